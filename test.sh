@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with tests and benchmarks, and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_TESTS=ON -DZOLVANE_BENCH=ON
+cmake --build build/test
+
+export SDL_VIDEODRIVER=dummy
+export SDL_RENDER_DRIVER=software
+export SDL_AUDIODRIVER=dummy
+cd build/test
+ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs whichever Debian packages the build, the game and the tests need and are missing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libstb-dev libpng-dev zlib1g-dev libjpeg-dev
+  libbox2d-dev libtinyxml-dev liblua5.3-dev libcurl4-openssl-dev libvorbis-dev
+  googletest libbenchmark-dev libcpp-httplib-dev xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
