@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "pzui/Matrix2x3f.h"
+
 // Process-wide values that time, physics and start-up are measured by.
 
 // Game seconds one update advances; the timer sets it early in every update (0.01 before the first).
@@ -12,6 +14,9 @@ extern double inverseFrameStep;
 // World units (level pixels) to Box2D units, and back.
 extern const double worldToPhysicsScale;
 extern const double physicsToWorldScale;
+
+// The unit 2-D transform, passed where skeleton drawing needs no transform.
+extern const Matrix2x3f identityMatrix2x3;
 
 // Whether image maps load their pictures with mipmaps; "-nomipmaps" clears it.
 extern bool mipmapPictures;

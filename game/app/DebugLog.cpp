@@ -1,0 +1,42 @@
+#include "game/app/DebugLog.h"
+
+#include "pzui/Paths.h"
+
+DebugLog* DebugLog::s_instance = nullptr;
+int DebugLog::s_lineCounter = 0;
+
+DebugLog* DebugLog::getInstance()
+{
+    if (!s_instance)
+        s_instance = new DebugLog();
+    return s_instance;
+}
+
+void DebugLog::deleteInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+DebugLog::DebugLog()
+    : m_path(Paths::getInstance()->getUserFolder() + "debugfile.txt")
+{
+    // Without a writable user folder the game runs on without its trace.
+    m_file = std::fopen(m_path.c_str(), "w");
+}
+
+DebugLog::~DebugLog()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+void DebugLog::write(std::string text)
+{
+    ++s_lineCounter;
+    if (!m_file)
+        return;
+    const std::string line = std::to_string(s_lineCounter) + " " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), m_file);
+    std::fflush(m_file);
+}

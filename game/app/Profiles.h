@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The named player profiles: the list, the active one, the profiles file and the names of each
+// profile's save files. Switching, renaming and deleting a profile carry its level progress,
+// mid-level progress and eaten totals along. Main thread only.
+class Profiles {
+public:
+    static constexpr int kMaxProfiles = 7;
+
+    // Created on first use: reads the profiles file, then selects the default profile when none
+    // is active.
+    static Profiles* getInstance();
+    static void deleteInstance();
+
+    void readXML();
+    // False when the file could not be written (the old file is kept whole then).
+    bool writeXML();
+
+    bool hasProfile(const std::string& name) const;
+    bool hasActiveProfile() const { return !m_activeProfile.empty(); }
+    // Appends the name when fewer than 7 profiles exist and the name is new; writes nothing.
+    bool addProfile(const std::string& name);
+    void addDefaultProfile();
+    void selectDefaultProfile();
+    // Saves and unloads the active profile's data, then loads the named profile's.
+    void setActiveProfile(const std::string& name);
+    // False, and nothing changes, when another profile already has the new name.
+    bool renameProfile(const std::string& oldName, const std::string& newName);
+    void deleteProfile(const std::string& name);
+    // Both the progress file and the eaten file of the profile exist in the user folder.
+    bool hasSaveFiles(const std::string& name) const;
+
+    void setStartupFlag(bool flag) { m_startupFlag = flag; }
+    bool getStartupFlag() const { return m_startupFlag; }
+    static int getMaxProfiles() { return kMaxProfiles; }
+    std::string getDefaultName() const { return m_defaultProfileName; }
+    const std::string& getActiveProfile() const { return m_activeProfile; }
+    const std::vector<std::string>& getProfileList() const { return m_profiles; }
+
+    // Save-file names, without folder or extension (prefix + 7-digit hash + "pr"/"ea"/"ml"),
+    // and the full path of the profiles file (user folder + prefix + "p123.xml").
+    static std::string hashProfileName(const std::string& name);
+    static std::string getProgressFileName(const std::string& name);
+    static std::string getEatenFileName(const std::string& name);
+    static std::string getMidLevelFileName(const std::string& name);
+    static std::string getProfilesFilePath();
+
+    Profiles(const Profiles&) = delete;
+    Profiles& operator=(const Profiles&) = delete;
+
+private:
+    Profiles();
+    ~Profiles() = default;
+
+    bool m_startupFlag = false;
+    std::string m_defaultProfileName = "Player 1";
+    std::string m_activeProfile;
+    std::vector<std::string> m_profiles;
+
+    static Profiles* s_instance;
+};

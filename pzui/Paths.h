@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the game's data folders and the per-user folder are. Every folder text ends with '/', so
+// a file name is appended directly. Main thread only.
+class Paths {
+public:
+    // Created on first use; the folders never change afterwards.
+    static Paths* getInstance();
+    static void deleteInstance();
+
+    std::string getEditableFolder() const { return m_editableFolder; }
+    std::string getStringsFolder() const { return m_stringsFolder; }
+    std::string getScriptsFolder() const { return m_scriptsFolder; }
+    std::string getLevelsFolder() const { return m_levelsFolder; }
+    std::string getFontsFolder() const { return m_fontsFolder; }
+    std::string getGraphicsFolder() const { return m_graphicsFolder; }
+    std::string getSoundsFolder() const { return m_soundsFolder; }
+    // The writable per-user folder (options, profiles, progress, logs).
+    std::string getUserFolder() const { return m_userFolder; }
+
+    // Appends the bare names of the folder's files (not sub-folders), sorted bytewise, to list,
+    // which is not cleared first; answers how many were appended.
+    static int listFiles(const std::string& folder, std::vector<std::string>& list);
+
+private:
+    Paths();
+
+    std::string m_userFolder;
+    std::string m_editableFolder;
+    std::string m_stringsFolder;
+    std::string m_scriptsFolder;
+    std::string m_levelsFolder;
+    std::string m_graphicsFolder;
+    std::string m_soundsFolder;
+    std::string m_fontsFolder;
+};

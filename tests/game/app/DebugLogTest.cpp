@@ -1,0 +1,57 @@
+#include "game/app/DebugLog.h"
+#include "pzui/Paths.h"
+#include "tests/support/UserFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readLog()
+{
+    std::ifstream in(Paths::getInstance()->getUserFolder() + "debugfile.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The line counter belongs to the process, so the whole story runs in one test.
+TEST(DebugLogTest, NumbersEveryLineAndWritesTheTextAsGiven)
+{
+    testsupport::UserFolder userFolder;
+
+    DebugLog::getInstance()->write("Get Options Instance");
+    EXPECT_EQ(readLog(), "1 Get Options Instance\n") << "on disk at once";
+
+    DebugLog::getInstance()->write("100% done %s %d %n");
+    DebugLog::getInstance()->write(std::string(12, '\n'));
+    EXPECT_EQ(readLog(), "1 Get Options Instance\n2 100% done %s %d %n\n3 " + std::string(13, '\n'));
+
+    DebugLog::deleteInstance();
+    DebugLog::getInstance()->write("URL: http://example.org/");
+    EXPECT_EQ(readLog(), "4 URL: http://example.org/\n") << "a new instance starts the file anew";
+
+    DebugLog::deleteInstance();
+    Paths::deleteInstance();
+}
+
+TEST(DebugLogTest, AFileThatCannotBeOpenedIsNoObstacle)
+{
+    testsupport::UserFolder userFolder;
+    const std::string path = Paths::getInstance()->getUserFolder() + "debugfile.txt";
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+
+    DebugLog::getInstance()->write("nowhere to go");
+    DebugLog::getInstance()->write("still running");
+
+    DebugLog::deleteInstance();
+    rmdir(path.c_str());
+    Paths::deleteInstance();
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include "pzui/XmlDocument.h"
+#include "pzui/XmlElement.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+XmlElement parsedRoot(XmlDocument& document, const std::string& text)
+{
+    document.parse(text);
+    return document.rootElement();
+}
+
+TEST(XmlDocumentTest, SavedFileHasTheExactLayoutAndReadsBack)
+{
+    testsupport::TempDir dir;
+    XmlElement root("options");
+    root.setInt("version", 3);
+    root.setDouble("music", 0.55);
+    root.setFloat("sound", 0.55f);
+    root.setBool("windowed", true);
+    root.setString("name", "Fin & <Co>");
+    root.setDouble("negative", -3);
+    XmlElement level("level");
+    level.setString("id", "reef1");
+    root.addChild(level);
+    XmlDocument document;
+    document.setRootElement(root);
+    EXPECT_FALSE(root.isValid());
+    ASSERT_TRUE(document.saveFile(dir.file("options.xml")));
+
+    EXPECT_EQ(dir.readFile("options.xml"),
+              "<options version=\"3\" music=\"0.550000\" sound=\"0.550000\" windowed=\"true\" "
+              "name=\"Fin &amp; &lt;Co&gt;\" negative=\"-3.000000\">\n"
+              "    <level id=\"reef1\" />\n"
+              "</options>\n");
+    EXPECT_FALSE(dir.exists("options.xml.tmp"));
+
+    XmlDocument loaded;
+    ASSERT_TRUE(loaded.loadFile(dir.file("options.xml")));
+    EXPECT_TRUE(loaded.isLoaded());
+    XmlElement options = loaded.rootElement();
+    ASSERT_TRUE(options.isValid());
+    EXPECT_EQ(options.getName(), "options");
+    int version = 0;
+    double music = 0;
+    float sound = 0;
+    bool windowed = false;
+    std::string name;
+    EXPECT_EQ(options.getInt("version", version), XmlGet::Read);
+    EXPECT_EQ(options.getDouble("music", music), XmlGet::Read);
+    EXPECT_EQ(options.getFloat("sound", sound), XmlGet::Read);
+    EXPECT_EQ(options.getBool("windowed", windowed), XmlGet::Read);
+    EXPECT_EQ(options.getString("name", name), XmlGet::Read);
+    EXPECT_EQ(version, 3);
+    EXPECT_DOUBLE_EQ(music, 0.55);
+    EXPECT_FLOAT_EQ(sound, 0.55f);
+    EXPECT_TRUE(windowed);
+    EXPECT_EQ(name, "Fin & <Co>");
+    std::string id;
+    EXPECT_EQ(options.nextChildElement("level").getString("id", id), XmlGet::Read);
+    EXPECT_EQ(id, "reef1");
+}
+
+TEST(XmlDocumentTest, SettingAnExistingAttributeKeepsItsPlace)
+{
+    XmlElement root("profile");
+    root.setInt("a", 1);
+    root.setInt("b", 2);
+    root.setInt("a", 5);
+    XmlDocument document;
+    document.setRootElement(root);
+    EXPECT_EQ(document.toText(), "<profile a=\"5\" b=\"2\" />\n");
+}
+
+TEST(XmlDocumentTest, GettersConvertByTheFileRules)
+{
+    XmlDocument document;
+    XmlElement e = parsedRoot(document,
+                              "<e t='true' f='false' cap='True' one='1' yes='yes' pad=' true' "
+                              "i='12px' neg=' -7' real='3.7' word='abc' big='99999999999' "
+                              "exp='1.5e2' empty=''/>");
+    ASSERT_TRUE(e.isValid());
+
+    struct BoolCase {
+        const char* attribute;
+        XmlGet result;
+        bool expected;
+    };
+    // The output starts as true and as false: an unusable text must leave both untouched.
+    const BoolCase boolCases[] = {
+        {"t", XmlGet::Read, true},      {"f", XmlGet::Read, false},     {"cap", XmlGet::Read, false},
+        {"one", XmlGet::Read, false},   {"yes", XmlGet::Read, false},   {"pad", XmlGet::Read, false},
+        {"missing", XmlGet::NoValue, false},
+    };
+    for (const BoolCase& c : boolCases) {
+        SCOPED_TRACE(c.attribute);
+        bool fromFalse = false;
+        EXPECT_EQ(e.getBool(c.attribute, fromFalse), c.result);
+        EXPECT_EQ(fromFalse, c.expected);
+        bool fromTrue = true;
+        e.getBool(c.attribute, fromTrue);
+        bool changesTrue = std::string(c.attribute) == "f";
+        EXPECT_EQ(fromTrue, !changesTrue);
+    }
+
+    struct IntCase {
+        const char* attribute;
+        XmlGet result;
+        int expected;
+    };
+    const IntCase intCases[] = {
+        {"i", XmlGet::Read, 12},        {"neg", XmlGet::Read, -7},         {"real", XmlGet::Read, 3},
+        {"word", XmlGet::NoValue, 42},  {"empty", XmlGet::NoValue, 42},    {"big", XmlGet::NoValue, 42},
+        {"missing", XmlGet::NoValue, 42},
+    };
+    for (const IntCase& c : intCases) {
+        SCOPED_TRACE(c.attribute);
+        int value = 42;
+        EXPECT_EQ(e.getInt(c.attribute, value), c.result);
+        EXPECT_EQ(value, c.expected);
+    }
+
+    struct DoubleCase {
+        const char* attribute;
+        XmlGet result;
+        double expected;
+    };
+    const DoubleCase doubleCases[] = {
+        {"real", XmlGet::Read, 3.7}, {"exp", XmlGet::Read, 150.0}, {"i", XmlGet::Read, 12.0},
+        {"word", XmlGet::NoValue, -1.0}, {"missing", XmlGet::NoValue, -1.0},
+    };
+    for (const DoubleCase& c : doubleCases) {
+        SCOPED_TRACE(c.attribute);
+        double value = -1.0;
+        EXPECT_EQ(e.getDouble(c.attribute, value), c.result);
+        EXPECT_EQ(value, c.expected);
+        float single = -1.0f;
+        EXPECT_EQ(e.getFloat(c.attribute, single), c.result);
+        EXPECT_EQ(single, static_cast<float>(c.expected));
+    }
+
+    std::string text = "default";
+    EXPECT_EQ(e.getString("missing", text), XmlGet::NoValue);
+    EXPECT_EQ(text, "default");
+    EXPECT_EQ(e.getString("empty", text), XmlGet::Read);
+    EXPECT_EQ(text, "");
+}
+
+TEST(XmlDocumentTest, IterationReturnsOnlyMatchingElementsAndStartsOverAfterTheEnd)
+{
+    XmlDocument document;
+    XmlElement path = parsedRoot(document,
+                                 "<?xml version='1.0'?><!-- shape --><path>"
+                                 "<point x='1'/><!-- skip --><other/>text<point x='2'/><point x='3'/></path>");
+    ASSERT_TRUE(path.isValid());
+    EXPECT_EQ(path.getName(), "path");
+
+    auto collect = [&path]() {
+        std::vector<int> xs;
+        for (XmlElement p = path.nextChildElement("point"); p.isValid(); p = path.nextChildElement("point")) {
+            int x = 0;
+            p.getInt("x", x);
+            xs.push_back(x);
+        }
+        return xs;
+    };
+    EXPECT_EQ(collect(), (std::vector<int>{1, 2, 3}));
+    // The failed call cleared the cursor, so iteration runs again from the start.
+    EXPECT_EQ(collect(), (std::vector<int>{1, 2, 3}));
+
+    path.resetIteration();
+    std::vector<std::string> names;
+    for (XmlElement child = path.nextChildElement(); child.isValid(); child = path.nextChildElement())
+        names.push_back(child.getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"point", "other", "point", "point"}));
+}
+
+TEST(XmlDocumentTest, TextAndNamedFirstChild)
+{
+    XmlDocument document;
+    document.parse("<Workbook><Worksheet><Row><Cell><Data>abc &amp; d</Data></Cell><Cell/></Row></Worksheet>"
+                   "</Workbook>");
+    EXPECT_FALSE(document.firstChildElement("Worksheet").isValid());
+    XmlElement row = document.firstChildElement("Workbook").nextChildElement("Worksheet").nextChildElement("Row");
+    XmlElement first = row.nextChildElement("Cell");
+    XmlElement second = row.nextChildElement("Cell");
+    EXPECT_EQ(first.nextChildElement("Data").getText(), "abc & d");
+    EXPECT_EQ(second.getText(), "");
+    EXPECT_EQ(first.getText(), "");
+}
+
+TEST(XmlDocumentTest, AChildHandleIsEmptyOnceAdded)
+{
+    XmlElement root("root");
+    XmlElement child("child");
+    child.setInt("kept", 1);
+    root.addChild(child);
+    EXPECT_FALSE(child.isValid());
+    child.setInt("lost", 2);
+    XmlDocument document;
+    document.setRootElement(root);
+    EXPECT_EQ(document.toText(), "<root>\n    <child kept=\"1\" />\n</root>\n");
+}
+
+TEST(XmlDocumentTest, BrokenInputLeavesNoRoot)
+{
+    testsupport::TempDir dir;
+    XmlDocument parsed;
+    parsed.parse("this is not <xml");
+    EXPECT_TRUE(parsed.isLoaded());
+    EXPECT_FALSE(parsed.rootElement().isValid());
+
+    dir.writeFile("broken.xml", "<a><b></a>");
+    XmlDocument broken;
+    EXPECT_FALSE(broken.loadFile(dir.file("broken.xml")));
+    EXPECT_FALSE(broken.isLoaded());
+    EXPECT_FALSE(broken.rootElement().isValid());
+
+    XmlDocument missing;
+    EXPECT_FALSE(missing.loadFile(dir.file("missing.xml")));
+    XmlElement invalid = missing.rootElement();
+    EXPECT_FALSE(invalid.nextChildElement().isValid());
+    int value = 9;
+    EXPECT_EQ(invalid.getInt("x", value), XmlGet::NoValue);
+    EXPECT_EQ(value, 9);
+}
+
+TEST(XmlDocumentTest, SaveReportsFailureAndLeavesNoTemporaryFile)
+{
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.file("occupied"));
+    XmlElement root("root");
+    XmlDocument document;
+    document.setRootElement(root);
+    EXPECT_FALSE(document.saveFile(dir.file("no/such/folder/file.xml")));
+    EXPECT_FALSE(document.saveFile(dir.file("occupied")));
+    EXPECT_FALSE(dir.exists("occupied.tmp"));
+}
+
+} // namespace

@@ -1,0 +1,570 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "KEngine.h"
+#include "KGraphic.h"
+#include "KGraphicSDL.h"
+#include "KMatrix4.h"
+#include "KVertexList.h"
+#include "KVertexListSDL.h"
+#include "KWindow.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+const uint32_t kRed = 0xFFFF0000;
+const uint32_t kGreen = 0xFF00FF00;
+const uint32_t kBlue = 0xFF0000FF;
+const uint32_t kBlack = 0xFF000000;
+const uint32_t kWhite = 0xFFFFFFFF;
+
+// Collects what the engine hands to the SDL log while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
+        SDL_LogSetOutputFunction(&LogCapture::record, this);
+    }
+    ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
+    bool contains(const std::string& text) const
+    {
+        for (const std::string& line : m_lines) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static void record(void* self, int, SDL_LogPriority, const char* message)
+    {
+        static_cast<LogCapture*>(self)->m_lines.push_back(message);
+    }
+
+    std::vector<std::string> m_lines;
+    SDL_LogOutputFunction m_previous = nullptr;
+    void* m_previousData = nullptr;
+};
+
+KGraphic* newPicture()
+{
+    return new KGraphicSDL();
+}
+
+KVertexList* newVertexList()
+{
+    return new KVertexListSDL();
+}
+
+// Bytes R, G, B, A in memory, from 0xAARRGGBB.
+uint32_t rgbaInMemory(uint32_t argb)
+{
+    const unsigned char bytes[4] = {static_cast<unsigned char>(argb >> 16),
+                                    static_cast<unsigned char>(argb >> 8),
+                                    static_cast<unsigned char>(argb),
+                                    static_cast<unsigned char>(argb >> 24)};
+    uint32_t value;
+    memcpy(&value, bytes, 4);
+    return value;
+}
+
+class KGraphicTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_screen.isOpen());
+        m_screen.clear(0, 0, 0);
+    }
+
+    // A picture made from 0xAARRGGBB pixels, drawn with nearest sampling so edges stay exact.
+    std::unique_ptr<KGraphic> makePicture(int width, int height, const std::vector<uint32_t>& argb)
+    {
+        m_arrays.emplace_back();
+        std::vector<uint32_t>& array = m_arrays.back();
+        for (uint32_t pixel : argb)
+            array.push_back(rgbaInMemory(pixel));
+        std::unique_ptr<KGraphic> picture(newPicture());
+        EXPECT_TRUE(picture);
+        if (!picture)
+            return picture;
+        picture->setTextureQuality(false);
+        EXPECT_TRUE(picture->makePictureFromArray(array.data(), width, height, false, false));
+        return picture;
+    }
+
+    // The stock software renderer maps texture coordinates onto (size - 1) texels, so each colour
+    // of a test picture is a block of 16x16 pixels to keep that error far from the points checked.
+    std::unique_ptr<KGraphic> blockPicture(int columns, int rows, const std::vector<uint32_t>& colours)
+    {
+        const int width = columns * kBlock;
+        const int height = rows * kBlock;
+        std::vector<uint32_t> argb(static_cast<size_t>(width * height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                argb[static_cast<size_t>(y * width + x)] =
+                    colours[static_cast<size_t>((y / kBlock) * columns + x / kBlock)];
+        }
+        return makePicture(width, height, argb);
+    }
+
+    static constexpr int kBlock = 16;
+
+    std::unique_ptr<KGraphic> solidPicture(int width, int height, uint32_t argb)
+    {
+        return makePicture(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), argb));
+    }
+
+    uint32_t pixel(int x, int y) { return m_screen.pixelAt(x, y); }
+
+    testsupport::HeadlessWindow m_screen{200, 160};
+    std::vector<std::vector<uint32_t>> m_arrays;
+};
+
+void writePng(const std::string& path, int width, int height, int channels,
+              const std::vector<unsigned char>& bytes)
+{
+    ASSERT_NE(0, stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels));
+}
+
+TEST_F(KGraphicTest, PictureFromFileDrawsThroughTheWorldView)
+{
+    testsupport::TempDir folder;
+    // 32x16: top half red, bottom half blue, fully opaque.
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 32 * 8; ++i)
+        bytes.insert(bytes.end(), {255, 0, 0, 255});
+    for (int i = 0; i < 32 * 8; ++i)
+        bytes.insert(bytes.end(), {0, 0, 255, 255});
+    writePng(folder.file("fish.png"), 32, 16, 4, bytes);
+
+    std::unique_ptr<KGraphic> picture(newPicture());
+    ASSERT_TRUE(picture);
+    picture->setTextureQuality(false);
+    ASSERT_TRUE(picture->loadPicture(folder.file("fish.png").c_str()));
+    EXPECT_EQ(32.0f, picture->getWidth());
+    EXPECT_EQ(16.0f, picture->getHeight());
+
+    // Moved by (20, 10) and zoomed 1.25 times about the origin: the picture lands at (20, 10) to
+    // (60, 30), red above blue.
+    m_screen.window()->setWorldView(20, 10, 0, 1.25f, false);
+    picture->blitAlphaRectFxF(0, 0, 32, 16, 0, 0, 0, 1, 1);
+    m_screen.window()->resetWorldView();
+
+    EXPECT_EQ(kRed, pixel(22, 12));
+    EXPECT_EQ(kRed, pixel(57, 18));
+    EXPECT_EQ(kBlue, pixel(22, 22));
+    EXPECT_EQ(kBlue, pixel(57, 28));
+    EXPECT_EQ(kBlack, pixel(18, 20));
+    EXPECT_EQ(kBlack, pixel(62, 20));
+    EXPECT_EQ(kBlack, pixel(40, 32));
+}
+
+TEST_F(KGraphicTest, LoadingReportsSizeInLogicalUnitsAndRejectsWhatItCannotShow)
+{
+    testsupport::TempDir folder;
+    writePng(folder.file("rgb.png"), 64, 32, 3, std::vector<unsigned char>(64 * 32 * 3, 200));
+    writePng(folder.file("grey.png"), 64, 32, 1, std::vector<unsigned char>(64 * 32, 200));
+    writePng(folder.file("greyalpha.png"), 64, 32, 2, std::vector<unsigned char>(64 * 32 * 2, 200));
+    writePng(folder.file("small.png"), 8, 8, 1, std::vector<unsigned char>(8 * 8, 200));
+    folder.writeFile("broken.png", "not a picture");
+
+    struct Case {
+        const char* picture;
+        const char* mask;
+        bool halfScale;
+        bool loads;
+        float width;
+        float height;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"rgb.png", nullptr, false, true, 64, 32, nullptr},
+        {"rgb.png", nullptr, true, true, 128, 64, nullptr},
+        {"grey.png", nullptr, false, false, 0, 0, "Unknown file format: "},
+        {"greyalpha.png", nullptr, false, false, 0, 0, "Unknown file format: "},
+        {"missing.png", nullptr, false, false, 0, 0, "Loading image failed: "},
+        {"broken.png", nullptr, false, false, 0, 0, "Loading image failed: "},
+        // A grey picture is a fine mask, and with a mask even a grey picture loads.
+        {"rgb.png", "grey.png", false, true, 64, 32, nullptr},
+        {"grey.png", "greyalpha.png", false, true, 64, 32, nullptr},
+        {"rgb.png", "small.png", false, false, 0, 0, "Image and mask size don't match: "},
+        {"rgb.png", "missing.png", false, false, 0, 0, "Loading mask image failed: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + (c.mask ? std::string(" + ") + c.mask : ""));
+        LogCapture log;
+        std::unique_ptr<KGraphic> picture(newPicture());
+        picture->setHalfScale(c.halfScale);
+        const std::string path = folder.file(c.picture);
+        const bool loaded = c.mask
+            ? picture->loadPictureWithMask(path.c_str(), folder.file(c.mask).c_str())
+            : picture->loadPicture(path.c_str());
+        EXPECT_EQ(c.loads, loaded);
+        EXPECT_EQ(c.width, picture->getWidth());
+        EXPECT_EQ(c.height, picture->getHeight());
+        if (c.logLine) {
+            EXPECT_TRUE(log.contains(c.logLine));
+        }
+    }
+}
+
+TEST_F(KGraphicTest, MaskGivesThePictureItsAlpha)
+{
+    testsupport::TempDir folder;
+    writePng(folder.file("white.png"), 2, 1, 3, {255, 255, 255, 255, 255, 255});
+    writePng(folder.file("mask.png"), 2, 1, 1, {255, 0});
+    std::unique_ptr<KGraphic> picture(newPicture());
+    ASSERT_TRUE(picture->loadPictureWithMask(folder.file("white.png").c_str(),
+                                             folder.file("mask.png").c_str()));
+    uint32_t* pixels = nullptr;
+    picture->readPixels(&pixels);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(0xFFFFFFFFu, pixels[0]);
+    EXPECT_EQ(0u, pixels[1] >> 24);
+    delete[] pixels;
+}
+
+TEST_F(KGraphicTest, RotatedAndZoomedBlitsTurnAnticlockwiseAboutTheCentre)
+{
+    // 10x20: top half red, bottom half blue.
+    std::vector<uint32_t> argb(200, kRed);
+    for (size_t i = 100; i < 200; ++i)
+        argb[i] = kBlue;
+    std::unique_ptr<KGraphic> picture = makePicture(10, 20, argb);
+
+    struct Case {
+        float angle;
+        float zoom;
+        float centreX, centreY;
+        int redX, redY;
+        int blueX, blueY;
+        int emptyX, emptyY;
+    };
+    const Case cases[] = {
+        // Not turned: the top-left lands on the destination whatever the centre offset.
+        {0, 1, 5, 5, 102, 102, 108, 118, 111, 110},
+        // A quarter turn anticlockwise about (105, 110): the top goes left, 20 wide and 10 high.
+        {90, 1, 0, 0, 97, 110, 113, 110, 105, 103},
+        // Twice the size: (85, 100) to (125, 120).
+        {90, 2, 0, 0, 87, 110, 123, 110, 105, 98},
+        // Half a turn: blue on top.
+        {180, 1, 0, 0, 105, 117, 105, 103, 112, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " zoom " << c.zoom);
+        m_screen.clear(0, 0, 0);
+        picture->blitAlphaRectFxF(0, 0, 10, 20, 100, 100, c.angle, c.zoom, 1, false, false, c.centreX,
+                                  c.centreY);
+        EXPECT_EQ(kRed, pixel(c.redX, c.redY));
+        EXPECT_EQ(kBlue, pixel(c.blueX, c.blueY));
+        EXPECT_EQ(kBlack, pixel(c.emptyX, c.emptyY));
+    }
+
+    // Scaled first, then turned: 30x10 about (105, 110), turned a quarter to 10 wide and 30 high.
+    m_screen.clear(0, 0, 0);
+    picture->blitAlphaRectFxZoomXY(0, 0, 10, 20, 100, 100, 90, 3, 0.5f, 1);
+    EXPECT_EQ(kBlack, pixel(105, 90));
+    EXPECT_NE(kBlack, pixel(101, 110));
+    EXPECT_NE(kBlack, pixel(105, 97));
+    EXPECT_EQ(kBlack, pixel(99, 110));
+}
+
+TEST_F(KGraphicTest, AlphaOfTheLastBlitCarriesOverToBlitRectAt)
+{
+    std::unique_ptr<KGraphic> picture = solidPicture(4, 4, kWhite);
+    KGraphicSDL* sdlPicture = static_cast<KGraphicSDL*>(picture.get());
+
+    // Gated draws touch neither the screen nor the alpha byte.
+    picture->blitAlphaRectFxF(0, 0, 4, 4, 10, 10, 0, 1, 0);
+    picture->blitAlphaRectFxF(0, 0, 4, 4, 10, 10, 0, 0, 1);
+    EXPECT_EQ(255, sdlPicture->getBlitColorBytes()[3]);
+    EXPECT_EQ(kBlack, pixel(11, 11));
+
+    picture->blitAlphaRectFxF(0, 0, 4, 4, 10, 10, 0, 1, 0.5f);
+    EXPECT_EQ(127, sdlPicture->getBlitColorBytes()[3]);
+    m_screen.clear(0, 0, 0);
+    picture->blitRectAt(0, 0, 4, 4, 30, 30);
+    const uint32_t drawn = pixel(31, 31);
+    EXPECT_NEAR(127, static_cast<int>(drawn & 0xFF), 2);
+    EXPECT_EQ(kBlack, pixel(29, 29));
+
+    // The blit colour tints and its alpha scales every later blit's alpha.
+    picture->setBlitColor(1, 0, 0, 0.5f);
+    m_screen.clear(0, 0, 0);
+    picture->blitAlphaRectFxF(0, 0, 4, 4, 30, 30, 0, 1, 1);
+    const uint32_t tinted = pixel(31, 31);
+    EXPECT_NEAR(127, static_cast<int>((tinted >> 16) & 0xFF), 2);
+    EXPECT_EQ(0u, tinted & 0xFFFF);
+    picture->resetBlitColor();
+    EXPECT_EQ(255, sdlPicture->getBlitColorBytes()[0]);
+}
+
+TEST_F(KGraphicTest, MatrixAndQuadBlitsPlaceTheSourceRectangle)
+{
+    // Red, green / blue, white: 32x32 pixels.
+    std::unique_ptr<KGraphic> picture = blockPicture(2, 2, {kRed, kGreen, kBlue, kWhite});
+
+    // Matrix: scale 0.625, move to (20, 20).
+    picture->blitMatrix(0, 0, 32, 32, 0.625f, 0, 20, 0, 0.625f, 20, 1);
+    EXPECT_EQ(kRed, pixel(25, 25));
+    EXPECT_EQ(kGreen, pixel(35, 25));
+    EXPECT_EQ(kBlue, pixel(25, 35));
+    EXPECT_EQ(kWhite, pixel(35, 35));
+
+    // Destination corners clockwise from top-left, mirrored left to right.
+    m_screen.clear(0, 0, 0);
+    picture->blitMatrixQuad(0, 0, 32, 32, 1, 0, 0, 0, 1, 0, 80, 20, 60, 20, 60, 40, 80, 40, 0, 0, 0, 1);
+    EXPECT_EQ(kGreen, pixel(65, 25));
+    EXPECT_EQ(kRed, pixel(75, 25));
+    EXPECT_EQ(kWhite, pixel(65, 35));
+
+    // Arbitrary quad: render-target pixels, so the world view is not applied.
+    m_screen.clear(0, 0, 0);
+    m_screen.window()->setWorldView(50, 50, 0, 1, false);
+    picture->blitArbitraryQuad(0, 0, 32, 0, 32, 32, 0, 32, 100, 20, 120, 20, 120, 40, 100, 40);
+    m_screen.window()->resetWorldView();
+    EXPECT_EQ(kRed, pixel(105, 25));
+    EXPECT_EQ(kWhite, pixel(115, 35));
+
+    // Corner colours: top-left, top-right, bottom-left, bottom-right over a white picture.
+    std::unique_ptr<KGraphic> white = solidPicture(2, 2, kWhite);
+    m_screen.clear(0, 0, 0);
+    white->blitMatrixColors(0, 0, 2, 2, 20, 0, 100, 0, 20, 100, 1,
+                            1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1);
+    EXPECT_GT((pixel(101, 101) >> 16) & 0xFF, 0xE0u);
+    EXPECT_GT((pixel(138, 101) >> 8) & 0xFF, 0xE0u);
+    EXPECT_GT(pixel(101, 138) & 0xFF, 0xE0u);
+    EXPECT_LT((pixel(101, 138) >> 16) & 0xFF, 0x20u);
+    EXPECT_GT(pixel(138, 138) & 0xFFFFFF, 0xE0E0E0u);
+}
+
+TEST_F(KGraphicTest, StretchedBlitMirrorsByFlippingTheDestination)
+{
+    std::unique_ptr<KGraphic> picture = blockPicture(2, 1, {kRed, kGreen});
+    struct Case {
+        bool flipX;
+        uint32_t left;
+        uint32_t right;
+    };
+    for (const Case& c : {Case{false, kRed, kGreen}, Case{true, kGreen, kRed}}) {
+        m_screen.clear(0, 0, 0);
+        picture->blitStretchRect(0, 0, 32, 16, 10, 10, 50, 20, 1, 0, c.flipX, false);
+        EXPECT_EQ(c.left, pixel(15, 15));
+        EXPECT_EQ(c.right, pixel(45, 15));
+        EXPECT_EQ(kBlack, pixel(55, 15));
+    }
+}
+
+TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
+{
+    std::unique_ptr<KGraphic> graphic(newPicture());
+    ASSERT_TRUE(graphic);
+
+    // Zoomed by 2: the rectangle (10, 10)-(20, 20) covers (20, 20)-(40, 40).
+    m_screen.window()->setWorldView(0, 0, 0, 2, false);
+    graphic->drawRect(10, 10, 20, 20, 1, 0, 0, 1);
+    graphic->drawLine(100, 10, 100, 60, 0, 1, 0, 1);
+    graphic->drawRect(60, 60, 70, 70, 1, 1, 1, 0);
+    m_screen.window()->resetWorldView();
+    EXPECT_EQ(kRed, pixel(21, 21));
+    EXPECT_EQ(kRed, pixel(38, 38));
+    EXPECT_EQ(kBlack, pixel(42, 42));
+    EXPECT_EQ(kGreen, pixel(100, 30));
+    EXPECT_EQ(kBlack, pixel(100, 80));
+    EXPECT_EQ(kBlack, pixel(130, 130));
+
+    // Quad corners clockwise from top-left; the colours come top-left, top-right, bottom-left,
+    // bottom-right.
+    m_screen.clear(0, 0, 0);
+    graphic->drawQuadColors(10, 100, 60, 100, 60, 150, 10, 150,
+                            1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1);
+    EXPECT_GT((pixel(11, 101) >> 16) & 0xFF, 0xE0u);
+    EXPECT_GT((pixel(58, 101) >> 8) & 0xFF, 0xE0u);
+    EXPECT_GT(pixel(11, 148) & 0xFF, 0xE0u);
+    EXPECT_GT(pixel(58, 148) & 0xFF, 0xE0u);
+    EXPECT_GT((pixel(58, 148) >> 16) & 0xFF, 0xE0u);
+
+    // A turned square stays a turned square.
+    m_screen.clear(0, 0, 0);
+    graphic->drawQuad(150, 100, 170, 120, 150, 140, 130, 120, 1, 1, 1, 1);
+    EXPECT_EQ(kWhite, pixel(150, 120));
+    EXPECT_EQ(kBlack, pixel(133, 103));
+    EXPECT_EQ(kBlack, pixel(167, 137));
+}
+
+TEST_F(KGraphicTest, ClipRectangleLimitsEveryDraw)
+{
+    std::unique_ptr<KGraphic> picture = solidPicture(4, 4, kWhite);
+    m_screen.window()->setClipRect(true, 40, 30, 80, 60);
+    picture->blitStretchRect(0, 0, 4, 4, 0, 0, 200, 160, 1);
+    picture->drawQuad(0, 0, 200, 0, 200, 160, 0, 160, 1, 0, 0, 1);
+    m_screen.window()->setClipRect(false, 0, 0, 0, 0);
+    EXPECT_EQ(kRed, pixel(40, 30));
+    EXPECT_EQ(kRed, pixel(79, 59));
+    EXPECT_EQ(kBlack, pixel(39, 45));
+    EXPECT_EQ(kBlack, pixel(80, 45));
+    EXPECT_EQ(kBlack, pixel(60, 60));
+    EXPECT_EQ(kBlack, pixel(60, 29));
+}
+
+TEST_F(KGraphicTest, RenderTargetsStartClearAndNestOnlyOneLevelBack)
+{
+    std::unique_ptr<KGraphic> outer(newPicture());
+    std::unique_ptr<KGraphic> inner(newPicture());
+    ASSERT_TRUE(outer->makeRenderTarget(16, 8));
+    ASSERT_TRUE(inner->makeRenderTarget(8, 8));
+    EXPECT_EQ(16.0f, outer->getWidth());
+
+    uint32_t* pixels = nullptr;
+    outer->readPixels(&pixels);
+    ASSERT_NE(nullptr, pixels);
+    for (int i = 0; i < 16 * 8; ++i)
+        ASSERT_EQ(0u, pixels[i]) << "pixel " << i;
+    delete[] pixels;
+
+    std::unique_ptr<KGraphic> graphic(newPicture());
+    outer->beginRenderToTarget();
+    EXPECT_EQ(outer.get(), KGraphicSDL::getCurrentRenderTarget());
+    graphic->drawRect(0, 0, 4, 4, 0, 1, 0, 1);
+    inner->beginRenderToTarget();
+    EXPECT_EQ(inner.get(), KGraphicSDL::getCurrentRenderTarget());
+    graphic->drawRect(0, 0, 8, 8, 0, 0, 1, 1);
+    inner->endRenderToTarget();
+    // The outer target stays on the stack, but drawing goes back to the window.
+    EXPECT_EQ(outer.get(), KGraphicSDL::getCurrentRenderTarget());
+    graphic->drawRect(100, 100, 110, 110, 1, 0, 0, 1);
+    outer->endRenderToTarget();
+    EXPECT_EQ(nullptr, KGraphicSDL::getCurrentRenderTarget());
+    EXPECT_EQ(kRed, pixel(105, 105));
+
+    // A picture that is no render target ignores begin and end.
+    graphic->beginRenderToTarget();
+    EXPECT_EQ(nullptr, KGraphicSDL::getCurrentRenderTarget());
+
+    outer->readPixels(&pixels);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(kGreen, pixels[1 * 16 + 1]);
+    EXPECT_EQ(0u, pixels[1 * 16 + 10]);
+    delete[] pixels;
+
+    // The target draws like any picture.
+    m_screen.clear(0, 0, 0);
+    outer->blitAlphaRectFxF(0, 0, 16, 8, 20, 20, 0, 1, 1);
+    EXPECT_EQ(kGreen, pixel(21, 21));
+
+    // Only four entries are kept; a deleted picture leaves the stack.
+    std::unique_ptr<KGraphic> targets[5];
+    for (std::unique_ptr<KGraphic>& target : targets) {
+        target.reset(newPicture());
+        ASSERT_TRUE(target->makeRenderTarget(2, 2));
+        target->beginRenderToTarget();
+    }
+    targets[4].reset();
+    EXPECT_EQ(nullptr, KGraphicSDL::getCurrentRenderTarget());
+    KGraphicSDL::resetRenderTargetStack();
+}
+
+TEST_F(KGraphicTest, SavedAndReadPixelsKeepTheirColours)
+{
+    testsupport::TempDir folder;
+    std::unique_ptr<KGraphic> picture = makePicture(2, 1, {0xFF102030, 0x80FFFFFF});
+
+    uint32_t* pixels = nullptr;
+    picture->copyPixels(&pixels);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(0xFF102030u, pixels[0]);
+    EXPECT_EQ(0x80FFFFFFu, pixels[1]);
+    delete[] pixels;
+
+    ASSERT_TRUE(picture->savePicture(folder.file("out.png").c_str(), 3));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* decoded = stbi_load(folder.file("out.png").c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(nullptr, decoded);
+    EXPECT_EQ(2, width);
+    const std::vector<unsigned char> expected = {0x10, 0x20, 0x30, 0xFF, 0xFF, 0xFF, 0xFF, 0x80};
+    EXPECT_EQ(expected, std::vector<unsigned char>(decoded, decoded + 8));
+    stbi_image_free(decoded);
+
+    EXPECT_TRUE(picture->savePicture(folder.file("out.jpg").c_str(), 1));
+    EXPECT_TRUE(picture->savePicture(folder.file("out.bmp").c_str(), 0));
+    EXPECT_TRUE(folder.exists("out.jpg"));
+    EXPECT_FALSE(picture->savePicture(folder.file("out.tga").c_str(), 2));
+    EXPECT_FALSE(folder.exists("out.tga"));
+    EXPECT_FALSE(picture->savePicture(folder.file("no/such/folder/out.png").c_str(), 3));
+
+    std::unique_ptr<KGraphic> empty(newPicture());
+    pixels = reinterpret_cast<uint32_t*>(1);
+    empty->readPixels(&pixels);
+    EXPECT_EQ(nullptr, pixels);
+}
+
+TEST_F(KGraphicTest, AlphaModeSwitchesBetweenAdditiveAndBlending)
+{
+    std::unique_ptr<KGraphic> picture = solidPicture(2, 2, kWhite);
+    SDL_Texture* texture = static_cast<KGraphicSDL*>(picture.get())->getTexture();
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_MOD);
+    picture->setAlphaMode(1);
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(SDL_BLENDMODE_MOD, mode) << "1 is already the mode: nothing changes";
+
+    picture->setAlphaMode(0);
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(SDL_BLENDMODE_ADD, mode);
+    picture->setAlphaMode(1);
+    SDL_GetTextureBlendMode(texture, &mode);
+    EXPECT_EQ(SDL_BLENDMODE_BLEND, mode);
+}
+
+TEST_F(KGraphicTest, WrapModeRepeatsTextureCoordinatesOutsideTheUnitRange)
+{
+    std::unique_ptr<KGraphic> picture = blockPicture(2, 1, {kRed, kGreen});
+
+    // Source rectangle twice the picture's width: u runs 0..2.
+    picture->setTextureWrap(1);
+    picture->blitStretchRect(0, 0, 64, 16, 0, 0, 80, 10, 1);
+    const uint32_t repeated[] = {kRed, kGreen, kRed, kGreen};
+    for (int band = 0; band < 4; ++band)
+        EXPECT_EQ(repeated[band], pixel(band * 20 + 5, 5)) << "band " << band;
+
+    // Without wrapping the part beyond the picture stretches its edge.
+    picture->setTextureWrap(0);
+    picture->blitStretchRect(0, 0, 64, 16, 0, 20, 80, 30, 1);
+    const uint32_t clamped[] = {kRed, kGreen, kGreen, kGreen};
+    for (int band = 0; band < 4; ++band)
+        EXPECT_EQ(clamped[band], pixel(band * 20 + 5, 25)) << "band " << band;
+
+    // A rotated strip whose coordinates start below 0: -1..1 repeats as red, green, red, green.
+    picture->setTextureWrap(1);
+    std::unique_ptr<KVertexList> strip(newVertexList());
+    ASSERT_TRUE(strip);
+    strip->setVertexCount(4);
+    const float corners[4][2] = {{0, 0}, {80, 0}, {0, 10}, {80, 10}};
+    const float u[4] = {-32, 32, -32, 32};
+    const float v[4] = {0, 0, 16, 16};
+    for (int i = 0; i < 4; ++i) {
+        strip->setVertexPosition(i, corners[i][0], corners[i][1]);
+        strip->setVertexColor(i, 1, 1, 1, 1);
+        strip->setVertexTexCoord(i, picture.get(), u[i], v[i]);
+    }
+    // A quarter turn anticlockwise, then moved to (100, 120): the strip runs upwards from y 120.
+    picture->drawVertexList(strip.get(), 0, 1, 100, -1, 0, 120);
+    for (int band = 0; band < 4; ++band)
+        EXPECT_EQ(repeated[band], pixel(105, 120 - (band * 20 + 5))) << "band " << band;
+
+    // A wide span draws too; nothing hangs.
+    picture->blitStretchRect(0, 0, 3.2e7f, 16, 0, 50, 80, 60, 1);
+}
+
+} // namespace

@@ -1,0 +1,749 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+#include "KImage.h"
+#include "generic/KImageHandlerBmp.h"
+#include "generic/KImageHandlerGif.h"
+#include "generic/KImageHandlerJpg.h"
+#include "generic/KImageHandlerPng.h"
+#include "generic/KImageHandlerTga.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+uint32_t rgba(unsigned r, unsigned g, unsigned b, unsigned a = 255)
+{
+    return r | (g << 8) | (b << 16) | (uint32_t(a) << 24);
+}
+
+// Collects what the engine log receives, so a failure can be checked for its one line.
+class LogCapture {
+public:
+    LogCapture() { SDL_LogSetOutputFunction(&LogCapture::collect, this); }
+    ~LogCapture() { SDL_LogSetOutputFunction(nullptr, nullptr); }
+    std::vector<std::string> lines;
+
+private:
+    static void collect(void* self, int, SDL_LogPriority, const char* message)
+    {
+        static_cast<LogCapture*>(self)->lines.push_back(message);
+    }
+};
+
+void fillPicture(KImage& image, int width, int height, bool alpha, int colours = 0)
+{
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[size_t(width) * height]);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned r = (x * 37 + y * 11) & 0xFF;
+            const unsigned g = (y * 53) & 0xFF;
+            const unsigned b = (x * y * 7) & 0xFF;
+            uint32_t p = rgba(r, g, b, alpha ? (x * 29 + y * 3) & 0xFF : 255);
+            if (colours > 0)
+                p = rgba((x + y * width) % colours * 9, (x + y * width) % colours * 5, 200);
+            pixels[size_t(y) * width + x] = p;
+        }
+    }
+    image.setPixels(width, height, alpha, std::move(pixels));
+}
+
+// A smooth picture, so a lossy codec stays close to it.
+void fillGradient(KImage& image, int width, int height)
+{
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[size_t(width) * height]);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * width + x] = rgba(x * 255 / width, y * 255 / height, 128);
+    image.setPixels(width, height, false, std::move(pixels));
+}
+
+Bytes encodeWith(KImageHandler& handler, const KImage& image, int quality = 90)
+{
+    Bytes out;
+    EXPECT_TRUE(handler.encode(out, &image, quality));
+    return out;
+}
+
+std::unique_ptr<KImageHandler> handlerOf(int kind)
+{
+    switch (kind) {
+    case KImage::kKindBmp: return std::unique_ptr<KImageHandler>(new KImageHandlerBmp());
+    case KImage::kKindJpg: return std::unique_ptr<KImageHandler>(new KImageHandlerJpg());
+    case KImage::kKindTga: return std::unique_ptr<KImageHandler>(new KImageHandlerTga());
+    case KImage::kKindPng: return std::unique_ptr<KImageHandler>(new KImageHandlerPng());
+    default: return std::unique_ptr<KImageHandler>(new KImageHandlerGif());
+    }
+}
+
+void expectSamePixels(const KImage& a, const KImage& b)
+{
+    ASSERT_EQ(a.getWidth(), b.getWidth());
+    ASSERT_EQ(a.getHeight(), b.getHeight());
+    for (int i = 0; i < a.getWidth() * a.getHeight(); ++i)
+        ASSERT_EQ(a.getPixels()[i], b.getPixels()[i]) << "pixel " << i;
+}
+
+TEST(KImage, KindComesFromTheLastExtensionWithoutCase)
+{
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"pics/splash.bmp", 0}, {"AD.JPG", 1},     {"a.b.tga", 2},  {"x.Png", 3}, {"anim.gif", 4},
+        {"photo.jpeg", -1},     {"no_extension", -1}, {"gif.txt", -1}, {"", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KImage::getImageKind(c.name), c.kind) << c.name;
+    KImage image;
+    const unsigned char data[] = {1, 2, 3};
+    EXPECT_FALSE(image.decodeImage(5, data, sizeof(data)));
+    EXPECT_FALSE(image.decodeImage(-1, data, sizeof(data)));
+}
+
+TEST(KImage, LosslessFormatsRoundTrip)
+{
+    const struct {
+        int kind;
+        bool alpha;
+        int colours;
+    } cases[] = {
+        {KImage::kKindBmp, false, 0}, {KImage::kKindBmp, true, 0}, {KImage::kKindTga, false, 0},
+        {KImage::kKindTga, true, 0},  {KImage::kKindPng, false, 0}, {KImage::kKindPng, true, 0},
+        {KImage::kKindGif, false, 2}, {KImage::kKindGif, false, 200},
+    };
+    // Odd widths exercise row padding; the large GIF refills its code table several times.
+    const int sizes[][2] = {{1, 1}, {7, 5}, {301, 203}};
+    for (const auto& c : cases) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << " alpha " << c.alpha << " size " << size[0]);
+            KImage original;
+            fillPicture(original, size[0], size[1], c.alpha, c.colours);
+            const Bytes file = encodeWith(*handlerOf(c.kind), original);
+            KImage decoded;
+            ASSERT_TRUE(decoded.decodeImage(c.kind, file.data(), file.size()));
+            EXPECT_EQ(decoded.hasAlpha(), c.alpha);
+            expectSamePixels(original, decoded);
+        }
+    }
+}
+
+TEST(KImage, JpegRoundTripStaysCloseAndOpaque)
+{
+    KImage original;
+    fillGradient(original, 64, 48);
+    KImageHandlerJpg jpg;
+    const Bytes high = encodeWith(jpg, original, 95);
+    const Bytes low = encodeWith(jpg, original, 10);
+    EXPECT_LT(low.size(), high.size());
+    KImage decoded;
+    ASSERT_TRUE(decoded.decodeImage(KImage::kKindJpg, high.data(), high.size()));
+    ASSERT_EQ(decoded.getWidth(), 64);
+    ASSERT_EQ(decoded.getHeight(), 48);
+    EXPECT_FALSE(decoded.hasAlpha());
+    for (int i = 0; i < 64 * 48; ++i) {
+        const uint32_t a = original.getPixels()[i];
+        const uint32_t b = decoded.getPixels()[i];
+        for (int shift = 0; shift < 24; shift += 8)
+            ASSERT_NEAR(int((a >> shift) & 0xFF), int((b >> shift) & 0xFF), 12) << "pixel " << i;
+        ASSERT_EQ(b >> 24, 255u);
+    }
+}
+
+TEST(KImage, GifCannotHoldMoreThan256Colours)
+{
+    KImage image;
+    fillPicture(image, 40, 40, false, 257);
+    LogCapture log;
+    Bytes out;
+    EXPECT_FALSE(KImageHandlerGif().encode(out, &image, 0));
+    ASSERT_EQ(log.lines.size(), 1u);
+}
+
+// A BMP file header followed by an info header of the given size.
+Bytes bmpHeader(int width, int height, int bits, uint32_t compression, uint32_t infoSize = 40,
+                uint32_t paletteEntries = 0)
+{
+    Bytes b(14 + infoSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    const uint32_t offset = 14 + infoSize + paletteEntries * 4;
+    std::memcpy(&b[10], &offset, 4);
+    std::memcpy(&b[14], &infoSize, 4);
+    std::memcpy(&b[18], &width, 4);
+    std::memcpy(&b[22], &height, 4);
+    b[26] = 1;
+    b[28] = static_cast<unsigned char>(bits);
+    std::memcpy(&b[30], &compression, 4);
+    std::memcpy(&b[46], &paletteEntries, 4);
+    return b;
+}
+
+TEST(KImage, BmpLayouts)
+{
+    // 3x2, 24 bits, bottom-up: the last stored row is the top row; each row is 9 bytes plus 3 of padding.
+    for (uint32_t infoSize : {40u, 64u}) {
+        Bytes b = bmpHeader(3, 2, 24, 0, infoSize);
+        const unsigned char rows[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+        b.insert(b.end(), rows, rows + sizeof(rows));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size())) << infoSize;
+        EXPECT_FALSE(image.hasAlpha());
+        EXPECT_EQ(image.getPixels()[0], rgba(12, 11, 10));
+        EXPECT_EQ(image.getPixels()[2], rgba(18, 17, 16));
+        EXPECT_EQ(image.getPixels()[3], rgba(3, 2, 1));
+    }
+
+    // 1-bit, two palette entries, top-down (negative height).
+    {
+        Bytes b = bmpHeader(10, -1, 1, 0, 40, 2);
+        const unsigned char palette[] = {0, 0, 0, 0, 255, 128, 64, 0};
+        b.insert(b.end(), palette, palette + 8);
+        const unsigned char row[] = {0xA0, 0x40, 0, 0};
+        b.insert(b.end(), row, row + 4);
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        EXPECT_EQ(image.getPixels()[0], rgba(64, 128, 255));
+        EXPECT_EQ(image.getPixels()[1], rgba(0, 0, 0));
+        EXPECT_EQ(image.getPixels()[2], rgba(64, 128, 255));
+        EXPECT_EQ(image.getPixels()[9], rgba(64, 128, 255));
+    }
+
+    // 16-bit 5-6-5 bit fields.
+    {
+        Bytes b = bmpHeader(2, 1, 16, 3);
+        const uint32_t masks[] = {0xF800, 0x07E0, 0x001F};
+        b.insert(b.end(), reinterpret_cast<const unsigned char*>(masks), reinterpret_cast<const unsigned char*>(masks) + 12);
+        const uint32_t offset = uint32_t(b.size());
+        std::memcpy(&b[10], &offset, 4);
+        const unsigned char row[] = {0x00, 0xF8, 0xE0, 0x07};
+        b.insert(b.end(), row, row + 4);
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        EXPECT_EQ(image.getPixels()[0], rgba(248, 0, 0));
+        EXPECT_EQ(image.getPixels()[1], rgba(0, 252, 0));
+    }
+}
+
+TEST(KImage, BmpRunLengthMethods)
+{
+    // RLE8 4x3: a run, an end of line, a delta, an absolute run of 3 (padded), end of bitmap. Rows are
+    // bottom-up, and what no code reaches keeps palette entry 0.
+    {
+        Bytes b = bmpHeader(4, 3, 8, 1, 40, 3);
+        const unsigned char palette[] = {9, 9, 9, 0, 0, 0, 255, 0, 0, 255, 0, 0};
+        b.insert(b.end(), palette, palette + sizeof(palette));
+        const unsigned char codes[] = {3, 1, 0, 0, 0, 2, 1, 1, 0, 3, 2, 1, 2, 0, 0, 1};
+        b.insert(b.end(), codes, codes + sizeof(codes));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        const uint32_t bg = rgba(9, 9, 9), red = rgba(255, 0, 0), green = rgba(0, 255, 0);
+        const uint32_t expected[12] = {bg, bg, bg, bg, bg, green, red, green, red, red, red, bg};
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(image.getPixels()[i], expected[i]) << i;
+    }
+    // RLE4 3x1: a run of three alternating nibbles.
+    {
+        Bytes b = bmpHeader(3, 1, 4, 2, 40, 2);
+        const unsigned char palette[] = {0, 0, 255, 0, 255, 0, 0, 0};
+        b.insert(b.end(), palette, palette + sizeof(palette));
+        const unsigned char codes[] = {3, 0x10, 0, 1};
+        b.insert(b.end(), codes, codes + sizeof(codes));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        EXPECT_EQ(image.getPixels()[0], rgba(0, 0, 255));
+        EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0));
+        EXPECT_EQ(image.getPixels()[2], rgba(0, 0, 255));
+    }
+}
+
+Bytes tgaHeader(int type, int width, int height, int depth, int descriptor)
+{
+    Bytes b(18, 0);
+    b[2] = static_cast<unsigned char>(type);
+    b[12] = static_cast<unsigned char>(width);
+    b[14] = static_cast<unsigned char>(height);
+    b[16] = static_cast<unsigned char>(depth);
+    b[17] = static_cast<unsigned char>(descriptor);
+    return b;
+}
+
+TEST(KImage, TgaOrientationAndRunLength)
+{
+    // Top-down (0x20) and right-to-left (0x10) rows of 2x2 raw pixels B, G, R.
+    const unsigned char raw[] = {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0};
+    const struct {
+        int descriptor;
+        unsigned topLeftRed;
+    } orientations[] = {{0x20, 1}, {0x00, 3}, {0x30, 2}, {0x10, 4}};
+    for (const auto& o : orientations) {
+        Bytes b = tgaHeader(2, 2, 2, 24, o.descriptor);
+        b.insert(b.end(), raw, raw + sizeof(raw));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindTga, b.data(), b.size()));
+        EXPECT_EQ(image.getPixels()[0], rgba(0, 0, o.topLeftRed)) << o.descriptor;
+    }
+
+    // Type 10: a repeated packet and a raw packet fill a 3-pixel row of 32-bit pixels.
+    Bytes b = tgaHeader(10, 3, 1, 32, 0x20);
+    const unsigned char packets[] = {0x81, 1, 2, 3, 4, 0x00, 5, 6, 7, 8};
+    b.insert(b.end(), packets, packets + sizeof(packets));
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindTga, b.data(), b.size()));
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_EQ(image.getPixels()[1], rgba(3, 2, 1, 4));
+    EXPECT_EQ(image.getPixels()[2], rgba(7, 6, 5, 8));
+
+    // 8-bit pixels through a 24-bit colour map, and grey levels without one.
+    Bytes mapped = tgaHeader(1, 2, 1, 8, 0x20);
+    mapped[1] = 1;
+    mapped[5] = 2;
+    mapped[7] = 24;
+    const unsigned char map[] = {10, 20, 30, 40, 50, 60, 1, 0};
+    mapped.insert(mapped.end(), map, map + sizeof(map));
+    ASSERT_TRUE(image.decodeImage(KImage::kKindTga, mapped.data(), mapped.size()));
+    EXPECT_EQ(image.getPixels()[0], rgba(60, 50, 40));
+    EXPECT_EQ(image.getPixels()[1], rgba(30, 20, 10));
+    Bytes grey = tgaHeader(3, 1, 1, 8, 0);
+    grey.push_back(77);
+    ASSERT_TRUE(image.decodeImage(KImage::kKindTga, grey.data(), grey.size()));
+    EXPECT_EQ(image.getPixels()[0], rgba(77, 77, 77));
+}
+
+// A 1-pixel-wide GIF of ten rows, each its own colour.
+Bytes tenRowGif(KImage& original)
+{
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[10]);
+    for (int y = 0; y < 10; ++y)
+        pixels[y] = rgba(y * 20, 0, 0);
+    original.setPixels(1, 10, false, std::move(pixels));
+    return encodeWith(*handlerOf(KImage::kKindGif), original);
+}
+
+TEST(KImage, GifInterlacedRowsAndBackground)
+{
+    KImage original;
+    Bytes file = tenRowGif(original);
+    const size_t descriptorFlags = 13 + 3 * 16 + 9;
+    ASSERT_EQ(file[descriptorFlags - 9], 0x2C);
+
+    // Stored rows of an interlaced image land in the order 0, 8, 4, 2, 6, 1, 3, 5, 7, 9.
+    Bytes interlaced = file;
+    interlaced[descriptorFlags] |= 0x40;
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindGif, interlaced.data(), interlaced.size()));
+    const int order[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
+    for (int stored = 0; stored < 10; ++stored)
+        EXPECT_EQ(image.getPixels()[order[stored]], original.getPixels()[stored]) << stored;
+
+    // A logical screen larger than the image: the rest is the background colour (index 3 here).
+    Bytes wide = file;
+    wide[6] = 4;
+    wide[8] = 12;
+    wide[11] = 3;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindGif, wide.data(), wide.size()));
+    ASSERT_EQ(image.getWidth(), 4);
+    ASSERT_EQ(image.getHeight(), 12);
+    EXPECT_EQ(image.getPixels()[0], original.getPixels()[0]);
+    EXPECT_EQ(image.getPixels()[1], original.getPixels()[3]);
+    EXPECT_EQ(image.getPixels()[11 * 4], original.getPixels()[3]);
+}
+
+struct JpegSink {
+    jpeg_destination_mgr pub;
+    Bytes* out;
+    unsigned char buffer[4096];
+};
+
+void sinkInit(j_compress_ptr cinfo)
+{
+    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
+    s->pub.next_output_byte = s->buffer;
+    s->pub.free_in_buffer = sizeof(s->buffer);
+}
+
+boolean sinkEmpty(j_compress_ptr cinfo)
+{
+    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
+    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer));
+    sinkInit(cinfo);
+    return TRUE;
+}
+
+void sinkTerm(j_compress_ptr cinfo)
+{
+    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
+    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer) - s->pub.free_in_buffer);
+}
+
+Bytes greyJpeg(int width, int height)
+{
+    Bytes out;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    JpegSink sink;
+    sink.out = &out;
+    sink.pub.init_destination = sinkInit;
+    sink.pub.empty_output_buffer = sinkEmpty;
+    sink.pub.term_destination = sinkTerm;
+    cinfo.dest = &sink.pub;
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(width);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<unsigned char>(x * 4 + cinfo.next_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return out;
+}
+
+TEST(KImage, GreyJpegGivesEqualChannels)
+{
+    const Bytes file = greyJpeg(16, 8);
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size()));
+    ASSERT_EQ(image.getWidth(), 16);
+    for (int i = 0; i < 16 * 8; ++i) {
+        const uint32_t p = image.getPixels()[i];
+        ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+        ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+    }
+}
+
+void appendPng(png_structp png, png_bytep data, png_size_t length)
+{
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+TEST(KImage, PalettedPngWithTransparencyGetsAlpha)
+{
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+    png_set_write_fn(png, &file, appendPng, nullptr);
+    png_set_IHDR(png, info, 2, 1, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[2] = {{10, 20, 30}, {40, 50, 60}};
+    png_set_PLTE(png, info, palette, 2);
+    png_byte alpha[1] = {0};
+    png_set_tRNS(png, info, alpha, 1, nullptr);
+    png_write_info(png, info);
+    png_byte row[2] = {0, 1};
+    png_write_row(png, row);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindPng, file.data(), file.size()));
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_EQ(image.getPixels()[0], rgba(10, 20, 30, 0));
+    EXPECT_EQ(image.getPixels()[1], rgba(40, 50, 60, 255));
+}
+
+void appendChunk(Bytes& out, const char* type, const Bytes& data)
+{
+    const uint32_t length = uint32_t(data.size());
+    const unsigned char be[4] = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                                 static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    out.insert(out.end(), be, be + 4);
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uint32_t crc = uint32_t(crc32(0, out.data() + typeAt, uInt(4 + data.size())));
+    const unsigned char c[4] = {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
+                                static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)};
+    out.insert(out.end(), c, c + 4);
+}
+
+// The premultiplied B, G, R, A variant: a CgBI chunk first and image data as raw deflate.
+Bytes cgbiPng(const Bytes& filteredRows, int width, int height)
+{
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(out, "CgBI", Bytes{0x50, 0x00, 0x20, 0x06});
+    Bytes header = {0, 0, 0, static_cast<unsigned char>(width), 0, 0, 0, static_cast<unsigned char>(height), 8, 6, 0, 0, 0};
+    appendChunk(out, "IHDR", header);
+    z_stream z;
+    std::memset(&z, 0, sizeof(z));
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    Bytes raw(1024);
+    z.next_in = const_cast<unsigned char*>(filteredRows.data());
+    z.avail_in = uInt(filteredRows.size());
+    z.next_out = raw.data();
+    z.avail_out = uInt(raw.size());
+    deflate(&z, Z_FINISH);
+    raw.resize(z.total_out);
+    deflateEnd(&z);
+    appendChunk(out, "IDAT", raw);
+    appendChunk(out, "IEND", Bytes());
+    return out;
+}
+
+TEST(KImage, CgbiPngIsSwappedAndUnpremultiplied)
+{
+    // One row, filter 0: B, G, R, A premultiplied.
+    const Bytes rows = {0, 50, 100, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
+    const Bytes file = cgbiPng(rows, 3, 1);
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindPng, file.data(), file.size()));
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_EQ(image.getPixels()[0], rgba(255, 199, 99, 128));
+    EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0, 255));
+    EXPECT_EQ(image.getPixels()[2], rgba(0, 0, 0, 0));
+
+    LogCapture log;
+    const Bytes shortRows = {0, 50, 100, 128, 128};
+    const Bytes damaged = cgbiPng(shortRows, 3, 1);
+    EXPECT_FALSE(image.decodeImage(KImage::kKindPng, damaged.data(), damaged.size()));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0, 255));
+}
+
+struct BadInput {
+    const char* what;
+    int kind;
+    Bytes data;
+};
+
+std::vector<BadInput> malformedInputs()
+{
+    std::vector<BadInput> cases;
+    cases.push_back({"empty BMP", KImage::kKindBmp, Bytes()});
+    cases.push_back({"BMP without signature", KImage::kKindBmp, Bytes(60, 'x')});
+    {
+        Bytes b = bmpHeader(20000, 2, 24, 0);
+        b.resize(b.size() + 200000);
+        cases.push_back({"BMP wider than the cap", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(4, int(0x80000000u), 24, 0);
+        cases.push_back({"BMP with the most negative height", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(0x7FFFFFFF, 1, 24, 0);
+        cases.push_back({"BMP whose row size overflows 32 bits", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 24, 0);
+        const uint32_t offset = 1000000;
+        std::memcpy(&b[10], &offset, 4);
+        b.resize(b.size() + 16);
+        cases.push_back({"BMP pixel offset past the end", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 8, 0, 40, 200);
+        b.resize(b.size() + 8);
+        cases.push_back({"BMP palette longer than the file", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 7, 0);
+        b.resize(b.size() + 64);
+        cases.push_back({"BMP of 7 bits", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 24, 1);
+        b.resize(b.size() + 64);
+        cases.push_back({"BMP RLE8 at 24 bits", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 24, 9);
+        b.resize(b.size() + 64);
+        cases.push_back({"BMP unknown compression", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(4, 4, 8, 1, 40, 1);
+        const unsigned char codes[] = {0, 0, 0, 0, 0, 0, 0, 200, 1};
+        b.insert(b.end(), codes, codes + sizeof(codes));
+        cases.push_back({"BMP RLE8 absolute run past the data", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(4, 4, 16, 3);
+        const uint32_t masks[] = {0xF00, 0xF0, 0xF};
+        b.insert(b.end(), reinterpret_cast<const unsigned char*>(masks), reinterpret_cast<const unsigned char*>(masks) + 12);
+        b.resize(b.size() + 64);
+        cases.push_back({"BMP with unlisted bit-field masks", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = bmpHeader(2, 2, 24, 0, 20);
+        b.resize(b.size() + 64);
+        cases.push_back({"BMP with a 20-byte info header", KImage::kKindBmp, b});
+    }
+    cases.push_back({"TGA shorter than its header", KImage::kKindTga, Bytes(17, 0)});
+    {
+        Bytes b = tgaHeader(2, 2, 2, 24, 0);
+        b[0] = 200;
+        cases.push_back({"TGA shorter than its ID field", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(1, 2, 2, 8, 0);
+        b[1] = 1;
+        b[5] = 0xFF;
+        b[6] = 0xFF;
+        b[7] = 24;
+        cases.push_back({"TGA colour map longer than the file", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(1, 2, 2, 8, 0);
+        b[1] = 1;
+        b[5] = 1;
+        b[7] = 16;
+        b.resize(b.size() + 16);
+        cases.push_back({"TGA 16-bit colour map", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(2, 2, 2, 12, 0);
+        b.resize(b.size() + 64);
+        cases.push_back({"TGA of 12 bits", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(2, 0, 2, 24, 0);
+        cases.push_back({"TGA of width 0", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(10, 2, 1, 24, 0);
+        const unsigned char packet[] = {0x82, 1, 2, 3};
+        b.insert(b.end(), packet, packet + sizeof(packet));
+        cases.push_back({"TGA packet crossing the end of a row", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(10, 4, 4, 24, 0);
+        const unsigned char packet[] = {0x03, 1, 2, 3};
+        b.insert(b.end(), packet, packet + sizeof(packet));
+        cases.push_back({"TGA raw packet past the data", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = tgaHeader(2, 0, 0, 24, 0);
+        b[13] = 0x50;
+        b[15] = 0x50;
+        cases.push_back({"TGA taller and wider than the cap", KImage::kKindTga, b});
+    }
+    cases.push_back({"GIF of 12 bytes", KImage::kKindGif, Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0}});
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x87, 0, 0};
+        b.resize(100);
+        cases.push_back({"GIF global table longer than the file", KImage::kKindGif, b});
+    }
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
+        cases.push_back({"GIF trailer before any image", KImage::kKindGif, b});
+    }
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x99, 0, 0};
+        cases.push_back({"GIF unknown block", KImage::kKindGif, b});
+    }
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 1, 0, 0, 8, 2, 0x4C, 0x01, 0, 0x3B};
+        cases.push_back({"GIF image wider than the cap", KImage::kKindGif, b});
+    }
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 12, 1, 0, 0, 0x3B};
+        cases.push_back({"GIF with LZW code size 12", KImage::kKindGif, b});
+    }
+    {
+        Bytes b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x21, 0xF9, 200, 1, 2};
+        cases.push_back({"GIF extension past the end", KImage::kKindGif, b});
+    }
+    cases.push_back({"JPEG of noise", KImage::kKindJpg, Bytes(300, 0x55)});
+    {
+        Bytes b = greyJpeg(8, 8);
+        // The frame header's height and width (SOF0 follows the tables of a default file).
+        for (size_t i = 0; i + 8 < b.size(); ++i) {
+            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                b[i + 5] = 0x7F;
+                b[i + 7] = 0x7F;
+                break;
+            }
+        }
+        cases.push_back({"JPEG larger than the cap", KImage::kKindJpg, b});
+    }
+    cases.push_back({"PNG signature only", KImage::kKindPng, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}});
+    {
+        KImage big;
+        fillPicture(big, 3, 3, false);
+        Bytes b = encodeWith(*handlerOf(KImage::kKindPng), big);
+        // IHDR width 0x00010000, with its checksum mended so only the size is wrong.
+        b[16 + 1] = 0x01;
+        b[16 + 3] = 0x00;
+        const uint32_t crc = uint32_t(crc32(0, b.data() + 12, 17));
+        b[29] = static_cast<unsigned char>(crc >> 24);
+        b[30] = static_cast<unsigned char>(crc >> 16);
+        b[31] = static_cast<unsigned char>(crc >> 8);
+        b[32] = static_cast<unsigned char>(crc);
+        cases.push_back({"PNG wider than the cap", KImage::kKindPng, b});
+    }
+    {
+        Bytes rows(1 + 4 * 3, 0);
+        Bytes b = cgbiPng(rows, 3, 1);
+        b[8 + 12 + 8 + 3] = 200;
+        cases.push_back({"CgBI PNG whose header promises more rows", KImage::kKindPng, b});
+    }
+    return cases;
+}
+
+TEST(KImage, MalformedInputsFailWithOneLogLine)
+{
+    for (const BadInput& c : malformedInputs()) {
+        SCOPED_TRACE(c.what);
+        KImage image;
+        fillPicture(image, 2, 2, false);
+        const uint32_t before = image.getPixels()[0];
+        LogCapture log;
+        EXPECT_FALSE(image.decodeImage(c.kind, c.data.empty() ? nullptr : c.data.data(), c.data.size()));
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(image.getWidth(), 2);
+        EXPECT_EQ(image.getPixels()[0], before);
+    }
+}
+
+TEST(KImage, EveryTruncationOfAFileFails)
+{
+    // What a file may lose at its end and still be whole: BMP the last row's padding, GIF its
+    // trailer and block terminator, JPEG its end marker.
+    const struct {
+        int kind;
+        size_t optionalTail;
+        size_t step;
+    } cases[] = {
+        {KImage::kKindBmp, 3, 1}, {KImage::kKindTga, 0, 1}, {KImage::kKindGif, 2, 1},
+        {KImage::kKindPng, 0, 1}, {KImage::kKindJpg, 2, 7},
+    };
+    for (const auto& c : cases) {
+        KImage original;
+        fillPicture(original, 7, 5, c.kind != KImage::kKindGif && c.kind != KImage::kKindJpg,
+                    c.kind == KImage::kKindGif ? 30 : 0);
+        const Bytes file = encodeWith(*handlerOf(c.kind), original);
+        ASSERT_GT(file.size(), c.optionalTail);
+        for (size_t length = 0; length < file.size() - c.optionalTail; length += c.step) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << " length " << length << " of " << file.size());
+            Bytes cut(file.begin(), file.begin() + length);
+            KImage image;
+            LogCapture log;
+            ASSERT_FALSE(image.decodeImage(c.kind, cut.data(), cut.size()));
+            ASSERT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines[0]);
+            ASSERT_EQ(image.getPixels(), nullptr);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "KSound.h"
+
+#include "tests/support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testsupport::TempDir;
+
+namespace {
+
+// A 16-bit stereo PCM WAV of silence-free samples (a square wave), frames long at 44100 Hz.
+std::string makeWav(int frames)
+{
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(frames) * 4;
+    std::string wav;
+    auto put32 = [&wav](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i))); };
+    auto put16 = [&wav](std::uint16_t v) { wav.push_back(static_cast<char>(v)); wav.push_back(static_cast<char>(v >> 8)); };
+    wav += "RIFF";
+    put32(36 + dataSize);
+    wav += "WAVEfmt ";
+    put32(16);
+    put16(1);          // PCM
+    put16(2);          // stereo
+    put32(44100);
+    put32(44100 * 4);  // bytes per second
+    put16(4);          // bytes per frame
+    put16(16);         // bits per sample
+    wav += "data";
+    put32(dataSize);
+    for (int i = 0; i < frames; ++i) {
+        const std::uint16_t sample = (i / 50) % 2 ? 0x2000 : 0xE000;
+        put16(sample);
+        put16(sample);
+    }
+    return wav;
+}
+
+// Waits (at most a few seconds) for the audio thread to bring a condition about.
+bool eventually(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+std::vector<std::string> logLines;
+
+void captureLog(void*, int, SDL_LogPriority, const char* message)
+{
+    logLines.emplace_back(message);
+}
+
+bool logged(const std::string& line)
+{
+    for (const std::string& l : logLines) {
+        if (l == line)
+            return true;
+    }
+    return false;
+}
+
+// The audio device as the game window opens it, on SDL's dummy driver.
+class KSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(44100, 0x8010, 2, 2048), 0) << Mix_GetError();
+        SDL_LogSetOutputFunction(&captureLog, nullptr);
+        logLines.clear();
+    }
+
+    // One folder for the whole suite: music paths stay the same from test to test.
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir();
+        s_dir->writeFile("short.wav", makeWav(2205));    // 0.05 s
+        s_dir->writeFile("second.wav", makeWav(44100));  // 1 s
+        s_dir->writeFile("long.wav", makeWav(44100 * 4));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    void TearDown() override
+    {
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+
+    static std::string path(const char* name) { return s_dir->file(name); }
+
+    static TempDir* s_dir;
+};
+
+TempDir* KSoundTest::s_dir = nullptr;
+
+} // namespace
+
+// The music table is process-wide and never freed. Every music test preloads only paths out of
+// this test's twenty, so the tests pass in any order and in one process.
+TEST_F(KSoundTest, MusicTableKeepsOneSlotPerPathAndHoldsTwenty)
+{
+    const std::string music = path("second.wav");
+    KSound::preloadMusic(music.c_str());
+    KSound::preloadMusic(music.c_str());
+    EXPECT_TRUE(logged("Already have " + music));
+
+    // 19 more distinct paths fill the table; a missing file still takes its slot.
+    KSound::preloadMusic(path("short.wav").c_str());
+    for (int i = 1; i <= KSound::kMusicSlotCount - 2; ++i)
+        KSound::preloadMusic(path(("missing" + std::to_string(i) + ".ogg").c_str()).c_str());
+    EXPECT_TRUE(logged("Failed to load file " + path("missing1.ogg")));
+    EXPECT_FALSE(logged("Out of preloadedMusic slots"));
+    KSound::preloadMusic(path("one-too-many.ogg").c_str());
+    EXPECT_TRUE(logged("Out of preloadedMusic slots"));
+
+    KSound sound;
+    EXPECT_TRUE(sound.loadMusic(path("missing18.ogg").c_str()));
+    EXPECT_FALSE(sound.loadMusic(path("one-too-many.ogg").c_str()));
+    EXPECT_TRUE(logged("Music needs to be preloaded " + path("one-too-many.ogg")));
+
+    // Names match byte for byte: a different letter case is another name.
+    std::string upper = music;
+    upper.replace(upper.size() - 10, 10, "SECOND.WAV");
+    EXPECT_FALSE(sound.loadMusic(upper.c_str()));
+
+    // A slot whose file failed attaches nothing playable.
+    ASSERT_TRUE(sound.loadMusic(path("missing2.ogg").c_str()));
+    sound.playStream(false);
+    EXPECT_FALSE(sound.isPlaying());
+
+    ASSERT_TRUE(sound.loadMusic(music.c_str()));
+    EXPECT_EQ(sound.getName(), music);
+}
+
+TEST_F(KSoundTest, MusicPlaysOnceOrLoopsUntilStopped)
+{
+    const std::string music = path("short.wav");
+    KSound::preloadMusic(music.c_str());
+    KSound once;
+    ASSERT_TRUE(once.loadMusic(music.c_str()));
+    once.playStream(false);
+    EXPECT_TRUE(once.isPlaying());
+    EXPECT_TRUE(eventually([&] { return !once.isPlaying(); })) << "a single play ends by itself";
+
+    KSound looping;
+    ASSERT_TRUE(looping.loadMusic(music.c_str()));
+    looping.setVolume(40);
+    EXPECT_EQ(Mix_VolumeMusic(-1), static_cast<int>(0.4f * 128.0f));
+    looping.playStream(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // six lengths of the track
+    EXPECT_TRUE(looping.isPlaying());
+    looping.stopStream();
+    EXPECT_FALSE(looping.isPlaying());
+}
+
+TEST_F(KSoundTest, LoadsSamplesAndMeasuresThem)
+{
+    KSound missing;
+    EXPECT_EQ(missing.getName(), "no name");
+    EXPECT_FLOAT_EQ(missing.getDuration(), 0.3f);
+    EXPECT_FALSE(missing.loadSample(path("missing.wav").c_str(), 100, false, 1));
+    EXPECT_TRUE(logged("Fialed to load file " + path("missing.wav")));
+    EXPECT_EQ(missing.getName(), path("missing.wav"));
+    missing.playSample();
+    EXPECT_FALSE(missing.isPlaying());
+    EXPECT_EQ(missing.getChannel(), -1);
+    EXPECT_FLOAT_EQ(missing.getDuration(), 0.3f);
+
+    KSound second;
+    ASSERT_TRUE(second.loadSample(path("second.wav").c_str(), 100, true, 1));
+    EXPECT_TRUE(second.isLooping());
+    EXPECT_FLOAT_EQ(second.getDuration(), 1.0f);
+
+    struct VolumeCase {
+        long percent;
+        float volume;
+    };
+    for (const VolumeCase& c : {VolumeCase{150, 1.0f}, VolumeCase{-5, 0.0f}, VolumeCase{50, 0.5f}, VolumeCase{100, 1.0f}}) {
+        second.setVolume(c.percent);
+        EXPECT_FLOAT_EQ(second.getVolume(), c.volume) << c.percent;
+    }
+
+    second.initStream(0, 0, 0, 0, 0, 0, 0);
+    second.pause(true);
+    EXPECT_TRUE(logged("!!!KSound::initStream stub."));
+    EXPECT_TRUE(logged("!!!KSound::pause stub."));
+}
+
+TEST_F(KSoundTest, PlaysStopsAndRestartsSamples)
+{
+    KSound effect;
+    ASSERT_TRUE(effect.loadSample(path("long.wav").c_str(), 100, false, 1));
+    effect.setVolume(25);
+    effect.playSample();
+    ASSERT_TRUE(effect.isPlaying());
+    const int channel = effect.getChannel();
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+    effect.setVolume(50);
+    EXPECT_EQ(Mix_Volume(channel, -1), 64) << "the playing channel takes a new volume at once";
+
+    // Playing again restarts it: still one channel in use.
+    effect.playSample();
+    EXPECT_TRUE(effect.isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    KSound loop;
+    ASSERT_TRUE(loop.loadSample(path("short.wav").c_str(), 100, true, 1));
+    loop.playSample();
+    const int loopChannel = loop.getChannel();
+    ASSERT_GE(loopChannel, 0);
+    EXPECT_NE(loopChannel, effect.getChannel());
+    loop.setVolume(10);
+    loop.playSample(); // a playing loop only takes the volume
+    EXPECT_EQ(loop.getChannel(), loopChannel);
+    EXPECT_EQ(Mix_Volume(loopChannel, -1), static_cast<int>(0.1f * 128.0f));
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(loop.isPlaying()) << "a loop outlasts its length";
+
+    effect.stopSample();
+    EXPECT_FALSE(effect.isPlaying());
+    EXPECT_EQ(effect.getChannel(), -1);
+    EXPECT_TRUE(loop.isPlaying()) << "stopping one sound leaves the other";
+    loop.stopSample();
+    EXPECT_FALSE(loop.isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(KSoundTest, SampleThatEndsByItselfGivesUpItsChannel)
+{
+    KSound blip;
+    ASSERT_TRUE(blip.loadSample(path("short.wav").c_str(), 100, false, 1));
+    blip.playSample();
+    ASSERT_GE(blip.getChannel(), 0);
+    EXPECT_TRUE(eventually([&] { return blip.getChannel() == -1; })) << "the audio thread's callback clears it";
+    EXPECT_FALSE(blip.isPlaying());
+
+    // The channel now belongs to the next sound; stopping the finished one must not touch it.
+    KSound next;
+    ASSERT_TRUE(next.loadSample(path("long.wav").c_str(), 100, false, 1));
+    next.playSample();
+    blip.stopSample();
+    EXPECT_TRUE(next.isPlaying());
+}
+
+TEST_F(KSoundTest, DestroyingAPlayingSoundStopsItsChannelSafely)
+{
+    int channel = -1;
+    {
+        KSound doomed;
+        ASSERT_TRUE(doomed.loadSample(path("long.wav").c_str(), 100, true, 1));
+        doomed.playSample();
+        channel = doomed.getChannel();
+        ASSERT_GE(channel, 0);
+    }
+    EXPECT_EQ(Mix_Playing(channel), 0);
+
+    KSound after;
+    ASSERT_TRUE(after.loadSample(path("short.wav").c_str(), 100, false, 1));
+    after.playSample();
+    EXPECT_EQ(after.getChannel(), channel);
+    EXPECT_TRUE(eventually([&] { return !after.isPlaying(); }));
+}
+
+TEST_F(KSoundTest, SixteenChannelsAtMost)
+{
+    std::vector<std::unique_ptr<KSound>> sounds;
+    for (int i = 0; i < KSound::kChannelCount + 1; ++i) {
+        sounds.push_back(std::make_unique<KSound>());
+        ASSERT_TRUE(sounds.back()->loadSample(path("long.wav").c_str(), 100, true, 1));
+        sounds.back()->playSample();
+    }
+    for (int i = 0; i < KSound::kChannelCount; ++i)
+        EXPECT_TRUE(sounds[i]->isPlaying()) << i;
+    EXPECT_FALSE(sounds.back()->isPlaying());
+    EXPECT_EQ(sounds.back()->getChannel(), -1);
+}

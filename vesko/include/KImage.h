@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "KObjectBase.h"
+
+// A decoded picture in memory: rows from the top, one 32-bit pixel each, laid out in memory as bytes
+// R, G, B, A (the value 0xAABBGGRR), which is what KGraphic::makePictureFromArray takes.
+class KImage : public KObjectBase {
+public:
+    // Image kinds, as getImageKind reports them and decodeImage takes them.
+    static const int kKindBmp = 0;
+    static const int kKindJpg = 1;
+    static const int kKindTga = 2;
+    static const int kKindPng = 3;
+    static const int kKindGif = 4;
+
+    // No codec accepts a picture wider or taller than this.
+    static const int32_t kMaxDimension = 16384;
+
+    KImage();
+    ~KImage() override;
+    KImage(const KImage&) = delete;
+    KImage& operator=(const KImage&) = delete;
+
+    // The kind of a file by its last extension, compared without case; -1 when unknown or absent.
+    static int getImageKind(const char* fileName);
+
+    // Decodes an encoded file image with the codec of the kind. False (and the image unchanged) for a
+    // kind outside 0..4 or data the codec rejects; the codec logs one line naming the problem.
+    bool decodeImage(int kind, const unsigned char* data, size_t length);
+
+    // Replaces the picture. Codecs call it once a decode has fully succeeded; also the way to build an
+    // image to encode. The pixel array must hold width x height values.
+    void setPixels(int32_t width, int32_t height, bool hasAlpha, std::unique_ptr<uint32_t[]> pixels);
+
+    int32_t getWidth() const { return m_width; }
+    int32_t getHeight() const { return m_height; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    // Null until a picture is set; the image keeps ownership.
+    uint32_t* getPixels() { return m_pixels.get(); }
+    const uint32_t* getPixels() const { return m_pixels.get(); }
+
+private:
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    bool m_hasAlpha = false;
+    std::unique_ptr<uint32_t[]> m_pixels;
+};

@@ -1,0 +1,264 @@
+#include "KSound.h"
+
+#include "KEngine.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+struct PreloadedMusic {
+    bool used = false;
+    std::string path;
+    Mix_Music* music = nullptr; // null when the file could not be loaded
+};
+
+// The channel table and every sound's channel field are written by SDL_mixer's audio thread too.
+// The lock is never held across a Mix_ call: SDL_mixer runs the finished callback under its own
+// audio lock, so holding ours across one would invert the lock order.
+std::mutex channelLock;
+KSound* channelOwners[KSound::kChannelCount] = {};
+
+PreloadedMusic preloadedMusic[KSound::kMusicSlotCount];
+Mix_Music* currentMusic = nullptr;
+
+int mixerVolume(float volume)
+{
+    return static_cast<int>(volume * 128.0f);
+}
+
+// Opening the audio device resets SDL_mixer's channel count, so this is checked again before a
+// sample starts.
+void ensureChannels()
+{
+    if (Mix_AllocateChannels(-1) < KSound::kChannelCount)
+        Mix_AllocateChannels(KSound::kChannelCount);
+}
+
+void setUpMixerOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    ensureChannels();
+    Mix_ChannelFinished(&KSound::onChannelFinished);
+}
+
+} // namespace
+
+KSound::KSound()
+{
+    setUpMixerOnce();
+}
+
+KSound::~KSound()
+{
+    {
+        // The entry goes first, so the callback that freeing the chunk triggers never reaches us.
+        std::lock_guard<std::mutex> guard(channelLock);
+        if (m_channel >= 0 && m_channel < kChannelCount && channelOwners[m_channel] == this)
+            channelOwners[m_channel] = nullptr;
+        m_channel = -1;
+    }
+    if (m_chunk)
+        Mix_FreeChunk(m_chunk);
+    m_chunk = nullptr;
+    m_music = nullptr;
+}
+
+void KSound::preloadMusic(const char* path)
+{
+    if (!path)
+        return;
+    for (const PreloadedMusic& slot : preloadedMusic) {
+        if (slot.used && slot.path == path) {
+            KEngine::logMessage("Already have %s", path);
+            return;
+        }
+    }
+    for (PreloadedMusic& slot : preloadedMusic) {
+        if (slot.used)
+            continue;
+        slot.used = true;
+        slot.path = path;
+        slot.music = Mix_LoadMUS(path);
+        if (!slot.music)
+            KEngine::logMessage("Failed to load file %s", path);
+        return;
+    }
+    KEngine::logMessage("Out of preloadedMusic slots");
+}
+
+bool KSound::loadMusic(const char* name)
+{
+    if (name) {
+        for (const PreloadedMusic& slot : preloadedMusic) {
+            if (slot.used && slot.path == name) {
+                m_music = slot.music;
+                m_name = name;
+                return true;
+            }
+        }
+    }
+    KEngine::logMessage("Music needs to be preloaded %s", name ? name : "");
+    return false;
+}
+
+bool KSound::loadSample(const char* path, long, bool loop, long)
+{
+    if (m_chunk) {
+        stopSample();
+        Mix_FreeChunk(m_chunk);
+        m_chunk = nullptr;
+    }
+    m_name = path ? path : "";
+    m_loop = loop;
+    if (path)
+        m_chunk = Mix_LoadWAV(path);
+    if (!m_chunk) {
+        KEngine::logMessage("Fialed to load file %s", m_name.c_str());
+        return false;
+    }
+    return true;
+}
+
+void KSound::setVolume(long volume)
+{
+    m_volume = std::clamp(static_cast<float>(volume) / 100.0f, 0.0f, 1.0f);
+    const int channel = getChannel();
+    if (m_chunk && channel >= 0)
+        Mix_Volume(channel, mixerVolume(m_volume));
+    if (m_music)
+        Mix_VolumeMusic(mixerVolume(m_volume));
+}
+
+void KSound::playSample()
+{
+    if (!m_chunk)
+        return;
+    const int playingOn = getChannel();
+    if (playingOn >= 0) {
+        if (m_loop) {
+            Mix_Volume(playingOn, mixerVolume(m_volume));
+            return;
+        }
+        stopSample();
+    }
+
+    ensureChannels();
+    int channel = -1;
+    for (int candidate = 0; candidate < kChannelCount; ++candidate) {
+        if (!Mix_Playing(candidate)) {
+            channel = candidate;
+            break;
+        }
+    }
+    if (channel < 0)
+        return;
+
+    // The owner entry is written before the channel starts: a sample that ends at once must still
+    // find it, or this sound would keep a channel that another sound is later started on.
+    {
+        std::lock_guard<std::mutex> guard(channelLock);
+        channelOwners[channel] = this;
+        m_channel = channel;
+    }
+    Mix_Volume(channel, mixerVolume(m_volume));
+    if (Mix_PlayChannel(channel, m_chunk, m_loop ? -1 : 0) < 0) {
+        std::lock_guard<std::mutex> guard(channelLock);
+        if (channelOwners[channel] == this)
+            channelOwners[channel] = nullptr;
+        m_channel = -1;
+    }
+}
+
+void KSound::stopSample()
+{
+    if (!m_chunk)
+        return;
+    int channel = -1;
+    {
+        std::lock_guard<std::mutex> guard(channelLock);
+        channel = m_channel;
+        if (channel < 0)
+            return;
+        if (channelOwners[channel] == this)
+            channelOwners[channel] = nullptr;
+        m_channel = -1;
+    }
+    Mix_HaltChannel(channel);
+}
+
+bool KSound::isPlaying()
+{
+    int channel = -1;
+    {
+        std::lock_guard<std::mutex> guard(channelLock);
+        if (m_channel >= 0 && channelOwners[m_channel] == this)
+            channel = m_channel;
+    }
+    if (channel >= 0 && Mix_Playing(channel))
+        return true;
+    return m_music && Mix_PlayingMusic() && currentMusic == m_music;
+}
+
+float KSound::getDuration()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!m_chunk || !Mix_QuerySpec(&frequency, &format, &channels))
+        return static_cast<float>(m_defaultDuration);
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    if (bytesPerSample <= 0 || channels <= 0 || frequency <= 0)
+        return static_cast<float>(m_defaultDuration);
+    return static_cast<float>(static_cast<double>(m_chunk->alen) / bytesPerSample / channels / frequency);
+}
+
+void KSound::playStream(bool loop)
+{
+    if (!m_music)
+        return;
+    Mix_PlayMusic(m_music, loop ? -1 : 1);
+    currentMusic = m_music;
+    Mix_VolumeMusic(mixerVolume(m_volume));
+}
+
+void KSound::stopStream()
+{
+    if (!Mix_PlayingMusic())
+        return;
+    Mix_HaltMusic();
+    Mix_PauseMusic();
+    Mix_RewindMusic();
+}
+
+void KSound::initStream(long, long, long, long, long, long, long)
+{
+    KEngine::logMessage("!!!KSound::initStream stub.");
+}
+
+void KSound::pause(bool)
+{
+    KEngine::logMessage("!!!KSound::pause stub.");
+}
+
+int KSound::getChannel() const
+{
+    std::lock_guard<std::mutex> guard(channelLock);
+    return m_channel;
+}
+
+void KSound::onChannelFinished(int channel)
+{
+    if (channel < 0 || channel >= kChannelCount)
+        return;
+    std::lock_guard<std::mutex> guard(channelLock);
+    if (KSound* owner = channelOwners[channel]) {
+        owner->m_channel = -1;
+        channelOwners[channel] = nullptr;
+    }
+}

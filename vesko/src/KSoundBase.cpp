@@ -1,0 +1,3 @@
+#include "KSoundBase.h"
+
+KSoundBase::~KSoundBase() = default;

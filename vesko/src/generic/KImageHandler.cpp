@@ -1,0 +1,3 @@
+#include "KImageHandler.h"
+
+KImageHandler::~KImageHandler() = default;
