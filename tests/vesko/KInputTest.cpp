@@ -89,6 +89,17 @@ TEST(KInputTest, FirstRelativeMotionAfterCaptureIsDiscarded)
     KInput::setRelativeMouseMode(false);
 }
 
+TEST(KInputTest, CentringMovesThePointerToTheWindowMiddle)
+{
+    KInput::centerMouse();
+    testsupport::HeadlessWindow headless(321, 201);
+    ASSERT_TRUE(headless.isOpen());
+    KInput::centerMouse();
+    SDL_PumpEvents();
+    EXPECT_EQ(KInput::getMouseX(), 160);
+    EXPECT_EQ(KInput::getMouseY(), 100);
+}
+
 class KInputJoystickTest : public ::testing::Test {
 protected:
     int attach()
@@ -150,6 +161,45 @@ TEST_F(KInputJoystickTest, ControllersFillSlotsFromZeroAndCloseGaps)
     KInput::rescanJoysticks();
     EXPECT_EQ(KInput::getJoystickCount(), 2);
     EXPECT_EQ(KInput::getJoystickAxisX(0, 0), 32768 + 1000);
+}
+
+struct RumbleLog {
+    int calls = 0;
+    Uint16 low = 0;
+    Uint16 high = 0;
+};
+
+int recordRumble(void* userdata, Uint16 low, Uint16 high)
+{
+    RumbleLog* log = static_cast<RumbleLog*>(userdata);
+    ++log->calls;
+    log->low = low;
+    log->high = high;
+    return 0;
+}
+
+TEST_F(KInputJoystickTest, RumbleUsesBothMotorsAtFullStrength)
+{
+    ASSERT_TRUE(m_headless.isOpen());
+    RumbleLog log;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 15;
+    desc.userdata = &log;
+    desc.Rumble = recordRumble;
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0);
+    KInput::rescanJoysticks();
+    ASSERT_EQ(KInput::getJoystickCount(), 1);
+
+    KInput::rumbleJoystick(1, 0, 0, 0.25);
+    EXPECT_EQ(log.calls, 0);
+    KInput::rumbleJoystick(0, 0, 0, 0.25);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(log.low, 0xFFFF);
+    EXPECT_EQ(log.high, 0xFFFF);
 }
 
 TEST_F(KInputJoystickTest, ASeventeenthControllerGetsNoSlot)

@@ -10,8 +10,9 @@
 
 // The stock renderer refuses texture coordinates outside 0..1 outright. Triangles that leave that
 // range are cut on the texture's grid lines and each piece is drawn with its coordinates moved back
-// into 0..1: by the cell's corner when the picture wraps, or pinned to the nearest edge when it
-// clamps (which is what clamping to the edge texel looks like).
+// into 0..1: by the cell's corner when the picture wraps, or, when it clamps, pinned to the centre
+// of the edge texel (what clamping to the edge looks like; a piece with no extent in the texture
+// would be sampled wrongly by the software renderer).
 
 namespace {
 
@@ -21,13 +22,16 @@ struct ClipVertex {
     float u, v;
 };
 
-// A band of one texture axis and the amount its coordinates move by when drawn.
+// A band of one texture axis and how its coordinates are drawn: moved by shift, or all pinned to
+// one value.
 struct Span {
     float low;
     float high;
     float shift;
     bool lowOpen;
     bool highOpen;
+    bool pinned;
+    float pin;
 };
 
 // Keeps a triangle of a very large repeat from making an unbounded number of pieces.
@@ -95,7 +99,8 @@ int clipToSpan(const ClipVertex* in, int count, ClipVertex* out, int axis, const
 }
 
 // The bands a coordinate range [low, high] crosses; -1 when there would be more than maxSpans.
-int buildSpans(float low, float high, bool wrap, std::vector<Span>& spans, int maxSpans)
+// texels: the texture's size along the axis.
+int buildSpans(float low, float high, bool wrap, float texels, std::vector<Span>& spans, int maxSpans)
 {
     spans.clear();
     if (wrap) {
@@ -108,7 +113,7 @@ int buildSpans(float low, float high, bool wrap, std::vector<Span>& spans, int m
         for (double k = first; k <= last; k += 1.0) {
             const float cell = static_cast<float>(k);
             // The outer bands stay open so coordinates within the tolerance of a line are kept.
-            spans.push_back({cell, cell + 1.0f, cell, k == first, k == last});
+            spans.push_back({cell, cell + 1.0f, cell, k == first, k == last, false, 0.0f});
         }
         return static_cast<int>(spans.size());
     }
@@ -118,9 +123,20 @@ int buildSpans(float low, float high, bool wrap, std::vector<Span>& spans, int m
         cuts[cutCount++] = 0.0f;
     if (low < 1.0f - kGridTolerance && high > 1.0f + kGridTolerance)
         cuts[cutCount++] = 1.0f;
+    const float halfTexel = texels > 0.0f ? 0.5f / texels : 0.0f;
     for (int i = 0; i <= cutCount; ++i) {
         Span span{i > 0 ? cuts[i - 1] : 0.0f, i < cutCount ? cuts[i] : 0.0f, 0.0f, i == 0,
-                  i == cutCount};
+                  i == cutCount, false, 0.0f};
+        const float from = span.lowOpen ? low : std::fmax(low, span.low);
+        const float to = span.highOpen ? high : std::fmin(high, span.high);
+        const float middle = (from + to) / 2;
+        if (middle < 0.0f) {
+            span.pinned = true;
+            span.pin = halfTexel;
+        } else if (middle > 1.0f) {
+            span.pinned = true;
+            span.pin = 1.0f - halfTexel;
+        }
         spans.push_back(span);
     }
     return static_cast<int>(spans.size());
@@ -137,7 +153,7 @@ unsigned char roundedByte(float value)
     return rounded >= 255.0f ? 255 : (rounded > 0.0f ? static_cast<unsigned char>(rounded) : 0);
 }
 
-void emitPolygon(const ClipVertex* polygon, int count, float shiftU, float shiftV)
+void emitPolygon(const ClipVertex* polygon, int count, const Span& spanU, const Span& spanV)
 {
     const int base = static_cast<int>(g_pieceVertices.size());
     for (int i = 0; i < count; ++i) {
@@ -149,8 +165,8 @@ void emitPolygon(const ClipVertex* polygon, int count, float shiftU, float shift
         vertex.color.g = roundedByte(p.g);
         vertex.color.b = roundedByte(p.b);
         vertex.color.a = roundedByte(p.a);
-        vertex.tex_coord.x = unitClamp(p.u - shiftU);
-        vertex.tex_coord.y = unitClamp(p.v - shiftV);
+        vertex.tex_coord.x = spanU.pinned ? spanU.pin : unitClamp(p.u - spanU.shift);
+        vertex.tex_coord.y = spanV.pinned ? spanV.pin : unitClamp(p.v - spanV.shift);
         g_pieceVertices.push_back(vertex);
     }
     for (int i = 1; i + 1 < count; ++i) {
@@ -160,7 +176,8 @@ void emitPolygon(const ClipVertex* polygon, int count, float shiftU, float shift
     }
 }
 
-void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool wrap)
+void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool wrap,
+                   float texelsU, float texelsV)
 {
     const ClipVertex triangle[3] = {toClip(a), toClip(b), toClip(c)};
     float lowU = triangle[0].u, highU = triangle[0].u;
@@ -176,14 +193,16 @@ void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
 
     static std::vector<Span> spansU;
     static std::vector<Span> spansV;
-    const int countU = buildSpans(lowU, highU, wrap, spansU, kMaxPiecesPerTriangle);
-    const int countV = countU < 0 ? -1 : buildSpans(lowV, highV, wrap, spansV, kMaxPiecesPerTriangle);
+    const int countU = buildSpans(lowU, highU, wrap, texelsU, spansU, kMaxPiecesPerTriangle);
+    const int countV =
+        countU < 0 ? -1 : buildSpans(lowV, highV, wrap, texelsV, spansV, kMaxPiecesPerTriangle);
     if (countU < 0 || countV < 0 || countU * countV > kMaxPiecesPerTriangle) {
         if (!g_loggedTooManyPieces) {
             KEngine::logMessage("Repeated texture spans too many cells; drawn clamped instead");
             g_loggedTooManyPieces = true;
         }
-        emitPolygon(triangle, 3, 0.0f, 0.0f);
+        const Span unit{0.0f, 1.0f, 0.0f, true, true, false, 0.0f};
+        emitPolygon(triangle, 3, unit, unit);
         return;
     }
 
@@ -196,7 +215,7 @@ void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
         for (const Span& spanV : spansV) {
             const int inPiece = clipToSpan(bandU, inBand, piece, 1, spanV);
             if (inPiece >= 3)
-                emitPolygon(piece, inPiece, spanU.shift, spanV.shift);
+                emitPolygon(piece, inPiece, spanU, spanV);
         }
     }
 }
@@ -233,7 +252,7 @@ int KGraphicSDL::renderTriangles(const SDL_Vertex* vertices, int vertexCount, co
         const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount)
             continue;
-        splitTriangle(vertices[i0], vertices[i1], vertices[i2], wrap);
+        splitTriangle(vertices[i0], vertices[i1], vertices[i2], wrap, m_pixelWidth, m_pixelHeight);
     }
     if (g_pieceIndices.empty())
         return 0;
