@@ -266,8 +266,8 @@ public:
     bool isHovered() const { return m_hovered; }
     bool isTooltipShowing() const { return m_tooltipShowing; }
     double getPressTime() const { return m_pressTime; }
-    double getMouseRelX() const { return m_mouseX; }
-    double getMouseRelY() const { return m_mouseY; }
+    double getMouseFractionX() const { return m_mouseX; }
+    double getMouseFractionY() const { return m_mouseY; }
     int getMarginX() const { return m_marginX; }
     int getMarginY() const { return m_marginY; }
     bool isAutoSize() const { return m_autoSize; }

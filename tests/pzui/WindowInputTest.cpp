@@ -232,6 +232,13 @@ TEST_F(WindowInputTest, MouseEventsReachTheRightWindow)
          [](Scene& s) { s.root.setRouteToNearestChild(true); },
          [](Scene& s) { s.root.mouseDown(220, 220, 1); },
          {"back:down", "back:focus"}},
+        {"nearest routing measures to the middle of a hit rectangle",
+         [](Scene& s) {
+             s.root.setRouteToNearestChild(true);
+             s.back.setHitRect(150, 150, 200, 200);
+         },
+         [](Scene& s) { s.root.mouseDown(270, 270, 1); },
+         {"back:down", "back:focus"}},
     };
     for (const RoutingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,6 +486,8 @@ TEST_F(WindowInputTest, ATooltipShowsOnceTheHoverOutlastsItsDelayAndGoesWhenTheP
     EXPECT_TRUE(button.isTooltipShowing());
     EXPECT_TRUE(manager->getTooltip()->isVisible());
     EXPECT_EQ(manager->getTooltip()->getText(), "Eat smaller fish");
+    EXPECT_EQ(manager->getTooltip()->getLeft(), 150) << "where the pointer was";
+    EXPECT_EQ(manager->getTooltip()->getTop(), 110 + 35);
 
     root->mouseMove(700, 500, 0, true);
     step();

@@ -14,7 +14,6 @@
 #include "KGraphicSDL.h"
 #include "KMatrix4.h"
 #include "KVertexList.h"
-#include "KVertexListSDL.h"
 #include "KWindow.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
@@ -56,16 +55,6 @@ private:
     void* m_previousData = nullptr;
 };
 
-KGraphic* newPicture()
-{
-    return new KGraphicSDL();
-}
-
-KVertexList* newVertexList()
-{
-    return new KVertexListSDL();
-}
-
 // Bytes R, G, B, A in memory, from 0xAARRGGBB.
 uint32_t rgbaInMemory(uint32_t argb)
 {
@@ -93,7 +82,7 @@ protected:
         std::vector<uint32_t>& array = m_arrays.back();
         for (uint32_t pixel : argb)
             array.push_back(rgbaInMemory(pixel));
-        std::unique_ptr<KGraphic> picture(newPicture());
+        std::unique_ptr<KGraphic> picture(KEngine::createKGraphic());
         EXPECT_TRUE(picture);
         if (!picture)
             return picture;
@@ -147,7 +136,7 @@ TEST_F(KGraphicTest, PictureFromFileDrawsThroughTheWorldView)
         bytes.insert(bytes.end(), {0, 0, 255, 255});
     writePng(folder.file("fish.png"), 32, 16, 4, bytes);
 
-    std::unique_ptr<KGraphic> picture(newPicture());
+    std::unique_ptr<KGraphic> picture(KEngine::createKGraphic());
     ASSERT_TRUE(picture);
     picture->setTextureQuality(false);
     ASSERT_TRUE(picture->loadPicture(folder.file("fish.png").c_str()));
@@ -203,7 +192,7 @@ TEST_F(KGraphicTest, LoadingReportsSizeInLogicalUnitsAndRejectsWhatItCannotShow)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + (c.mask ? std::string(" + ") + c.mask : ""));
         LogCapture log;
-        std::unique_ptr<KGraphic> picture(newPicture());
+        std::unique_ptr<KGraphic> picture(KEngine::createKGraphic());
         picture->setHalfScale(c.halfScale);
         const std::string path = folder.file(c.picture);
         const bool loaded = c.mask
@@ -223,7 +212,7 @@ TEST_F(KGraphicTest, MaskGivesThePictureItsAlpha)
     testsupport::TempDir folder;
     writePng(folder.file("white.png"), 2, 1, 3, {255, 255, 255, 255, 255, 255});
     writePng(folder.file("mask.png"), 2, 1, 1, {255, 0});
-    std::unique_ptr<KGraphic> picture(newPicture());
+    std::unique_ptr<KGraphic> picture(KEngine::createKGraphic());
     ASSERT_TRUE(picture->loadPictureWithMask(folder.file("white.png").c_str(),
                                              folder.file("mask.png").c_str()));
     uint32_t* pixels = nullptr;
@@ -367,7 +356,7 @@ TEST_F(KGraphicTest, StretchedBlitMirrorsByFlippingTheDestination)
 
 TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
 {
-    std::unique_ptr<KGraphic> graphic(newPicture());
+    std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());
     ASSERT_TRUE(graphic);
 
     // Zoomed by 2: the rectangle (10, 10)-(20, 20) covers (20, 20)-(40, 40).
@@ -419,8 +408,8 @@ TEST_F(KGraphicTest, ClipRectangleLimitsEveryDraw)
 
 TEST_F(KGraphicTest, RenderTargetsStartClearAndNestOnlyOneLevelBack)
 {
-    std::unique_ptr<KGraphic> outer(newPicture());
-    std::unique_ptr<KGraphic> inner(newPicture());
+    std::unique_ptr<KGraphic> outer(KEngine::createKGraphic());
+    std::unique_ptr<KGraphic> inner(KEngine::createKGraphic());
     ASSERT_TRUE(outer->makeRenderTarget(16, 8));
     ASSERT_TRUE(inner->makeRenderTarget(8, 8));
     EXPECT_EQ(16.0f, outer->getWidth());
@@ -432,7 +421,7 @@ TEST_F(KGraphicTest, RenderTargetsStartClearAndNestOnlyOneLevelBack)
         ASSERT_EQ(0u, pixels[i]) << "pixel " << i;
     delete[] pixels;
 
-    std::unique_ptr<KGraphic> graphic(newPicture());
+    std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());
     outer->beginRenderToTarget();
     EXPECT_EQ(outer.get(), KGraphicSDL::getCurrentRenderTarget());
     graphic->drawRect(0, 0, 4, 4, 0, 1, 0, 1);
@@ -465,7 +454,7 @@ TEST_F(KGraphicTest, RenderTargetsStartClearAndNestOnlyOneLevelBack)
     // Only four entries are kept; a deleted picture leaves the stack.
     std::unique_ptr<KGraphic> targets[5];
     for (std::unique_ptr<KGraphic>& target : targets) {
-        target.reset(newPicture());
+        target.reset(KEngine::createKGraphic());
         ASSERT_TRUE(target->makeRenderTarget(2, 2));
         target->beginRenderToTarget();
     }
@@ -502,7 +491,7 @@ TEST_F(KGraphicTest, SavedAndReadPixelsKeepTheirColours)
     EXPECT_FALSE(folder.exists("out.tga"));
     EXPECT_FALSE(picture->savePicture(folder.file("no/such/folder/out.png").c_str(), 3));
 
-    std::unique_ptr<KGraphic> empty(newPicture());
+    std::unique_ptr<KGraphic> empty(KEngine::createKGraphic());
     pixels = reinterpret_cast<uint32_t*>(1);
     empty->readPixels(&pixels);
     EXPECT_EQ(nullptr, pixels);
@@ -547,7 +536,7 @@ TEST_F(KGraphicTest, WrapModeRepeatsTextureCoordinatesOutsideTheUnitRange)
 
     // A rotated strip whose coordinates start below 0: -1..1 repeats as red, green, red, green.
     picture->setTextureWrap(1);
-    std::unique_ptr<KVertexList> strip(newVertexList());
+    std::unique_ptr<KVertexList> strip(KEngine::createKVertexList());
     ASSERT_TRUE(strip);
     strip->setVertexCount(4);
     const float corners[4][2] = {{0, 0}, {80, 0}, {0, 10}, {80, 10}};

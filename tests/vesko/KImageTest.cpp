@@ -174,7 +174,7 @@ TEST(KImage, GifCannotHoldMoreThan256Colours)
 Bytes bmpHeader(int width, int height, int bits, uint32_t compression, uint32_t infoSize = 40,
                 uint32_t paletteEntries = 0)
 {
-    Bytes b(14 + infoSize, 0);
+    Bytes b(14 + (infoSize < 40 ? 40 : infoSize), 0);
     b[0] = 'B';
     b[1] = 'M';
     const uint32_t offset = 14 + infoSize + paletteEntries * 4;
@@ -695,7 +695,7 @@ std::vector<BadInput> malformedInputs()
     {
         Bytes rows(1 + 4 * 3, 0);
         Bytes b = cgbiPng(rows, 3, 1);
-        b[8 + 12 + 8 + 3] = 200;
+        b[8 + 16 + 8 + 7] = 200;
         cases.push_back({"CgBI PNG whose header promises more rows", KImage::kKindPng, b});
     }
     return cases;
