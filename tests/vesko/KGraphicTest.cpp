@@ -207,6 +207,35 @@ TEST_F(KGraphicTest, LoadingReportsSizeInLogicalUnitsAndRejectsWhatItCannotShow)
     }
 }
 
+TEST_F(KGraphicTest, HiResVariantAndMipmapHintAreUsedAtLoad)
+{
+    testsupport::TempDir folder;
+    writePng(folder.file("reef.png"), 16, 8, 3, std::vector<unsigned char>(16 * 8 * 3, 90));
+    writePng(folder.file("ipad3res_reef.png"), 64, 32, 3, std::vector<unsigned char>(64 * 32 * 3, 90));
+    writePng(folder.file("kelp.png"), 16, 8, 3, std::vector<unsigned char>(16 * 8 * 3, 90));
+    writePng(folder.file("kelpmask.png"), 16, 8, 1, std::vector<unsigned char>(16 * 8, 90));
+
+    m_screen.window()->setHiResPictures(true);
+    std::unique_ptr<KGraphic> reef(KEngine::createKGraphic());
+    ASSERT_TRUE(reef->loadPicture(folder.file("reef.png").c_str()));
+    // Twice the pixels at scale 2: the same logical size as the plain file would be.
+    EXPECT_EQ(32.0f, reef->getWidth());
+    std::unique_ptr<KGraphic> kelp(KEngine::createKGraphic());
+    ASSERT_TRUE(kelp->loadPicture(folder.file("kelp.png").c_str()));
+    EXPECT_EQ(16.0f, kelp->getWidth());
+    m_screen.window()->setHiResPictures(false);
+
+    SDL_SetHint("SDL_RENDER_FILTER_MIPMAP", "0");
+    std::unique_ptr<KGraphic> mipmapped(KEngine::createKGraphic());
+    mipmapped->setMipmapping(true);
+    ASSERT_TRUE(mipmapped->loadPicture(folder.file("kelp.png").c_str()));
+    EXPECT_STREQ("1", SDL_GetHint("SDL_RENDER_FILTER_MIPMAP"));
+    ASSERT_TRUE(mipmapped->loadPictureWithMask(folder.file("kelp.png").c_str(),
+                                               folder.file("kelpmask.png").c_str()));
+    EXPECT_STREQ("0", SDL_GetHint("SDL_RENDER_FILTER_MIPMAP"));
+    EXPECT_EQ(16.0f, mipmapped->getWidth());
+}
+
 TEST_F(KGraphicTest, MaskGivesThePictureItsAlpha)
 {
     testsupport::TempDir folder;

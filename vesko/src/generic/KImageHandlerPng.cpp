@@ -1,6 +1,7 @@
 #include "generic/KImageHandlerPng.h"
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -21,15 +22,37 @@ namespace {
 
 const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+// Warnings wait until the codec knows the outcome: a failure is then reported on one line with the
+// warning that led to it, a success logs the warning on its own.
+struct Diagnostics {
+    char warning[256];
+};
+
 void onError(png_structp png, png_const_charp message)
 {
-    KEngine::logMessage("PNG: library error: %s", message);
+    Diagnostics* d = static_cast<Diagnostics*>(png_get_error_ptr(png));
+    if (d && d->warning[0])
+        KEngine::logMessage("PNG: library error: %s (after warning: %s)", message, d->warning);
+    else
+        KEngine::logMessage("PNG: library error: %s", message);
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp message)
+void onWarning(png_structp png, png_const_charp message)
 {
-    KEngine::logMessage("PNG: library warning: %s", message);
+    Diagnostics* d = static_cast<Diagnostics*>(png_get_error_ptr(png));
+    if (!d)
+        return;
+    if (d->warning[0])
+        KEngine::logMessage("PNG: library warning: %s", d->warning);
+    std::snprintf(d->warning, sizeof(d->warning), "%s", message);
+}
+
+void flushWarning(Diagnostics& d)
+{
+    if (d.warning[0])
+        KEngine::logMessage("PNG: library warning: %s", d.warning);
+    d.warning[0] = 0;
 }
 
 struct ReadJob {
@@ -53,9 +76,9 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count)
     job->position += count;
 }
 
-bool runDecode(ReadJob& job)
+bool runDecode(ReadJob& job, Diagnostics& diagnostics)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &diagnostics, onError, onWarning);
     if (!png) {
         KEngine::logMessage("PNG: k_png_create_read_struct failed to initialize for decoding");
         return false;
@@ -315,9 +338,9 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t count)
 
 void flushMemory(png_structp) {}
 
-bool runEncode(WriteJob& job)
+bool runEncode(WriteJob& job, Diagnostics& diagnostics)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &diagnostics, onError, onWarning);
     if (!png) {
         KEngine::logMessage("PNG: k_png_create_write_struct failed to initialize for encoding");
         return false;
@@ -371,12 +394,14 @@ bool KImageHandlerPng::decode(const unsigned char* data, size_t length, KImage* 
         length = rewritten.size();
     }
     ReadJob job{data, length, 0, nullptr, nullptr, nullptr, 0, 0, 0};
-    const bool ok = runDecode(job);
+    Diagnostics diagnostics = {};
+    const bool ok = runDecode(job, diagnostics);
     std::unique_ptr<uint32_t[]> pixels(job.pixels);
     std::unique_ptr<unsigned char[]> rgb(job.rgb);
     std::unique_ptr<png_bytep[]> rows(job.rows);
     if (!ok)
         return false;
+    flushWarning(diagnostics);
 
     const size_t count = static_cast<size_t>(job.width) * job.height;
     uint32_t* p = pixels.get();
@@ -419,9 +444,11 @@ bool KImageHandlerPng::encode(std::vector<unsigned char>& out, const KImage* ima
     out.clear();
     WriteJob job{&out, static_cast<uint64_t>(image->getWidth()) * image->getHeight() * 6 + 4096, image->getPixels(),
                  image->getWidth(), image->getHeight(), image->hasAlpha(), row.get()};
-    if (!runEncode(job)) {
+    Diagnostics diagnostics = {};
+    if (!runEncode(job, diagnostics)) {
         out.clear();
         return false;
     }
+    flushWarning(diagnostics);
     return true;
 }
