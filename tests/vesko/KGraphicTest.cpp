@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "KEngine.h"
 #include "KGraphic.h"
 #include "KGraphicSDL.h"
-#include "KMatrix4.h"
 #include "KVertexList.h"
 #include "KWindow.h"
 #include "tests/support/HeadlessWindow.h"

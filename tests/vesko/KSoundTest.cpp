@@ -298,3 +298,23 @@ TEST_F(KSoundTest, SixteenChannelsAtMost)
     EXPECT_FALSE(sounds.back()->isPlaying());
     EXPECT_EQ(sounds.back()->getChannel(), -1);
 }
+
+TEST_F(KSoundTest, ClosedAudioDeviceSilencesEverySound)
+{
+    KSound effect;
+    ASSERT_TRUE(effect.loadSample(path("long.wav").c_str(), 100, true, 1));
+    effect.playSample();
+    ASSERT_TRUE(effect.isPlaying());
+
+    Mix_CloseAudio(); // as the game window does when it is destroyed
+    EXPECT_EQ(effect.getChannel(), -1) << "closing halts every channel";
+    EXPECT_FALSE(effect.isPlaying());
+    effect.setVolume(50);
+    effect.playSample();
+    EXPECT_FALSE(effect.isPlaying());
+    effect.stopSample();
+    EXPECT_FLOAT_EQ(effect.getDuration(), 0.3f);
+
+    KSound unopened;
+    EXPECT_FALSE(unopened.loadSample(path("short.wav").c_str(), 100, false, 1));
+}

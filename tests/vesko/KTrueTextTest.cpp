@@ -62,6 +62,10 @@ TEST_F(KTrueTextTest, MissingOrCorruptFontFailsCleanly)
     }
     KTrueText constructed(folder.file("garbage.ttf").c_str());
     EXPECT_EQ(constructed.getPageCount(), 0);
+    constructed.setPixelSize(20);
+    ASSERT_TRUE(constructed.loadFont(kDejaVu)) << "a failed font can load another file";
+    EXPECT_GT(constructed.getStringWidth("Hello"), 0);
+    EXPECT_GT(constructed.getLineHeight(), 0);
 }
 
 TEST_F(KTrueTextTest, MeasuresWithGlyphAdvances)

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Pictures being drawn into, newest first; the design keeps four and drops the oldest beyond that.
+// Pictures being drawn into, newest first; only four are remembered and the oldest drops off.
 KGraphicSDL* g_renderTargetStack[KGraphicSDL::kRenderTargetStackSize] = {};
 
 const char kMipmapHint[] = "SDL_RENDER_FILTER_MIPMAP";

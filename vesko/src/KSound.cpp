@@ -24,6 +24,16 @@ KSound* channelOwners[KSound::kChannelCount] = {};
 PreloadedMusic preloadedMusic[KSound::kMusicSlotCount];
 Mix_Music* currentMusic = nullptr;
 
+// SDL_mixer's channel calls read freed memory once the device has been closed, so every one of
+// them asks first.
+bool mixerOpen()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
 int mixerVolume(float volume)
 {
     return static_cast<int>(volume * 128.0f);
@@ -33,7 +43,7 @@ int mixerVolume(float volume)
 // sample starts.
 void ensureChannels()
 {
-    if (Mix_AllocateChannels(-1) < KSound::kChannelCount)
+    if (mixerOpen() && Mix_AllocateChannels(-1) < KSound::kChannelCount)
         Mix_AllocateChannels(KSound::kChannelCount);
 }
 
@@ -129,7 +139,7 @@ void KSound::setVolume(long volume)
 {
     m_volume = std::clamp(static_cast<float>(volume) / 100.0f, 0.0f, 1.0f);
     const int channel = getChannel();
-    if (m_chunk && channel >= 0)
+    if (m_chunk && channel >= 0 && mixerOpen())
         Mix_Volume(channel, mixerVolume(m_volume));
     if (m_music)
         Mix_VolumeMusic(mixerVolume(m_volume));
@@ -137,7 +147,7 @@ void KSound::setVolume(long volume)
 
 void KSound::playSample()
 {
-    if (!m_chunk)
+    if (!m_chunk || !mixerOpen())
         return;
     const int playingOn = getChannel();
     if (playingOn >= 0) {
@@ -189,7 +199,8 @@ void KSound::stopSample()
             channelOwners[channel] = nullptr;
         m_channel = -1;
     }
-    Mix_HaltChannel(channel);
+    if (mixerOpen())
+        Mix_HaltChannel(channel);
 }
 
 bool KSound::isPlaying()
@@ -200,7 +211,7 @@ bool KSound::isPlaying()
         if (m_channel >= 0 && channelOwners[m_channel] == this)
             channel = m_channel;
     }
-    if (channel >= 0 && Mix_Playing(channel))
+    if (channel >= 0 && mixerOpen() && Mix_Playing(channel))
         return true;
     return m_music && Mix_PlayingMusic() && currentMusic == m_music;
 }

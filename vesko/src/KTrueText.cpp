@@ -189,6 +189,7 @@ bool KTrueText::loadFont(const char *path)
 {
     closeFont();
     m_atlasDirty = true;
+    m_sizeSet = false; // a new face starts without a size of its own
     if (!path || !ensureLibrary())
         return false;
 

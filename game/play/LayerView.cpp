@@ -1,0 +1,17 @@
+#include "game/play/LayerView.h"
+
+void LayerView::setScreenRect(int x, int y, int width, int height)
+{
+    m_screenX = x;
+    m_screenY = y;
+    m_screenWidth = width;
+    m_screenHeight = height;
+}
+
+void LayerView::setScaleAndOffset(double scaleX, double scaleY, double offsetX, double offsetY)
+{
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_offsetX = offsetX;
+    m_offsetY = offsetY;
+}

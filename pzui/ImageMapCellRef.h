@@ -1,0 +1,22 @@
+#pragma once
+
+class ImageMap;
+
+// A picture as users hold it: an image map (not owned) and a cell index on it. The registry owns
+// the references it hands out; they stay valid until ImageMaps::clear.
+class ImageMapCellRef {
+public:
+    ImageMapCellRef() = default;
+    ImageMapCellRef(ImageMap* imageMap, int cellIndex) : m_imageMap(imageMap), m_cellIndex(cellIndex) {}
+
+    // Makes the cell its map's current cell; call before every size query or draw, since the
+    // current cell is shared by every user of the map. Does nothing without a map.
+    void select() const;
+
+    ImageMap* getImageMap() const { return m_imageMap; }
+    int getCellIndex() const { return m_cellIndex; }
+
+private:
+    ImageMap* m_imageMap = nullptr;
+    int m_cellIndex = 0;
+};
