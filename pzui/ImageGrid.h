@@ -19,7 +19,8 @@ public:
     ImageGrid& operator=(const ImageGrid&) = delete;
     ~ImageGrid();
 
-    void setPicture(const ImageMapCellRef& picture) { m_picture = picture; }
+    // Null (a cell that was not found) leaves the grid without a picture: it draws nothing.
+    void setPicture(const ImageMapCellRef* picture);
     const ImageMapCellRef& getPicture() const { return m_picture; }
 
     // (columns + 1) x (rows + 1) vertices at (0, 0), textured over the picture's cell. Needs the

@@ -66,9 +66,9 @@ public:
     // The same with a one-pixel border around every cell: the pitch is (w + 2) x (h + 2).
     void addPaddedCellGrid(int cellWidth, int cellHeight, int number);
 
-    // Loads the picture when not loaded yet (PNG first, else JPEG with an optional mask). A
-    // missing or undecodable file leaves the map unloaded with one log line. Every call resets the
-    // current cell to -1 and switches clipping off.
+    // Loads the picture unless one is loaded (PNG first, else JPEG with an optional mask). A
+    // missing or undecodable file leaves the map unloaded with one log line. Every load attempt
+    // resets the current cell to -1 and switches clipping off.
     void load();
     // Writes its two debug-log lines, then frees the picture.
     void unload();

@@ -53,7 +53,7 @@ public:
     // On hides the GUI cursor; off shows it again and moves the pointer to the window's middle.
     // Asking for the current mode does nothing.
     void setRelativeMouseMode(bool on);
-    bool isRelativeMouseMode() const;
+    bool isRelativeMouseMode() const { return m_relativeMode; }
 
     // Controllers 0 and 1 only.
     bool isJoystickButtonDown(int controller, int button) const;
@@ -118,6 +118,7 @@ private:
     std::array<std::string, kControllerCount> m_joystickNames;
     std::deque<bool> m_leftButtonQueue;
     std::array<int, kKeyCount> m_keyCodes{};
+    bool m_relativeMode = false;
 
     static Input* s_instance;
 };

@@ -1,34 +1,119 @@
-// Minimal for now; completed with the manager.
 #include "pzui/Manager.h"
 
+#include <cstdio>
+
+#include "KEngine.h"
+#include "KEvent.h"
+#include "KMiscTools.h"
+#include "KWindow.h"
+#include "game/app/DebugLog.h"
+#include "game/app/Globals.h"
 #include "game/app/Options.h"
+#include "game/entities/AnimationDefs.h"
+#include "game/effects/ParticleEngine.h"
+#include "game/screens/DisplayModes.h"
+#include "pzui/EggTimers.h"
+#include "pzui/Fonts.h"
+#include "pzui/FrameRateCounter.h"
+#include "pzui/GuiEvent.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Input.h"
+#include "pzui/Languages.h"
+#include "pzui/MouseCursor.h"
+#include "pzui/MultiTouchTracker.h"
+#include "pzui/Paths.h"
+#include "pzui/PlatformServices.h"
+#include "pzui/Shapes.h"
+#include "pzui/StringTable.h"
 #include "pzui/Timer.h"
 #include "pzui/Tooltip.h"
 #include "pzui/Transition.h"
+#include "pzui/WinHttpHelperManager.h"
 #include "pzui/Window.h"
 
+namespace {
+
+KWindow* g_engineWindow = nullptr;
+
+const char* const kMoreGamesAddress = "https://brivogames.invalid/moregames";
+
+// Remap indexes of the frame-rate toggle: "1" while Tab is held.
+const int kTabKeyIndex = 23;
+const int kOneKeyIndex = 52;
+
+void log(const std::string& text) { DebugLog::getInstance()->write(text); }
+
+const char* boolText(bool value) { return value ? "true" : "false"; }
+
+std::string rateText(const char* label, double rate)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%s%f", label, rate);
+    return buffer;
+}
+
+} // namespace
+
 Manager* Manager::s_instance = nullptr;
+Manager::Services Manager::s_services;
 
 Manager* Manager::getInstance()
 {
     if (!s_instance) {
-        s_instance = new Manager();
+        new Manager();
     }
     return s_instance;
 }
 
 void Manager::deleteInstance()
 {
-    delete s_instance;
+    Manager* manager = s_instance;
+    delete manager;
     s_instance = nullptr;
 }
 
 bool Manager::hasInstance() { return s_instance != nullptr; }
 
+void Manager::setServices(const Services& services) { s_services = services; }
+
+const Manager::Services& Manager::getServices() { return s_services; }
+
 Manager::Manager()
 {
-    readDisplaySettings();
+    // The objects made below reach the manager through getInstance while it is being built.
+    s_instance = this;
+    m_window = g_engineWindow;
 
+    readDisplaySettings();
+    m_quitting = false;
+    m_active = true;
+    m_clearColourRequested = false;
+    m_clearRed = m_clearGreen = m_clearBlue = 0.0;
+    m_gameActiveThisFrame = m_gameActivePreviousFrame = false;
+    m_menuChoiceFlag = false;
+
+    openGameWindow();
+
+    Options* options = Options::getInstance();
+    if (options->getNumRuns() <= 1) {
+        options->setHighDetail(true);
+    }
+    if (m_window) {
+        m_window->setTargetFrameRate(60);
+        m_window->setFixedRate(true, 16, 1);
+    }
+    resetUIScale();
+
+    PZUI::Input* input = PZUI::Input::getInstance();
+    if (options->getCustomCursor()) {
+        input->hideSystemCursor();
+    }
+    if (m_window) {
+        m_window->resetWorldView();
+        Shapes::getInstance()->fillRect(nullptr, 0, 0, m_width, m_height, 0.0, 0.0, 0.0, 1.0);
+    }
+
+    log("Init Root Window");
     m_root = new PZUI::Window();
     m_root->setParentSize(m_width, m_height);
     m_root->setParentOrigin(0, 0);
@@ -39,21 +124,27 @@ Manager::Manager()
     m_root->setVirtualRight(m_width);
     m_root->setVirtualBottom(m_height);
 
-    m_tooltip = new PZUI::Tooltip();
-}
-
-Manager::~Manager()
-{
-    delete m_root;
-    m_root = nullptr;
-    delete m_tooltip;
-    m_tooltip = nullptr;
-    // Their windows are left alone.
-    for (PZUI::Transition* transition : m_pendingTransitions) {
-        delete transition;
+    log("Set EngineCallback");
+    if (m_window) {
+        m_window->setEventCallback(EngineCallback);
     }
-    m_pendingTransitions.clear();
-    m_pendingWindows.clear();
+
+    m_mouseX = m_previousMouseX = input->getMouseX();
+    m_mouseY = m_previousMouseY = input->getMouseY();
+    m_leftButton = m_previousLeftButton = input->isLeftButtonDown();
+
+    m_tooltip = new PZUI::Tooltip();
+    m_particleEngine = new ParticleEngine(m_root, kParticleCount);
+    m_particleEngine->setAdditive(false);
+    m_additiveParticleEngine = new ParticleEngine(m_root, kParticleCount);
+    m_additiveParticleEngine->setAdditive(true);
+
+    createSharedWidgets();
+
+    m_mouseCursor = new MouseCursor();
+    m_updateRateCounter = new FrameRateCounter();
+    m_drawRateCounter = new FrameRateCounter();
+    m_platformServices = new PlatformServices();
 }
 
 void Manager::readDisplaySettings()
@@ -61,11 +152,169 @@ void Manager::readDisplaySettings()
     Options* options = Options::getInstance();
     m_width = options->getScreenWidth();
     m_height = options->getScreenHeight();
+    m_depth = options->getFullscreenDepth();
+    m_vsync = options->getVsync();
+    m_windowed = options->getWindowed();
+    m_windowTitle = options->getWindowTitle();
+    if (m_windowed) {
+        m_depth = -1;
+    }
+}
+
+void Manager::openGameWindow()
+{
+    Options* options = Options::getInstance();
+    if (m_window && !DisplayModes::getInstance()->isModeAvailable(m_width, m_height, m_depth, m_windowed)) {
+        options->chooseDefaultDisplayMode();
+        options->writeXML();
+        readDisplaySettings();
+    }
+
+    log("CreateGameWindow " + std::to_string(m_width) + " " + std::to_string(m_height) +
+        " depth: " + std::to_string(m_depth) + " windowed: " + boolText(m_windowed) +
+        " vsync: " + boolText(m_vsync));
+    if (!m_window) {
+        log("No engine window: the GUI runs without a screen");
+        return;
+    }
+
+    KWindow::setVerticalSync(m_vsync);
+    if (m_window->createGameWindow(m_width, m_height, m_depth, m_windowed, m_windowTitle.c_str())) {
+        m_windowOpen = true;
+        return;
+    }
+
+    options->chooseDefaultDisplayMode();
+    options->writeXML();
+    readDisplaySettings();
+    log("Pre recreateKwindow");
+    delete m_window;
+    m_window = nullptr;
+    g_engineWindow = KEngine::createKWindow(0, 0);
+    log("Assign static new static class window to member");
+    m_window = g_engineWindow;
+    log("Post recreateKwindow");
+    bool created = false;
+    if (m_window) {
+        KWindow::setVerticalSync(m_vsync);
+        created = m_window->createGameWindow(m_width, m_height, m_depth, m_windowed, m_windowTitle.c_str());
+    }
+    m_windowOpen = created;
+    log(std::string("Second createGameWindow success: ") + boolText(created));
+}
+
+void Manager::createSharedWidgets()
+{
+    // The console prompt, the two frame-rate labels, the debug text box and the ok, yes and no
+    // buttons are made here once their widget classes exist; until then the frame-rate texts are
+    // kept by the manager alone.
+}
+
+Manager::~Manager()
+{
+    delete m_platformServices;
+    m_platformServices = nullptr;
+
+    log("Delete root");
+    delete m_root;
+    m_root = nullptr;
+    log("Delete tooltip");
+    delete m_tooltip;
+    m_tooltip = nullptr;
+    log("Delete timer");
+    Timer::deleteInstance();
+    log("Delete particleEngine");
+    delete m_particleEngine;
+    m_particleEngine = nullptr;
+    log("Delete additiveParticleEngine");
+    delete m_additiveParticleEngine;
+    m_additiveParticleEngine = nullptr;
+    log("Delete consolePrompt");
+    log("Delete updateFrameRateLabel");
+    log("Delete drawFrameRateLabel");
+    log("Delete debugInfoBox");
+    log("Delete okButton");
+    log("Delete yesButton");
+    log("Delete noButton");
+    log("Delete mouseCursor");
+    delete m_mouseCursor;
+    m_mouseCursor = nullptr;
+    log("Delete framerate timers");
+    delete m_updateRateCounter;
+    m_updateRateCounter = nullptr;
+    delete m_drawRateCounter;
+    m_drawRateCounter = nullptr;
+
+    // Their windows are left alone.
+    for (PZUI::Transition* transition : m_pendingTransitions) {
+        delete transition;
+    }
+    m_pendingTransitions.clear();
+    m_pendingWindows.clear();
+
+    deleteLibrarySingletons();
+}
+
+void Manager::deleteLibrarySingletons()
+{
+    log("Delete Fonts Instance");
+    Fonts::deleteInstance();
+    log("Delete Languages Instance");
+    Languages::deleteInstance();
+    log("Delete MultiTouchTracker");
+    MultiTouchTracker::deleteInstance();
+    // Everything that holds pictures goes before the engine window, whose renderer owns them.
+    log("Delete TileImages");
+    if (s_services.deleteTileImages) {
+        s_services.deleteTileImages();
+    }
+    log("Delete ImageMaps");
+    ImageMaps::deleteInstance();
+    log("Delete AnimationDefs");
+    AnimationDefs::deleteInstance();
+    log("Delete EggTimers");
+    EggTimers::deleteInstance();
+    log("Delete StringTable");
+    StringTable::deleteInstance();
+    log("Delete Shapes");
+    Shapes::deleteInstance();
+    deleteLoadingPicture();
+    log("Delete window");
+    if (m_window) {
+        m_window->setEventCallback(nullptr);
+    }
+    if (g_engineWindow == m_window) {
+        g_engineWindow = nullptr;
+    }
+    delete m_window;
+    m_window = nullptr;
+    log("Delete Input");
+    PZUI::Input::deleteInstance();
+
+    DebugLog::deleteInstance();
+    Paths::deleteInstance();
 }
 
 void Manager::update()
 {
+    m_gameActiveThisFrame = false;
+    if (s_services.updateSplashAds) {
+        s_services.updateSplashAds();
+    }
     Timer::getInstance()->update();
+    PZUI::Input* input = PZUI::Input::getInstance();
+    if (isGameWindowActive()) {
+        input->update();
+    }
+    m_updateRateCounter->countFrame();
+    m_updateRateCounter->update();
+    m_drawRateCounter->update();
+    WinHttpHelperManager::getInstance()->update();
+
+    m_clearColourRequested = false;
+    m_mouseCursor->setCursor(MouseCursor::kArrow);
+    m_mouseCursor->setAlpha(1.0f);
+    EggTimers::getInstance()->update();
 
     // Swapped out first: attaching may queue further pairs, which wait for the next update.
     std::vector<PZUI::Transition*> transitions;
@@ -77,10 +326,73 @@ void Manager::update()
     }
 
     m_tooltip->hide();
+    m_particleEngine->update();
+    m_additiveParticleEngine->update();
+    if (isGameWindowActive()) {
+        dispatchMouse();
+    }
+
+    if (m_frameRateLabelsVisible) {
+        m_updateRateText = rateText("Update: ", m_updateRateCounter->getRate());
+        m_drawRateText = rateText("Draw: ", m_drawRateCounter->getRate());
+    }
+
     m_root->updateTree();
+
+    if (s_services.updateIntroLoop) {
+        s_services.updateIntroLoop(frameStep);
+    }
+    if (s_services.updateMusicSystem) {
+        s_services.updateMusicSystem(frameStep);
+    }
 
     m_previousMouseX = m_mouseX;
     m_previousMouseY = m_mouseY;
+    m_previousLeftButton = m_leftButton;
+    m_gameActivePreviousFrame = m_gameActiveThisFrame;
+    if (s_services.resetControllerFrame) {
+        s_services.resetControllerFrame();
+    }
+}
+
+void Manager::dispatchMouse()
+{
+    PZUI::Input* input = PZUI::Input::getInstance();
+    const int x = input->getMouseX();
+    const int y = input->getMouseY();
+    m_mouseX = x;
+    m_mouseY = y;
+    m_mouseCursor->setPosition(x, y);
+    const bool down = input->isLeftButtonDown();
+    m_leftButton = down;
+    const bool wasDown = m_previousLeftButton;
+    const bool inside = x >= 0 && x < m_width && y >= 0 && y < m_height;
+    const bool wasInside = m_previousMouseX >= 0 && m_previousMouseX < m_width &&
+                           m_previousMouseY >= 0 && m_previousMouseY < m_height;
+
+    if (down && !wasDown && inside) {
+        m_root->mouseDown(x, y, 1);
+    }
+    if (!down && wasDown && m_root->isPressed()) {
+        if (inside) {
+            m_root->mouseUp(x, y, 1);
+        } else {
+            m_root->mouseUpOutside(x, y, 1);
+        }
+    }
+    const bool moved = x != m_previousMouseX || y != m_previousMouseY;
+    if (down && m_root->isPressed()) {
+        m_root->mouseDrag(x, y, 1, moved);
+    }
+    if (!down && inside) {
+        m_root->mouseMove(x, y, 0, moved);
+    }
+    if (inside && !wasInside) {
+        m_root->mouseEnter(x, y, down);
+    }
+    if (!inside && wasInside) {
+        m_root->mouseLeave(x, y, down);
+    }
 }
 
 PZUI::Window* Manager::findWindow(const std::string& name) const { return m_root->findChild(name); }
@@ -93,7 +405,6 @@ void Manager::queueBringToFront(PZUI::Window* window) { m_root->queueBringToFron
 
 void Manager::queueTransition(PZUI::Transition* transition, PZUI::Window* window)
 {
-    // A pair is formed only when both exist.
     if (!transition) {
         return;
     }
@@ -105,8 +416,125 @@ void Manager::queueTransition(PZUI::Transition* transition, PZUI::Window* window
     m_pendingWindows.push_back(window);
 }
 
+bool Manager::isConsoleOpen() const { return false; }
+
+void Manager::setConsoleOpen(bool) {}
+
 int Manager::screenToVirtualX(int x) const { return m_root->screenToVirtualX(x); }
 int Manager::screenToVirtualY(int y) const { return m_root->screenToVirtualY(y); }
+
+void Manager::setClearColour(double r, double g, double b)
+{
+    m_clearRed = r;
+    m_clearGreen = g;
+    m_clearBlue = b;
+    m_clearColourRequested = true;
+}
+
+void Manager::resetClearColour() { setClearColour(defaultColourRed(), defaultColourGreen(), defaultColourBlue()); }
+
+void Manager::toggleFrameRateLabels() { m_frameRateLabelsVisible = !m_frameRateLabelsVisible; }
+
+bool Manager::areFrameRateLabelsVisible() const { return m_frameRateLabelsVisible; }
+
+void Manager::quit()
+{
+    m_quitting = true;
+    if (m_window) {
+        m_window->terminate();
+    }
+}
+
+void Manager::finishStartup()
+{
+    endLoadingProgress();
+    if (s_services.deleteStartupLoadingText) {
+        s_services.deleteStartupLoadingText();
+    }
+    m_gameWindow = m_root->findChild("gamewindow");
+    m_logoScreens = m_root->findChild("logoscreens");
+    m_optionsWindow = m_root->findChild("optionswindow");
+}
+
+void Manager::openMoreGamesPage() { KMiscTools::launchURL(kMoreGamesAddress); }
+
+KWindow* createEngineWindow()
+{
+    g_engineWindow = KEngine::createKWindow(0, 0);
+    return g_engineWindow;
+}
+
+KWindow* getCurrentEngineWindow() { return g_engineWindow; }
+
+bool EngineCallback(KEvent* event)
+{
+    if (!event) {
+        return true;
+    }
+    const GuiEvent guiEvent(*event);
+    dispatchGuiEvent(guiEvent);
+    return true;
+}
+
+void dispatchGuiEvent(const GuiEvent& event)
+{
+    if (!Manager::hasInstance()) {
+        return;
+    }
+    Manager* manager = Manager::getInstance();
+    if (manager->isQuitting()) {
+        return;
+    }
+    PZUI::Input* input = PZUI::Input::getInstance();
+    if (event.type == GuiEvent::kKeyDown && event.key == kOneKeyIndex && input->isKeyDown(kTabKeyIndex)) {
+        manager->toggleFrameRateLabels();
+    }
+    if (event.type == GuiEvent::kButtonDown) {
+        switch (event.button) {
+        case 1:
+            input->queueLeftButtonDown();
+            break;
+        case 2:
+            input->setRightButtonDown();
+            break;
+        case 3:
+            input->setMiddleButtonDown();
+            break;
+        default:
+            break;
+        }
+    } else if (event.type == GuiEvent::kButtonUp) {
+        switch (event.button) {
+        case 1:
+            input->queueLeftButtonUp();
+            break;
+        case 2:
+            input->setRightButtonUp();
+            break;
+        case 3:
+            input->setMiddleButtonUp();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!manager->isConsoleOpen()) {
+        manager->getRoot()->handleEvent(event);
+    }
+    const Manager::Services& services = Manager::getServices();
+    if (services.onGameEvent) {
+        services.onGameEvent(event);
+    }
+}
+
+bool isGameWindowActive()
+{
+    if (!Manager::hasInstance()) {
+        return true;
+    }
+    KWindow* window = Manager::getInstance()->getEngineWindow();
+    return window ? window->hasFocus() : true;
+}
 
 double defaultColourRed() { return 0.0; }
 double defaultColourGreen() { return 0.0; }

@@ -1,27 +1,73 @@
-// Minimal for now; completed with the manager.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct KEvent;
+class KGraphic;
+class KWindow;
+class MouseCursor;
+class FrameRateCounter;
+class PlatformServices;
+class ParticleEngine;
+struct GuiEvent;
 
 namespace PZUI {
 class Window;
 class Transition;
 class Tooltip;
+class ConsolePrompt;
+class Label;
+class TextBox;
+class TextButton;
 } // namespace PZUI
 
-// The process-wide object of the GUI library: owns the root window and the shared GUI objects,
-// runs one frame update per fixed step, finds screens by name and hands over queued transitions.
+// The process-wide object of the GUI library. It owns the engine window, the root window and the
+// shared GUI objects (tooltip, cursor, console, particle engines, frame-rate labels), runs one
+// update per fixed step and one draw per presented frame, receives every engine event, and is
+// where screens find each other by name and hand over queued transitions.
+//
+// The engine window is the one made by createEngineWindow before the manager; without one the
+// manager runs without a screen (no window is opened, drawing and presenting are skipped), which is
+// how the GUI's own tests use it. Main thread only.
 class Manager {
 public:
+    // What the manager calls in the game for each update, event and shutdown. Game start-up fills
+    // it before the first getInstance; an empty member is skipped.
+    struct Services {
+        // Update steps 2, 17 and 20, and the event hook that sees every event last.
+        std::function<void()> updateSplashAds;
+        std::function<void(double step)> updateIntroLoop;
+        std::function<void(double step)> updateMusicSystem;
+        std::function<void()> resetControllerFrame;
+        std::function<void(const GuiEvent& event)> onGameEvent;
+        // The developer letterbox preview, 0 (off) to 8.
+        std::function<int()> developerDisplayMode;
+        // The start-up loading text: drawn in a colour of bytes, deleted when start-up ends.
+        std::function<void(int r, int g, int b)> drawStartupLoadingText;
+        std::function<void()> deleteStartupLoadingText;
+        // The water fill textures, which the destructor frees before the engine window.
+        std::function<void()> deleteTileImages;
+        // The game window's tip after the control method changed to touch.
+        std::function<void()> refreshGameWindowTip;
+    };
+
+    static constexpr int kParticleCount = 600;
+
     // Creates the manager on first use.
     static Manager* getInstance();
+    // Runs the destructor, frees the manager and forgets it. The screens must be gone already.
     static void deleteInstance();
     // Whether a manager exists, without making one (shutdown code must not create it again).
     static bool hasInstance();
+    static void setServices(const Services& services);
+    static const Services& getServices();
 
     // One fixed step.
     void update();
+    // One frame, before the engine presents it.
+    void draw();
 
     // Exact, case-sensitive match among the root's direct children; null when none.
     PZUI::Window* findWindow(const std::string& name) const;
@@ -29,18 +75,64 @@ public:
     // Takes effect after the root's next update.
     void bringWindowToFront(const std::string& name);
     void queueBringToFront(PZUI::Window* window);
-    // The next update gives the transition (owned until then) to the window.
+    // The next update gives the transition (owned until then) to the window. A pair is formed only
+    // when both exist; a transition without a window is deleted.
     void queueTransition(PZUI::Transition* transition, PZUI::Window* window);
+    int getPendingTransitionCount() const { return static_cast<int>(m_pendingTransitions.size()); }
 
     PZUI::Window* getRoot() const { return m_root; }
     PZUI::Tooltip* getTooltip() const { return m_tooltip; }
+    MouseCursor* getMouseCursor() const { return m_mouseCursor; }
+    ParticleEngine* getParticleEngine() const { return m_particleEngine; }
+    ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine; }
+    PZUI::ConsolePrompt* getConsolePrompt() const { return m_consolePrompt; }
+    PlatformServices* getPlatformServices() const { return m_platformServices; }
+    // The window named "gamewindow" (a GameWindow), cached by finishStartup; null before.
+    PZUI::Window* getGameWindow() const { return m_gameWindow; }
+    PZUI::Window* getLogoScreens() const { return m_logoScreens; }
+    PZUI::Window* getOptionsWindow() const { return m_optionsWindow; }
+    // The owned engine window; null when the manager runs without a screen.
+    KWindow* getEngineWindow() const { return m_window; }
+    // Whether the engine window's game window was opened (false after both attempts failed).
+    bool isGameWindowOpen() const { return m_windowOpen; }
+
+    bool isConsoleOpen() const;
+    void setConsoleOpen(bool open);
+
     int getScreenWidth() const { return m_width; }
     int getScreenHeight() const { return m_height; }
+    int getScreenDepth() const { return m_depth; }
+    bool isWindowed() const { return m_windowed; }
+    bool getVsync() const { return m_vsync; }
     // The pointer of the current update, in window pixels.
     int getMouseX() const { return m_mouseX; }
     int getMouseY() const { return m_mouseY; }
     int screenToVirtualX(int x) const;
     int screenToVirtualY(int y) const;
+
+    // A screen that needs a cleared background asks for it in every update.
+    void setClearColour(double r, double g, double b);
+    void resetClearColour();
+    bool isClearColourRequested() const { return m_clearColourRequested; }
+
+    void markGameActive() { m_gameActiveThisFrame = true; }
+    bool isActive() const { return m_active; }
+    void setMenuChoiceFlag(bool flag) { m_menuChoiceFlag = flag; }
+    bool usesDirectX() const { return false; }
+
+    // Hides both frame-rate labels when the update label is shown, else shows both.
+    void toggleFrameRateLabels();
+    bool areFrameRateLabelsVisible() const;
+    const std::string& getUpdateFrameRateText() const { return m_updateRateText; }
+    const std::string& getDrawFrameRateText() const { return m_drawRateText; }
+
+    // Events are dropped from now on and the engine window is asked to end the main loop.
+    void quit();
+    bool isQuitting() const { return m_quitting; }
+
+    // Once, after every screen exists: ends the loading phase and caches three screens.
+    void finishStartup();
+    void openMoreGamesPage();
 
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
@@ -50,22 +142,109 @@ private:
     ~Manager();
 
     void readDisplaySettings();
+    void openGameWindow();
+    void createSharedWidgets();
+    void dispatchMouse();
+    void drawLetterbox();
+    void deleteLibrarySingletons();
+    static void resetUIScale();
+    // Start-up loading frames: ended by finishStartup; the picture goes before the engine window.
+    static void endLoadingProgress();
+    static void deleteLoadingPicture();
 
+    KWindow* m_window = nullptr;
+    bool m_windowOpen = false;
     PZUI::Window* m_root = nullptr;
+    PZUI::Window* m_gameWindow = nullptr;
+    PZUI::Window* m_logoScreens = nullptr;
+    PZUI::Window* m_optionsWindow = nullptr;
     int m_previousMouseX = 0;
     int m_previousMouseY = 0;
     int m_mouseX = 0;
     int m_mouseY = 0;
+    bool m_previousLeftButton = false;
+    bool m_leftButton = false;
     int m_width = 0;
     int m_height = 0;
+    int m_depth = -1;
+    bool m_vsync = false;
+    bool m_windowed = true;
+    std::string m_windowTitle;
+    bool m_clearColourRequested = false;
+    double m_clearRed = 0.0;
+    double m_clearGreen = 0.0;
+    double m_clearBlue = 0.0;
+    bool m_quitting = false;
+    bool m_active = false;
+    bool m_gameActiveThisFrame = false;
+    bool m_gameActivePreviousFrame = false;
+    PZUI::Label* m_updateFrameRateLabel = nullptr;
+    PZUI::Label* m_drawFrameRateLabel = nullptr;
+    PZUI::TextBox* m_debugInfoBox = nullptr;
+    PZUI::TextButton* m_okButton = nullptr;
+    PZUI::TextButton* m_yesButton = nullptr;
+    PZUI::TextButton* m_noButton = nullptr;
+    MouseCursor* m_mouseCursor = nullptr;
+    FrameRateCounter* m_updateRateCounter = nullptr;
+    FrameRateCounter* m_drawRateCounter = nullptr;
+    PlatformServices* m_platformServices = nullptr;
     PZUI::Tooltip* m_tooltip = nullptr;
+    ParticleEngine* m_particleEngine = nullptr;
+    ParticleEngine* m_additiveParticleEngine = nullptr;
+    PZUI::ConsolePrompt* m_consolePrompt = nullptr;
     std::vector<PZUI::Transition*> m_pendingTransitions;
     std::vector<PZUI::Window*> m_pendingWindows;
+    bool m_menuChoiceFlag = false;
+    // The label texts, kept also where the labels themselves are not built yet.
+    bool m_frameRateLabelsVisible = false;
+    std::string m_updateRateText;
+    std::string m_drawRateText;
 
     static Manager* s_instance;
+    static Services s_services;
 };
+
+// Makes a new engine window (kind 0) the current one; start-up calls it before the manager. The
+// manager takes it over; null when the engine cannot make one.
+KWindow* createEngineWindow();
+// The engine window createEngineWindow made last (also once the manager owns it); null when none.
+KWindow* getCurrentEngineWindow();
+
+// Registered with the engine window: translates the event and dispatches it. Always true.
+bool EngineCallback(KEvent* event);
+// Buttons to the input state, then to the console or the window tree, then to the game's hook.
+// Ignored while no manager exists or it is quitting.
+void dispatchGuiEvent(const GuiEvent& event);
+
+// True while no manager exists, else whether the engine window has focus.
+bool isGameWindowActive();
 
 // The default GUI colour (black): background dimming and the default transition overlay.
 double defaultColourRed();
 double defaultColourGreen();
 double defaultColourBlue();
+
+// Insets of the screen's unsafe edges in pixels (0 on the desktop) and the UI scale (1.0).
+void setSafeAreaInsets(int left, int top, int right, int bottom);
+int getSafeAreaLeft();
+int getSafeAreaTop();
+int getSafeAreaRight();
+int getSafeAreaBottom();
+double getUIScale();
+// floor(inset x UI scale + 0.5).
+int getScaledSafeAreaLeft();
+int getScaledSafeAreaTop();
+int getScaledSafeAreaRight();
+int getScaledSafeAreaBottom();
+// At least 10 pixels: the scaled inset plus 10.
+int getSafeLeftMargin();
+int getSafeTopMargin();
+int getSafeRightMargin();
+int getSafeBottomMargin();
+
+// One start-up loading frame, drawn and presented at once; nothing once start-up has finished.
+// Twenty-two calls fill the bar.
+void drawLoadingProgress();
+// Calls made so far, and the fill of the last bar drawn in pixels (0..748).
+int getLoadingProgressStep();
+int getLoadingProgressFill();

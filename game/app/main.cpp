@@ -8,20 +8,66 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "game/app/CommandLine.h"
+#include "game/app/DebugLog.h"
 #include "game/app/FixedStepLoop.h"
 #include "game/app/Globals.h"
+#include "game/app/Options.h"
+#include "game/screens/DisplayModes.h"
+#include "pzui/Input.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Utilities.h"
 
 namespace {
 
-const int kWindowWidth = 1024;
-const int kWindowHeight = 768;
-
 KWindow* g_window = nullptr;
 
-// Reads the switches, picks the render driver and opens the game window. Null when the window
-// could not be opened.
+// The part of game start-up that exists so far: the engine window, the display modes, the
+// settings and the GUI manager, which opens the window.
+void startGame()
+{
+    KWindow* window = createEngineWindow();
+    if (!window)
+        return;
+    DisplayModes* modes = DisplayModes::getInstance();
+
+    Options::Services services;
+    services.desktopWidth = modes->getDesktopWidth();
+    services.desktopHeight = modes->getDesktopHeight();
+    services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
+        return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
+    };
+    services.fitsDesktop = [window](int width, int height) { return window->fitsDesktop(width, height); };
+    services.setSystemCursorVisible = [](bool visible) {
+        if (visible)
+            PZUI::Input::getInstance()->showSystemCursor();
+        else
+            PZUI::Input::getInstance()->hideSystemCursor();
+    };
+    Options::setServices(services);
+
+    DebugLog::getInstance()->write("Get Options Instance");
+    Options::getInstance();
+    DebugLog::getInstance()->write("Create Manager");
+    Manager::getInstance();
+    Manager::getInstance()->finishStartup();
+}
+
+void stopGame()
+{
+    if (!Manager::hasInstance())
+        return;
+    Options::getInstance()->writeXML();
+    DebugLog::getInstance()->write("Delete Options Instance");
+    Options::deleteInstance();
+    DebugLog::getInstance()->write("Delete DisplayModes Instance");
+    DisplayModes::deleteInstance();
+    // The manager goes last: it deletes the library singletons and the engine window, which ends SDL.
+    Manager::deleteInstance();
+}
+
+// Reads the switches, picks the render driver and starts the game. Null when the game window could
+// not be made.
 KWindow* appCreateWindow(const char* commandLine)
 {
     seedRandomDraw(static_cast<uint32_t>(time(nullptr)));
@@ -39,29 +85,22 @@ KWindow* appCreateWindow(const char* commandLine)
     // Text read through the XML wrapper keeps its spaces and line breaks as written.
     TiXmlBase::SetCondenseWhiteSpace(false);
 
-    KWindow* window = KEngine::createKWindow(0, 0);
-    if (!window)
-        return nullptr;
-    window->setTargetFrameRate(60);
-    window->setFixedRate(true, 16, 1);
-    if (!window->createGameWindow(kWindowWidth, kWindowHeight, -1, true, "Zolvane")) {
-        delete window;
+    startGame();
+    if (!Manager::hasInstance() || !Manager::getInstance()->isGameWindowOpen()) {
+        // Without a window nothing could ever ask the loop to end.
+        KEngine::logMessage("%s", "The game window could not be opened");
         return nullptr;
     }
-    return window;
+    return Manager::getInstance()->getEngineWindow();
 }
 
-void appUpdate() {}
+void appUpdate() { Manager::getInstance()->update(); }
 
-void appDraw()
-{
-    g_window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, true);
-}
+void appDraw() { Manager::getInstance()->draw(); }
 
 void appShutdown()
 {
-    // Deleting the game window ends SDL.
-    delete g_window;
+    stopGame();
     g_window = nullptr;
 }
 
@@ -82,7 +121,11 @@ int main(int argc, char** argv)
 
     g_window = appCreateWindow(commandLine);
     if (!g_window) {
-        SDL_Quit();
+        // The manager's window ends SDL when it is deleted; without a manager it is ended here.
+        const bool managed = Manager::hasInstance();
+        appShutdown();
+        if (!managed)
+            SDL_Quit();
         return 1;
     }
 

@@ -1,5 +1,10 @@
 #include "game/app/LevelDefinitions.h"
 
+#include "pzui/StringTable.h"
+
+#include "tests/support/TempDir.h"
+#include "tests/support/UserFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,4 +169,33 @@ TEST(LevelDefinitionsMedals, ComparedInCentiseconds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelDefinitions::medalFor(c.timeMs, 45000, 54000, 73000), c.medal) << c.timeMs;
+}
+
+TEST_F(LevelDefinitionsTest, DisplayNameFillsTheMarksFromTheStringTable)
+{
+    testsupport::UserFolder user; // the string table logs missing keys there
+    testsupport::TempDir dir;
+    dir.writeFile("strings.xml",
+                  "<Workbook><Worksheet><Table>"
+                  "<Row><Cell><Data>deadlyname</Data></Cell><Cell><Data>Deadly:</Data></Cell></Row>"
+                  "<Row><Cell><Data>twoplayername</Data></Cell><Cell><Data>/2P</Data></Cell></Row>"
+                  "<Row><Cell><Data>junk1_level</Data></Cell><Cell><Data>%1%Junk%2%</Data></Cell></Row>"
+                  "</Table></Worksheet></Workbook>");
+    ASSERT_TRUE(StringTable::getInstance()->loadFile(dir.file("strings.xml")));
+
+    struct Case {
+        bool markDeadly, deadly, markPlayers;
+        int numPlayers;
+        const char* title;
+    };
+    const Case cases[] = {
+        {false, true, true, 2, "Junk/2P"},
+        {true, true, true, 2, "Deadly:Junk/2P"},
+        {true, false, true, 1, "Junk"},
+        {true, true, false, 2, "Deadly:Junk"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(levels()->getDisplayName("junk1", c.markDeadly, c.deadly, c.markPlayers, c.numPlayers), c.title);
+    EXPECT_EQ(levels()->getDisplayName("nosuchlevel", false, false, false, 1), StringTable::kMissingText);
+    StringTable::deleteInstance();
 }

@@ -1,0 +1,50 @@
+#include "pzui/HttpRequest.h"
+
+#include "pzui/WinHttpHelper.h"
+#include "pzui/WinHttpHelperManager.h"
+
+const double HttpRequest::kWaitLimitSeconds = 12.0;
+
+void HttpRequest::startGet(const std::string& url, int32_t kind)
+{
+    startPost(url, std::string(), kind);
+}
+
+void HttpRequest::startPost(const std::string& url, const std::string& body, int32_t kind)
+{
+    m_kind = kind;
+    m_helper = WinHttpHelperManager::getInstance()->startRequest(url, body, kind == kKindBinary);
+    m_started = true;
+}
+
+int32_t HttpRequest::getStatus() const
+{
+    if (!m_helper)
+        return kStatusRunning;
+    switch (m_helper->getState()) {
+    case PZUI::WinHttpHelper::kStateFailed: return kStatusFailed;
+    case PZUI::WinHttpHelper::kStateComplete: return kStatusDone;
+    default: return kStatusRunning;
+    }
+}
+
+int32_t HttpRequest::waitForResult()
+{
+    if (m_helper)
+        WinHttpHelperManager::getInstance()->waitFor(m_helper, kWaitLimitSeconds);
+    return getStatus();
+}
+
+std::string HttpRequest::getResponseText() const
+{
+    return m_helper ? m_helper->getResponseText() : std::string();
+}
+
+std::unique_ptr<unsigned char[]> HttpRequest::takeBinaryResponse(int32_t& size)
+{
+    if (!m_helper) {
+        size = 0;
+        return nullptr;
+    }
+    return m_helper->takeBinaryResponse(size);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+// Every text the player sees, fetched by key (compared exactly, case-sensitive) from the
+// string-table file of the current language (spreadsheet XML in the strings folder). Main thread
+// only.
+class StringTable {
+public:
+    // What a lookup of a key that has no text gives.
+    static constexpr const char* kMissingText = "#####";
+
+    // Created and loaded on first use.
+    static StringTable* getInstance();
+    static void deleteInstance();
+
+    // The key's text with "%1%".."%5%" filled in order: the first occurrence of each is replaced
+    // by its argument, and the filling stops at the first placeholder the text lacks. A key with
+    // no text gives "#####" and writes one line to the debug log.
+    std::string getText(const std::string& key, const std::string& argument1 = std::string(),
+                        const std::string& argument2 = std::string(),
+                        const std::string& argument3 = std::string(),
+                        const std::string& argument4 = std::string(),
+                        const std::string& argument5 = std::string());
+    bool hasString(const std::string& key) const;
+
+    // Reads the current language's file into the table, adding to what is there.
+    void load();
+    // Reads one string-table file into the table, adding to what is there. False, with one
+    // debug-log line, when the file cannot be read or lacks its Worksheet and Table.
+    bool loadFile(const std::string& path);
+    // Empties the table and loads again.
+    void reload();
+
+    // Every text, in key order (the TrueType fonts rasterise exactly these characters).
+    std::vector<std::string> collectCharacters() const;
+
+    void markKeyUsed(const std::string& key);
+    // The keys of the table that were never asked for, in key order.
+    std::vector<std::string> findUnusedStrings() const;
+    // Marks the keys the game builds at run time (unit names) as used, then writes every key
+    // still unused to the debug log, one line each.
+    void printUnusedStrings();
+
+    // Script functions, bound by the script manager.
+    // "getString" (key, up to five arguments that are strings or numbers) -> the text.
+    static int getString(lua_State* state);
+    // "printUnusedStrings" () -> nothing.
+    static int printUnusedStrings(lua_State* state);
+
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+private:
+    StringTable() = default;
+
+    std::map<std::string, std::string> m_texts;
+    std::set<std::string> m_usedKeys;
+
+    static StringTable* s_instance;
+};

@@ -1,0 +1,60 @@
+#include "pzui/WinHttpHelperManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "KHttpClient.h"
+#include "pzui/WinHttpHelper.h"
+
+WinHttpHelperManager* WinHttpHelperManager::s_instance = nullptr;
+
+WinHttpHelperManager* WinHttpHelperManager::getInstance()
+{
+    if (!s_instance)
+        s_instance = new WinHttpHelperManager();
+    return s_instance;
+}
+
+void WinHttpHelperManager::deleteInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+std::shared_ptr<PZUI::WinHttpHelper> WinHttpHelperManager::startRequest(const std::string& url,
+                                                                        const std::string& body, bool binary)
+{
+    std::shared_ptr<PZUI::WinHttpHelper> helper = std::make_shared<PZUI::WinHttpHelper>(url, body, binary);
+    m_helpers.push_back(helper);
+    return helper;
+}
+
+void WinHttpHelperManager::update()
+{
+    KHttpClient::pump();
+    for (const std::shared_ptr<PZUI::WinHttpHelper>& helper : m_helpers)
+        helper->poll();
+    m_helpers.erase(std::remove_if(m_helpers.begin(), m_helpers.end(),
+                                   [](const std::shared_ptr<PZUI::WinHttpHelper>& helper) {
+                                       return helper->isFinal() && !helper->isRequestHandleOpen();
+                                   }),
+                    m_helpers.end());
+}
+
+int WinHttpHelperManager::waitFor(const std::shared_ptr<PZUI::WinHttpHelper>& helper, double limitSeconds)
+{
+    if (!helper)
+        return PZUI::WinHttpHelper::kStateFailed;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    while (!helper->isFinal()) {
+        KHttpClient::waitForActivity(20);
+        const Clock::time_point now = Clock::now();
+        helper->poll(std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (std::chrono::duration<double>(now - start).count() > limitSeconds)
+            helper->fail();
+    }
+    return helper->getState();
+}

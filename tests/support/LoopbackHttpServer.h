@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// A small HTTP server on 127.0.0.1 at a free port, run on its own threads for the length of a test.
+// Paths answer as configured; anything else answers 404.
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer();
+    // Releases any stalled answer, then stops.
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    int port() const;
+    // "http://127.0.0.1:<port>" + path.
+    std::string url(const std::string& path) const;
+
+    // Answers GET and POST of path with the status and body (with a Content-Length).
+    void serve(const std::string& path, int status, const std::string& body);
+    // Answers 200 with the body sent in chunks, without a Content-Length.
+    void serveChunked(const std::string& path, const std::string& body);
+    // Sends the status line, the headers and firstPart of a chunked body, then nothing more until the
+    // server stops. With sendHeaders false not even the status line is sent.
+    void stall(const std::string& path, bool sendHeaders, const std::string& firstPart = std::string());
+
+    struct Seen {
+        int hits = 0;
+        std::string method;
+        std::string body;
+        std::map<std::string, std::string> headers;
+    };
+    // What the server saw of requests to path (the last one's details).
+    Seen seen(const std::string& path) const;
+
+    // A loopback port that nothing listens on (connections are refused).
+    static int unusedPort();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace testsupport
