@@ -51,7 +51,8 @@ void Font::loadTrueTypeFont(const std::string& path, float kerning)
     m_name = path;
     writeLog("loadTrueTypeFont: " + path);
     writeLog(fileExists(path) ? "1" : "0");
-    m_trueType = new KTrueText(path.c_str());
+    m_trueType = new KTrueText();
+    m_trueTypeOpened = m_trueType->loadFont(path.c_str());
     writeLog("kTrueFont: " + faceNumber(m_trueType));
     m_kerning = roundToInt(kerning);
 }
@@ -90,6 +91,7 @@ void Font::unload()
 {
     delete m_trueType;
     m_trueType = nullptr;
+    m_trueTypeOpened = false;
     delete m_bitmap;
     m_bitmap = nullptr;
     m_name.clear();
@@ -154,7 +156,7 @@ int Font::getMultilineHeight(const std::string& text, int x1, int x2, int y, int
 int Font::getTextWidth(const std::string& text)
 {
     KTextFace* face = this->face();
-    if (!face)
+    if (!face || (m_trueType && !m_trueTypeOpened))
         return 1;
     return static_cast<int>(face->getStringWidth(text.c_str(), static_cast<float>(m_kerning), 1.0f));
 }
@@ -166,7 +168,7 @@ int Font::getLineHeight()
         height = m_trueType->getLineHeight();
     else if (m_bitmap)
         height = m_lineHeight;
-    // A face whose file is missing measures 0, and callers divide by the line height.
+    // A face whose file could not be opened measures 0, and callers divide by the line height.
     return std::max(height, 1);
 }
 

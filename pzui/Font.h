@@ -10,7 +10,8 @@ struct KTextCharRecord;
 
 // One text face of the GUI: a TrueType face or a bitmap font (at most one of the two), with the
 // game's kerning and an optional clip rule for drawLeft. Texts are UTF-8; coordinates are screen
-// pixels. A font without a face draws nothing, measures 1 pixel wide and 1 line high.
+// pixels. A font without a face, or whose TrueType file could not be opened, draws nothing,
+// measures 1 pixel wide and 1 line high.
 class Font {
 public:
     Font() = default;
@@ -77,6 +78,7 @@ private:
     KTextFace* face() const;
 
     KTrueText* m_trueType = nullptr;
+    bool m_trueTypeOpened = false;
     KText* m_bitmap = nullptr;
     std::string m_name;
     int32_t m_kerning = 0;

@@ -3,7 +3,6 @@
 #include "pzui/WinHttpHelper.h"
 #include "pzui/WinHttpHelperManager.h"
 
-const double HttpRequest::kWaitLimitSeconds = 12.0;
 
 void HttpRequest::startGet(const std::string& url, int32_t kind)
 {

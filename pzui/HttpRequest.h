@@ -12,13 +12,13 @@ class WinHttpHelper;
 // take the answer. Starting again replaces the request; the old one runs to its end unread.
 class HttpRequest {
 public:
-    static const int32_t kStatusRunning = 1;
-    static const int32_t kStatusDone = 2;
-    static const int32_t kStatusFailed = 3;
+    static constexpr int32_t kStatusRunning = 1;
+    static constexpr int32_t kStatusDone = 2;
+    static constexpr int32_t kStatusFailed = 3;
     // Kind 1 keeps the answer as bytes; any other kind as text.
-    static const int32_t kKindBinary = 1;
+    static constexpr int32_t kKindBinary = 1;
     // Longest a blocking wait lasts, in seconds of real time.
-    static const double kWaitLimitSeconds;
+    static constexpr double kWaitLimitSeconds = 12.0;
 
     HttpRequest() = default;
 

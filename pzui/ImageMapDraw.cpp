@@ -3,6 +3,8 @@
 #include "pzui/Colour.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Matrix2x3f.h"
+#include "pzui/Manager.h"
+#include "pzui/MouseCursor.h"
 #include "pzui/Utilities.h"
 
 #include "KEngine.h"
@@ -278,6 +280,11 @@ void ImageMap::getCellOpaqueBounds(int& minX, int& minY, int& maxX, int& maxY)
     bool drawable = cellMatrix(cell, Matrix2x3(1.0, 0.0, half, 0.0, 1.0, half), drawing);
 
     if (drawable && canDraw()) {
+        // The pointer must not land in the measured picture.
+        MouseCursor* cursor = Manager::hasInstance() ? Manager::getInstance()->getMouseCursor() : nullptr;
+        const bool cursorWasVisible = cursor && cursor->isVisible();
+        if (cursor)
+            cursor->hide();
         std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
         if (target && target->makeRenderTarget(kOpaqueTargetSize, kOpaqueTargetSize)) {
             target->beginRenderToTarget();
@@ -305,6 +312,9 @@ void ImageMap::getCellOpaqueBounds(int& minX, int& minY, int& maxX, int& maxY)
                 delete[] pixels;
             }
         }
+        target.reset();
+        if (cursor && cursorWasVisible)
+            cursor->show();
     }
 
     if (!drawable)

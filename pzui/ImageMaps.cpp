@@ -2,6 +2,7 @@
 
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/XmlDocument.h"
 
@@ -149,8 +150,10 @@ void ImageMaps::readFile()
     addPlaceholder();
 
     for (auto& entry : m_maps) {
-        if (entry.second && entry.second->isAlwaysNeeded())
+        if (entry.second->isAlwaysNeeded()) {
             entry.second->load();
+            drawLoadingProgress();
+        }
     }
 }
 
@@ -163,6 +166,7 @@ void ImageMaps::addPlaceholder()
     if (slot)
         m_shadowedRefs.push_back(std::move(slot));
     slot = std::make_unique<ImageMapCellRef>(placeholder.get(), 0);
+    m_placeholder = placeholder.get();
     storeMap(std::move(placeholder));
 }
 
@@ -221,18 +225,26 @@ void ImageMaps::setAllNeeded(bool needed)
 void ImageMaps::loadUnloadNeeded()
 {
     // Everything is freed before anything loads, so the peak holds only what both needs share.
+    // Each map advances the start-up loading bar once, in whichever pass handles it.
     for (auto& entry : m_maps) {
-        if (!entry.second->isNeeded())
+        if (!entry.second->isNeeded()) {
             entry.second->freePicture();
+            drawLoadingProgress();
+        }
     }
     for (auto& entry : m_maps) {
-        if (entry.second->isNeeded())
-            entry.second->load();
+        if (entry.second->isNeeded()) {
+            // The placeholder has no picture file; asking for one would only log its absence.
+            if (entry.second.get() != m_placeholder)
+                entry.second->load();
+            drawLoadingProgress();
+        }
     }
 }
 
 void ImageMaps::clear()
 {
+    m_placeholder = nullptr;
     m_cellRefs.clear();
     m_shadowedRefs.clear();
     m_maps.clear();

@@ -35,7 +35,8 @@ public:
     // it has none.
     std::string getCellName(const ImageMapCellRef* ref) const;
     void setAllNeeded(bool needed);
-    // Frees every map that is not needed, then loads every needed map (both in name order).
+    // Frees every map that is not needed, then loads every needed map (both in name order);
+    // every map advances the start-up loading bar once.
     void loadUnloadNeeded();
     // Destroys every map and every reference.
     void clear();
@@ -59,6 +60,7 @@ private:
     std::map<std::string, std::unique_ptr<ImageMapCellRef>> m_cellRefs;
     std::vector<std::unique_ptr<ImageMap>> m_shadowedMaps;
     std::vector<std::unique_ptr<ImageMapCellRef>> m_shadowedRefs;
+    ImageMap* m_placeholder = nullptr;
 
     static ImageMaps* s_instance;
     static std::string s_folder;

@@ -94,6 +94,9 @@ void ListBox::setScrollY(int y)
 
 void ListBox::update()
 {
+    // The scroll snaps to whole rows, so a step shorter than a row (a font set after construction)
+    // would leave the arrows dead.
+    m_arrowStep = getLineHeight();
     m_contentWidth = 0;
     m_contentHeight = getRowCount() * std::max(getLineHeight(), 0);
     Scrollable::update();

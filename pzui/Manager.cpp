@@ -18,6 +18,7 @@
 #include "pzui/GuiEvent.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Input.h"
+#include "pzui/Label.h"
 #include "pzui/Languages.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/MultiTouchTracker.h"
@@ -25,6 +26,8 @@
 #include "pzui/PlatformServices.h"
 #include "pzui/Shapes.h"
 #include "pzui/StringTable.h"
+#include "pzui/TextBox.h"
+#include "pzui/TextButton.h"
 #include "pzui/Timer.h"
 #include "pzui/Tooltip.h"
 #include "pzui/Transition.h"
@@ -205,9 +208,54 @@ void Manager::openGameWindow()
 
 void Manager::createSharedWidgets()
 {
-    // The console prompt, the two frame-rate labels, the debug text box and the ok, yes and no
-    // buttons are made here once their widget classes exist; until then the frame-rate texts are
-    // kept by the manager alone.
+    // The console prompt is made here once its class exists.
+    m_updateFrameRateLabel = makeFrameRateLabel(30);
+    m_drawFrameRateLabel = makeFrameRateLabel(10);
+    m_updateFrameRateLabel->setVisible(false);
+    m_drawFrameRateLabel->setVisible(false);
+
+    m_debugInfoBox = new PZUI::TextBox(0, 2);
+    m_debugInfoBox->setRelativePositionFlags(true, true);
+    m_debugInfoBox->setRelativeSizeFlags(true, true);
+    m_debugInfoBox->setAnchors(PZUI::Window::kAnchorCentre, PZUI::Window::kAnchorBottom);
+    m_debugInfoBox->setRelativeMarginY(0.05);
+    m_debugInfoBox->setRelativeSize(0.5, 0.2);
+    m_debugInfoBox->setMargins(10, 10);
+    m_debugInfoBox->setAlwaysOnTop(true);
+    m_debugInfoBox->setFontIndex(1);
+    m_debugInfoBox->setVisible(false);
+    m_root->addChild(m_debugInfoBox);
+
+    m_okButton = makeSharedButton(110, "ok");
+    m_yesButton = makeSharedButton(160, "yes");
+    m_noButton = makeSharedButton(160, "no");
+}
+
+PZUI::Label* Manager::makeFrameRateLabel(int marginY)
+{
+    PZUI::Label* label = new PZUI::Label();
+    label->setRelativePositionFlags(false, false);
+    label->setRelativeSizeFlags(false, false);
+    label->setMargins(10, marginY);
+    label->setColour(1.0, 0.0, 0.0, 1.0);
+    label->setAnchors(PZUI::Window::kAnchorRight, PZUI::Window::kAnchorBottom);
+    label->setAlwaysOnTop(true);
+    label->setText("");
+    label->setMouseTransparent(true);
+    label->setFont(Fonts::getInstance()->getFont(1));
+    m_root->addChild(label);
+    return label;
+}
+
+PZUI::TextButton* Manager::makeSharedButton(int width, const char* captionKey)
+{
+    PZUI::TextButton* button = new PZUI::TextButton(1);
+    button->setSize(width, 30);
+    button->setText(StringTable::getInstance()->getText(captionKey));
+    button->setAlwaysOnTop(true);
+    button->setVisible(false);
+    m_root->addChild(button);
+    return button;
 }
 
 Manager::~Manager()
@@ -231,11 +279,23 @@ Manager::~Manager()
     m_additiveParticleEngine = nullptr;
     log("Delete consolePrompt");
     log("Delete updateFrameRateLabel");
+    delete m_updateFrameRateLabel;
+    m_updateFrameRateLabel = nullptr;
     log("Delete drawFrameRateLabel");
+    delete m_drawFrameRateLabel;
+    m_drawFrameRateLabel = nullptr;
     log("Delete debugInfoBox");
+    delete m_debugInfoBox;
+    m_debugInfoBox = nullptr;
     log("Delete okButton");
+    delete m_okButton;
+    m_okButton = nullptr;
     log("Delete yesButton");
+    delete m_yesButton;
+    m_yesButton = nullptr;
     log("Delete noButton");
+    delete m_noButton;
+    m_noButton = nullptr;
     log("Delete mouseCursor");
     delete m_mouseCursor;
     m_mouseCursor = nullptr;
@@ -332,10 +392,13 @@ void Manager::update()
         dispatchMouse();
     }
 
-    if (m_frameRateLabelsVisible) {
-        m_updateRateText = rateText("Update: ", m_updateRateCounter->getRate());
-        m_drawRateText = rateText("Draw: ", m_drawRateCounter->getRate());
+    if (m_updateFrameRateLabel->isVisible()) {
+        m_updateFrameRateLabel->setText(rateText("Update: ", m_updateRateCounter->getRate()));
     }
+    if (m_drawFrameRateLabel->isVisible()) {
+        m_drawFrameRateLabel->setText(rateText("Draw: ", m_drawRateCounter->getRate()));
+    }
+    m_debugInfoBox->setVisible(!m_debugInfoBox->getText().empty());
 
     m_root->updateTree();
 
@@ -433,9 +496,12 @@ void Manager::setClearColour(double r, double g, double b)
 
 void Manager::resetClearColour() { setClearColour(defaultColourRed(), defaultColourGreen(), defaultColourBlue()); }
 
-void Manager::toggleFrameRateLabels() { m_frameRateLabelsVisible = !m_frameRateLabelsVisible; }
-
-bool Manager::areFrameRateLabelsVisible() const { return m_frameRateLabelsVisible; }
+void Manager::toggleFrameRateLabels()
+{
+    const bool show = !m_updateFrameRateLabel->isVisible();
+    m_updateFrameRateLabel->setVisible(show);
+    m_drawFrameRateLabel->setVisible(show);
+}
 
 void Manager::quit()
 {

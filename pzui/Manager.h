@@ -122,9 +122,8 @@ public:
 
     // Hides both frame-rate labels when the update label is shown, else shows both.
     void toggleFrameRateLabels();
-    bool areFrameRateLabelsVisible() const;
-    const std::string& getUpdateFrameRateText() const { return m_updateRateText; }
-    const std::string& getDrawFrameRateText() const { return m_drawRateText; }
+    PZUI::Label* getUpdateFrameRateLabel() const { return m_updateFrameRateLabel; }
+    PZUI::Label* getDrawFrameRateLabel() const { return m_drawFrameRateLabel; }
 
     // Events are dropped from now on and the engine window is asked to end the main loop.
     void quit();
@@ -144,6 +143,8 @@ private:
     void readDisplaySettings();
     void openGameWindow();
     void createSharedWidgets();
+    PZUI::Label* makeFrameRateLabel(int marginY);
+    PZUI::TextButton* makeSharedButton(int width, const char* captionKey);
     void dispatchMouse();
     void drawLetterbox();
     void deleteLibrarySingletons();
@@ -195,10 +196,6 @@ private:
     std::vector<PZUI::Transition*> m_pendingTransitions;
     std::vector<PZUI::Window*> m_pendingWindows;
     bool m_menuChoiceFlag = false;
-    // The label texts, kept also where the labels themselves are not built yet.
-    bool m_frameRateLabelsVisible = false;
-    std::string m_updateRateText;
-    std::string m_drawRateText;
 
     static Manager* s_instance;
     static Services s_services;

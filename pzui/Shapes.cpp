@@ -79,6 +79,9 @@ void Shapes::fillRect(LayerView* view, double x1, double y1, double x2, double y
     KGraphic* graphic = picture();
     if (!graphic)
         return;
+    // The renderer fills a rectangle of no width or height as a line of pixels.
+    if (x1 == x2 || y1 == y2)
+        return;
     graphic->drawRect(f(screenX(view, x1)), f(screenY(view, y1)), f(screenX(view, x2)),
                       f(screenY(view, y2)), f(r), f(g), f(b), f(a));
 }

@@ -67,6 +67,9 @@ void TextBox::measureText()
 void TextBox::update()
 {
     Window::update();
+    // A line per key and per arrow, in the font the box has now.
+    m_keyStep = m_font ? m_font->getLineHeight() : 0;
+    m_arrowStep = m_keyStep;
     m_contentWidth = 0;
     measureText();
     m_relayoutPending = false;

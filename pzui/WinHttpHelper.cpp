@@ -7,8 +7,6 @@
 
 namespace PZUI {
 
-const double WinHttpHelper::kIdleLimitSeconds = 12.0;
-const char* const WinHttpHelper::kUserAgent = "Skorrel3/1.0";
 
 WinHttpHelper::WinHttpHelper(const std::string& url, const std::string& body, bool binary)
     : m_readBuffer(new char[kReadPieceBytes + 1]()), m_binary(binary), m_transfer(new KHttpTransfer()), m_url(url),

@@ -14,18 +14,18 @@ namespace PZUI {
 // nothing here ever blocks the game loop.
 class WinHttpHelper {
 public:
-    static const int32_t kStateNew = 0;
-    static const int32_t kStateFailed = 1;
-    static const int32_t kStateSent = 2;
-    static const int32_t kStateResponseRequested = 3;
-    static const int32_t kStateReading = 4;
-    static const int32_t kStateComplete = 5;
+    static constexpr int32_t kStateNew = 0;
+    static constexpr int32_t kStateFailed = 1;
+    static constexpr int32_t kStateSent = 2;
+    static constexpr int32_t kStateResponseRequested = 3;
+    static constexpr int32_t kStateReading = 4;
+    static constexpr int32_t kStateComplete = 5;
 
     // Each read takes at most this many bytes of the answer; one read completes per poll.
-    static const int kReadPieceBytes = 2000;
+    static constexpr int kReadPieceBytes = 2000;
     // Seconds of game time without any progress after which the request fails.
-    static const double kIdleLimitSeconds;
-    static const char* const kUserAgent;
+    static constexpr double kIdleLimitSeconds = 12.0;
+    static constexpr const char* kUserAgent = "Skorrel3/1.0";
 
     // Sends a GET (empty body) or a POST of the body. binary keeps the answer as bytes, not text.
     WinHttpHelper(const std::string& url, const std::string& body, bool binary);

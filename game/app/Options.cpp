@@ -3,6 +3,7 @@
 #include "game/app/Globals.h"
 #include "game/app/PlayerFile.h"
 #include "pzui/Paths.h"
+#include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -40,15 +41,6 @@ int difficultyFromName(const std::string& name)
             return i;
     }
     return 0;
-}
-
-// The string-table text of a key, when the table has it. The string table is not part of the game
-// yet, so every key is missing and the caller's fallback applies.
-bool findStringTableText(const std::string& key, std::string& text)
-{
-    (void)key;
-    (void)text;
-    return false;
 }
 
 // A word the player can actually type: the typed-word buffer keeps 8 characters from '0' to 'z'.
@@ -354,9 +346,11 @@ bool Options::isResolutionAllowed(int width, int height, bool checkDesktop) cons
 
 std::string Options::getWindowTitle() const
 {
-    std::string title;
-    if (findStringTableText("windowtitleasciisafe", title) || findStringTableText("windowtitle", title))
-        return title;
+    StringTable* strings = StringTable::getInstance();
+    for (const char* key : {"windowtitleasciisafe", "windowtitle"}) {
+        if (strings->hasString(key))
+            return strings->getText(key);
+    }
     return "Zolvane";
 }
 

@@ -1,14 +1,15 @@
 #include "game/app/Options.h"
 
+#include "pzui/Languages.h"
+
 #include <lua.hpp>
 
 namespace {
 
-// The current language index of Languages (0 English, 1 French, 4 Japanese). Nothing in the game
-// changes it from English.
+// 0 English, 1 French, 4 Japanese.
 int currentLanguageIndex()
 {
-    return 0;
+    return Languages::getInstance()->getLanguage();
 }
 
 int pushBool(lua_State* state, bool value)

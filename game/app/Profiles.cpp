@@ -4,6 +4,7 @@
 #include "game/app/Options.h"
 #include "game/app/PlayerFile.h"
 #include "pzui/Paths.h"
+#include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -15,15 +16,6 @@
 Profiles* Profiles::s_instance = nullptr;
 
 namespace {
-
-// The string-table text of a key, when the table has it. The string table is not part of the game
-// yet, so the default name stays "Player 1".
-bool findStringTableText(const std::string& key, std::string& text)
-{
-    (void)key;
-    (void)text;
-    return false;
-}
 
 // The mid-level progress (MidLevelProgress) and the eaten totals (TotalEntitiesEaten) follow the
 // active profile like the level progress does. They are not part of the game yet; their calls
@@ -72,9 +64,9 @@ void Profiles::deleteInstance()
 
 Profiles::Profiles()
 {
-    std::string translated;
-    if (findStringTableText("player1name", translated))
-        m_defaultProfileName = translated;
+    StringTable* strings = StringTable::getInstance();
+    if (strings->hasString("player1name"))
+        m_defaultProfileName = strings->getText("player1name");
     readXML();
     if (!hasActiveProfile())
         selectDefaultProfile();

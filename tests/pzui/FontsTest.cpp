@@ -293,7 +293,7 @@ TEST_F(FontsTest, MissingFontFilesStillGiveACompleteTable)
         EXPECT_EQ(font->getLineHeight(), index == 6 ? 40 : index == 9 ? 20 : 1) << index;
     }
     Font* font = fonts->getFont(2);
-    EXPECT_EQ(font->getTextWidth("abc"), 0);
+    EXPECT_EQ(font->getTextWidth("abc"), 1) << "as a font without a face";
     EXPECT_EQ(font->getMultilineHeight("abc def", 0, 100, 0, 0, 0.0f, -1.0f), 0);
     m_screen.clear(255, 255, 255);
     font->drawLeft("abc", 10, 10);

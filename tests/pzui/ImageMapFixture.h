@@ -11,6 +11,7 @@
 
 #include "game/app/DebugLog.h"
 #include "game/app/Globals.h"
+#include "game/app/Options.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
@@ -111,12 +112,19 @@ inline const char* fishMapXml()
 // headless window to load pictures into. Every singleton the image maps touch is reset afterwards.
 class ImageMapFixture : public ::testing::Test {
 protected:
-    ImageMapFixture() { ImageMaps::setFolder(m_graphics.path()); }
+    ImageMapFixture()
+    {
+        ImageMaps::setFolder(m_graphics.path());
+        // Made here so that its own start-up lines stay out of the tests' log captures.
+        Options::getInstance();
+    }
     ~ImageMapFixture() override
     {
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         mipmapPictures = true;
+        // The start-up loading bar that map loading advances reads the options.
+        Options::deleteInstance();
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }

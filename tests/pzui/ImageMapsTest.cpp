@@ -1,6 +1,7 @@
 #include "tests/pzui/ImageMapFixture.h"
 
 #include "pzui/ImageMapCellRef.h"
+#include "pzui/Manager.h"
 
 #include <stb/stb_image_write.h>
 
@@ -224,7 +225,9 @@ TEST_F(ImageMapsLoadTest, MapsLoadAndUnloadByNeed)
 
     maps->setAllNeeded(false);
     beta->setNeeded(true);
+    const int stepsBefore = getLoadingProgressStep();
     loadUnloadNeeded();
+    EXPECT_EQ(4, getLoadingProgressStep() - stepsBefore) << "once per map, the placeholder included";
     EXPECT_TRUE(always->isLoaded());
     EXPECT_TRUE(beta->isLoaded());
     EXPECT_FALSE(gamma->isLoaded());
@@ -236,6 +239,12 @@ TEST_F(ImageMapsLoadTest, MapsLoadAndUnloadByNeed)
     EXPECT_TRUE(always->isLoaded());
     EXPECT_FALSE(beta->isLoaded());
     EXPECT_TRUE(gamma->isLoaded());
+
+    LogCapture log;
+    maps->setAllNeeded(true);
+    loadUnloadNeeded();
+    EXPECT_TRUE(beta->isLoaded());
+    EXPECT_TRUE(log.lines().empty()) << "the placeholder has no picture to look for";
 }
 
 TEST_F(ImageMapsLoadTest, LoadingResetsTheCurrentCellSoAnUnselectedDrawDrawsNothing)

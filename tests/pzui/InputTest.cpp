@@ -270,10 +270,13 @@ TEST_F(InputTest, ShortMovesAfterRestAreNotJumps)
     for (int i = 0; i < 50; ++i) {
         input->update();
     }
-    const int moves[][2] = {{330, 300}, {330, 450}, {330, 450}};
+    const int moves[][2] = {{330, 300}, {330, 450}};
     for (const auto& move : moves) {
         movePointer(move[0], move[1]);
         input->update();
+        for (int i = 0; i < 40; ++i) {
+            input->update();
+        }
     }
     EXPECT_EQ(input->getJumpsOver100(), 1) << "150 pixels after rest";
     EXPECT_EQ(input->getJumpsOver200() + input->getJumpsOver500(), 0);

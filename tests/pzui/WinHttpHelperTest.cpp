@@ -113,6 +113,27 @@ TEST_F(WinHttpHelperTest, PostSendsTheBodyWithoutContentType)
     EXPECT_EQ(seen.headers.count("Content-Type"), 0u);
 }
 
+TEST_F(WinHttpHelperTest, RedirectsAreFollowedButNeverOutOfTls)
+{
+    server.serve("/new.xml", 200, "moved here");
+    server.redirect("/old.xml", "/new.xml");
+    server.redirect("/loop", "/loop");
+    std::shared_ptr<WinHttpHelper> moved = manager()->startRequest(server.url("/old.xml"), "", false);
+    runUntilFinal(moved);
+    EXPECT_EQ(moved->getState(), WinHttpHelper::kStateComplete);
+    EXPECT_EQ(moved->getResponseText(), "moved here");
+
+    std::shared_ptr<WinHttpHelper> looping = manager()->startRequest(server.url("/loop"), "", false);
+    runUntilFinal(looping);
+    EXPECT_EQ(looping->getState(), WinHttpHelper::kStateFailed);
+
+    KHttpTransfer transfer;
+    ASSERT_TRUE(transfer.start("https://127.0.0.1:" + std::to_string(server.port()) + "/old.xml", "", "test"));
+    while (transfer.getPhase() != KHttpTransfer::kPhaseFailed && transfer.getPhase() != KHttpTransfer::kPhaseDone)
+        KHttpClient::waitForActivity(20);
+    EXPECT_EQ(transfer.getPhase(), KHttpTransfer::kPhaseFailed);
+}
+
 TEST_F(WinHttpHelperTest, FailuresEndInTheFailedState)
 {
     const std::string big(KHttpTransfer::kMaxResponseBytes + 1, 'x');
@@ -121,17 +142,19 @@ TEST_F(WinHttpHelperTest, FailuresEndInTheFailedState)
     server.serveChunked("/big-chunked", big);
     server.serve("/secret", 200, "never in clear");
     const int securePort = server.port();
+    // A failure keeps what was received; only the cap lets any of the answer through.
     const struct {
         std::string what;
         std::string url;
+        bool partOfBodyMayArrive;
     } cases[] = {
-        {"status 500", server.url("/error")},
-        {"missing page", server.url("/missing")},
-        {"refused connection", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x"},
-        {"answer over the cap", server.url("/big")},
-        {"chunked answer over the cap", server.url("/big-chunked")},
-        {"https to a plain server", "https://127.0.0.1:" + std::to_string(securePort) + "/secret"},
-        {"unusable address", "http://user@127.0.0.1/"},
+        {"status 500", server.url("/error"), false},
+        {"missing page", server.url("/missing"), false},
+        {"refused connection", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x", false},
+        {"answer over the cap", server.url("/big"), false},
+        {"chunked answer over the cap", server.url("/big-chunked"), true},
+        {"https to a plain server", "https://127.0.0.1:" + std::to_string(securePort) + "/secret", false},
+        {"unusable address", "http://user@127.0.0.1/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +163,10 @@ TEST_F(WinHttpHelperTest, FailuresEndInTheFailedState)
             runUntilFinal(helper);
             EXPECT_EQ(helper->getState(), WinHttpHelper::kStateFailed);
             EXPECT_FALSE(helper->isRequestHandleOpen());
-            EXPECT_EQ(helper->getResponseText(), "");
+            if (c.partOfBodyMayArrive)
+                EXPECT_LT(helper->getResponseText().size(), KHttpTransfer::kMaxResponseBytes);
+            else
+                EXPECT_EQ(helper->getResponseText().size(), 0u);
             int32_t size = -1;
             EXPECT_EQ(helper->takeBinaryResponse(size), nullptr);
         }

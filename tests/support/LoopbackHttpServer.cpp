@@ -16,7 +16,7 @@ namespace testsupport {
 namespace {
 
 struct Route {
-    enum Kind { kFixed, kChunked, kStall } kind = kFixed;
+    enum Kind { kFixed, kChunked, kStall, kRedirect } kind = kFixed;
     int status = 200;
     std::string body;
     bool sendHeaders = true;
@@ -77,6 +77,9 @@ struct LoopbackHttpServer::State {
                 sink.done();
                 return true;
             });
+            break;
+        case Route::kRedirect:
+            response.set_redirect(route.body, 301);
             break;
         case Route::kStall:
             if (!route.sendHeaders) {
@@ -147,6 +150,14 @@ void LoopbackHttpServer::serveChunked(const std::string& path, const std::string
     Route& route = m_state->routes[path];
     route.kind = Route::kChunked;
     route.body = body;
+}
+
+void LoopbackHttpServer::redirect(const std::string& path, const std::string& target)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    Route& route = m_state->routes[path];
+    route.kind = Route::kRedirect;
+    route.body = target;
 }
 
 void LoopbackHttpServer::stall(const std::string& path, bool sendHeaders, const std::string& firstPart)

@@ -24,6 +24,8 @@ public:
     void serve(const std::string& path, int status, const std::string& body);
     // Answers 200 with the body sent in chunks, without a Content-Length.
     void serveChunked(const std::string& path, const std::string& body);
+    // Answers 301 pointing at target (a path of this server or a whole address).
+    void redirect(const std::string& path, const std::string& target);
     // Sends the status line, the headers and firstPart of a chunked body, then nothing more until the
     // server stops. With sendHeaders false not even the status line is sent.
     void stall(const std::string& path, bool sendHeaders, const std::string& firstPart = std::string());

@@ -47,7 +47,7 @@ public:
     };
 
     // A response body longer than this fails the transfer.
-    static const size_t kMaxResponseBytes = 4 * 1024 * 1024;
+    static constexpr size_t kMaxResponseBytes = 4 * 1024 * 1024;
 
     KHttpTransfer();
     ~KHttpTransfer();
@@ -55,7 +55,8 @@ public:
     KHttpTransfer& operator=(const KHttpTransfer&) = delete;
 
     // GET when the body is empty, else POST of the body's bytes with no content type. Redirects are
-    // not followed. False (phase failed) when the address is unusable or the transfer cannot start.
+    // followed (at most 10, never from https to http). False (phase failed) when the address is
+    // unusable or the transfer cannot start.
     bool start(const std::string& address, const std::string& body, const std::string& userAgent);
 
     // Stops the transfer and frees its connection; anything not yet read is dropped. Phase idle.

@@ -11,14 +11,14 @@
 class KImage : public KObjectBase {
 public:
     // Image kinds, as getImageKind reports them and decodeImage takes them.
-    static const int kKindBmp = 0;
-    static const int kKindJpg = 1;
-    static const int kKindTga = 2;
-    static const int kKindPng = 3;
-    static const int kKindGif = 4;
+    static constexpr int kKindBmp = 0;
+    static constexpr int kKindJpg = 1;
+    static constexpr int kKindTga = 2;
+    static constexpr int kKindPng = 3;
+    static constexpr int kKindGif = 4;
 
     // No codec accepts a picture wider or taller than this.
-    static const int32_t kMaxDimension = 16384;
+    static constexpr int32_t kMaxDimension = 16384;
 
     KImage();
     ~KImage() override;

@@ -5,7 +5,6 @@
 
 #include <curl/curl.h>
 
-const size_t KHttpTransfer::kMaxResponseBytes;
 
 namespace {
 
@@ -146,8 +145,12 @@ struct KHttpTransfer::Impl {
         } else if ((n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n')) {
             long code = 0;
             curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
-            // Interim answers (100 Continue) are followed by the real one.
-            if (code >= 200 || code < 100) {
+            // Interim answers (100 Continue) and redirects about to be followed are followed by the
+            // real answer.
+            char* redirect = nullptr;
+            if (code >= 300 && code < 400)
+                curl_easy_getinfo(self->easy, CURLINFO_REDIRECT_URL, &redirect);
+            if ((code >= 200 || code < 100) && !redirect) {
                 self->statusCode = code;
                 self->phase = kPhaseBody;
             }
@@ -244,6 +247,10 @@ bool KHttpTransfer::start(const std::string& address, const std::string& body, c
     t.headers = curl_slist_append(t.headers, "Expect:");
     curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are followed as a system HTTP client would, but never from TLS back to clear text.
+    curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(t.easy, CURLOPT_REDIR_PROTOCOLS_STR, where.secure ? "https" : "http,https");
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_USERAGENT, t.userAgent.c_str());
     curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);

@@ -1,5 +1,7 @@
 #include "generic/KImageHandlerTga.h"
 
+#include <cstring>
+
 #include "KEngine.h"
 #include "KImage.h"
 #include "generic/KImageCodec.h"
@@ -10,6 +12,52 @@ namespace {
 
 const size_t kHeaderBytes = 18;
 
+template <int Bytes>
+inline uint32_t readTgaPixel(const unsigned char* p, const uint32_t* palette)
+{
+    switch (Bytes) {
+    case 1:
+        return palette[p[0]];
+    case 2: {
+        const uint32_t v = readLe16(p);
+        return packPixel(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3);
+    }
+    case 3:
+        return packPixel(p[2], p[1], p[0]);
+    default: {
+        // B, G, R, A to R, G, B, A is a swap of the first and third bytes.
+        const uint32_t v = readLe32(p);
+        return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    }
+    }
+}
+
+// One row of raw pixels; dst steps by +1, or by -1 for right-to-left rows.
+template <int Bytes>
+void readRawRow(const unsigned char* p, int64_t width, uint32_t* dst, int64_t step, const uint32_t* palette)
+{
+    if (Bytes == 4 && step == 1) {
+        // Two pixels per step: swapping bytes 0 and 2 of each word works on both at once.
+        int64_t x = 0;
+        for (; x + 2 <= width; x += 2, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            v = (v & 0xFF00FF00FF00FF00ull) | ((v >> 16) & 0x000000FF000000FFull) | ((v & 0x000000FF000000FFull) << 16);
+            std::memcpy(dst + x, &v, 8);
+        }
+        if (x < width)
+            dst[x] = readTgaPixel<Bytes>(p, palette);
+    } else if (step == 1) {
+        for (int64_t x = 0; x < width; ++x, p += Bytes)
+            dst[x] = readTgaPixel<Bytes>(p, palette);
+    } else {
+        for (int64_t x = 0; x < width; ++x, p += Bytes)
+            dst[-x] = readTgaPixel<Bytes>(p, palette);
+    }
+}
+
+typedef void (*RawRowReader)(const unsigned char*, int64_t, uint32_t*, int64_t, const uint32_t*);
+
 struct TgaPixelReader {
     int bytes;
     const uint32_t* palette;
@@ -17,16 +65,10 @@ struct TgaPixelReader {
     uint32_t operator()(const unsigned char* p) const
     {
         switch (bytes) {
-        case 1:
-            return palette[p[0]];
-        case 2: {
-            const uint32_t v = readLe16(p);
-            return packPixel(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3);
-        }
-        case 3:
-            return packPixel(p[2], p[1], p[0]);
-        default:
-            return packPixel(p[2], p[1], p[0], p[3]);
+        case 1: return readTgaPixel<1>(p, palette);
+        case 2: return readTgaPixel<2>(p, palette);
+        case 3: return readTgaPixel<3>(p, palette);
+        default: return readTgaPixel<4>(p, palette);
         }
     }
 };
@@ -87,6 +129,8 @@ bool KImageHandlerTga::decode(const unsigned char* data, size_t length, KImage* 
         return false;
 
     const TgaPixelReader readPixel{bytesPerPixel, palette};
+    static const RawRowReader kRowReaders[4] = {readRawRow<1>, readRawRow<2>, readRawRow<3>, readRawRow<4>};
+    const RawRowReader readRow = kRowReaders[bytesPerPixel - 1];
     const bool topDown = (descriptor & 0x20) != 0;
     const bool rightToLeft = (descriptor & 0x10) != 0;
     const unsigned char* p = data + pos;
@@ -103,8 +147,8 @@ bool KImageHandlerTga::decode(const unsigned char* data, size_t length, KImage* 
         const int64_t step = rightToLeft ? -1 : 1;
         uint32_t* dst = rightToLeft ? row + width - 1 : row;
         if (!runLength) {
-            for (int64_t x = 0; x < width; ++x, p += bytesPerPixel, dst += step)
-                *dst = readPixel(p);
+            readRow(p, width, dst, step, palette);
+            p += width * bytesPerPixel;
             continue;
         }
         int64_t x = 0;

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KInput.h"
+#include "KWindow.h"
+#include "KWindowSDL.h"
+#include "game/app/DebugLog.h"
+#include "game/app/Options.h"
+#include "game/screens/DisplayModes.h"
+#include "pzui/GuiEvent.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Input.h"
+#include "pzui/Manager.h"
+#include "pzui/Paths.h"
+#include "pzui/Timer.h"
+#include "pzui/Transition.h"
+#include "pzui/Window.h"
+#include "tests/support/UserFolder.h"
+
+namespace {
+
+uint32_t g_ticks = 1000;
+uint32_t readTicks() { return g_ticks; }
+
+// A full-screen screen that asks for a cleared background of its colour while it is visible.
+class Screen : public PZUI::Window {
+public:
+    Screen(const std::string& name, double r, double g, double b) : m_r(r), m_g(g), m_b(b)
+    {
+        setName(name);
+        setRelativeSize(1.0, 1.0);
+    }
+    void update() override
+    {
+        PZUI::Window::update();
+        if (isVisible()) {
+            Manager::getInstance()->setClearColour(m_r, m_g, m_b);
+        }
+    }
+
+private:
+    double m_r;
+    double m_g;
+    double m_b;
+};
+
+// The GUI as the game starts it: an engine window under SDL's dummy driver, the display modes,
+// the settings and then the manager, which opens the game window.
+class ManagerWindowTest : public ::testing::Test {
+protected:
+    ManagerWindowTest()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_sdlStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0;
+        Timer::setTickSource(readTicks);
+        m_debugLogPath = Paths::getInstance()->getUserFolder() + "debugfile.txt";
+    }
+
+    ~ManagerWindowTest() override
+    {
+        Manager::deleteInstance();
+        Manager::setServices(Manager::Services());
+        DisplayModes::deleteInstance();
+        Options::deleteInstance();
+        Options::setServices(Options::Services());
+        Timer::deleteInstance();
+        Timer::setTickSource(nullptr);
+        DebugLog::deleteInstance();
+        Paths::deleteInstance();
+        if (!getCurrentEngineWindow()) {
+            SDL_Quit();
+        }
+    }
+
+    void writeOptions(int width, int height, bool windowed)
+    {
+        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
+            << "<options><display width=\"" << width << "\" height=\"" << height << "\" depth=\"32\" windowed=\""
+            << (windowed ? "true" : "false") << "\" numruns=\"3\"/></options>";
+    }
+
+    // With `optionsAcceptAnyMode` the settings keep whatever mode the file holds, so that only the
+    // manager's own check can replace it.
+    Manager* start(bool optionsAcceptAnyMode = false)
+    {
+        KWindow* window = createEngineWindow();
+        if (!window) {
+            return nullptr;
+        }
+        DisplayModes* modes = DisplayModes::getInstance();
+        Options::Services services;
+        services.desktopWidth = modes->getDesktopWidth();
+        services.desktopHeight = modes->getDesktopHeight();
+        if (optionsAcceptAnyMode) {
+            services.isModeAvailable = [](int, int, int, bool) { return true; };
+        } else {
+            services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
+                return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
+            };
+        }
+        Options::setServices(services);
+        Options::getInstance();
+        return Manager::getInstance();
+    }
+
+    void step(int updates = 1)
+    {
+        for (int i = 0; i < updates; ++i) {
+            g_ticks += 16;
+            Manager::getInstance()->update();
+        }
+    }
+
+    uint32_t pixel(int x, int y) const
+    {
+        uint32_t value = 0;
+        SDL_Rect area{x, y, 1, 1};
+        SDL_RenderReadPixels(KWindowSDL::getCurrentRenderer(), &area, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        return value;
+    }
+
+    // The debug log's texts without their line numbers.
+    std::vector<std::string> debugLog() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream file(m_debugLogPath);
+        std::string line;
+        while (std::getline(file, line)) {
+            const size_t space = line.find(' ');
+            lines.push_back(space == std::string::npos ? line : line.substr(space + 1));
+        }
+        return lines;
+    }
+
+    testsupport::UserFolder m_user;
+    bool m_sdlStarted = false;
+    std::string m_debugLogPath;
+};
+
+TEST_F(ManagerWindowTest, TwoScreensSwitchWithAFadeThroughBlack)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    writeOptions(1024, 768, false);
+    Manager* manager = start();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->isGameWindowOpen());
+    EXPECT_EQ(manager->getScreenWidth(), 1024);
+    EXPECT_EQ(manager->getScreenHeight(), 768);
+    KWindow* window = manager->getEngineWindow();
+    EXPECT_EQ(window->getFixedRateStep(), 16);
+    EXPECT_EQ(window->getFixedRateMaxSteps(), 1);
+
+    Screen mainMenu("mainmenu", 0.0, 0.0, 1.0);
+    Screen levelSelect("levelselect", 0.0, 1.0, 0.0);
+    levelSelect.setVisible(false);
+    manager->addWindow(&levelSelect);
+    manager->addWindow(&mainMenu);
+    ASSERT_EQ(manager->findWindow("mainmenu"), &mainMenu);
+    ASSERT_EQ(manager->findWindow("levelselect"), &levelSelect);
+    step();
+    manager->draw();
+    EXPECT_EQ(pixel(500, 400), 0xFF0000FFu) << "the main menu's background";
+
+    // What the leaving screen does to switch.
+    auto* fadeOut = new PZUI::Transition();
+    fadeOut->setType(PZUI::Transition::kOverlayIn);
+    fadeOut->setDuration(0.25);
+    auto* fadeIn = new PZUI::Transition();
+    fadeIn->setType(PZUI::Transition::kOverlayOut);
+    fadeIn->setDuration(0.25);
+    fadeOut->setNextTransition(fadeIn);
+    fadeOut->setNextWindow(manager->findWindow("levelselect"));
+    manager->bringWindowToFront("levelselect");
+    levelSelect.setFocusLock(true);
+    mainMenu.setTransition(fadeOut);
+    mainMenu.setFocusLock(false);
+
+    int hiddenAt = -1;
+    int shownAt = -1;
+    for (int update = 1; update <= 50; ++update) {
+        step();
+        manager->draw();
+        if (hiddenAt < 0 && !mainMenu.isVisible()) {
+            hiddenAt = update;
+        }
+        if (shownAt < 0 && levelSelect.isVisible()) {
+            shownAt = update;
+            EXPECT_NE(levelSelect.getTransition(), nullptr) << "it arrives under its fade-in";
+        }
+    }
+    ASSERT_GT(hiddenAt, 10) << "the fade-out takes about a quarter of a second";
+    EXPECT_EQ(shownAt, hiddenAt) << "the arriving screen starts in the update that hides the leaving one";
+    EXPECT_EQ(levelSelect.getTransition(), nullptr);
+    EXPECT_EQ(manager->getPendingTransitionCount(), 0);
+    EXPECT_EQ(pixel(500, 400), 0xFF00FF00u) << "the level select's background, the overlay gone";
+
+    // An engine event reaches the input state through the window's callback.
+    std::vector<int> hooked;
+    Manager::Services services;
+    services.onGameEvent = [&hooked](const GuiEvent& event) { hooked.push_back(event.type); };
+    Manager::setServices(services);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 20;
+    press.button.y = 30;
+    SDL_PushEvent(&press);
+    window->processEvents();
+    step();
+    EXPECT_TRUE(PZUI::Input::getInstance()->isLeftButtonDown());
+    EXPECT_EQ(hooked, std::vector<int>{GuiEvent::kButtonDown});
+
+    manager->getRoot()->removeChild(&mainMenu);
+    manager->getRoot()->removeChild(&levelSelect);
+}
+
+TEST_F(ManagerWindowTest, WithoutARequestTheFrameIsNotCleared)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    writeOptions(1024, 768, false);
+    Manager* manager = start();
+    ASSERT_NE(manager, nullptr);
+    Screen screen("mainmenu", 1.0, 0.0, 0.0);
+    manager->addWindow(&screen);
+    step();
+    manager->draw();
+    ASSERT_EQ(pixel(10, 10), 0xFFFF0000u);
+    screen.setVisible(false);
+    step();
+    manager->draw();
+    EXPECT_EQ(pixel(10, 10), 0xFFFF0000u) << "the last frame's picture stays";
+    manager->getRoot()->removeChild(&screen);
+}
+
+TEST_F(ManagerWindowTest, TheLetterboxPreviewDrawsBarsForTheDeveloperMode)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    writeOptions(1024, 768, false);
+    int mode = 0;
+    Manager::Services services;
+    services.developerDisplayMode = [&mode] { return mode; };
+    Manager::setServices(services);
+    Manager* manager = start();
+    ASSERT_NE(manager, nullptr);
+    Screen screen("mainmenu", 1.0, 1.0, 1.0);
+    manager->addWindow(&screen);
+
+    const uint32_t white = 0xFFFFFFFFu;
+    const uint32_t black = 0xFF000000u;
+    struct Probe {
+        int x;
+        int y;
+        uint32_t colour;
+    };
+    // 800 x 600 inside 1024 x 768: bars left of 112, from 912, above 84 and from 684.
+    const Probe modeTwo[] = {{111, 300, black}, {112, 300, white}, {911, 300, white}, {912, 300, black},
+                             {500, 83, black},  {500, 84, white},  {500, 683, white}, {500, 684, black}};
+    mode = 2;
+    step();
+    manager->draw();
+    for (const Probe& probe : modeTwo) {
+        EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
+    }
+
+    mode = 1;
+    step();
+    manager->draw();
+    const uint32_t shaded = pixel(50, 300);
+    EXPECT_NEAR(static_cast<int>(shaded & 0xFF), 64, 2) << "a bar at alpha 0.75 over white";
+    EXPECT_EQ(pixel(500, 300), white);
+
+    mode = 0;
+    step();
+    manager->draw();
+    EXPECT_EQ(pixel(50, 300), white);
+    manager->getRoot()->removeChild(&screen);
+}
+
+TEST_F(ManagerWindowTest, TheLoadingBarFillsInTwentyTwoStepsUntilStartupEnds)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    writeOptions(1024, 768, false);
+    Manager* manager = start();
+    ASSERT_NE(manager, nullptr);
+    for (int call = 1; call <= 21; ++call) {
+        drawLoadingProgress();
+    }
+    EXPECT_EQ(getLoadingProgressFill(), 714);
+    drawLoadingProgress();
+    EXPECT_EQ(getLoadingProgressFill(), 748);
+    drawLoadingProgress();
+    EXPECT_EQ(getLoadingProgressFill(), 748);
+    EXPECT_EQ(getLoadingProgressStep(), 23);
+
+    manager->finishStartup();
+    drawLoadingProgress();
+    EXPECT_EQ(getLoadingProgressStep(), 23) << "nothing is drawn after start-up";
+}
+
+TEST_F(ManagerWindowTest, AnUnavailableModeIsReplacedBeforeTheWindowOpens)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    // The dummy display lists only its own 1024 x 768; a window of that size does not fit it.
+    writeOptions(900, 700, true);
+    Manager* manager = start(true);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isGameWindowOpen());
+    Options* options = Options::getInstance();
+    EXPECT_FALSE(manager->isWindowed());
+    EXPECT_EQ(manager->getScreenWidth(), options->getScreenWidth());
+    EXPECT_NE(manager->getScreenWidth(), 900);
+
+    const std::vector<std::string> lines = debugLog();
+    const std::string opened = "CreateGameWindow " + std::to_string(manager->getScreenWidth()) + " " +
+                               std::to_string(manager->getScreenHeight()) + " depth: 32 windowed: false vsync: false";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), opened), lines.end()) << opened;
+}
+
+TEST_F(ManagerWindowTest, TheDestructorFreesEverythingInItsOrder)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    writeOptions(1024, 768, false);
+    Manager* manager = start();
+    ASSERT_NE(manager, nullptr);
+    PZUI::Window screen;
+    screen.setName("mainmenu");
+    manager->addWindow(&screen);
+    manager->queueTransition(new PZUI::Transition(), &screen);
+
+    Manager::deleteInstance();
+    EXPECT_FALSE(Manager::hasInstance());
+    EXPECT_FALSE(PZUI::Input::hasInstance());
+    EXPECT_FALSE(ImageMaps::hasInstance());
+    EXPECT_EQ(getCurrentEngineWindow(), nullptr);
+    EXPECT_EQ(screen.getTransition(), nullptr) << "a pending transition is deleted, its window left alone";
+
+    const std::vector<std::string> expected = {
+        "CreateGameWindow 1024 768 depth: 32 windowed: false vsync: false",
+        "Init Root Window",
+        "Set EngineCallback",
+        "Delete root",
+        "Delete tooltip",
+        "Delete timer",
+        "Delete particleEngine",
+        "Delete additiveParticleEngine",
+        "Delete consolePrompt",
+        "Delete updateFrameRateLabel",
+        "Delete drawFrameRateLabel",
+        "Delete debugInfoBox",
+        "Delete okButton",
+        "Delete yesButton",
+        "Delete noButton",
+        "Delete mouseCursor",
+        "Delete framerate timers",
+        "Delete Fonts Instance",
+        "Delete Languages Instance",
+        "Delete MultiTouchTracker",
+        "Delete TileImages",
+        "Delete ImageMaps",
+        "Delete AnimationDefs",
+        "Delete EggTimers",
+        "Delete StringTable",
+        "Delete Shapes",
+        "Delete window",
+        "Delete Input",
+        "Delete PZUI::Input",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& line : debugLog()) {
+        if (std::find(expected.begin(), expected.end(), line) != expected.end()) {
+            seen.push_back(line);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace
