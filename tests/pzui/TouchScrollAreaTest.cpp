@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "pzui/Button.h"
+#include "pzui/Shapes.h"
 #include "pzui/TouchScrollArea.h"
 #include "tests/pzui/GuiFixture.h"
 #include "tests/pzui/WidgetTestSupport.h"
+#include "tests/support/HeadlessWindow.h"
 
 namespace {
 
@@ -187,6 +189,31 @@ TEST_F(TouchScrollAreaTest, ScrollToClampsToTheContent)
     EXPECT_EQ(m_area.getScrollX(), 0);
     m_pointer.frame();
     EXPECT_EQ(m_area.getScrollX(), 0) << "the target was set too, so nothing springs";
+}
+
+TEST_F(TouchScrollAreaTest, EdgeArrowsFadeInOverTheFirst200Pixels)
+{
+    testsupport::HeadlessWindow screen(320, 240);
+    ASSERT_TRUE(screen.isOpen());
+    m_area.setEdgeArrows(true, 1.0f, 10.0f);
+    // Inside each arrow: tips 10 pixels in from the edges, bases 5 pixels further in.
+    const auto leftArrow = [&] { return screen.pixelAt(113, 150) & 0xFF; };
+    const auto rightArrow = [&] { return screen.pixelAt(287, 150) & 0xFF; };
+    struct Case {
+        int scroll;
+        int left;
+        int right;
+    };
+    for (const Case& c : {Case{0, 0, 255}, Case{100, 128, 255}, Case{300, 255, 128},
+                          Case{400, 255, 0}}) {
+        m_area.scrollToX(c.scroll);
+        screen.clear(0, 0, 0);
+        m_area.draw();
+        EXPECT_NEAR(static_cast<int>(leftArrow()), c.left, 2) << "scroll " << c.scroll;
+        EXPECT_NEAR(static_cast<int>(rightArrow()), c.right, 2) << "scroll " << c.scroll;
+    }
+    // Pictures go before the window that owns their textures.
+    Shapes::deleteInstance();
 }
 
 } // namespace

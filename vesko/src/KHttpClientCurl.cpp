@@ -118,6 +118,7 @@ struct KHttpTransfer::Impl {
     std::string received;
     size_t readOffset = 0;
     size_t receivedTotal = 0;
+    bool sawLocation = false;
     // Counted among the open transfers that keep the multi handle alive.
     bool counted = false;
 
@@ -142,14 +143,15 @@ struct KHttpTransfer::Impl {
         if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
             self->phase = kPhaseHeaders;
             self->statusCode = 0;
+            self->sawLocation = false;
+        } else if (n >= 9 && startsWithNoCase(std::string(data, 9), "location:")) {
+            self->sawLocation = true;
         } else if ((n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n')) {
             long code = 0;
             curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
-            // Interim answers (100 Continue) and redirects about to be followed are followed by the
-            // real answer.
-            char* redirect = nullptr;
-            if (code >= 300 && code < 400)
-                curl_easy_getinfo(self->easy, CURLINFO_REDIRECT_URL, &redirect);
+            // Interim answers (100 Continue) and redirects (which curl follows or fails) come before
+            // the real answer.
+            const bool redirect = code >= 300 && code < 400 && self->sawLocation;
             if ((code >= 200 || code < 100) && !redirect) {
                 self->statusCode = code;
                 self->phase = kPhaseBody;
