@@ -388,7 +388,8 @@ void Manager::update()
     m_tooltip->hide();
     m_particleEngine->update();
     m_additiveParticleEngine->update();
-    if (isGameWindowActive()) {
+    // Without a screen there is no pointer to follow.
+    if (m_window && isGameWindowActive()) {
         dispatchMouse();
     }
 

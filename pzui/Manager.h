@@ -29,8 +29,8 @@ class TextButton;
 // where screens find each other by name and hand over queued transitions.
 //
 // The engine window is the one made by createEngineWindow before the manager; without one the
-// manager runs without a screen (no window is opened, drawing and presenting are skipped), which is
-// how the GUI's own tests use it. Main thread only.
+// manager runs without a screen (no window is opened, the pointer is not followed and the frame is
+// never cleared or presented), which is how the GUI's own tests use it. Main thread only.
 class Manager {
 public:
     // What the manager calls in the game for each update, event and shutdown. Game start-up fills

@@ -1,7 +1,6 @@
 #include "pzui/TouchScrollArea.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "KWindow.h"

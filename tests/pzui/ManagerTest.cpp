@@ -2,22 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "KEvent.h"
 #include "KInput.h"
-#include "KWindowSDL.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
 #include "pzui/Label.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Tooltip.h"
 #include "pzui/Transition.h"
-#include "tests/support/HeadlessWindow.h"
 
 namespace {
 
@@ -64,8 +60,7 @@ private:
     std::vector<std::string>& m_log;
 };
 
-// A headless GUI of 800 x 600 over an SDL window of 1000 x 700, so that the pointer can also be
-// placed outside the GUI's screen. The screen covers the GUI's whole screen.
+// A GUI of 800 x 600 without a screen, covered by one screen.
 class ManagerTest : public GuiFixture {
 protected:
     ManagerTest()
@@ -89,12 +84,6 @@ protected:
         Manager::deleteInstance();
     }
 
-    void movePointer(int x, int y)
-    {
-        SDL_WarpMouseInWindow(static_cast<KWindowSDL*>(m_sdl.window())->getSdlWindow(), x, y);
-        SDL_PumpEvents();
-    }
-
     void button(int type, int number)
     {
         GuiEvent event;
@@ -111,7 +100,6 @@ protected:
         dispatchGuiEvent(event);
     }
 
-    testsupport::HeadlessWindow m_sdl{1000, 700};
     Manager* m_manager = nullptr;
     std::vector<std::string> m_log;
     RecordingScreen m_screen{"mainmenu", m_log};
@@ -170,59 +158,6 @@ TEST_F(ManagerTest, EveryUpdateStartsWithTheFrameRequestsCleared)
     EXPECT_EQ(m_manager->getMouseCursor()->getCursor(), MouseCursor::kArrow);
     EXPECT_FLOAT_EQ(m_manager->getMouseCursor()->getAlpha(), 1.0f);
     EXPECT_FALSE(m_manager->getTooltip()->isVisible());
-}
-
-TEST_F(ManagerTest, PressAndReleaseInsideReachTheScreenInTheirOwnUpdates)
-{
-    ASSERT_TRUE(m_sdl.isOpen());
-    movePointer(200, 150);
-    step();
-    ASSERT_EQ(m_manager->getMouseX(), 200);
-
-    // Both arrive between two updates.
-    button(GuiEvent::kButtonDown, 1);
-    button(GuiEvent::kButtonUp, 1);
-    step();
-    EXPECT_TRUE(PZUI::Input::getInstance()->isLeftButtonDown());
-    step();
-    EXPECT_FALSE(PZUI::Input::getInstance()->isLeftButtonDown());
-
-    const std::vector<std::string> expected = {"game event 3", "game event 2", "mainmenu down 1", "mainmenu up"};
-    EXPECT_EQ(m_log, expected);
-    EXPECT_EQ(m_manager->getMouseCursor()->getX(), 200);
-    EXPECT_EQ(m_manager->getMouseCursor()->getY(), 150);
-}
-
-TEST_F(ManagerTest, ReleaseOutsideTheScreenIsDeliveredAsSuch)
-{
-    ASSERT_TRUE(m_sdl.isOpen());
-    movePointer(200, 150);
-    step();
-    button(GuiEvent::kButtonDown, 1);
-    step();
-    movePointer(900, 650);
-    step();
-    button(GuiEvent::kButtonUp, 1);
-    step();
-    const std::vector<std::string> expected = {"game event 3", "mainmenu down 1", "game event 2",
-                                               "mainmenu up outside"};
-    EXPECT_EQ(m_log, expected);
-}
-
-TEST_F(ManagerTest, APressOutsideTheScreenIsNeverDelivered)
-{
-    ASSERT_TRUE(m_sdl.isOpen());
-    movePointer(900, 650);
-    step();
-    button(GuiEvent::kButtonDown, 1);
-    step();
-    movePointer(200, 150);
-    step();
-    button(GuiEvent::kButtonUp, 1);
-    step(2);
-    const std::vector<std::string> expected = {"game event 3", "game event 2"};
-    EXPECT_EQ(m_log, expected);
-    EXPECT_FALSE(m_manager->getRoot()->isPressed());
 }
 
 TEST_F(ManagerTest, OtherButtonsAreOnlyRecorded)

@@ -384,4 +384,132 @@ TEST_F(ManagerWindowTest, TheDestructorFreesEverythingInItsOrder)
     EXPECT_EQ(seen, expected);
 }
 
+// A screen that writes the presses and releases that reach it into a shared log.
+class RecordingScreen : public PZUI::Window {
+public:
+    RecordingScreen(const std::string& name, std::vector<std::string>& log) : m_log(log) { setName(name); }
+
+    void mouseDown(int x, int y, int button) override
+    {
+        m_log.push_back(getName() + " down " + std::to_string(button));
+        PZUI::Window::mouseDown(x, y, button);
+    }
+    void mouseUp(int x, int y, int button) override
+    {
+        m_log.push_back(getName() + " up");
+        PZUI::Window::mouseUp(x, y, button);
+    }
+    void mouseUpOutside(int x, int y, int button) override
+    {
+        m_log.push_back(getName() + " up outside");
+        PZUI::Window::mouseUpOutside(x, y, button);
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The GUI's 1024 x 768 screen inside a larger SDL window, so that the pointer can also be placed
+// outside the screen; one screen covers all of it.
+class ManagerPointerTest : public ManagerWindowTest {
+protected:
+    ManagerPointerTest()
+    {
+        writeOptions(1024, 768, false);
+        m_manager = start();
+        if (!m_manager) {
+            return;
+        }
+        SDL_Window* window = static_cast<KWindowSDL*>(m_manager->getEngineWindow())->getSdlWindow();
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, 1200, 900);
+        SDL_PumpEvents();
+        m_screen.setSize(1024, 768);
+        m_manager->addWindow(&m_screen);
+        Manager::Services services;
+        services.onGameEvent = [this](const GuiEvent& event) {
+            m_log.push_back("game event " + std::to_string(event.type));
+        };
+        Manager::setServices(services);
+    }
+
+    ~ManagerPointerTest() override
+    {
+        if (m_manager) {
+            m_manager->getRoot()->removeChild(&m_screen);
+        }
+    }
+
+    void movePointer(int x, int y)
+    {
+        SDL_WarpMouseInWindow(static_cast<KWindowSDL*>(m_manager->getEngineWindow())->getSdlWindow(), x, y);
+        SDL_PumpEvents();
+    }
+
+    void button(int type, int number)
+    {
+        GuiEvent event;
+        event.type = type;
+        event.button = number;
+        dispatchGuiEvent(event);
+    }
+
+    Manager* m_manager = nullptr;
+    std::vector<std::string> m_log;
+    RecordingScreen m_screen{"mainmenu", m_log};
+};
+
+TEST_F(ManagerPointerTest, PressAndReleaseInsideReachTheScreenInTheirOwnUpdates)
+{
+    ASSERT_NE(m_manager, nullptr);
+    movePointer(200, 150);
+    step();
+    ASSERT_EQ(m_manager->getMouseX(), 200);
+
+    // Both arrive between two updates.
+    button(GuiEvent::kButtonDown, 1);
+    button(GuiEvent::kButtonUp, 1);
+    step();
+    EXPECT_TRUE(PZUI::Input::getInstance()->isLeftButtonDown());
+    step();
+    EXPECT_FALSE(PZUI::Input::getInstance()->isLeftButtonDown());
+
+    const std::vector<std::string> expected = {"game event 3", "game event 2", "mainmenu down 1", "mainmenu up"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_EQ(m_manager->getMouseCursor()->getX(), 200);
+    EXPECT_EQ(m_manager->getMouseCursor()->getY(), 150);
+}
+
+TEST_F(ManagerPointerTest, ReleaseOutsideTheScreenIsDeliveredAsSuch)
+{
+    ASSERT_NE(m_manager, nullptr);
+    movePointer(200, 150);
+    step();
+    button(GuiEvent::kButtonDown, 1);
+    step();
+    movePointer(1100, 800);
+    step();
+    button(GuiEvent::kButtonUp, 1);
+    step();
+    const std::vector<std::string> expected = {"game event 3", "mainmenu down 1", "game event 2",
+                                               "mainmenu up outside"};
+    EXPECT_EQ(m_log, expected);
+}
+
+TEST_F(ManagerPointerTest, APressOutsideTheScreenIsNeverDelivered)
+{
+    ASSERT_NE(m_manager, nullptr);
+    movePointer(1100, 800);
+    step();
+    button(GuiEvent::kButtonDown, 1);
+    step();
+    movePointer(200, 150);
+    step();
+    button(GuiEvent::kButtonUp, 1);
+    step(2);
+    const std::vector<std::string> expected = {"game event 3", "game event 2"};
+    EXPECT_EQ(m_log, expected);
+    EXPECT_FALSE(m_manager->getRoot()->isPressed());
+}
+
 } // namespace
