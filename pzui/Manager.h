@@ -5,7 +5,6 @@
 #include <vector>
 
 struct KEvent;
-class KGraphic;
 class KWindow;
 class MouseCursor;
 class FrameRateCounter;

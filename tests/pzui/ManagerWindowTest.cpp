@@ -19,6 +19,7 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
+#include "pzui/MouseCursor.h"
 #include "pzui/Paths.h"
 #include "pzui/Timer.h"
 #include "pzui/Transition.h"

@@ -282,11 +282,13 @@ TEST_F(SoundEffectsTest, EngineVolumeIsTruncatedPercent)
     SoundSample* voice = system->findSound("bite")->play(0.3f, 0.0f);
     ASSERT_NE(voice, nullptr);
     EXPECT_EQ(engineVolumeOf(voice->getSound()), 8);
+    // A changed setting counts only once the system takes it again.
     Options::getInstance()->setEffectVolumeFactor(1.0);
-    EXPECT_EQ(engineVolumeOf(system->findSound("bite")->play(1.0f, 0.0f)->getSound()), 55);
+    advance(0.5);
+    EXPECT_EQ(engineVolumeOf(system->findSound("bite")->play(0.3f, 0.0f)->getSound()), 8);
     system->applyEffectVolume();
     EXPECT_DOUBLE_EQ(system->getEffectVolume(), 1.0);
-    advance(0.112);
+    advance(0.5);
     EXPECT_EQ(engineVolumeOf(system->findSound("bite")->play(0.3f, 0.0f)->getSound()), 15);
 }
 

@@ -1,0 +1,38 @@
+#include "game/catalogue/ElementEntityDefs.h"
+
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+
+ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
+
+ElementEntityDefs* ElementEntityDefs::getInstance()
+{
+    if (!s_instance)
+        s_instance = new ElementEntityDefs();
+    return s_instance;
+}
+
+void ElementEntityDefs::deleteInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+ElementEntityDefs::ElementEntityDefs()
+{
+    // The catalogue builders register their definitions here, before the catalogue is completed.
+    completeCatalogue();
+}
+
+ElementEntityDefs::~ElementEntityDefs() = default;
+
+void ElementEntityDefs::completeCatalogue()
+{
+    EatenEntityDefs::getInstance()->buildDefinitions();
+}
+
+std::shared_ptr<ElementEntity> ElementEntityDefs::getDefinition(const std::string& name) const
+{
+    auto found = m_definitions.find(name);
+    return found == m_definitions.end() ? nullptr : found->second;
+}
