@@ -8,8 +8,8 @@
 
 #include "KImage.h"
 #include "generic/KImageHandlerBmp.h"
-#include "generic/KImageHandlerGif.h"
 #include "generic/KImageHandlerTga.h"
+#include "tests/support/GifWriter.h"
 
 namespace {
 
@@ -46,14 +46,20 @@ std::vector<unsigned char> encoded(KImageHandler& handler, bool alpha, int colou
     return file;
 }
 
+std::vector<unsigned char> encodedGif(int colours)
+{
+    std::vector<unsigned char> file;
+    testsupport::writeGif(*makePicture(false, colours), file);
+    return file;
+}
+
 const std::vector<unsigned char>& picture(int which)
 {
     static KImageHandlerBmp bmp;
     static KImageHandlerTga tga;
-    static KImageHandlerGif gif;
     static const std::vector<unsigned char> files[] = {
         encoded(bmp, false, 0), encoded(bmp, true, 0), encoded(tga, false, 0),
-        encoded(tga, true, 0),  encoded(gif, false, 256),
+        encoded(tga, true, 0),  encodedGif(256),
     };
     return files[which];
 }

@@ -39,7 +39,7 @@ double screenY(const LayerView* view, double y) { return view ? view->toScreenY(
 
 std::string fixedNumber(double value)
 {
-    char buffer[64];
+    char buffer[400];
     std::snprintf(buffer, sizeof(buffer), "%f", value);
     return buffer;
 }

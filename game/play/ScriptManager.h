@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <new>
 
 struct lua_State;
@@ -51,9 +52,9 @@ private:
     static int luaMemberThunk(lua_State* state);
 
     // Pushes a new userdata of that size and returns its memory, for bindMember.
-    void* pushBindingRecord(unsigned size);
+    void* pushBindingRecord(std::size_t size);
     void bindTopAsClosure(const char* name, int (*thunk)(lua_State*));
-    void* upvalueRecord(lua_State* state);
+    static void* upvalueRecord(lua_State* state);
     void bindScriptFunctions();
 
     lua_State* m_state = nullptr;
@@ -70,6 +71,9 @@ template <class T>
 void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua_State*))
 {
     void* memory = pushBindingRecord(sizeof(MemberBinding<T>));
+    if (!memory) {
+        return;
+    }
     new (memory) MemberBinding<T>{object, member};
     bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>);
 }
@@ -77,7 +81,7 @@ void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua
 template <class T>
 int ScriptManager::luaMemberThunk(lua_State* state)
 {
-    auto* binding = static_cast<MemberBinding<T>*>(getInstance()->upvalueRecord(state));
+    auto* binding = static_cast<MemberBinding<T>*>(upvalueRecord(state));
     if (!binding || !binding->object) {
         return 0;
     }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -205,7 +207,12 @@ TEST_F(TransitionTest, ScreensSwitchByAFadeChainedToTheNextScreen)
     EXPECT_TRUE(levelSelect.isVisible());
     ASSERT_EQ(levelSelect.getTransition(), fadeIn);
     EXPECT_DOUBLE_EQ(fadeIn->overlayAlpha(), 1.0 - 0.064);
-    EXPECT_EQ(m_manager->getRoot()->getChildren().front(), &levelSelect);
+    // The manager's always-on-top widgets stay in front; among the screens the arriving one leads.
+    const auto& children = m_manager->getRoot()->getChildren();
+    const auto arriving = std::find(children.begin(), children.end(), &levelSelect);
+    const auto leaving = std::find(children.begin(), children.end(), &m_screen);
+    ASSERT_NE(arriving, children.end());
+    EXPECT_LT(std::distance(children.begin(), arriving), std::distance(children.begin(), leaving));
 
     step(16);
     EXPECT_EQ(levelSelect.getTransition(), nullptr);

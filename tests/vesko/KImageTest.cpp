@@ -17,6 +17,7 @@
 #include "generic/KImageHandlerJpg.h"
 #include "generic/KImageHandlerPng.h"
 #include "generic/KImageHandlerTga.h"
+#include "tests/support/GifWriter.h"
 
 namespace {
 
@@ -86,6 +87,16 @@ std::unique_ptr<KImageHandler> handlerOf(int kind)
     }
 }
 
+// A file of that kind; GIF files come from the test writer, as the game cannot write them.
+Bytes encodeAs(int kind, const KImage& image)
+{
+    if (kind != KImage::kKindGif)
+        return encodeWith(*handlerOf(kind), image);
+    Bytes out;
+    EXPECT_TRUE(testsupport::writeGif(image, out));
+    return out;
+}
+
 void expectSamePixels(const KImage& a, const KImage& b)
 {
     ASSERT_EQ(a.getWidth(), b.getWidth());
@@ -129,7 +140,7 @@ TEST(KImage, LosslessFormatsRoundTrip)
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << " alpha " << c.alpha << " size " << size[0]);
             KImage original;
             fillPicture(original, size[0], size[1], c.alpha, c.colours);
-            const Bytes file = encodeWith(*handlerOf(c.kind), original);
+            const Bytes file = encodeAs(c.kind, original);
             KImage decoded;
             ASSERT_TRUE(decoded.decodeImage(c.kind, file.data(), file.size()));
             EXPECT_EQ(decoded.hasAlpha(), c.alpha);
@@ -164,10 +175,20 @@ TEST(KImage, GifCannotHoldMoreThan256Colours)
 {
     KImage image;
     fillPicture(image, 40, 40, false, 257);
+    Bytes out;
+    EXPECT_FALSE(testsupport::writeGif(image, out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(KImage, GifEncodingFailsWithOneLogLine)
+{
+    KImage image;
+    fillPicture(image, 4, 4, false, 2);
     LogCapture log;
     Bytes out;
     EXPECT_FALSE(KImageHandlerGif().encode(out, &image, 0));
     ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "GIF: encoding isn't supported");
 }
 
 // A BMP file header followed by an info header of the given size.
@@ -327,7 +348,7 @@ Bytes tenRowGif(KImage& original)
     for (int y = 0; y < 10; ++y)
         pixels[y] = rgba(y * 20, 0, 0);
     original.setPixels(1, 10, false, std::move(pixels));
-    return encodeWith(*handlerOf(KImage::kKindGif), original);
+    return encodeAs(KImage::kKindGif, original);
 }
 
 TEST(KImage, GifInterlacedRowsAndBackground)
@@ -732,7 +753,7 @@ TEST(KImage, EveryTruncationOfAFileFails)
         KImage original;
         fillPicture(original, 7, 5, c.kind != KImage::kKindGif && c.kind != KImage::kKindJpg,
                     c.kind == KImage::kKindGif ? 30 : 0);
-        const Bytes file = encodeWith(*handlerOf(c.kind), original);
+        const Bytes file = encodeAs(c.kind, original);
         ASSERT_GT(file.size(), c.optionalTail);
         for (size_t length = 0; length < file.size() - c.optionalTail; length += c.step) {
             SCOPED_TRACE(testing::Message() << "kind " << c.kind << " length " << length << " of " << file.size());

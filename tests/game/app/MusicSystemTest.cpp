@@ -26,24 +26,24 @@ constexpr int kAmerry = 5;
 // folder: two short songs, one long one, and three songs whose files are missing.
 class MusicSystemTest : public soundtest::SoundFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_songs = new testsupport::TempDir();
-        s_songs->writeFile("a.ogg", soundtest::makeOgg(0.15));
-        s_songs->writeFile("b.ogg", soundtest::makeOgg(0.15));
-        s_songs->writeFile("j.ogg", soundtest::makeOgg(3.0));
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_songs;
-        s_songs = nullptr;
-    }
-
     MusicSystemTest()
     {
-        soundfiles::setFolderOverride(s_songs->path());
+        soundfiles::setFolderOverride(songFolder().path());
         Options::getInstance()->setMusicVolumeFactor(1.0);
+    }
+
+    // Made once per process, as the music table is.
+    static const testsupport::TempDir& songFolder()
+    {
+        static testsupport::TempDir folder;
+        static const bool written = [] {
+            folder.writeFile("a.ogg", soundtest::makeOgg(0.15));
+            folder.writeFile("b.ogg", soundtest::makeOgg(0.15));
+            folder.writeFile("j.ogg", soundtest::makeOgg(3.0));
+            return true;
+        }();
+        (void)written;
+        return folder;
     }
 
     static MusicSystem* music() { return MusicSystem::getInstance(); }
@@ -59,11 +59,7 @@ protected:
         KSound* sound = music()->getCurrentSound();
         return sound && sound->isPlaying();
     }
-
-    static testsupport::TempDir* s_songs;
 };
-
-testsupport::TempDir* MusicSystemTest::s_songs = nullptr;
 
 } // namespace
 
@@ -128,8 +124,9 @@ TEST_F(MusicSystemTest, AutoPlayStartsAnotherSongWhenOneEndsOrCannotPlay)
     }
     for (size_t i = 0; i < songs.size(); ++i) {
         EXPECT_TRUE(songs[i] == kMuito || songs[i] == kOutin || songs[i] == kAmerry) << songs[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(songs[i], songs[i - 1]) << "update " << i;
+        }
     }
     EXPECT_EQ(std::set<int>(songs.begin(), songs.end()).size(), 3u);
 

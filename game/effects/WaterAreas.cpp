@@ -1,0 +1,9 @@
+#include "game/effects/WaterAreas.h"
+
+void WaterAreas::acquireEngines()
+{
+}
+
+void WaterAreas::releaseEngines()
+{
+}

@@ -1,0 +1,8 @@
+#include "game/play/ComicWindow.h"
+
+ComicWindow::ComicWindow()
+{
+    setName("comicwindow");
+}
+
+ComicWindow::~ComicWindow() = default;

@@ -1,0 +1,28 @@
+#include "game/play/EatenIconList.h"
+
+#include "game/entities/ElementEntity.h"
+
+void EatenIconList::add(const std::shared_ptr<ElementEntity>& entity)
+{
+    if (!entity)
+        return;
+    const int32_t kind = entity->getEatenDefIndex();
+    for (const auto& icon : m_icons) {
+        if (icon->kindIndex == kind) {
+            ++icon->count;
+            return;
+        }
+    }
+    auto icon = std::make_unique<EatenIcon>();
+    icon->kindIndex = kind;
+    icon->count = 1;
+    icon->entity = entity;
+    m_icons.push_back(std::move(icon));
+}
+
+EatenIcon* EatenIconList::getAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_icons.size()))
+        return nullptr;
+    return m_icons[static_cast<size_t>(index)].get();
+}

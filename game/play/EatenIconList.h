@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/play/EatenIcon.h"
+
+#include <memory>
+#include <vector>
+
+class ElementEntity;
+
+// The kinds eaten in the level being played, one entry per kind in the order first eaten. The
+// list owns its entries.
+class EatenIconList {
+public:
+    EatenIconList() = default;
+    EatenIconList(const EatenIconList&) = delete;
+    EatenIconList& operator=(const EatenIconList&) = delete;
+
+    // Counts one more of the entity's kind; the first of a kind appends an entry showing it.
+    void add(const std::shared_ptr<ElementEntity>& entity);
+    void clear() { m_icons.clear(); }
+    // Null when the index is negative or not below the count.
+    EatenIcon* getAt(int index) const;
+    int getCount() const { return static_cast<int>(m_icons.size()); }
+
+private:
+    std::vector<std::unique_ptr<EatenIcon>> m_icons;
+};

@@ -1,0 +1,10 @@
+#include "game/scores/HighScoreChangeProfileWindow.h"
+
+#include <string>
+
+HighScoreChangeProfileWindow::HighScoreChangeProfileWindow() : PZUI::FancyWindow(PZUI::FancyWindow::kBorderFrame, false, std::string())
+{
+    setName("highscorechangeprofilewindow");
+}
+
+HighScoreChangeProfileWindow::~HighScoreChangeProfileWindow() = default;

@@ -1,0 +1,8 @@
+#include "game/scores/HighScoreStartWindow.h"
+
+HighScoreStartWindow::HighScoreStartWindow()
+{
+    setName("highscorestartwindow");
+}
+
+HighScoreStartWindow::~HighScoreStartWindow() = default;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "pzui/FancyWindow.h"
+
+// The player selection dialog. Named "changeplayerwindow"; start-up creates it hidden and adds it
+// to the root window.
+class ChangePlayerWindow : public PZUI::FancyWindow {
+public:
+    ChangePlayerWindow();
+    ~ChangePlayerWindow() override;
+};

@@ -1,0 +1,8 @@
+#include "game/screens/CreditsWindow.h"
+
+CreditsWindow::CreditsWindow()
+{
+    setName("creditswindow");
+}
+
+CreditsWindow::~CreditsWindow() = default;

@@ -1,0 +1,8 @@
+#include "game/screens/LevelLoadingWindow.h"
+
+LevelLoadingWindow::LevelLoadingWindow()
+{
+    setName("levelloadingwindow");
+}
+
+LevelLoadingWindow::~LevelLoadingWindow() = default;

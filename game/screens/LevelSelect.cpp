@@ -1,0 +1,10 @@
+#include "game/screens/LevelSelect.h"
+
+LevelSelect::LevelSelect()
+{
+    setName("levelselect");
+}
+
+LevelSelect::~LevelSelect() = default;
+
+void LevelSelect::refresh() {}

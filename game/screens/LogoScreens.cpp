@@ -1,0 +1,8 @@
+#include "game/screens/LogoScreens.h"
+
+LogoScreens::LogoScreens()
+{
+    setName("logoscreens");
+}
+
+LogoScreens::~LogoScreens() = default;

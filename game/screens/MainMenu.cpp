@@ -1,0 +1,8 @@
+#include "game/screens/MainMenu.h"
+
+MainMenu::MainMenu()
+{
+    setName("mainmenu");
+}
+
+MainMenu::~MainMenu() = default;

@@ -1,0 +1,10 @@
+#include "game/screens/OptionsWindow.h"
+
+#include <string>
+
+OptionsWindow::OptionsWindow() : PZUI::FancyWindow(PZUI::FancyWindow::kBorderFrame, false, std::string())
+{
+    setName("optionswindow");
+}
+
+OptionsWindow::~OptionsWindow() = default;

@@ -1,0 +1,42 @@
+#include "game/screens/SplashAdWindow.h"
+
+#include <chrono>
+#include <thread>
+
+#include "KEngine.h"
+#include "KMiscTools.h"
+#include "game/app/DebugLog.h"
+#include "game/app/Globals.h"
+
+namespace {
+
+const int kBrowserStartWaitMs = 2000;
+
+} // namespace
+
+SplashAdWindow::SplashAdWindow()
+{
+    setName("splashad");
+}
+
+SplashAdWindow::~SplashAdWindow() = default;
+
+void SplashAdWindow::logPendingUrl()
+{
+    if (!pendingWebAddress.isSet)
+        return;
+    DebugLog::getInstance()->write("URL: " + pendingWebAddress.address);
+}
+
+bool SplashAdWindow::openPendingUrl()
+{
+    if (!pendingWebAddress.isSet)
+        return false;
+    // The address came from the advertisement server: only a web page may be opened.
+    if (KMiscTools::launchURL(pendingWebAddress.address.c_str()) != 0) {
+        KEngine::logMessage("%s", ("Advertisement address refused: '" + pendingWebAddress.address + "'").c_str());
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBrowserStartWaitMs));
+    return true;
+}
