@@ -13,38 +13,6 @@ namespace PZUI {
 
 namespace {
 
-ImageMap* selectCell(const ImageMapCellRef* cell)
-{
-    if (!cell || !cell->getImageMap()) {
-        return nullptr;
-    }
-    cell->select();
-    return cell->getImageMap();
-}
-
-int cellWidth(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellWidth() : 0;
-}
-
-int cellHeight(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellHeight() : 0;
-}
-
-void drawUntinted(const ImageMapCellRef* cell, int x, int y, double alpha)
-{
-    ImageMap* map = selectCell(cell);
-    if (!map) {
-        return;
-    }
-    map->resetColour();
-    map->setClip(false, 0, 0, 0, 0);
-    map->drawCellClippedFx(x, y, 0.0f, 1.0f, static_cast<float>(alpha), false, false);
-}
-
 } // namespace
 
 CheckBox::CheckBox(int style)
@@ -87,8 +55,8 @@ void CheckBox::update()
     Font* font = getFont();
     const int textWidth = font ? font->getTextWidth(m_text) : 0;
     const int lineHeight = font ? font->getLineHeight() : 0;
-    const int boxHeight = cellHeight(stateCell());
-    setWidth(cellWidth(stateCell()) + m_gap + textWidth);
+    const int boxHeight = ImageMapCellRef::cellHeight(stateCell());
+    setWidth(ImageMapCellRef::cellWidth(stateCell()) + m_gap + textWidth);
     setHeight(std::max(lineHeight, boxHeight));
 }
 
@@ -99,9 +67,9 @@ void CheckBox::draw()
     const double alpha = getEffectiveAlpha();
 
     ImageMapCellRef* box = stateCell();
-    const int boxWidth = cellWidth(box);
-    const int boxTop = middle - cellHeight(box) / 2;
-    drawUntinted(box, left, boxTop, alpha);
+    const int boxWidth = ImageMapCellRef::cellWidth(box);
+    const int boxTop = middle - ImageMapCellRef::cellHeight(box) / 2;
+    ImageMapCellRef::drawUntinted(box, left, boxTop, alpha);
 
     double tickFactor = 1.0;
     double textAlpha = m_textColour[3];
@@ -110,7 +78,7 @@ void CheckBox::draw()
         textAlpha *= 0.5;
     }
     if (m_checked) {
-        drawUntinted(m_tickCell, left + 2, boxTop - 2, tickFactor * alpha);
+        ImageMapCellRef::drawUntinted(m_tickCell, left + 2, boxTop - 2, tickFactor * alpha);
     }
     if (Font* font = getFont()) {
         font->setColour(m_textColour[0], m_textColour[1], m_textColour[2], textAlpha * alpha);

@@ -19,43 +19,11 @@ constexpr int kInsetLeft = 3;
 // Edges are clipped along their run only; across it they may reach as far as their cells do.
 constexpr int kUnclipped = 100000;
 
-ImageMap* selectCell(const ImageMapCellRef* cell)
-{
-    if (!cell || !cell->getImageMap()) {
-        return nullptr;
-    }
-    cell->select();
-    return cell->getImageMap();
-}
-
-int cellWidth(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellWidth() : 0;
-}
-
-int cellHeight(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellHeight() : 0;
-}
-
-void drawCell(const ImageMapCellRef* cell, int x, int y, float alpha)
-{
-    ImageMap* map = selectCell(cell);
-    if (!map) {
-        return;
-    }
-    map->resetColour();
-    map->setClip(false, 0, 0, 0, 0);
-    map->drawCellClippedFx(x, y, 0.0f, 1.0f, alpha, false, false);
-}
-
 // Tiles the cell in a columns x rows grid from (x, y), column by column, cut to the rectangle.
 void drawTiles(const ImageMapCellRef* cell, int x, int y, int columns, int rows, int clipLeft,
                int clipTop, int clipRight, int clipBottom, float alpha)
 {
-    ImageMap* map = selectCell(cell);
+    ImageMap* map = ImageMapCellRef::selectCell(cell);
     if (!map) {
         return;
     }
@@ -77,13 +45,13 @@ int tileCount(int span, int tile) { return tile > 0 ? span / tile + 1 : 0; }
 
 void drawHorizontalEdge(const ImageMapCellRef* cell, int x1, int x2, int y, float alpha)
 {
-    const int count = tileCount(x2 - x1, cellWidth(cell));
+    const int count = tileCount(x2 - x1, ImageMapCellRef::cellWidth(cell));
     drawTiles(cell, x1, y, count, 1, x1, -kUnclipped, x2, kUnclipped, alpha);
 }
 
 void drawVerticalEdge(const ImageMapCellRef* cell, int x, int y1, int y2, float alpha)
 {
-    const int count = tileCount(y2 - y1, cellHeight(cell));
+    const int count = tileCount(y2 - y1, ImageMapCellRef::cellHeight(cell));
     drawTiles(cell, x, y1, 1, count, -kUnclipped, y1, kUnclipped, y2, alpha);
 }
 
@@ -136,9 +104,11 @@ void GraphicGroupBox::draw()
     const int fillTop = top + m_insets[kInsetTop];
     const int fillRight = right - m_insets[kInsetRight];
     const int fillBottom = bottom - m_insets[kInsetBottom];
-    if (selectCell(m_cells[kFill])) {
-        const int columns = tileCount(fillRight - fillLeft, cellWidth(m_cells[kFill]));
-        const int rows = tileCount(fillBottom - fillTop, cellHeight(m_cells[kFill]));
+    if (ImageMapCellRef::selectCell(m_cells[kFill])) {
+        const int columns =
+            tileCount(fillRight - fillLeft, ImageMapCellRef::cellWidth(m_cells[kFill]));
+        const int rows =
+            tileCount(fillBottom - fillTop, ImageMapCellRef::cellHeight(m_cells[kFill]));
         drawTiles(m_cells[kFill], fillLeft, fillTop, columns, rows, fillLeft, fillTop, fillRight,
                   fillBottom, alpha);
     } else {
@@ -146,24 +116,25 @@ void GraphicGroupBox::draw()
                                         188.0 / 255.0, 168.0 / 255.0, 0.0, alpha);
     }
 
-    const int topLeftWidth = cellWidth(m_cells[kTopLeft]);
-    const int topLeftHeight = cellHeight(m_cells[kTopLeft]);
-    const int topRightWidth = cellWidth(m_cells[kTopRight]);
-    const int topRightHeight = cellHeight(m_cells[kTopRight]);
-    const int bottomRightWidth = cellWidth(m_cells[kBottomRight]);
-    const int bottomRightHeight = cellHeight(m_cells[kBottomRight]);
-    const int bottomLeftWidth = cellWidth(m_cells[kBottomLeft]);
-    const int bottomLeftHeight = cellHeight(m_cells[kBottomLeft]);
+    const int topLeftWidth = ImageMapCellRef::cellWidth(m_cells[kTopLeft]);
+    const int topLeftHeight = ImageMapCellRef::cellHeight(m_cells[kTopLeft]);
+    const int topRightWidth = ImageMapCellRef::cellWidth(m_cells[kTopRight]);
+    const int topRightHeight = ImageMapCellRef::cellHeight(m_cells[kTopRight]);
+    const int bottomRightWidth = ImageMapCellRef::cellWidth(m_cells[kBottomRight]);
+    const int bottomRightHeight = ImageMapCellRef::cellHeight(m_cells[kBottomRight]);
+    const int bottomLeftWidth = ImageMapCellRef::cellWidth(m_cells[kBottomLeft]);
+    const int bottomLeftHeight = ImageMapCellRef::cellHeight(m_cells[kBottomLeft]);
 
-    drawCell(m_cells[kTopLeft], left, top, alpha);
-    drawCell(m_cells[kTopRight], right - topRightWidth, top, alpha);
+    ImageMapCellRef::drawUntinted(m_cells[kTopLeft], left, top, alpha);
+    ImageMapCellRef::drawUntinted(m_cells[kTopRight], right - topRightWidth, top, alpha);
     drawHorizontalEdge(m_cells[kTop], left + topLeftWidth, right - topRightWidth, top, alpha);
-    drawCell(m_cells[kBottomRight], right - bottomRightWidth, bottom - bottomRightHeight, alpha);
-    drawCell(m_cells[kBottomLeft], left, bottom - bottomLeftHeight, alpha);
-    drawVerticalEdge(m_cells[kRight], right - cellWidth(m_cells[kRight]), top + topRightHeight,
-                     bottom - bottomRightHeight, alpha);
+    ImageMapCellRef::drawUntinted(m_cells[kBottomRight], right - bottomRightWidth,
+                                  bottom - bottomRightHeight, alpha);
+    ImageMapCellRef::drawUntinted(m_cells[kBottomLeft], left, bottom - bottomLeftHeight, alpha);
+    drawVerticalEdge(m_cells[kRight], right - ImageMapCellRef::cellWidth(m_cells[kRight]),
+                     top + topRightHeight, bottom - bottomRightHeight, alpha);
     drawHorizontalEdge(m_cells[kBottom], left + bottomLeftWidth, right - bottomRightWidth,
-                       bottom - cellHeight(m_cells[kBottom]), alpha);
+                       bottom - ImageMapCellRef::cellHeight(m_cells[kBottom]), alpha);
     drawVerticalEdge(m_cells[kLeft], left, top + topLeftHeight, bottom - bottomLeftHeight, alpha);
     Window::draw();
 }

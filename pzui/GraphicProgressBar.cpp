@@ -17,15 +17,6 @@ ImageMapCellRef* cellIfPresent(ImageMaps* imageMaps, const std::string& name)
     return imageMaps->hasCell(name) ? imageMaps->findCell(name) : nullptr;
 }
 
-int cellWidth(const ImageMapCellRef* cell)
-{
-    if (!cell || !cell->getImageMap()) {
-        return 0;
-    }
-    cell->select();
-    return cell->getImageMap()->getCellWidth();
-}
-
 void setColour(float target[4], float r, float g, float b, float a)
 {
     target[0] = r;
@@ -77,9 +68,9 @@ void GraphicProgressBar::drawStrip(int x1, int x2, int y, ImageMapCellRef* const
             return;
         }
     }
-    const int leftWidth = cellWidth(cells[0]);
-    const int middleWidth = cellWidth(cells[1]);
-    const int rightWidth = cellWidth(cells[2]);
+    const int leftWidth = ImageMapCellRef::cellWidth(cells[0]);
+    const int middleWidth = ImageMapCellRef::cellWidth(cells[1]);
+    const int rightWidth = ImageMapCellRef::cellWidth(cells[2]);
     const float alpha = static_cast<float>(colour[3] * getEffectiveAlpha());
 
     // Clipped draws are cut to x from clipLeft to clipRight and y from clipTop down.

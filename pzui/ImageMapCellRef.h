@@ -16,6 +16,15 @@ public:
     ImageMap* getImageMap() const { return m_imageMap; }
     int getCellIndex() const { return m_cellIndex; }
 
+    // The reference's map with its cell made current; null for a null reference or one without
+    // a map.
+    static ImageMap* selectCell(const ImageMapCellRef* cell);
+    // Size of the referenced cell; 0 for a null reference or one without a map.
+    static int cellWidth(const ImageMapCellRef* cell);
+    static int cellHeight(const ImageMapCellRef* cell);
+    // Draws the cell at (x, y) untinted and unclipped, leaving the map that way.
+    static void drawUntinted(const ImageMapCellRef* cell, int x, int y, float alpha);
+
 private:
     ImageMap* m_imageMap = nullptr;
     int m_cellIndex = 0;

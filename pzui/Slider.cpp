@@ -17,27 +17,6 @@ namespace {
 // A thumb dragged further than this above or below the slider snaps back to where it started.
 constexpr int kDragSnapDistance = 1000;
 
-ImageMap* selectCell(const ImageMapCellRef* cell)
-{
-    if (!cell || !cell->getImageMap()) {
-        return nullptr;
-    }
-    cell->select();
-    return cell->getImageMap();
-}
-
-int cellWidth(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellWidth() : 0;
-}
-
-int cellHeight(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellHeight() : 0;
-}
-
 } // namespace
 
 Slider::Slider(int style)
@@ -165,17 +144,18 @@ void Slider::draw()
     const int right = getScreenRight();
     const double factor = m_enabled ? 1.0 : 0.5;
     const float alpha = static_cast<float>(getEffectiveAlpha() * factor);
-    const int y = getScreenTop() + getHeight() / 2 - cellHeight(m_trackCells[2]) / 2;
+    const int y =
+        getScreenTop() + getHeight() / 2 - ImageMapCellRef::cellHeight(m_trackCells[2]) / 2;
 
-    const int leftWidth = cellWidth(m_trackCells[0]);
-    const int middleWidth = cellWidth(m_trackCells[1]);
-    const int rightWidth = cellWidth(m_trackCells[2]);
-    if (ImageMap* map = selectCell(m_trackCells[0])) {
+    const int leftWidth = ImageMapCellRef::cellWidth(m_trackCells[0]);
+    const int middleWidth = ImageMapCellRef::cellWidth(m_trackCells[1]);
+    const int rightWidth = ImageMapCellRef::cellWidth(m_trackCells[2]);
+    if (ImageMap* map = ImageMapCellRef::selectCell(m_trackCells[0])) {
         map->resetColour();
         map->setClip(false, 0, 0, 0, 0);
         map->drawCellClippedFx(left, y, 0.0f, 1.0f, alpha, false, false);
     }
-    if (ImageMap* map = selectCell(m_trackCells[1]); map && middleWidth > 0) {
+    if (ImageMap* map = ImageMapCellRef::selectCell(m_trackCells[1]); map && middleWidth > 0) {
         const int spanLeft = left + leftWidth;
         const int spanRight = right - rightWidth;
         const int count = (spanRight - spanLeft) / middleWidth + 1;
@@ -186,7 +166,7 @@ void Slider::draw()
         }
         map->setClip(false, 0, 0, 0, 0);
     }
-    if (ImageMap* map = selectCell(m_trackCells[2])) {
+    if (ImageMap* map = ImageMapCellRef::selectCell(m_trackCells[2])) {
         map->resetColour();
         map->setClip(false, 0, 0, 0, 0);
         map->drawCellClippedFx(right - rightWidth, y, 0.0f, 1.0f, alpha, false, false);

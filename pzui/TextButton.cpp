@@ -15,25 +15,10 @@ namespace {
 constexpr int kLargeHeight = 84;
 constexpr int kSmallHeight = 36;
 
-ImageMap* selectCell(const ImageMapCellRef* cell)
-{
-    if (!cell || !cell->getImageMap()) {
-        return nullptr;
-    }
-    cell->select();
-    return cell->getImageMap();
-}
-
-int cellWidth(const ImageMapCellRef* cell)
-{
-    ImageMap* map = selectCell(cell);
-    return map ? map->getCellWidth() : 0;
-}
-
 // The map's clip rectangle applies as it stands.
 void drawTinted(const ImageMapCellRef* cell, int x, int y, const double colour[4], double alpha)
 {
-    ImageMap* map = selectCell(cell);
+    ImageMap* map = ImageMapCellRef::selectCell(cell);
     if (!map) {
         return;
     }
@@ -130,11 +115,11 @@ void TextButton::draw()
     const double* colour = m_colours[state];
     ImageMapCellRef* const* skin = m_cells[state];
 
-    const int leftWidth = cellWidth(skin[0]);
-    const int rightWidth = cellWidth(skin[2]);
-    const int fillWidth = cellWidth(skin[1]);
+    const int leftWidth = ImageMapCellRef::cellWidth(skin[0]);
+    const int rightWidth = ImageMapCellRef::cellWidth(skin[2]);
+    const int fillWidth = ImageMapCellRef::cellWidth(skin[1]);
     // A centre cell without width would tile forever.
-    if (ImageMap* map = selectCell(skin[1]); map && fillWidth > 0) {
+    if (ImageMap* map = ImageMapCellRef::selectCell(skin[1]); map && fillWidth > 0) {
         const int count = (width - leftWidth - rightWidth) / fillWidth + 1;
         map->setClip(true, left + leftWidth, top - 100, right - rightWidth, bottom + 100);
         for (int i = 0; i < count; ++i) {
@@ -143,7 +128,7 @@ void TextButton::draw()
         map->setClip(false, 0, 0, 0, 0);
     }
     for (ImageMapCellRef* cap : {skin[0], skin[2]}) {
-        if (ImageMap* map = selectCell(cap)) {
+        if (ImageMap* map = ImageMapCellRef::selectCell(cap)) {
             map->setClip(false, 0, 0, 0, 0);
         }
     }

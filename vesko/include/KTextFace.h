@@ -55,13 +55,13 @@ public:
     virtual void setAlpha(float alpha) = 0;
     virtual void setAlphaMode(int mode) = 0;
 
-    virtual void drawNumberLeft(long number, int x, int y, float spacing = 0) = 0;
+    virtual void drawNumberLeft(long number, int x, int y, float spacing = 0);
     virtual void drawStringLeft(const char *text, int x, int y, float spacing = 0, int encoding = -1) = 0;
-    virtual void drawNumberRight(long number, int x, int y, float spacing = 0) = 0;
+    virtual void drawNumberRight(long number, int x, int y, float spacing = 0);
     // The text ends at x; default encoding.
     virtual void drawStringRight(const char *text, int x, int y, float spacing = 0) = 0;
-    virtual void drawNumberCentered(long number, int x1, int x2, int y, float spacing = 0) = 0;
-    virtual void drawStringCentered(const char *text, int x1, int x2, int y, float spacing = 0) = 0;
+    virtual void drawNumberCentered(long number, int x1, int x2, int y, float spacing = 0);
+    virtual void drawStringCentered(const char *text, int x1, int x2, int y, float spacing = 0);
 
     // Draws the text from (x1 + xOffset, y1 + yOffset), cut to the clip box (x1, y1)-(x2, y2).
     // caretIndex counts decoded characters; the end of the text is one more position.
@@ -71,24 +71,24 @@ public:
     // Pixel range of the character at index (index == character count: the end position).
     // Left and right are left at x when the index is out of range, and the result is false.
     virtual bool getCharXPosition(const char *text, int x, int unusedY, int xOffset, float spacing, long index,
-                                  int *left, int *right, int encoding = -1) = 0;
+                                  int *left, int *right, int encoding = -1);
     // Position of the character under queryX; -1 when none and clamp is off.
     virtual long getCharIndexAtX(const char *text, int x, int unusedY, int xOffset, float spacing, int queryX,
-                                 bool clamp, int encoding = -1) = 0;
+                                 bool clamp, int encoding = -1);
 
-    virtual void drawNumberLeftF(long number, float x, float y, float spacing = 0, float zoom = 1) = 0;
+    virtual void drawNumberLeftF(long number, float x, float y, float spacing = 0, float zoom = 1);
     virtual void drawStringLeftF(const char *text, float x, float y, float spacing = 0, float zoom = 1,
                                  int encoding = -1) = 0;
-    virtual void drawNumberRightF(long number, float x, float y, float spacing = 0) = 0;
+    virtual void drawNumberRightF(long number, float x, float y, float spacing = 0);
     virtual void drawStringRightF(const char *text, float x, float y, float spacing = 0) = 0;
-    virtual void drawNumberCenteredF(long number, float x1, float x2, float y, float spacing = 0) = 0;
-    virtual void drawStringCenteredF(const char *text, float x1, float x2, float y, float spacing = 0) = 0;
+    virtual void drawNumberCenteredF(long number, float x1, float x2, float y, float spacing = 0);
+    virtual void drawStringCenteredF(const char *text, float x1, float x2, float y, float spacing = 0);
     virtual void drawStringClippedF(const char *text, float x1, float y1, float x2, float y2, float xOffset,
                                     float yOffset, float spacing = 0, long caretIndex = -1,
                                     KTextCaretCallback callback = nullptr, void *callbackValue = nullptr,
                                     int encoding = -1) = 0;
     virtual bool getCharXPositionF(const char *text, float x, float unusedY, float xOffset, float spacing,
-                                   long index, float *left, float *right, int encoding = -1) = 0;
+                                   long index, float *left, float *right, int encoding = -1);
     virtual long getCharIndexAtXF(const char *text, float x, float unusedY, float xOffset, float spacing,
                                   float queryX, bool clamp, int encoding = -1) = 0;
 
@@ -133,6 +133,9 @@ public:
 protected:
     // False for a face that can never measure or draw (a bitmap font without a character table).
     virtual bool canLayout() { return true; }
+    // The measuring behind getCharXPosition (roundLeft set) and getCharXPositionF, in the caller's units.
+    virtual bool charXPosition(const char *text, float x, float xOffset, float spacing, long index, float *left,
+                               float *right, int encoding, bool roundLeft) = 0;
 
     enum MultilineMode {
         kModeHeight = 0,
@@ -164,4 +167,8 @@ protected:
     // The one layout engine behind every multi-line operation. Returns the widest line width (mode 5) or
     // the final line top minus the line spacing (the others).
     static float layoutMultiline(KTextFace *face, MultilineRequest &request);
+
+private:
+    MultilineRequest newRequest(const char *text, int x1, int y1, int x2, int y2, int alignment, int xOffset,
+                                int yOffset, float spacing, float lineHeight, int mode);
 };

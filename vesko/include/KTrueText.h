@@ -74,31 +74,17 @@ public:
     void setBlitColor(float r, float g, float b, float a) override;
     void setAlpha(float alpha) override;
     void setAlphaMode(int mode) override;
-    void drawNumberLeft(long number, int x, int y, float spacing = 0) override;
     void drawStringLeft(const char *text, int x, int y, float spacing = 0, int encoding = -1) override;
-    void drawNumberRight(long number, int x, int y, float spacing = 0) override;
     void drawStringRight(const char *text, int x, int y, float spacing = 0) override;
-    void drawNumberCentered(long number, int x1, int x2, int y, float spacing = 0) override;
-    void drawStringCentered(const char *text, int x1, int x2, int y, float spacing = 0) override;
     void drawStringClipped(const char *text, int x1, int y1, int x2, int y2, int xOffset, int yOffset,
                            float spacing = 0, long caretIndex = -1, KTextCaretCallback callback = nullptr,
                            void *callbackValue = nullptr, int encoding = -1) override;
-    bool getCharXPosition(const char *text, int x, int unusedY, int xOffset, float spacing, long index, int *left,
-                          int *right, int encoding = -1) override;
-    long getCharIndexAtX(const char *text, int x, int unusedY, int xOffset, float spacing, int queryX, bool clamp,
-                         int encoding = -1) override;
-    void drawNumberLeftF(long number, float x, float y, float spacing = 0, float zoom = 1) override;
     void drawStringLeftF(const char *text, float x, float y, float spacing = 0, float zoom = 1,
                          int encoding = -1) override;
-    void drawNumberRightF(long number, float x, float y, float spacing = 0) override;
     void drawStringRightF(const char *text, float x, float y, float spacing = 0) override;
-    void drawNumberCenteredF(long number, float x1, float x2, float y, float spacing = 0) override;
-    void drawStringCenteredF(const char *text, float x1, float x2, float y, float spacing = 0) override;
     void drawStringClippedF(const char *text, float x1, float y1, float x2, float y2, float xOffset, float yOffset,
                             float spacing = 0, long caretIndex = -1, KTextCaretCallback callback = nullptr,
                             void *callbackValue = nullptr, int encoding = -1) override;
-    bool getCharXPositionF(const char *text, float x, float unusedY, float xOffset, float spacing, long index,
-                           float *left, float *right, int encoding = -1) override;
     long getCharIndexAtXF(const char *text, float x, float unusedY, float xOffset, float spacing, float queryX,
                           bool clamp, int encoding = -1) override;
     bool hasChar(int codePoint) override;
@@ -108,6 +94,8 @@ public:
 
 protected:
     bool canLayout() override;
+    bool charXPosition(const char *text, float x, float xOffset, float spacing, long index, float *left,
+                       float *right, int encoding, bool roundLeft) override;
 
 private:
     void closeFont();
@@ -126,10 +114,6 @@ private:
     void drawClipped(const char *text, float x1, float y1, float x2, float y2, float xOffset, float yOffset,
                      float spacing, long caretIndex, KTextCaretCallback callback, void *callbackValue, int encoding,
                      bool roundPen);
-    bool charXPosition(const char *text, float x, float xOffset, float spacing, long index, float *left,
-                       float *right, int encoding, bool roundLeft);
-    long charIndexAtX(const char *text, float x, float xOffset, float spacing, float queryX, bool clamp,
-                      int encoding);
     float rasterStringWidth(const char *text, float spacing, int encoding);
 
     KTrueTextFreeType *m_freeType = nullptr;

@@ -1,6 +1,7 @@
 #include "KGraphicSDL.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -28,6 +29,16 @@ unsigned char colorByte(float v)
     if (!(v > 0.0f))
         return 0;
     return static_cast<unsigned char>(v * 255.999f);
+}
+
+struct TextureSpan {
+    float uLeft, uRight, vTop, vBottom;
+};
+
+// Texture coordinates of a source rectangle in a picture of the given logical size.
+TextureSpan textureSpan(float sx1, float sy1, float sx2, float sy2, float width, float height)
+{
+    return {sx1 / width, sx2 / width, sy1 / height, sy2 / height};
 }
 
 const float* worldTransform()
@@ -125,20 +136,11 @@ void KGraphicSDL::texturedQuad(float sx1, float sy1, float sx2, float sy2, float
     float right = (sx2 - sx1) + offsetX;
     float top = offsetY;
     float bottom = (sy2 - sy1) + offsetY;
-    if (flipX) {
-        const float swap = left;
-        left = right;
-        right = swap;
-    }
-    if (flipY) {
-        const float swap = top;
-        top = bottom;
-        bottom = swap;
-    }
-    const float uL = sx1 / m_logicalWidth;
-    const float uR = sx2 / m_logicalWidth;
-    const float vT = sy1 / m_logicalHeight;
-    const float vB = sy2 / m_logicalHeight;
+    if (flipX)
+        std::swap(left, right);
+    if (flipY)
+        std::swap(top, bottom);
+    const auto [uL, uR, vT, vB] = textureSpan(sx1, sy1, sx2, sy2, m_logicalWidth, m_logicalHeight);
     composeWithWorld();
 
     const unsigned char* c0 = cornerColors ? cornerColors : m_blitColor;
@@ -206,20 +208,11 @@ void KGraphicSDL::blitStretchRect(float sx1, float sy1, float sx2, float sy2, fl
     if (!(alpha > 0.0f) || !m_texture || m_logicalWidth <= 0.0f || m_logicalHeight <= 0.0f)
         return;
     setAlphaByte(alpha);
-    if (flipX) {
-        const float swap = dx1;
-        dx1 = dx2;
-        dx2 = swap;
-    }
-    if (flipY) {
-        const float swap = dy1;
-        dy1 = dy2;
-        dy2 = swap;
-    }
-    const float uL = sx1 / m_logicalWidth;
-    const float uR = sx2 / m_logicalWidth;
-    const float vT = sy1 / m_logicalHeight;
-    const float vB = sy2 / m_logicalHeight;
+    if (flipX)
+        std::swap(dx1, dx2);
+    if (flipY)
+        std::swap(dy1, dy2);
+    const auto [uL, uR, vT, vB] = textureSpan(sx1, sy1, sx2, sy2, m_logicalWidth, m_logicalHeight);
     SDL_Vertex vertices[4];
     setRawVertex(vertices[0], dx1, dy1, uL, vT, m_blitColor);
     setRawVertex(vertices[1], dx2, dy1, uR, vT, m_blitColor);
@@ -313,10 +306,7 @@ void KGraphicSDL::blitMatrixQuad(float sx1, float sy1, float sx2, float sy2, flo
     setAlphaByte(alpha);
     setBlit(b0, b1, b2, b3, b4, b5);
     composeWithWorld();
-    const float uL = sx1 / m_logicalWidth;
-    const float uR = sx2 / m_logicalWidth;
-    const float vT = sy1 / m_logicalHeight;
-    const float vB = sy2 / m_logicalHeight;
+    const auto [uL, uR, vT, vB] = textureSpan(sx1, sy1, sx2, sy2, m_logicalWidth, m_logicalHeight);
     SDL_Vertex vertices[4];
     setVertex(vertices[0], dx1, dy1, uL, vT, m_blitColor);
     setVertex(vertices[1], dx2, dy2, uR, vT, m_blitColor);

@@ -1,6 +1,7 @@
 #include "KTextFace.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 KTextFace::~KTextFace() = default;
@@ -319,69 +320,10 @@ float KTextFace::layoutMultiline(KTextFace *face, MultilineRequest &r)
     return lineTop - r.lineSpacing;
 }
 
-void KTextFace::drawMultiline(const char *text, int x1, int x2, int y, int alignment, float spacing,
-                              float lineHeight)
+KTextFace::MultilineRequest KTextFace::newRequest(const char *text, int x1, int y1, int x2, int y2, int alignment,
+                                                  int xOffset, int yOffset, float spacing, float lineHeight,
+                                                  int mode)
 {
-    if (!text || !canLayout())
-        return;
-    MultilineRequest request;
-    request.encoding = getDefaultEncoding();
-    request.text = text;
-    request.x1 = static_cast<float>(x1);
-    request.x2 = static_cast<float>(x2);
-    request.y = static_cast<float>(y);
-    request.alignment = alignment;
-    request.spacing = spacing;
-    request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
-    request.lineSpacing = getLineSpacing();
-    request.mode = kModeDraw;
-    layoutMultiline(this, request);
-}
-
-int KTextFace::getMultilineWidth(const char *text, int x1, int x2, int y, int alignment, float spacing,
-                                 float lineHeight)
-{
-    if (!text || !canLayout())
-        return 0;
-    MultilineRequest request;
-    request.encoding = getDefaultEncoding();
-    request.text = text;
-    request.x1 = static_cast<float>(x1);
-    request.x2 = static_cast<float>(x2);
-    request.y = static_cast<float>(y);
-    request.alignment = alignment;
-    request.spacing = spacing;
-    request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
-    request.lineSpacing = getLineSpacing();
-    request.mode = kModeWidestLine;
-    return static_cast<int>(layoutMultiline(this, request));
-}
-
-int KTextFace::measureMultiline(const char *text, int x1, int x2, int y, int alignment, float spacing,
-                                float lineHeight)
-{
-    if (!text || !canLayout())
-        return 0;
-    MultilineRequest request;
-    request.encoding = getDefaultEncoding();
-    request.text = text;
-    request.x1 = static_cast<float>(x1);
-    request.x2 = static_cast<float>(x2);
-    request.y = static_cast<float>(y);
-    request.alignment = alignment;
-    request.spacing = spacing;
-    request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
-    request.lineSpacing = getLineSpacing();
-    request.mode = kModeHeight;
-    return static_cast<int>(std::trunc(layoutMultiline(this, request))) - y;
-}
-
-void KTextFace::drawMultilineWithCallback(const char *text, int x1, int y1, int x2, int y2, int alignment,
-                                          int xOffset, int yOffset, float spacing, long caretIndex,
-                                          KTextCaretCallback callback, void *callbackValue, float lineHeight)
-{
-    if (!text || !canLayout())
-        return;
     MultilineRequest request;
     request.encoding = getDefaultEncoding();
     request.text = text;
@@ -395,7 +337,46 @@ void KTextFace::drawMultilineWithCallback(const char *text, int x1, int y1, int 
     request.spacing = spacing;
     request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
     request.lineSpacing = getLineSpacing();
-    request.mode = kModeDrawWithCallback;
+    request.mode = mode;
+    return request;
+}
+
+void KTextFace::drawMultiline(const char *text, int x1, int x2, int y, int alignment, float spacing,
+                              float lineHeight)
+{
+    if (!text || !canLayout())
+        return;
+    MultilineRequest request = newRequest(text, x1, y, x2, 0, alignment, 0, 0, spacing, lineHeight, kModeDraw);
+    layoutMultiline(this, request);
+}
+
+int KTextFace::getMultilineWidth(const char *text, int x1, int x2, int y, int alignment, float spacing,
+                                 float lineHeight)
+{
+    if (!text || !canLayout())
+        return 0;
+    MultilineRequest request =
+        newRequest(text, x1, y, x2, 0, alignment, 0, 0, spacing, lineHeight, kModeWidestLine);
+    return static_cast<int>(layoutMultiline(this, request));
+}
+
+int KTextFace::measureMultiline(const char *text, int x1, int x2, int y, int alignment, float spacing,
+                                float lineHeight)
+{
+    if (!text || !canLayout())
+        return 0;
+    MultilineRequest request = newRequest(text, x1, y, x2, 0, alignment, 0, 0, spacing, lineHeight, kModeHeight);
+    return static_cast<int>(std::trunc(layoutMultiline(this, request))) - y;
+}
+
+void KTextFace::drawMultilineWithCallback(const char *text, int x1, int y1, int x2, int y2, int alignment,
+                                          int xOffset, int yOffset, float spacing, long caretIndex,
+                                          KTextCaretCallback callback, void *callbackValue, float lineHeight)
+{
+    if (!text || !canLayout())
+        return;
+    MultilineRequest request = newRequest(text, x1, y1, x2, y2, alignment, xOffset, yOffset, spacing, lineHeight,
+                                          kModeDrawWithCallback);
     request.index = caretIndex;
     request.callback = callback;
     request.callbackValue = callbackValue;
@@ -408,20 +389,8 @@ bool KTextFace::getMultilineCaretPosition(const char *text, int x1, int y1, int 
 {
     if (!text || !canLayout())
         return false;
-    MultilineRequest request;
-    request.encoding = getDefaultEncoding();
-    request.text = text;
-    request.x1 = static_cast<float>(x1);
-    request.y = static_cast<float>(y1);
-    request.x2 = static_cast<float>(x2);
-    request.y2 = static_cast<float>(y2);
-    request.alignment = alignment;
-    request.xOffset = static_cast<float>(xOffset);
-    request.yOffset = static_cast<float>(yOffset);
-    request.spacing = spacing;
-    request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
-    request.lineSpacing = getLineSpacing();
-    request.mode = kModeCaretBox;
+    MultilineRequest request =
+        newRequest(text, x1, y1, x2, y2, alignment, xOffset, yOffset, spacing, lineHeight, kModeCaretBox);
     request.index = caretIndex;
     layoutMultiline(this, request);
     if (!request.caretFound)
@@ -443,22 +412,87 @@ long KTextFace::getMultilineCharIndexAt(const char *text, int x1, int y1, int x2
 {
     if (!text || !canLayout())
         return -1;
-    MultilineRequest request;
-    request.encoding = getDefaultEncoding();
-    request.text = text;
-    request.x1 = static_cast<float>(x1);
-    request.y = static_cast<float>(y1);
-    request.x2 = static_cast<float>(x2);
-    request.y2 = static_cast<float>(y2);
-    request.alignment = alignment;
-    request.xOffset = static_cast<float>(xOffset);
-    request.yOffset = static_cast<float>(yOffset);
-    request.spacing = spacing;
-    request.lineHeight = lineHeight < 0 ? static_cast<float>(getLineHeight()) : lineHeight;
-    request.lineSpacing = getLineSpacing();
-    request.mode = kModeHitTest;
+    MultilineRequest request =
+        newRequest(text, x1, y1, x2, y2, alignment, xOffset, yOffset, spacing, lineHeight, kModeHitTest);
     request.queryX = static_cast<float>(queryX);
     request.queryY = static_cast<float>(queryY);
     layoutMultiline(this, request);
     return request.hitIndex;
+}
+
+namespace {
+
+struct NumberText {
+    explicit NumberText(long number) { std::snprintf(text, sizeof text, "%ld", number); }
+    char text[16];
+};
+
+} // namespace
+
+void KTextFace::drawNumberLeft(long number, int x, int y, float spacing)
+{
+    drawStringLeft(NumberText(number).text, x, y, spacing, -1);
+}
+
+void KTextFace::drawNumberRight(long number, int x, int y, float spacing)
+{
+    drawStringRight(NumberText(number).text, x, y, spacing);
+}
+
+void KTextFace::drawNumberCentered(long number, int x1, int x2, int y, float spacing)
+{
+    drawStringCentered(NumberText(number).text, x1, x2, y, spacing);
+}
+
+void KTextFace::drawNumberLeftF(long number, float x, float y, float spacing, float zoom)
+{
+    drawStringLeftF(NumberText(number).text, x, y, spacing, zoom, -1);
+}
+
+void KTextFace::drawNumberRightF(long number, float x, float y, float spacing)
+{
+    drawStringRightF(NumberText(number).text, x, y, spacing);
+}
+
+void KTextFace::drawNumberCenteredF(long number, float x1, float x2, float y, float spacing)
+{
+    drawStringCenteredF(NumberText(number).text, x1, x2, y, spacing);
+}
+
+void KTextFace::drawStringCentered(const char *text, int x1, int x2, int y, float spacing)
+{
+    const float width = getStringWidth(text, spacing, 1, -1);
+    drawStringLeft(text, x1 + (x2 - static_cast<int>(width) - x1) / 2, y, spacing, -1);
+}
+
+void KTextFace::drawStringCenteredF(const char *text, float x1, float x2, float y, float spacing)
+{
+    const float width = getStringWidth(text, spacing, 1, -1);
+    drawStringLeftF(text, x1 + (x2 - x1 - width) * 0.5f, y, spacing, 1, -1);
+}
+
+bool KTextFace::getCharXPosition(const char *text, int x, int, int xOffset, float spacing, long index, int *left,
+                                 int *right, int encoding)
+{
+    float foundLeft, foundRight;
+    const bool found = charXPosition(text, static_cast<float>(x), static_cast<float>(xOffset), spacing, index,
+                                     &foundLeft, &foundRight, encoding, true);
+    if (left)
+        *left = static_cast<int>(foundLeft);
+    if (right)
+        *right = static_cast<int>(foundRight);
+    return found;
+}
+
+bool KTextFace::getCharXPositionF(const char *text, float x, float, float xOffset, float spacing, long index,
+                                  float *left, float *right, int encoding)
+{
+    return charXPosition(text, x, xOffset, spacing, index, left, right, encoding, false);
+}
+
+long KTextFace::getCharIndexAtX(const char *text, int x, int unusedY, int xOffset, float spacing, int queryX,
+                                bool clamp, int encoding)
+{
+    return getCharIndexAtXF(text, static_cast<float>(x), static_cast<float>(unusedY), static_cast<float>(xOffset),
+                            spacing, static_cast<float>(queryX), clamp, encoding);
 }

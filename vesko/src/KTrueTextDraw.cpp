@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -143,60 +142,6 @@ void KTrueText::drawStringRightF(const char *text, float x, float y, float spaci
     drawRight(text, toRaster(x), toRaster(y), toRaster(spacing), false);
 }
 
-void KTrueText::drawStringCentered(const char *text, int x1, int x2, int y, float spacing)
-{
-    const float width = getStringWidth(text, spacing, 1, -1);
-    drawStringLeft(text, x1 + (x2 - static_cast<int>(width) - x1) / 2, y, spacing, -1);
-}
-
-void KTrueText::drawStringCenteredF(const char *text, float x1, float x2, float y, float spacing)
-{
-    const float width = getStringWidth(text, spacing, 1, -1);
-    drawStringLeftF(text, x1 + (x2 - x1 - width) * 0.5f, y, spacing, 1, -1);
-}
-
-void KTrueText::drawNumberLeft(long number, int x, int y, float spacing)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringLeft(buffer, x, y, spacing, -1);
-}
-
-void KTrueText::drawNumberRight(long number, int x, int y, float spacing)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringRight(buffer, x, y, spacing);
-}
-
-void KTrueText::drawNumberCentered(long number, int x1, int x2, int y, float spacing)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringCentered(buffer, x1, x2, y, spacing);
-}
-
-void KTrueText::drawNumberLeftF(long number, float x, float y, float spacing, float zoom)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringLeftF(buffer, x, y, spacing, zoom, -1);
-}
-
-void KTrueText::drawNumberRightF(long number, float x, float y, float spacing)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringRightF(buffer, x, y, spacing);
-}
-
-void KTrueText::drawNumberCenteredF(long number, float x1, float x2, float y, float spacing)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%ld", number);
-    drawStringCenteredF(buffer, x1, x2, y, spacing);
-}
-
 void KTrueText::drawClipped(const char *text, float x1, float y1, float x2, float y2, float xOffset,
                             float yOffset, float spacing, long caretIndex, KTextCaretCallback callback,
                             void *callbackValue, int encoding, bool roundPen)
@@ -327,27 +272,8 @@ bool KTrueText::charXPosition(const char *text, float x, float xOffset, float sp
     return found;
 }
 
-bool KTrueText::getCharXPosition(const char *text, int x, int, int xOffset, float spacing, long index, int *left,
-                                 int *right, int encoding)
-{
-    float foundLeft, foundRight;
-    const bool found = charXPosition(text, static_cast<float>(x), static_cast<float>(xOffset), spacing, index,
-                                     &foundLeft, &foundRight, encoding, true);
-    if (left)
-        *left = static_cast<int>(foundLeft);
-    if (right)
-        *right = static_cast<int>(foundRight);
-    return found;
-}
-
-bool KTrueText::getCharXPositionF(const char *text, float x, float, float xOffset, float spacing, long index,
-                                  float *left, float *right, int encoding)
-{
-    return charXPosition(text, x, xOffset, spacing, index, left, right, encoding, false);
-}
-
-long KTrueText::charIndexAtX(const char *text, float x, float xOffset, float spacing, float queryX, bool clamp,
-                             int encoding)
+long KTrueText::getCharIndexAtXF(const char *text, float x, float, float xOffset, float spacing, float queryX,
+                                 bool clamp, int encoding)
 {
     if (!ready())
         return -1;
@@ -383,17 +309,4 @@ long KTrueText::charIndexAtX(const char *text, float x, float xOffset, float spa
             pen += toRaster(m_spaceWidth);
     }
     return clamp ? index : -1;
-}
-
-long KTrueText::getCharIndexAtX(const char *text, int x, int, int xOffset, float spacing, int queryX, bool clamp,
-                                int encoding)
-{
-    return charIndexAtX(text, static_cast<float>(x), static_cast<float>(xOffset), spacing,
-                        static_cast<float>(queryX), clamp, encoding);
-}
-
-long KTrueText::getCharIndexAtXF(const char *text, float x, float, float xOffset, float spacing, float queryX,
-                                 bool clamp, int encoding)
-{
-    return charIndexAtX(text, x, xOffset, spacing, queryX, clamp, encoding);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/play/EatenIcon.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// One record per edible kind of EatenEntityDefs, keyed by the kind's name in bytewise order: the
+// kind's own entity, its index and a count. Made from the registry, which must be complete by then.
+class EatenTable {
+public:
+    using Entries = std::map<std::string, std::unique_ptr<EatenIcon>>;
+
+    // Every kind of the registry with count 0.
+    EatenTable();
+    EatenTable(const EatenTable&) = delete;
+    EatenTable& operator=(const EatenTable&) = delete;
+
+    const Entries& getEntries() const { return m_entries; }
+    // Null for a name that is not a kind.
+    EatenIcon* find(const std::string& kindName) const;
+
+private:
+    Entries m_entries;
+};

@@ -1,0 +1,348 @@
+#include "game/app/GameStartup.h"
+
+#include <functional>
+#include <string>
+
+#include "KWindow.h"
+#include "game/app/Cheats.h"
+#include "game/app/DebugLog.h"
+#include "game/app/IOSGameController.h"
+#include "game/app/IntroLoop.h"
+#include "game/app/LevelDefinitions.h"
+#include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
+#include "game/app/MusicSystem.h"
+#include "game/app/Options.h"
+#include "game/app/Profiles.h"
+#include "game/app/SoundEffectSystem.h"
+#include "game/app/SplashAds.h"
+#include "game/app/StartupLoadingText.h"
+#include "game/app/TotalEntitiesEaten.h"
+#include "game/app/UnitConverter.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/play/ComicWindow.h"
+#include "game/play/GameWindow.h"
+#include "game/scores/HighScoreChangeProfileWindow.h"
+#include "game/scores/HighScoreLevels.h"
+#include "game/scores/HighScoreLimits.h"
+#include "game/scores/HighScoreProfileWindow.h"
+#include "game/scores/HighScoreStartWindow.h"
+#include "game/scores/HighScoreWindow.h"
+#include "game/screens/BloodWindow.h"
+#include "game/screens/ChangePlayerWindow.h"
+#include "game/screens/ConfirmExitWindow.h"
+#include "game/screens/ControlsWindow.h"
+#include "game/screens/CreditsWindow.h"
+#include "game/screens/DeletePlayerWindow.h"
+#include "game/screens/DifficultyWindow.h"
+#include "game/screens/DisplayConfirmWindow.h"
+#include "game/screens/DisplayModes.h"
+#include "game/screens/DisplayWindow.h"
+#include "game/screens/EnterNameWindow.h"
+#include "game/screens/EntityGallery.h"
+#include "game/screens/FailureWindow.h"
+#include "game/screens/GameCenterWindow.h"
+#include "game/screens/GamePaused.h"
+#include "game/screens/LevelLoadingWindow.h"
+#include "game/screens/LevelSelect.h"
+#include "game/screens/LogoScreens.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/OptionsWindow.h"
+#include "game/screens/SoundWindow.h"
+#include "game/screens/SplashAdWindow.h"
+#include "game/screens/UnlockedBonusWindow.h"
+#include "game/screens/VictoryWindow.h"
+#include "pzui/Input.h"
+#include "pzui/Manager.h"
+#include "pzui/Random.h"
+#include "pzui/Transition.h"
+#include "pzui/WinHttpHelperManager.h"
+#include "pzui/Window.h"
+
+Options* gameOptions = nullptr;
+Cheats* gameCheats = nullptr;
+
+namespace {
+
+struct ScreenRow {
+    std::function<PZUI::Window*()> create;
+    const char* startupLog;
+    const char* shutdownLog;
+};
+
+template <class T>
+PZUI::Window* make()
+{
+    return new T();
+}
+
+// Creation order = adding order = deletion order.
+const ScreenRow kScreens[] = {
+    {make<LogoScreens>, "Create LogoScreen", "Delete LogoScreen"},
+    {make<MainMenu>, "Create MainMenu", "Delete MainMenu"},
+    {make<GameWindow>, "Create GameWindow", "Delete GameWindow"},
+    {make<LevelSelect>, "Create LevelSelect", "Delete LevelSelect"},
+    {make<LevelLoadingWindow>, "Create LevelLoadingWindow", "Delete LevelLoadingWindow"},
+    {make<GamePaused>, "Create GamePaused", "Delete GamePaused"},
+    {make<SplashAdWindow>, "Create SplashAdWindow", "Delete SplashAdWindow"},
+    {make<ComicWindow>, "Create ComicWindow", "Delete ComicWindow"},
+    {make<CreditsWindow>, "Create CreditsWindow", "Delete CreditsWindow"},
+    {make<VictoryWindow>, "Create VictoryWindow", "Delete VictoryWindow"},
+    {make<FailureWindow>, "Create FailureWindow", "Delete FailureWindow"},
+    {make<EntityGallery>, "Create EntityGallery", "Delete EntityGallery"},
+    {make<OptionsWindow>, "Create OptionsWindow", "Delete OptionsWindow"},
+    {make<DifficultyWindow>, "Create DifficultyWindow", "Delete DifficultyWindow"},
+    {make<DisplayWindow>, "Create DisplayWindow", "Delete DisplayWindow"},
+    {make<SoundWindow>, "Create SoundWindow", "Delete SoundWindow"},
+    {make<ControlsWindow>, "Create ControlsWindow", "Delete ControlsWindow"},
+    {make<GameCenterWindow>, "Create GameCenterWindow", "Delete GameCenterWindow"},
+    {make<BloodWindow>, "Create BloodWindow", "Delete BloodWindow"},
+    {make<DisplayConfirmWindow>, "Create DisplayConfirmWindow", "Delete DisplayConfirmWindow"},
+    {make<EnterNameWindow>, "Create EnterNameWindow", "Delete EnterNameWindow"},
+    {make<ChangePlayerWindow>, "Create ChangePlayerWindow", "Delete ChangePlayerWindow"},
+    {make<DeletePlayerWindow>, "Create DeletePlayerWindow", "Delete DeletePlayerWindow"},
+    {make<ConfirmExitWindow>, "Create ConfirmExitWindow", "Delete ConfirmExitWindow"},
+    {make<UnlockedBonusWindow>, "Create UnlockedBonusWindow", "Delete UnlockedBonusWindow"},
+    {make<HighScoreWindow>, "Create HighScoreWindow", "Delete highScoreWindow"},
+    {make<HighScoreProfileWindow>, "Create HighScoreProfileWindow", "Delete highScoreProfileWindow"},
+    {make<HighScoreStartWindow>, "Create HighScoreStartWindow", "Delete highScoreStartWindow"},
+    {make<HighScoreChangeProfileWindow>, "Create HighScoreChangeProfileWindow",
+     "Delete highScoreChangeProfileWindow"},
+};
+
+const size_t kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
+PZUI::Window* g_screens[kScreenCount] = {};
+
+struct SingletonRow {
+    const char* className;
+    // Null while the class's subsystem is not part of the game: the step is only logged.
+    void (*deleteInstance)();
+};
+
+void deleteOptions()
+{
+    Options::deleteInstance();
+    gameOptions = nullptr;
+}
+
+void deleteCheats()
+{
+    Cheats::deleteInstance();
+    gameCheats = nullptr;
+}
+
+// Logged as "Delete " + class name + " Instance", in this order.
+const SingletonRow kSingletons[] = {
+    {"IOSGameController", IOSGameController::deleteInstance},
+    {"ScriptableEntities", nullptr},
+    {"Profiles", Profiles::deleteInstance},
+    {"Options", deleteOptions},
+    {"Cheats", deleteCheats},
+    {"DisplayModes", DisplayModes::deleteInstance},
+    {"ElementEntityDefs", ElementEntityDefs::deleteInstance},
+    {"EatenEntityDefs", EatenEntityDefs::deleteInstance},
+    {"EntityAICategories", nullptr},
+    {"SkeletonManager", nullptr},
+    {"LevelDefinitions", LevelDefinitions::deleteInstance},
+    {"LevelProgress", LevelProgress::deleteInstance},
+    {"TotalEntitiesEaten", TotalEntitiesEaten::deleteInstance},
+    {"MidLevelProgress", MidLevelProgress::deleteInstance},
+    {"HighScoreLimits", HighScoreLimits::deleteInstance},
+    {"UnitConverter", UnitConverter::deleteInstance},
+    {"CombineEffects", nullptr},
+    {"HighScoreLevels", HighScoreLevels::deleteInstance},
+    {"LoadingDisplay", nullptr},
+    {"StarDisplay", nullptr},
+    {"WavePoolEngines", nullptr},
+    {"WinHttpHelperManager", WinHttpHelperManager::deleteInstance},
+    {"ScriptManager", nullptr},
+    {"MusicSystem", MusicSystem::deleteInstance},
+    {"IntroLoop", IntroLoop::deleteInstance},
+    {"SoundEffectSystem", SoundEffectSystem::deleteInstance},
+};
+
+void log(const std::string& text) { DebugLog::getInstance()->write(text); }
+
+GameWindow* cachedGameWindow()
+{
+    if (!Manager::hasInstance())
+        return nullptr;
+    return dynamic_cast<GameWindow*>(Manager::getInstance()->getGameWindow());
+}
+
+void setOptionsServices(KWindow* window)
+{
+    DisplayModes* modes = DisplayModes::getInstance();
+    Options::Services services;
+    services.desktopWidth = modes->getDesktopWidth();
+    services.desktopHeight = modes->getDesktopHeight();
+    services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
+        return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
+    };
+    if (window)
+        services.fitsDesktop = [window](int width, int height) { return window->fitsDesktop(width, height); };
+    services.gameWindowPlayerCount = [] {
+        GameWindow* gameWindow = cachedGameWindow();
+        return gameWindow ? gameWindow->getPlayerCount() : 0;
+    };
+    services.setSystemCursorVisible = [](bool visible) {
+        if (visible)
+            PZUI::Input::getInstance()->showSystemCursor();
+        else
+            PZUI::Input::getInstance()->hideSystemCursor();
+    };
+    Options::setServices(services);
+}
+
+void setManagerServices()
+{
+    Manager::Services services;
+    services.updateSplashAds = [] {
+        if (SplashAds::hasInstance())
+            SplashAds::getInstance()->update();
+    };
+    services.updateIntroLoop = [](double step) { IntroLoop::getInstance()->update(step); };
+    services.updateMusicSystem = [](double step) { MusicSystem::getInstance()->update(step); };
+    services.resetControllerFrame = [] { IOSGameController::getInstance()->resetFrame(); };
+    services.onGameEvent = onGameEvent;
+    services.developerDisplayMode = [] { return gameCheats ? gameCheats->getScreenPreviewMode() : 0; };
+    services.drawStartupLoadingText = [](int r, int g, int b) {
+        StartupLoadingText::getInstance()->draw(r / 255.0f, g / 255.0f, b / 255.0f);
+    };
+    services.deleteStartupLoadingText = StartupLoadingText::deleteInstance;
+    services.refreshGameWindowTip = [] {
+        if (GameWindow* gameWindow = cachedGameWindow())
+            gameWindow->refreshTip();
+    };
+    Manager::setServices(services);
+}
+
+void loadActiveProfile()
+{
+    Profiles* profiles = Profiles::getInstance();
+    if (profiles->hasActiveProfile()) {
+        profiles->setStartupFlag(false);
+    } else {
+        profiles->setStartupFlag(true);
+        profiles->addDefaultProfile();
+        profiles->selectDefaultProfile();
+    }
+    const std::string& name = profiles->getActiveProfile();
+    TotalEntitiesEaten::getInstance()->load(name);
+    MidLevelProgress::getInstance()->load(name);
+    LevelProgress::getInstance()->load(name);
+}
+
+void createScreens()
+{
+    for (size_t row = 0; row < kScreenCount; ++row) {
+        log(kScreens[row].startupLog);
+        g_screens[row] = kScreens[row].create();
+        g_screens[row]->setVisible(false);
+    }
+    log("Add All Windows");
+    Manager* manager = Manager::getInstance();
+    for (PZUI::Window* screen : g_screens)
+        manager->addWindow(screen);
+
+    PZUI::Window* logoScreens = g_screens[0];
+    auto* reveal = new PZUI::Transition();
+    reveal->setType(1);
+    reveal->setDuration(0.0);
+    logoScreens->setTransition(reveal);
+    logoScreens->setFocusLock(true);
+}
+
+void deleteScreens()
+{
+    PZUI::Window* root = Manager::hasInstance() ? Manager::getInstance()->getRoot() : nullptr;
+    for (size_t row = 0; row < kScreenCount; ++row) {
+        log(kScreens[row].shutdownLog);
+        if (!g_screens[row])
+            continue;
+        // The root must not keep a pointer to a deleted screen.
+        if (root)
+            root->removeChild(g_screens[row]);
+        delete g_screens[row];
+        g_screens[row] = nullptr;
+    }
+}
+
+} // namespace
+
+bool initGame()
+{
+    setSafeAreaInsets(0, 0, 0, 0);
+    KWindow* window = createEngineWindow();
+    setOptionsServices(window);
+
+    log("Get Options Instance");
+    DisplayModes::getInstance();
+    gameOptions = Options::getInstance();
+    gameCheats = Cheats::getInstance();
+    LevelProgress::setNoCheatsQuery([] { return !gameCheats || gameCheats->noCheatsActive(); });
+
+    log("Maye init SplashAds");
+    SplashAds::getInstance();
+
+    log("Create Manager. Width:" + std::to_string(gameOptions->getScreenWidth()) +
+        " Height:" + std::to_string(gameOptions->getScreenHeight()) +
+        " Depth:" + std::to_string(gameOptions->getFullscreenDepth()) +
+        " Windowed:" + (gameOptions->getWindowed() ? "1" : "0") + "\n");
+    setManagerServices();
+    Manager* manager = Manager::getInstance();
+    if (!manager->isGameWindowOpen()) {
+        // Without a window nothing could ever end the main loop.
+        log("The game window could not be opened");
+        return false;
+    }
+
+    ElementEntityDefs::getInstance();
+
+    log("Play IntroLoop");
+    IntroLoop::getInstance()->play();
+
+    loadActiveProfile();
+    createScreens();
+    manager->finishStartup();
+    return true;
+}
+
+void shutdownGame()
+{
+    log("Options->writeXML");
+    Options::getInstance()->writeXML();
+    log(std::string(12, '\n'));
+
+    log("Write TotalEntitiesEaten");
+    MidLevelProgress::getInstance()->unload();
+    TotalEntitiesEaten::getInstance()->unload();
+    log("Write LevelProgress");
+    LevelProgress::getInstance()->unload();
+    Profiles::getInstance()->writeXML();
+
+    deleteScreens();
+
+    for (const SingletonRow& row : kSingletons) {
+        log(std::string("Delete ") + row.className + " Instance");
+        if (row.deleteInstance)
+            row.deleteInstance();
+    }
+    log("Delete Random");
+    Random::deleteInstance();
+    log("Delete SplashAds");
+    SplashAds::deleteInstance();
+
+    // The manager deletes the debug log; the address goes into the trace while it is still open.
+    SplashAdWindow::logPendingUrl();
+    log("Delete Manager");
+    Manager::deleteInstance();
+    SplashAdWindow::openPendingUrl();
+}
+
+void onGameEvent(const GuiEvent& event)
+{
+    if (gameCheats)
+        gameCheats->onKeyEvent(event);
+}

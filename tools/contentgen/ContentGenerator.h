@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tools/contentgen/Output.h"
+
+#include <string>
+
+namespace contentgen {
+
+// One kind of content: a name for messages and the function that writes its files.
+struct ContentKind {
+    const char* name;
+    bool (*generate)(Output& output);
+};
+
+// Every kind, in the order they are generated. Add new kinds (creatures, skeletons, levels) here.
+const ContentKind* contentKinds(int& count);
+
+// Writes every kind into the assets folder; false when any kind failed (each failure is reported
+// on stderr). The same inputs always give the same bytes: fixed seeds and no time stamps.
+bool generateAll(Output& output);
+
+// The kinds, each in its own source.
+bool generateFonts(Output& output);
+bool generateImageMaps(Output& output);
+bool generateStrings(Output& output);
+bool generateSoundEffects(Output& output);
+bool generateMusic(Output& output);
+
+} // namespace contentgen
