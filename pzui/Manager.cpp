@@ -46,6 +46,15 @@ const int kOneKeyIndex = 52;
 
 void log(const std::string& text) { DebugLog::getInstance()->write(text); }
 
+// Logs the shutdown step by name, then deletes the object and clears the pointer.
+template <typename T>
+void deleteLogged(const char* name, T*& object)
+{
+    log(std::string("Delete ") + name);
+    delete object;
+    object = nullptr;
+}
+
 const char* boolText(bool value) { return value ? "true" : "false"; }
 
 std::string rateText(const char* label, double rate)
@@ -263,42 +272,20 @@ Manager::~Manager()
     delete m_platformServices;
     m_platformServices = nullptr;
 
-    log("Delete root");
-    delete m_root;
-    m_root = nullptr;
-    log("Delete tooltip");
-    delete m_tooltip;
-    m_tooltip = nullptr;
+    deleteLogged("root", m_root);
+    deleteLogged("tooltip", m_tooltip);
     log("Delete timer");
     Timer::deleteInstance();
-    log("Delete particleEngine");
-    delete m_particleEngine;
-    m_particleEngine = nullptr;
-    log("Delete additiveParticleEngine");
-    delete m_additiveParticleEngine;
-    m_additiveParticleEngine = nullptr;
+    deleteLogged("particleEngine", m_particleEngine);
+    deleteLogged("additiveParticleEngine", m_additiveParticleEngine);
     log("Delete consolePrompt");
-    log("Delete updateFrameRateLabel");
-    delete m_updateFrameRateLabel;
-    m_updateFrameRateLabel = nullptr;
-    log("Delete drawFrameRateLabel");
-    delete m_drawFrameRateLabel;
-    m_drawFrameRateLabel = nullptr;
-    log("Delete debugInfoBox");
-    delete m_debugInfoBox;
-    m_debugInfoBox = nullptr;
-    log("Delete okButton");
-    delete m_okButton;
-    m_okButton = nullptr;
-    log("Delete yesButton");
-    delete m_yesButton;
-    m_yesButton = nullptr;
-    log("Delete noButton");
-    delete m_noButton;
-    m_noButton = nullptr;
-    log("Delete mouseCursor");
-    delete m_mouseCursor;
-    m_mouseCursor = nullptr;
+    deleteLogged("updateFrameRateLabel", m_updateFrameRateLabel);
+    deleteLogged("drawFrameRateLabel", m_drawFrameRateLabel);
+    deleteLogged("debugInfoBox", m_debugInfoBox);
+    deleteLogged("okButton", m_okButton);
+    deleteLogged("yesButton", m_yesButton);
+    deleteLogged("noButton", m_noButton);
+    deleteLogged("mouseCursor", m_mouseCursor);
     log("Delete framerate timers");
     delete m_updateRateCounter;
     m_updateRateCounter = nullptr;

@@ -1,5 +1,6 @@
 #include "game/app/LevelProgress.h"
 
+#include "game/app/Difficulty.h"
 #include "game/app/PlayerFile.h"
 #include "game/app/Profiles.h"
 #include "pzui/Paths.h"
@@ -14,25 +15,6 @@ LevelProgress* LevelProgress::s_instance = nullptr;
 namespace {
 
 std::function<bool()> s_noCheatsQuery;
-
-// The difficulty keywords of the player's files; an unknown keyword reads as very easy.
-const char* const kDifficultyNames[] = {"veryeasy", "easy", "normal", "hard", "veryhard"};
-
-std::string difficultyName(int difficulty)
-{
-    if (difficulty < 1 || difficulty > 4)
-        return kDifficultyNames[0];
-    return kDifficultyNames[difficulty];
-}
-
-int difficultyFromName(const std::string& name)
-{
-    for (int i = 0; i < 5; ++i) {
-        if (name == kDifficultyNames[i])
-            return i;
-    }
-    return 0;
-}
 
 bool noCheatsActive()
 {
@@ -107,7 +89,7 @@ void LevelProgress::readXML(const std::string& fileName)
         level.getInt("gameversion", record->gameVersion);
         std::string difficulty;
         level.getString("difficulty", difficulty);
-        record->difficulty = difficultyFromName(difficulty);
+        record->difficulty = difficultyFromString(difficulty);
         level.getInt("numplayers", record->numPlayers);
         level.getBool("deadly", record->deadly);
         level.getBool("completed", record->completed);
@@ -135,7 +117,7 @@ bool LevelProgress::writeXML(const std::string& fileName) const
         XmlElement level("level");
         level.setString("name", record->name);
         level.setInt("gameversion", record->gameVersion);
-        level.setString("difficulty", difficultyName(record->difficulty));
+        level.setString("difficulty", difficultyToString(record->difficulty));
         level.setInt("numplayers", record->numPlayers);
         level.setBool("deadly", record->deadly);
         level.setBool("completed", record->completed);

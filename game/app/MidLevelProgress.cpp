@@ -1,5 +1,6 @@
 #include "game/app/MidLevelProgress.h"
 
+#include "game/app/Difficulty.h"
 #include "game/app/Globals.h"
 #include "game/app/MultiLevelDef.h"
 #include "game/app/PlayerFile.h"
@@ -17,24 +18,6 @@
 MidLevelProgress* MidLevelProgress::s_instance = nullptr;
 
 namespace {
-
-const char* const kDifficultyNames[] = {"veryeasy", "easy", "normal", "hard", "veryhard"};
-
-std::string difficultyToString(int difficulty)
-{
-    if (difficulty < 1 || difficulty > 4)
-        return kDifficultyNames[0];
-    return kDifficultyNames[difficulty];
-}
-
-int difficultyFromString(const std::string& name)
-{
-    for (int i = 0; i < 5; ++i) {
-        if (name == kDifficultyNames[i])
-            return i;
-    }
-    return 0;
-}
 
 std::string userFolder()
 {

@@ -1,5 +1,6 @@
 #include "game/app/Options.h"
 
+#include "game/app/Difficulty.h"
 #include "game/app/Globals.h"
 #include "game/app/PlayerFile.h"
 #include "pzui/Paths.h"
@@ -23,25 +24,6 @@ const char* const kInstallTag = "brivogamesinstall";
 const char* const kControlMethodNames[Options::kControlMethodCount] = {
     "mousekeyboard", "accelerometer", "touch", "joystick", "physicaljoystick", "thrust", "slide", "trackpad", "none",
 };
-
-// The difficulty keywords of the player's files; an unknown keyword reads as very easy.
-const char* const kDifficultyNames[] = {"veryeasy", "easy", "normal", "hard", "veryhard"};
-
-std::string difficultyName(int difficulty)
-{
-    if (difficulty < 1 || difficulty > 4)
-        return kDifficultyNames[0];
-    return kDifficultyNames[difficulty];
-}
-
-int difficultyFromName(const std::string& name)
-{
-    for (int i = 0; i < 5; ++i) {
-        if (name == kDifficultyNames[i])
-            return i;
-    }
-    return 0;
-}
 
 // A word the player can actually type: the typed-word buffer keeps 8 characters from '0' to 'z'.
 bool isTypeableCode(const std::string& code)
@@ -139,7 +121,7 @@ bool Options::readXML()
     root.getBool("customcursor", m_customCursor);
     std::string difficulty;
     root.getString("difficulty", difficulty);
-    m_difficulty = difficultyFromName(difficulty);
+    m_difficulty = difficultyFromString(difficulty);
     root.getBool("playedcredits", m_playedCredits);
     root.getDouble("trackpadsensitivity", m_trackpadSensitivity);
 
@@ -215,7 +197,7 @@ bool Options::writeXML()
     root.setBool("allowattracttoedible", m_allowAttractToEdible);
     root.setBool("highdetail", m_highDetail);
     root.setBool("customcursor", m_customCursor);
-    root.setString("difficulty", difficultyName(m_difficulty));
+    root.setString("difficulty", difficultyToString(m_difficulty));
     root.setBool("playedcredits", m_playedCredits);
     root.setDouble("trackpadsensitivity", m_trackpadSensitivity);
     // Only a changed code is written, so a file with the usual settings keeps its usual layout.

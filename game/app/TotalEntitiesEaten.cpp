@@ -128,8 +128,9 @@ void TotalEntitiesEaten::readXML(const std::string& fileName)
 
 bool TotalEntitiesEaten::writeXML(const std::string& fileName) const
 {
-    // Without loaded totals there is nothing to write, and an empty file would wipe the profile's.
-    if (!m_totals)
+    // Without loaded totals, or once the registry that names the kinds is gone (shutdown deletes
+    // it), the file would be written empty and wipe the profile's counts.
+    if (!m_totals || !EatenEntityDefs::hasInstance())
         return false;
 
     const EatenEntityDefs* registry = EatenEntityDefs::getInstance();

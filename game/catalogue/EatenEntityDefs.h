@@ -18,6 +18,8 @@ public:
     static EatenEntityDefs* getInstance();
     // Releases every kind (and with it the kind copies); nothing when there is no instance.
     static void deleteInstance();
+    // Whether the registry exists, without making one.
+    static bool hasInstance() { return s_instance != nullptr; }
 
     // Queues a kind of that name, counted for the prototype. Nothing else happens until the build.
     void addEatenEntity(const std::string& kindName, std::shared_ptr<ElementEntity> prototype);
