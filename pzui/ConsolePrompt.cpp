@@ -6,8 +6,10 @@
 
 #include "KEngine.h"
 #include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
 #include "game/app/Options.h"
 #include "game/app/Profiles.h"
+#include "game/app/TotalEntitiesEaten.h"
 #include "game/play/ScriptManager.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"
@@ -253,6 +255,16 @@ void ConsolePrompt::update()
 
 void ConsolePrompt::reloadProfileData(const std::string& profileName)
 {
+    TotalEntitiesEaten* eaten = TotalEntitiesEaten::getInstance();
+    if (eaten->isLoaded()) {
+        eaten->unload();
+    }
+    eaten->load(profileName);
+    MidLevelProgress* midLevel = MidLevelProgress::getInstance();
+    if (midLevel->isLoaded()) {
+        midLevel->unload();
+    }
+    midLevel->load(profileName);
     LevelProgress* progress = LevelProgress::getInstance();
     if (progress->isLoaded()) {
         progress->unload();

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "KEngine.h"
 #include "game/play/LayerView.h"
@@ -30,6 +31,8 @@ const int kPointBytes = 6 * 8;
 const int kLocalSteps = 20;
 const int kLocalLongSteps = 40;
 const double kLocalReachSquared = 200.0 * 200.0;
+const int kDebugMarkRadius = 2;
+const double kMarkLimit = 1e9;
 
 const double kDrawSpacing = 5.0;
 const double kMarkerHalfSize = 5.0;
@@ -59,6 +62,10 @@ void cubicBezierPoint(Vector2& out, const Vector2& p0, const Vector2& p3, const 
 }
 
 namespace PZUI {
+
+std::function<bool()> Path::s_debugMarkQuery;
+
+void Path::setDebugMarkQuery(std::function<bool()> query) { s_debugMarkQuery = std::move(query); }
 
 void Path::addPoint(const SplinePoint& point) { m_points.push_back(point); }
 
@@ -330,6 +337,14 @@ bool Path::findNearestLocal(const Vector2& point, bool closed, double hint, doub
     const bool passedSeam = closed && value < 0.2 && hint > 0.8;
     if (hint > value && !passedSeam) {
         value = hint;
+    }
+    if (s_debugMarkQuery && s_debugMarkQuery()) {
+        const Vector2& marked = m_samples[static_cast<std::size_t>(best)];
+        // The marker takes whole units; a sample outside their range is not marked.
+        if (std::fabs(marked.x) < kMarkLimit && std::fabs(marked.y) < kMarkLimit) {
+            Shapes::getInstance()->drawCircleDelayed(true, static_cast<int>(marked.x), static_cast<int>(marked.y),
+                                                     kDebugMarkRadius, 1.0, 1.0, 1.0, 1.0);
+        }
     }
     fraction = value;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,18 @@ public:
 
     const std::vector<Vector2>& getSamples() const { return m_samples; }
 
+    // While the query answers true, every successful local search queues a small circle on the
+    // sample it settled on (the developer's path display). None until start-up sets one.
+    static void setDebugMarkQuery(std::function<bool()> query);
+
 private:
     // Walks from start one sample at a time, keeping the nearest in bestIndex/bestDistanceSquared.
     // False when it took more than maxSteps steps.
     bool walkNearest(const Vector2& point, bool closed, int start, int maxSteps, bool forward,
                      bool keepGoing, int& bestIndex, double& bestDistanceSquared) const;
     double distanceSquaredTo(int sampleIndex, const Vector2& point) const;
+
+    static std::function<bool()> s_debugMarkQuery;
 
     std::vector<SplinePoint> m_points;
     std::vector<Vector2> m_samples;

@@ -24,6 +24,17 @@ int saturatingToInt(double value)
     return static_cast<int>(value);
 }
 
+// A value outside lo..hi (NaN stays as it is) is moved onto the nearer bound.
+template <typename T>
+T& clampInPlace(T& value, T lo, T hi)
+{
+    if (value < lo)
+        value = lo;
+    else if (value > hi)
+        value = hi;
+    return value;
+}
+
 double reduceTo360(double x)
 {
     return x - std::floor(x / 360.0) * 360.0;
@@ -83,29 +94,17 @@ double minDouble(double a, double b)
 
 double& clampDouble(double& value, double lo, double hi)
 {
-    if (value < lo)
-        value = lo;
-    else if (value > hi)
-        value = hi;
-    return value;
+    return clampInPlace(value, lo, hi);
 }
 
 float& clampFloat(float& value, float lo, float hi)
 {
-    if (value < lo)
-        value = lo;
-    else if (value > hi)
-        value = hi;
-    return value;
+    return clampInPlace(value, lo, hi);
 }
 
 int& clampInt(int& value, int lo, int hi)
 {
-    if (value < lo)
-        value = lo;
-    else if (value > hi)
-        value = hi;
-    return value;
+    return clampInPlace(value, lo, hi);
 }
 
 int floorToInt(double x)
@@ -354,6 +353,7 @@ int hexDigitValue(char c)
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
+    // Upper-case digits are read too: taking "FF" for 0 would only turn a colour black.
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return 0;

@@ -1,8 +1,10 @@
 #include "game/app/Profiles.h"
 
 #include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
 #include "game/app/Options.h"
 #include "game/app/PlayerFile.h"
+#include "game/app/TotalEntitiesEaten.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
@@ -17,17 +19,14 @@ Profiles* Profiles::s_instance = nullptr;
 
 namespace {
 
-// The mid-level progress (MidLevelProgress) and the eaten totals (TotalEntitiesEaten) follow the
-// active profile like the level progress does. They are not part of the game yet; their calls
-// belong in these functions.
-bool isMidLevelLoaded() { return false; }
-void loadMidLevel(const std::string&) {}
-void unloadMidLevel() {}
-void saveMidLevelAs(const std::string&) {}
-bool isEatenLoaded() { return false; }
-void loadEaten(const std::string&) {}
-void unloadEaten() {}
-void saveEatenAs(const std::string&) {}
+bool isMidLevelLoaded() { return MidLevelProgress::getInstance()->isLoaded(); }
+void loadMidLevel(const std::string& name) { MidLevelProgress::getInstance()->load(name); }
+void unloadMidLevel() { MidLevelProgress::getInstance()->unload(); }
+void saveMidLevelAs(const std::string& fileName) { MidLevelProgress::getInstance()->saveAs(fileName); }
+bool isEatenLoaded() { return TotalEntitiesEaten::getInstance()->isLoaded(); }
+void loadEaten(const std::string& name) { TotalEntitiesEaten::getInstance()->load(name); }
+void unloadEaten() { TotalEntitiesEaten::getInstance()->unload(); }
+void saveEatenAs(const std::string& fileName) { TotalEntitiesEaten::getInstance()->saveAs(fileName); }
 
 void unloadLevelProgress()
 {

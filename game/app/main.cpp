@@ -8,12 +8,9 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
 #include "game/app/CommandLine.h"
-#include "game/app/DebugLog.h"
 #include "game/app/FixedStepLoop.h"
+#include "game/app/GameStartup.h"
 #include "game/app/Globals.h"
-#include "game/app/Options.h"
-#include "game/screens/DisplayModes.h"
-#include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Utilities.h"
@@ -21,50 +18,6 @@
 namespace {
 
 KWindow* g_window = nullptr;
-
-// The part of game start-up that exists so far: the engine window, the display modes, the
-// settings and the GUI manager, which opens the window.
-void startGame()
-{
-    KWindow* window = createEngineWindow();
-    if (!window)
-        return;
-    DisplayModes* modes = DisplayModes::getInstance();
-
-    Options::Services services;
-    services.desktopWidth = modes->getDesktopWidth();
-    services.desktopHeight = modes->getDesktopHeight();
-    services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
-        return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
-    };
-    services.fitsDesktop = [window](int width, int height) { return window->fitsDesktop(width, height); };
-    services.setSystemCursorVisible = [](bool visible) {
-        if (visible)
-            PZUI::Input::getInstance()->showSystemCursor();
-        else
-            PZUI::Input::getInstance()->hideSystemCursor();
-    };
-    Options::setServices(services);
-
-    DebugLog::getInstance()->write("Get Options Instance");
-    Options::getInstance();
-    DebugLog::getInstance()->write("Create Manager");
-    Manager::getInstance();
-    Manager::getInstance()->finishStartup();
-}
-
-void stopGame()
-{
-    if (!Manager::hasInstance())
-        return;
-    Options::getInstance()->writeXML();
-    DebugLog::getInstance()->write("Delete Options Instance");
-    Options::deleteInstance();
-    DebugLog::getInstance()->write("Delete DisplayModes Instance");
-    DisplayModes::deleteInstance();
-    // The manager goes last: it deletes the library singletons and the engine window, which ends SDL.
-    Manager::deleteInstance();
-}
 
 // Reads the switches, picks the render driver and starts the game. Null when the game window could
 // not be made.
@@ -85,8 +38,7 @@ KWindow* appCreateWindow(const char* commandLine)
     // Text read through the XML wrapper keeps its spaces and line breaks as written.
     TiXmlBase::SetCondenseWhiteSpace(false);
 
-    startGame();
-    if (!Manager::hasInstance() || !Manager::getInstance()->isGameWindowOpen()) {
+    if (!initGame()) {
         // Without a window nothing could ever ask the loop to end.
         KEngine::logMessage("%s", "The game window could not be opened");
         return nullptr;
@@ -100,7 +52,7 @@ void appDraw() { Manager::getInstance()->draw(); }
 
 void appShutdown()
 {
-    stopGame();
+    shutdownGame();
     g_window = nullptr;
 }
 

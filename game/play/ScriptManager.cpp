@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include "KEngine.h"
+#include "game/app/Cheats.h"
 #include "game/app/Options.h"
 #include "game/app/SoundEffectSystem.h"
 #include "pzui/ConsolePrompt.h"
@@ -100,6 +101,7 @@ void ScriptManager::bindScriptFunctions()
         bindFunction(function.name, function.function);
     }
 
+    bindMember("levels", this, &ScriptManager::levels);
     bindMember("fps", this, &ScriptManager::fps);
 
     PZUI::ConsolePrompt* console = Manager::hasInstance() ? Manager::getInstance()->getConsolePrompt() : nullptr;
@@ -157,6 +159,12 @@ void ScriptManager::closeThread(lua_State* thread)
     lua_pushnil(m_state);
     lua_rawset(m_state, -3);
     lua_pop(m_state, 1);
+}
+
+int ScriptManager::levels(lua_State* /*state*/)
+{
+    Cheats::getInstance()->unlockLevels();
+    return 0;
 }
 
 int ScriptManager::fps(lua_State* /*state*/)

@@ -26,7 +26,9 @@ public:
     // Lets the collector take the coroutine; one the manager does not hold changes nothing.
     void closeThread(lua_State* thread);
 
-    // Script functions carried by the manager: "fps" toggles the frame-rate labels.
+    // Script functions carried by the manager: "levels" opens every level, "fps" toggles the
+    // frame-rate labels.
+    int levels(lua_State* state);
     int fps(lua_State* state);
 
     // Binds a plain function to a global.

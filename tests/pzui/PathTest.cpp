@@ -256,6 +256,26 @@ TEST(PathTest, NearestFractionWrapsOnAClosedPath)
     EXPECT_NEAR(far, 0.5, 0.05);
 }
 
+TEST(PathTest, TheDevelopersPathDisplayMarksTheSampleFound)
+{
+    testsupport::UserFolder userFolder;
+    const Path path = makePath({point(0, 0), point(300, 0)});
+    bool showPaths = false;
+    Path::setDebugMarkQuery([&] { return showPaths; });
+    Shapes* shapes = Shapes::getInstance();
+    path.findNearestFraction(150, 5, false, 0.5);
+    EXPECT_EQ(shapes->getDelayedShapeCount(), 0u);
+    showPaths = true;
+    path.findNearestFraction(150, 5, false, 0.5);
+    EXPECT_EQ(shapes->getDelayedShapeCount(), 1u);
+    Path::setDebugMarkQuery(nullptr);
+    path.findNearestFraction(150, 5, false, 0.5);
+    EXPECT_EQ(shapes->getDelayedShapeCount(), 1u);
+    Shapes::deleteInstance();
+    DebugLog::deleteInstance();
+    Paths::deleteInstance();
+}
+
 class PathFileTest : public ::testing::Test {
 protected:
     std::string writeBinary(const Path& path)

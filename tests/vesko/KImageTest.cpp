@@ -737,6 +737,23 @@ TEST(KImage, MalformedInputsFailWithOneLogLine)
     }
 }
 
+TEST(KImage, JpegLackingOnlyItsEndMarkerDecodes)
+{
+    for (int size : {7, 16, 33}) {
+        SCOPED_TRACE(size);
+        KImage original;
+        fillPicture(original, size, size, false);
+        const Bytes file = encodeWith(*handlerOf(KImage::kKindJpg), original);
+        ASSERT_GT(file.size(), 2u);
+        ASSERT_EQ(file[file.size() - 2], 0xFF);
+        ASSERT_EQ(file[file.size() - 1], 0xD9);
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size() - 2));
+        EXPECT_EQ(image.getWidth(), size);
+        EXPECT_EQ(image.getHeight(), size);
+    }
+}
+
 TEST(KImage, EveryTruncationOfAFileFails)
 {
     // What a file may lose at its end and still be whole: BMP the last row's padding, GIF its

@@ -181,7 +181,7 @@ XmlElement dataCell(const std::string& value)
 {
     XmlElement cell("Cell");
     XmlElement data("Data");
-    data.setString("ss:Type", "String");
+    data.setString("Type", "String");
     data.getTiXmlElement()->LinkEndChild(new TiXmlText(value));
     cell.addChild(data);
     return cell;
@@ -197,10 +197,8 @@ bool generateStrings(Output& output)
 
     // Spreadsheet XML, one row per key in key order: the key in the first cell, the text in the second.
     XmlElement workbook("Workbook");
-    workbook.setString("xmlns", "urn:schemas-microsoft-com:office:spreadsheet");
-    workbook.setString("xmlns:ss", "urn:schemas-microsoft-com:office:spreadsheet");
     XmlElement worksheet("Worksheet");
-    worksheet.setString("ss:Name", "English");
+    worksheet.setString("Name", "English");
     XmlElement table("Table");
     for (const auto& entry : texts) {
         XmlElement row("Row");

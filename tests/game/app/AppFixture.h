@@ -1,8 +1,11 @@
 #pragma once
 
 #include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
 #include "game/app/Options.h"
 #include "game/app/Profiles.h"
+#include "game/app/TotalEntitiesEaten.h"
+#include "game/catalogue/EatenEntityDefs.h"
 #include "pzui/Paths.h"
 #include "tests/support/UserFolder.h"
 
@@ -37,6 +40,10 @@ protected:
 
     ~AppFixture() override
     {
+        // Profile switches create these; they save through Profiles, so they go first.
+        MidLevelProgress::deleteInstance();
+        TotalEntitiesEaten::deleteInstance();
+        EatenEntityDefs::deleteInstance();
         LevelProgress::deleteInstance();
         Profiles::deleteInstance();
         Options::deleteInstance();

@@ -1,5 +1,7 @@
 #include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
 #include "game/app/Profiles.h"
+#include "game/app/TotalEntitiesEaten.h"
 #include "tests/game/app/AppFixture.h"
 
 #include <algorithm>
@@ -102,15 +104,20 @@ TEST_F(ProfilesTest, AtMostSevenProfilesAreAddedButAFileKeepsWhatItHolds)
 TEST_F(ProfilesTest, SwitchingSavesTheOldProfileAndLoadsTheNewOne)
 {
     Profiles* profiles = twoProfiles();
+    writeUserFile(file("alice", "ml"), R"(<midlevelprogress><midlevel multilevelname="reef" difficulty="normal" )"
+                                       R"(numplayers="1" deadly="false" levelname="reef2"/></midlevelprogress>)");
 
     profiles->setActiveProfile("bob");
     EXPECT_TRUE(userFileExists(file("alice", "pr")));
+    EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry("reef", 2, 1, false)) << "bob has no mid-level file";
     EXPECT_EQ(bestTime("crab1"), -1);
     LevelProgress::getInstance()->recordResult(2, "frog1", 1, false, true, 50000);
 
     profiles->setActiveProfile("alice");
     EXPECT_EQ(bestTime("crab1"), 61000);
     EXPECT_EQ(bestTime("frog1"), -1);
+    EXPECT_TRUE(MidLevelProgress::getInstance()->hasEntry("reef", 2, 1, false)) << "alice's mid-level file";
+    EXPECT_TRUE(TotalEntitiesEaten::getInstance()->isLoaded());
     EXPECT_NE(readUserFile(file("bob", "pr")).find("frog1"), std::string::npos);
 
     // Switching to the active profile neither saves nor reloads.
@@ -148,7 +155,10 @@ TEST_F(ProfilesTest, RenamingAnotherProfileMakesItActiveUnderItsNewName)
     EXPECT_EQ(profiles->getActiveProfile(), "dave");
     EXPECT_EQ(profiles->getProfileList(), (std::vector<std::string>{"alice", "dave"}));
     EXPECT_EQ(bestTime("frog1"), 50000);
-    EXPECT_FALSE(userFileExists(file("bob", "pr")));
+    for (const char* kind : {"pr", "ea", "ml"}) {
+        EXPECT_FALSE(userFileExists(file("bob", kind))) << kind;
+        EXPECT_TRUE(userFileExists(file("dave", kind))) << kind;
+    }
     EXPECT_NE(readUserFile(file("dave", "pr")).find("frog1"), std::string::npos);
     EXPECT_NE(readUserFile(file("alice", "pr")).find("crab1"), std::string::npos) << "alice was saved first";
 }

@@ -175,7 +175,7 @@ TEST_F(TotalEntitiesEatenTest, TheGalleryShowsTheCountsOfTheLastRefresh)
     EXPECT_EQ(countOf(gallery, "crab_base"), 5);
 }
 
-TEST_F(TotalEntitiesEatenTest, NothingIsWrittenWithoutLoadedTotals)
+TEST_F(TotalEntitiesEatenTest, NothingIsWrittenWithoutLoadedTotalsOrTheRegistry)
 {
     m_totals->addEaten(m_crab.get(), 1);
     m_totals->unload();
@@ -185,8 +185,17 @@ TEST_F(TotalEntitiesEatenTest, NothingIsWrittenWithoutLoadedTotals)
     m_totals->save();
     m_totals->addEaten(m_crab.get(), 1);
     EXPECT_EQ(m_totals->getTotal(), 0);
-    TotalEntitiesEaten::deleteInstance();
     EXPECT_FALSE(userFileExists(eatenFile()));
+
+    // Shutdown deletes the edible-kind registry before the totals: they can no longer name their
+    // kinds, and the file keeps what it holds.
+    m_totals->load("alice");
+    m_totals->addEaten(m_crab.get(), 1);
+    m_totals->save();
+    const std::string saved = readUserFile(eatenFile());
+    EatenEntityDefs::deleteInstance();
+    TotalEntitiesEaten::deleteInstance();
+    EXPECT_EQ(readUserFile(eatenFile()), saved);
 }
 
 } // namespace

@@ -50,7 +50,8 @@ TEST_F(ScriptManagerTest, TheLowerLayersScriptFunctionsAndTheStandardLibrariesAr
         "getControlMethod", "setControlMethod", "getCasualControls", "isDownloadable", "isIOS",
         "isSteamDeck", "isIPad", "isIPhone", "areLevelsUnlocked", "is0_5DeviceByWindowSize",
         "isThreeFingerTapPauseOnlyMode", "isJapanese", "isInternational", "isFrench",
-        "getGraphicsQuality", "setBloodOn", "isSplitScreen", "getNumLevelsPlayed", "fps", "playSound",
+        "getGraphicsQuality", "setBloodOn", "isSplitScreen", "getNumLevelsPlayed", "levels", "fps",
+        "playSound",
     };
     for (const char* name : functions)
         EXPECT_EQ(globalType(name), "function") << name;

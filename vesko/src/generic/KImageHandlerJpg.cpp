@@ -22,7 +22,18 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
+    void (*defaultEmit)(j_common_ptr, int);
+    // libjpeg needed bits of a scan that the data did not hold (it pads them with zeros).
+    bool scanDataCut;
 };
+
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        err->scanDataCut = true;
+    err->defaultEmit(cinfo, level);
+}
 
 void errorExit(j_common_ptr cinfo)
 {
@@ -84,6 +95,9 @@ bool runDecode(DecodeJob& job, jpeg_decompress_struct& cinfo, ErrorManager& err,
 {
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = errorExit;
+    err.defaultEmit = err.pub.emit_message;
+    err.pub.emit_message = emitMessage;
+    err.scanDataCut = false;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -102,6 +116,7 @@ bool runDecode(DecodeJob& job, jpeg_decompress_struct& cinfo, ErrorManager& err,
     cinfo.src = &src.pub;
 
     jpeg_read_header(&cinfo, TRUE);
+    const bool headersCut = src.ranOut;
     if (cinfo.image_width > static_cast<JDIMENSION>(KImage::kMaxDimension) ||
         cinfo.image_height > static_cast<JDIMENSION>(KImage::kMaxDimension)) {
         KEngine::logMessage("Jpeg: unsupported image size %ux%u (1 to %d pixels each way)", cinfo.image_width,
@@ -138,8 +153,9 @@ bool runDecode(DecodeJob& job, jpeg_decompress_struct& cinfo, ErrorManager& err,
                 dst[x] = packPixel(s[0], s[1], s[2]);
         }
     }
-    // A file that ends inside its image data is truncated; one missing only its end marker is not.
-    const bool truncated = src.ranOut;
+    // A file that ends inside its headers or its image data is truncated. One that lacks only its
+    // end marker is whole, although the decoder's read-ahead meets the stand-in marker there too.
+    const bool truncated = headersCut || err.scanDataCut;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (truncated) {
