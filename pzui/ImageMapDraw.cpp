@@ -133,6 +133,10 @@ bool ImageMap::clippedPlacement(int x, int y, bool flipX, bool flipY, float sour
     }
     if (left >= right || top >= bottom)
         return false;
+    // The blits take 16-bit destinations: a corner far off the screen (a long scrolled list)
+    // would wrap around onto it, so it is not drawn at all.
+    if (dx1 < INT16_MIN || dx1 > INT16_MAX || dy1 < INT16_MIN || dy1 > INT16_MAX)
+        return false;
     source[0] = static_cast<float>(left);
     source[1] = static_cast<float>(top);
     source[2] = static_cast<float>(right);

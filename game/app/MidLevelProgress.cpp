@@ -34,16 +34,6 @@ std::string problemOf(const MidLevelEntry& entry)
     return std::string();
 }
 
-// The next write would replace the file with what was read before the bad record, so the file is
-// kept beside it for the player (or a developer) to recover.
-void setAside(const std::string& path, const std::string& problem)
-{
-    const std::string asidePath = path + ".bad";
-    std::remove(asidePath.c_str());
-    const bool kept = std::rename(path.c_str(), asidePath.c_str()) == 0;
-    KEngine::logMessage("%s", ("'" + path + "': " + problem + (kept ? "; kept as '" + asidePath + "'" : "")).c_str());
-}
-
 } // namespace
 
 MidLevelProgress* MidLevelProgress::getInstance()
@@ -103,7 +93,7 @@ void MidLevelProgress::readXML(const std::string& fileName)
         element.getBool("cheated", entry->cheated);
         const std::string problem = problemOf(*entry);
         if (!problem.empty()) {
-            setAside(path, "midlevel '" + entry->multiLevelName + "': " + problem);
+            setPlayerFileAside(path, "midlevel '" + entry->multiLevelName + "': " + problem);
             return;
         }
         read.push_back(std::move(entry));

@@ -15,11 +15,14 @@ bool loadPlayerFile(XmlDocument& document, const std::string& path)
         return false;
     std::fclose(probe);
 
+    setPlayerFileAside(path, "could not be read");
+    return false;
+}
+
+void setPlayerFileAside(const std::string& path, const std::string& problem)
+{
     const std::string asidePath = path + ".bad";
     std::remove(asidePath.c_str());
-    if (std::rename(path.c_str(), asidePath.c_str()) == 0)
-        KEngine::logMessage("%s", ("'" + path + "' could not be read; kept as '" + asidePath + "'").c_str());
-    else
-        KEngine::logMessage("%s", ("'" + path + "' could not be read, nor set aside").c_str());
-    return false;
+    const bool kept = std::rename(path.c_str(), asidePath.c_str()) == 0;
+    KEngine::logMessage("%s", ("'" + path + "': " + problem + (kept ? "; kept as '" + asidePath + "'" : "")).c_str());
 }

@@ -38,16 +38,6 @@ int32_t clampToInt32(int64_t value)
     return static_cast<int32_t>(value);
 }
 
-// The next write would replace the file with the totals read before the bad record, so the file
-// is kept beside it for the player (or a developer) to recover.
-void setAside(const std::string& path, const std::string& problem)
-{
-    const std::string asidePath = path + ".bad";
-    std::remove(asidePath.c_str());
-    const bool kept = std::rename(path.c_str(), asidePath.c_str()) == 0;
-    KEngine::logMessage("%s", ("'" + path + "': " + problem + (kept ? "; kept as '" + asidePath + "'" : "")).c_str());
-}
-
 } // namespace
 
 TotalEntitiesEaten* TotalEntitiesEaten::getInstance()
@@ -113,7 +103,7 @@ void TotalEntitiesEaten::readXML(const std::string& fileName)
             int count = 0;
             element.getInt("num", count);
             if (count < 0) {
-                setAside(path, "eatenentity '" + name + "' has the negative count " + std::to_string(count));
+                setPlayerFileAside(path, "eatenentity '" + name + "' has the negative count " + std::to_string(count));
                 usable = false;
                 break;
             }

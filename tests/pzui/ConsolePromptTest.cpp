@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "game/app/LevelProgress.h"
+#include "game/app/MidLevelProgress.h"
 #include "game/app/Profiles.h"
+#include "game/app/TotalEntitiesEaten.h"
 #include "game/play/ScriptManager.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/StringTable.h"
@@ -73,6 +75,8 @@ protected:
     ~ConsolePromptTest() override
     {
         ScriptManager::deleteInstance();
+        TotalEntitiesEaten::deleteInstance();
+        MidLevelProgress::deleteInstance();
         LevelProgress::deleteInstance();
         Profiles::deleteInstance();
         StringTable::deleteInstance();
@@ -340,6 +344,8 @@ TEST_F(ConsolePromptTest, ReloadAndLoadWaitForAnOpenUpdate)
     tick();
     EXPECT_FALSE(m_console.isReloadRequested());
     EXPECT_TRUE(LevelProgress::getInstance()->isLoaded());
+    EXPECT_TRUE(MidLevelProgress::getInstance()->isLoaded());
+    EXPECT_TRUE(TotalEntitiesEaten::getInstance()->isLoaded());
     EXPECT_EQ(profiles->getActiveProfile(), "alice");
 
     // Another profile's data are loaded by making it the active one, so they are never saved under

@@ -120,6 +120,13 @@ TEST_F(ImageMapDrawTest, ClippedDrawsCutTheSourceToTheClipRectangle)
     m_fish->drawCellClippedFx(40, 40, 0, 1, 1, false, false);
     EXPECT_EQ(repeat(kBlack, 8), row(50, 40, 72));
 
+    // Far beyond a 16-bit coordinate (65536 + 40) the cell must not wrap back onto (40, 40).
+    m_screen.clear(0, 0, 0);
+    m_fish->setClip(false, 0, 0, 0, 0);
+    m_fish->drawCellClipped(65536 + 40, 40, false, false);
+    m_fish->drawCellClippedFx(40, 65536 + 40, 0, 1, 1, false, false);
+    EXPECT_EQ(repeat(kBlack, 8), row(50, 40, 72));
+
     // The bottom edge cuts rows; the Fx form draws the same cut.
     m_screen.clear(0, 0, 0);
     m_fish->setClip(true, 0, 0, 200, 52);

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "pzui/Label.h"
+#include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
+#include "pzui/StringTable.h"
 #include "tests/pzui/GuiFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -160,6 +163,30 @@ TEST_F(ScriptManagerTest, FpsTogglesTheFrameRateLabels)
     EXPECT_TRUE(manager->getDrawFrameRateLabel()->isVisible());
     ASSERT_TRUE(run("fps()"));
     EXPECT_FALSE(manager->getUpdateFrameRateLabel()->isVisible());
+}
+
+TEST_F(ScriptManagerTest, ConsoleFunctionsReachTheManagersConsole)
+{
+    PZUI::ConsolePrompt* console = Manager::getInstance()->getConsolePrompt();
+    if (!console)
+        GTEST_SKIP() << "the manager makes no console prompt yet";
+
+    ASSERT_TRUE(run("cout('hello')")) << m_error;
+    EXPECT_EQ(console->getOutput().back(), "hello");
+    ASSERT_TRUE(run("load('someone') reload()")) << m_error;
+    EXPECT_TRUE(console->isLoadRequested());
+    EXPECT_TRUE(console->isReloadRequested());
+
+    // Unused string keys are listed on the console too.
+    testsupport::TempDir folder;
+    folder.writeFile("strings.xml",
+                     "<Workbook><Worksheet><Table>"
+                     "<Row><Cell><Data>zz_never_asked</Data></Cell><Cell><Data>text</Data></Cell></Row>"
+                     "</Table></Worksheet></Workbook>");
+    ASSERT_TRUE(StringTable::getInstance()->loadFile(folder.file("strings.xml")));
+    ASSERT_TRUE(run("printUnusedStrings()")) << m_error;
+    EXPECT_EQ(console->getOutput().back(), "zz_never_asked");
+    StringTable::deleteInstance();
 }
 
 TEST_F(ScriptManagerTest, ANewStateAfterDeletion)
