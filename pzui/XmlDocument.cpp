@@ -44,14 +44,16 @@ void XmlDocument::setRootElement(XmlElement& element)
 {
     if (!element.isValid())
         return;
-    m_document->Clear();
     if (element.m_owned) {
+        m_document->Clear();
         m_document->LinkEndChild(element.release());
         return;
     }
-    // A handle on an element of some tree: that tree keeps it, so the document takes a copy.
+    // A handle on an element of some tree: that tree keeps it, so the document takes a copy. The
+    // copy comes first, since the tree may be this document, whose old content is about to go.
     TiXmlElement copy(*element.m_element);
     element.release();
+    m_document->Clear();
     m_document->InsertEndChild(copy);
 }
 

@@ -77,5 +77,12 @@ void SoundSample::onTimerEnd()
 long SoundSample::engineVolume(float baseVolume, float playVolume, double effectVolume)
 {
     const float volume = baseVolume * playVolume;
-    return static_cast<long>(static_cast<double>(volume) * effectVolume * 100.0);
+    const double percent = static_cast<double>(volume) * effectVolume * 100.0;
+    // A table volume may read as infinite, and converting that to an integer is undefined; the
+    // engine keeps only 0..100 anyway.
+    if (!(percent > 0.0))
+        return 0;
+    if (percent > 100.0)
+        return 100;
+    return static_cast<long>(percent);
 }

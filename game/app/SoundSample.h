@@ -34,7 +34,7 @@ public:
     KSound* getSound() const { return m_sound; }
 
     // Whole percent for the engine: sample volume x play volume in single precision, times the
-    // effect volume x 100, truncated toward zero.
+    // effect volume x 100, truncated toward zero and kept within 0..100.
     static long engineVolume(float baseVolume, float playVolume, double effectVolume);
 
 protected:

@@ -210,6 +210,16 @@ TEST(XmlDocumentTest, AChildHandleIsEmptyOnceAdded)
     EXPECT_EQ(document.toText(), "<root>\n    <child kept=\"1\" />\n</root>\n");
 }
 
+TEST(XmlDocumentTest, AnElementOfTheDocumentItselfCanBecomeItsRoot)
+{
+    XmlDocument document;
+    XmlElement root = parsedRoot(document, "<old><kept x=\"1\"><inner/></kept><gone/></old>");
+    XmlElement kept = root.nextChildElement("kept");
+    document.setRootElement(kept);
+    EXPECT_FALSE(kept.isValid());
+    EXPECT_EQ(document.toText(), "<kept x=\"1\">\n    <inner />\n</kept>\n");
+}
+
 TEST(XmlDocumentTest, BrokenInputLeavesNoRoot)
 {
     testsupport::TempDir dir;

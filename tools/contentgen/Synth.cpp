@@ -39,14 +39,55 @@ SoundBuffer::SoundBuffer(double seconds, int sampleRate)
 {
 }
 
-void SoundBuffer::add(size_t frame, double value, double pan)
+PanGains::PanGains(double pan)
 {
-    if (frame >= left.size())
-        return;
     const double p = pan < -1.0 ? -1.0 : (pan > 1.0 ? 1.0 : pan);
-    left[frame] += static_cast<float>(value * std::sqrt((1.0 - p) * 0.5));
-    right[frame] += static_cast<float>(value * std::sqrt((1.0 + p) * 0.5));
+    left = std::sqrt((1.0 - p) * 0.5);
+    right = std::sqrt((1.0 + p) * 0.5);
 }
+
+void SoundBuffer::addPanned(size_t frame, double value, double pan)
+{
+    const PanGains gains(pan);
+    add(frame, value * gains.left, value * gains.right);
+}
+
+namespace {
+
+// One period of a note's harmonics, played back with linear interpolation: one look-up per sample
+// instead of one per harmonic.
+class Waveform {
+public:
+    static constexpr int kSize = 2048;
+
+    Waveform(const double* weights, int harmonics, double phaseSeed)
+        : m_table(kSize + 1)
+    {
+        for (int i = 0; i <= kSize; ++i) {
+            const double turns = static_cast<double>(i) / kSize;
+            double value = 0.0;
+            for (int k = 0; k < harmonics; ++k)
+                value += weights[k] * sinTurns(turns * (k + 1) + 0.13 * k + phaseSeed);
+            m_table[static_cast<size_t>(i)] = value;
+        }
+    }
+
+    double at(double phase) const
+    {
+        const double position = (phase - std::floor(phase)) * kSize;
+        int index = static_cast<int>(position);
+        if (index >= kSize)
+            index = kSize - 1;
+        const double fraction = position - index;
+        return m_table[static_cast<size_t>(index)] +
+               (m_table[static_cast<size_t>(index) + 1] - m_table[static_cast<size_t>(index)]) * fraction;
+    }
+
+private:
+    std::vector<double> m_table;
+};
+
+} // namespace
 
 void addPad(SoundBuffer& out, double start, double length, const std::vector<double>& notes, double level,
             double brightness)
@@ -56,25 +97,32 @@ void addPad(SoundBuffer& out, double start, double length, const std::vector<dou
     const double release = 1.6;
     const size_t first = frameAt(out, start);
     const size_t count = frameAt(out, length + release);
+    double weights[kHarmonics];
+    double weight = 1.0;
+    for (int k = 0; k < kHarmonics; ++k) {
+        weights[k] = weight / (k + 1);
+        weight *= brightness;
+    }
+    const PanGains leftSide(-0.45);
+    const PanGains rightSide(0.45);
     for (size_t n = 0; n < notes.size(); ++n) {
+        const Waveform wave(weights, kHarmonics, 0.37 * static_cast<double>(n));
         const double frequency = noteFrequency(notes[n]);
-        for (int side = -1; side <= 1; side += 2) {
-            const double detuned = frequency * (1.0 + side * 0.0035);
-            double weights[kHarmonics];
-            double weight = 1.0;
-            for (int k = 0; k < kHarmonics; ++k) {
-                weights[k] = weight / (k + 1);
-                weight *= brightness;
-            }
-            for (size_t i = 0; i < count; ++i) {
-                const double t = static_cast<double>(i) / out.rate;
-                const double envelope = swell(t, attack, length, release) *
-                                        (0.85 + 0.15 * sinTurns(0.18 * t + 0.31 * n + 0.2 * side));
-                double value = 0.0;
-                for (int k = 0; k < kHarmonics; ++k)
-                    value += weights[k] * sinTurns(detuned * (k + 1) * t + 0.13 * k + 0.37 * n);
-                out.add(first + i, value * envelope * level, side * 0.45);
-            }
+        // Two copies a few cents apart, one on each side, make the chorus.
+        const double stepLow = frequency * (1.0 - 0.0035) / out.rate;
+        const double stepHigh = frequency * (1.0 + 0.0035) / out.rate;
+        double phaseLow = 0.0;
+        double phaseHigh = 0.5;
+        for (size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / out.rate;
+            const double envelope =
+                swell(t, attack, length, release) * (0.85 + 0.15 * sinTurns(0.18 * t + 0.31 * static_cast<double>(n))) *
+                level;
+            const double low = wave.at(phaseLow) * envelope;
+            const double high = wave.at(phaseHigh) * envelope;
+            out.add(first + i, low * leftSide.left + high * rightSide.left, low * leftSide.right + high * rightSide.right);
+            phaseLow += stepLow;
+            phaseHigh += stepHigh;
         }
     }
 }
@@ -85,17 +133,21 @@ void addBell(SoundBuffer& out, double start, double note, double level, double p
     const double ratios[] = {1.0, 2.0, 3.0, 4.07};
     const double gains[] = {1.0, 0.32, 0.12, 0.06};
     const size_t first = frameAt(out, start);
-    const size_t count = frameAt(out, decaySeconds * 5.0);
+    const PanGains side(pan);
     for (int p = 0; p < 4; ++p) {
         const double partial = frequency * ratios[p];
         if (partial > out.rate * 0.45)
             continue;
-        const double fall = decayPerSample(decaySeconds / (1.0 + p * 0.9), out.rate);
+        // Each partial stops once it has fallen to under one percent.
+        const double timeConstant = decaySeconds / (1.0 + p * 0.9);
+        const size_t count = frameAt(out, timeConstant * 5.0);
+        const double fall = decayPerSample(timeConstant, out.rate);
         double envelope = gains[p] * level;
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / out.rate;
             const double onset = std::min(1.0, t / 0.004);
-            out.add(first + i, sinTurns(partial * t) * envelope * onset, pan);
+            const double value = sinTurns(partial * t) * envelope * onset;
+            out.add(first + i, value * side.left, value * side.right);
             envelope *= fall;
         }
     }
@@ -111,7 +163,7 @@ void addBass(SoundBuffer& out, double start, double length, double note, double 
         const double envelope = swell(t, 0.015, length, 0.15) * (0.7 + 0.3 * detExp(-t * 3.0));
         const double value = sinTurns(frequency * t) + 0.28 * sinTurns(2.0 * frequency * t + 0.1) +
                              0.08 * sinTurns(3.0 * frequency * t + 0.2);
-        out.add(first + i, value * envelope * level, 0.0);
+        out.addPanned(first + i, value * envelope * level, 0.0);
     }
 }
 
@@ -127,7 +179,7 @@ void addBubble(SoundBuffer& out, double start, double frequency, double length, 
         const double pitch = frequency * (1.0 + 1.8 * t / length);
         phase += pitch / out.rate;
         const double onset = std::min(1.0, t / 0.002);
-        out.add(first + i, sinTurns(phase) * envelope * onset, pan);
+        out.addPanned(first + i, sinTurns(phase) * envelope * onset, pan);
         envelope *= fall;
     }
 }
@@ -144,7 +196,7 @@ void addKick(SoundBuffer& out, double start, double level)
     for (size_t i = 0; i < count; ++i) {
         phase += (45.0 + 70.0 * sweep) / out.rate;
         const double onset = std::min(1.0, static_cast<double>(i) / (0.003 * out.rate));
-        out.add(first + i, sinTurns(phase) * envelope * onset, 0.0);
+        out.addPanned(first + i, sinTurns(phase) * envelope * onset, 0.0);
         envelope *= fall;
         sweep *= drop;
     }
@@ -162,7 +214,7 @@ void addShaker(SoundBuffer& out, double start, double level, double pan, Lcg& no
         const double bright = white - previous;
         previous = white;
         const double onset = std::min(1.0, static_cast<double>(i) / (0.006 * out.rate));
-        out.add(first + i, bright * envelope * onset, pan);
+        out.addPanned(first + i, bright * envelope * onset, pan);
         envelope *= fall;
     }
 }

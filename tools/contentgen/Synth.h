@@ -18,7 +18,22 @@ struct SoundBuffer {
     SoundBuffer(double seconds, int sampleRate);
     size_t frames() const { return left.size(); }
     // Adds one sample at a pan from -1 (left) to 1 (right), equal power.
-    void add(size_t frame, double value, double pan);
+    void addPanned(size_t frame, double value, double pan);
+    // Adds one sample to each side.
+    void add(size_t frame, double leftValue, double rightValue)
+    {
+        if (frame < left.size()) {
+            left[frame] += static_cast<float>(leftValue);
+            right[frame] += static_cast<float>(rightValue);
+        }
+    }
+};
+
+// Equal-power gains of a pan from -1 (left) to 1 (right).
+struct PanGains {
+    explicit PanGains(double pan);
+    double left;
+    double right;
 };
 
 // Instruments: each adds one note into the buffer, starting at `start` seconds.

@@ -13,6 +13,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,9 @@ TEST_F(SoundEffectsTest, EngineVolumeIsTruncatedPercent)
         {0.29, 1.0f, 1.0f, 28},
         {1.0, 0.999f, 1.0f, 99},
         {0.0, 1.0f, 1.0f, 0},
+        {1.0, 1.5f, 1.0f, 100},
+        {1.0, std::numeric_limits<float>::infinity(), 1.0f, 100},
+        {1.0, -0.5f, 1.0f, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SoundSample::engineVolume(c.sample, c.play, c.effect), c.expected) << c.effect << " " << c.sample << " " << c.play;

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <png.h>
@@ -261,13 +262,18 @@ bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
         return false;
     }
     const uint64_t expected = filteredSize(width, height, depth, colourType, interlaced);
-    std::vector<unsigned char> inflated;
     if (expected > compressed.size() * uint64_t(1032) + 64) {
         // Deflate cannot expand data by more than about 1032 times; anything claiming more is short.
         KEngine::logMessage("PNG: CgBI image data is too short for its size");
         return false;
     }
-    inflated.resize(expected);
+    // A size the header may set is beyond what a vector can be trusted with: running out of memory
+    // must fail this picture, not end the game.
+    std::unique_ptr<unsigned char[]> inflated(new (std::nothrow) unsigned char[expected]);
+    if (!inflated) {
+        KEngine::logMessage("PNG: out of memory for a CgBI image of %ux%u", width, height);
+        return false;
+    }
     z_stream stream;
     std::memset(&stream, 0, sizeof(stream));
     if (inflateInit2(&stream, -15) != Z_OK) {
@@ -276,8 +282,8 @@ bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
     }
     stream.next_in = compressed.data();
     stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = inflated.data();
-    stream.avail_out = static_cast<uInt>(inflated.size());
+    stream.next_out = inflated.get();
+    stream.avail_out = static_cast<uInt>(expected);
     const int result = inflate(&stream, Z_FINISH);
     const uint64_t produced = stream.total_out;
     inflateEnd(&stream);
@@ -285,9 +291,9 @@ bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
         KEngine::logMessage("PNG: CgBI image data is damaged or short");
         return false;
     }
-    uLongf zipped = compressBound(static_cast<uLong>(inflated.size()));
-    std::vector<unsigned char> recompressed(zipped);
-    if (compress2(recompressed.data(), &zipped, inflated.data(), static_cast<uLong>(inflated.size()), 1) != Z_OK) {
+    uLongf zipped = compressBound(static_cast<uLong>(expected));
+    std::unique_ptr<unsigned char[]> recompressed(new (std::nothrow) unsigned char[zipped]);
+    if (!recompressed || compress2(recompressed.get(), &zipped, inflated.get(), static_cast<uLong>(expected), 1) != Z_OK) {
         KEngine::logMessage("PNG: CgBI image data cannot be stored again");
         return false;
     }
@@ -303,7 +309,7 @@ bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
                 continue;
             const size_t kPiece = 1 << 20;
             for (size_t at = 0; at < zipped; at += kPiece)
-                appendChunk(out, "IDAT", recompressed.data() + at, zipped - at < kPiece ? zipped - at : kPiece);
+                appendChunk(out, "IDAT", recompressed.get() + at, zipped - at < kPiece ? zipped - at : kPiece);
             wroteData = true;
             continue;
         }
