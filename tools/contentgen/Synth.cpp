@@ -54,6 +54,33 @@ void SoundBuffer::addPanned(size_t frame, double value, double pan)
 
 namespace {
 
+// A sine at a fixed pitch by rotating a unit vector: a few multiplications per sample.
+class Oscillator {
+public:
+    Oscillator(double turnsPerSample, double phaseTurns)
+        : m_sin(sinTurns(phaseTurns))
+        , m_cos(cosTurns(phaseTurns))
+        , m_stepSin(sinTurns(turnsPerSample))
+        , m_stepCos(cosTurns(turnsPerSample))
+    {
+    }
+
+    double next()
+    {
+        const double value = m_sin;
+        const double nextSin = m_sin * m_stepCos + m_cos * m_stepSin;
+        m_cos = m_cos * m_stepCos - m_sin * m_stepSin;
+        m_sin = nextSin;
+        return value;
+    }
+
+private:
+    double m_sin;
+    double m_cos;
+    double m_stepSin;
+    double m_stepCos;
+};
+
 // One period of a note's harmonics, played back with linear interpolation: one look-up per sample
 // instead of one per harmonic.
 class Waveform {
@@ -113,11 +140,10 @@ void addPad(SoundBuffer& out, double start, double length, const std::vector<dou
         const double stepHigh = frequency * (1.0 + 0.0035) / out.rate;
         double phaseLow = 0.0;
         double phaseHigh = 0.5;
+        Oscillator tremolo(0.18 / out.rate, 0.31 * static_cast<double>(n));
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / out.rate;
-            const double envelope =
-                swell(t, attack, length, release) * (0.85 + 0.15 * sinTurns(0.18 * t + 0.31 * static_cast<double>(n))) *
-                level;
+            const double envelope = swell(t, attack, length, release) * (0.85 + 0.15 * tremolo.next()) * level;
             const double low = wave.at(phaseLow) * envelope;
             const double high = wave.at(phaseHigh) * envelope;
             out.add(first + i, low * leftSide.left + high * rightSide.left, low * leftSide.right + high * rightSide.right);
@@ -143,10 +169,11 @@ void addBell(SoundBuffer& out, double start, double note, double level, double p
         const size_t count = frameAt(out, timeConstant * 5.0);
         const double fall = decayPerSample(timeConstant, out.rate);
         double envelope = gains[p] * level;
+        Oscillator tone(partial / out.rate, 0.0);
         for (size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / out.rate;
             const double onset = std::min(1.0, t / 0.004);
-            const double value = sinTurns(partial * t) * envelope * onset;
+            const double value = tone.next() * envelope * onset;
             out.add(first + i, value * side.left, value * side.right);
             envelope *= fall;
         }
