@@ -33,6 +33,7 @@ struct BitmapFontStyle {
     int baseline;        // baseline row inside each glyph box
     double outlineWidth; // dark rim around every glyph, in pixels
     int shadowOffset;    // a soft drop shadow this far below, 0 for none
+    double widest;       // how far a glyph may be widened to fill its box
 };
 
 bool readFile(const char* path, std::string& bytes)
@@ -50,7 +51,7 @@ bool readFile(const char* path, std::string& bytes)
 
 // Coverage (0..1) of one glyph inside its box, centred horizontally on its ink.
 std::vector<double> rasteriseGlyph(FT_Face face, int codePoint, int boxWidth, int boxHeight, int baseline,
-                                   double margin)
+                                   double margin, double widest)
 {
     std::vector<double> coverage(static_cast<size_t>(boxWidth) * boxHeight, 0.0);
     FT_Set_Transform(face, nullptr, nullptr);
@@ -58,13 +59,16 @@ std::vector<double> rasteriseGlyph(FT_Face face, int codePoint, int boxWidth, in
         return coverage;
     const double room = boxWidth - 2.0 * margin;
     const int inkWidth = static_cast<int>(face->glyph->bitmap.width);
-    if (inkWidth > room && inkWidth > 0) {
-        // Too wide for its box: condense it horizontally rather than clip it.
-        FT_Matrix squeeze = {static_cast<FT_Fixed>(std::floor(65536.0 * room / (inkWidth + 1))), 0, 0, 0x10000};
-        FT_Set_Transform(face, &squeeze, nullptr);
-        if (FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
-            return coverage;
+    // The boxes are fixed by the game's table: a glyph is condensed when it is too wide for its box
+    // and widened a little when it would leave the box looking empty.
+    const double scale = inkWidth > 0 ? std::min(widest, room / (inkWidth + 1)) : 1.0;
+    if (scale < 0.98 || scale > 1.02) {
+        FT_Matrix stretch = {static_cast<FT_Fixed>(std::floor(65536.0 * scale)), 0, 0, 0x10000};
+        FT_Set_Transform(face, &stretch, nullptr);
+        const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(codePoint), FT_LOAD_RENDER | FT_LOAD_NO_HINTING);
         FT_Set_Transform(face, nullptr, nullptr);
+        if (error != 0)
+            return coverage;
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     const int width = static_cast<int>(bitmap.width);
@@ -151,7 +155,7 @@ bool writeBitmapFont(Output& output, FT_Face face, const BitmapFontStyle& style)
         }
         const double margin = style.outlineWidth + 0.5;
         const std::vector<double> coverage =
-            rasteriseGlyph(face, record->codePoint, boxWidth, boxHeight, style.baseline, margin);
+            rasteriseGlyph(face, record->codePoint, boxWidth, boxHeight, style.baseline, margin, style.widest);
         sheet.paste(drawGlyph(coverage, boxWidth, boxHeight, style), record->x1, record->y1);
     }
     return output.writeFile(std::string(Output::kFonts) + style.fileName, sheet.toPng());
@@ -177,8 +181,8 @@ bool generateFonts(Output& output)
         std::fprintf(stderr, "contentgen: cannot open '%s' (install fonts-dejavu-core)\n", kDejaVuSansBold);
 
     const BitmapFontStyle styles[] = {
-        {"button50.png", Fonts::getButtonCharacterTable(), 256, 128, 15, 15, 1.5, 0},
-        {"title42.png", Fonts::getTitleCharacterTable(), 256, 256, 34, 28, 2.0, 2},
+        {"button50.png", Fonts::getButtonCharacterTable(), 256, 128, 16, 15, 1.2, 0, 1.3},
+        {"title42.png", Fonts::getTitleCharacterTable(), 256, 256, 34, 28, 2.0, 2, 1.15},
     };
     for (const BitmapFontStyle& style : styles) {
         if (ok)
