@@ -11,10 +11,6 @@
 
 namespace PZUI {
 
-namespace {
-
-} // namespace
-
 CheckBox::CheckBox(int style)
     : m_style(style)
 {

@@ -139,7 +139,8 @@ void FancyWindow::setTitleBandHeight(int height)
 
 void FancyWindow::draw()
 {
-    if (!isVisible()) {
+    // As for the children: a window shown during this update is drawn from the next one on.
+    if (!m_visible || !m_visibleAtFrameStart) {
         return;
     }
     drawFrame();

@@ -25,7 +25,7 @@ public:
     ~FancyWindow() override;
 
     // Upper-cases the text; an empty text removes the title but keeps the band height. A title
-    // sets the band height to its wrapped height plus 24 (unless nothing can measure it yet).
+    // sets the band height to its wrapped height plus 24 (just 24 without a title font).
     void setTitle(const std::string& text);
     const std::string& getTitle() const { return m_title; }
     bool isTitled() const { return m_titled; }

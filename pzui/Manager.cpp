@@ -12,6 +12,7 @@
 #include "game/entities/AnimationDefs.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/screens/DisplayModes.h"
+#include "pzui/ConsolePrompt.h"
 #include "pzui/EggTimers.h"
 #include "pzui/Fonts.h"
 #include "pzui/FrameRateCounter.h"
@@ -150,6 +151,7 @@ Manager::Manager()
     m_particleEngine->setAdditive(false);
     m_additiveParticleEngine = new ParticleEngine(m_root, kParticleCount);
     m_additiveParticleEngine->setAdditive(true);
+    m_consolePrompt = new PZUI::ConsolePrompt(this);
 
     createSharedWidgets();
 
@@ -217,7 +219,6 @@ void Manager::openGameWindow()
 
 void Manager::createSharedWidgets()
 {
-    // The console prompt is made here once its class exists.
     m_updateFrameRateLabel = makeFrameRateLabel(30);
     m_drawFrameRateLabel = makeFrameRateLabel(10);
     m_updateFrameRateLabel->setVisible(false);
@@ -278,7 +279,7 @@ Manager::~Manager()
     Timer::deleteInstance();
     deleteLogged("particleEngine", m_particleEngine);
     deleteLogged("additiveParticleEngine", m_additiveParticleEngine);
-    log("Delete consolePrompt");
+    deleteLogged("consolePrompt", m_consolePrompt);
     deleteLogged("updateFrameRateLabel", m_updateFrameRateLabel);
     deleteLogged("drawFrameRateLabel", m_drawFrameRateLabel);
     deleteLogged("debugInfoBox", m_debugInfoBox);
@@ -389,6 +390,7 @@ void Manager::update()
     m_debugInfoBox->setVisible(!m_debugInfoBox->getText().empty());
 
     m_root->updateTree();
+    m_consolePrompt->update();
 
     if (s_services.updateIntroLoop) {
         s_services.updateIntroLoop(frameStep);
@@ -467,9 +469,14 @@ void Manager::queueTransition(PZUI::Transition* transition, PZUI::Window* window
     m_pendingWindows.push_back(window);
 }
 
-bool Manager::isConsoleOpen() const { return false; }
+bool Manager::isConsoleOpen() const { return m_consolePrompt && m_consolePrompt->isOpen(); }
 
-void Manager::setConsoleOpen(bool) {}
+void Manager::setConsoleOpen(bool open)
+{
+    if (m_consolePrompt) {
+        m_consolePrompt->setOpen(open);
+    }
+}
 
 int Manager::screenToVirtualX(int x) const { return m_root->screenToVirtualX(x); }
 int Manager::screenToVirtualY(int y) const { return m_root->screenToVirtualY(y); }
@@ -572,7 +579,9 @@ void dispatchGuiEvent(const GuiEvent& event)
             break;
         }
     }
-    if (!manager->isConsoleOpen()) {
+    if (manager->isConsoleOpen()) {
+        manager->getConsolePrompt()->onKey(event);
+    } else {
         manager->getRoot()->handleEvent(event);
     }
     const Manager::Services& services = Manager::getServices();

@@ -95,6 +95,7 @@ public:
     // Whether the engine window's game window was opened (false after both attempts failed).
     bool isGameWindowOpen() const { return m_windowOpen; }
 
+    // While the console prompt is open, every event goes to it instead of the window tree.
     bool isConsoleOpen() const;
     void setConsoleOpen(bool open);
 

@@ -7,6 +7,7 @@
 #include "KWindow.h"
 #include "game/app/Options.h"
 #include "game/effects/ParticleEngine.h"
+#include "pzui/ConsolePrompt.h"
 #include "pzui/FrameRateCounter.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Shapes.h"
@@ -68,6 +69,7 @@ void Manager::draw()
     m_tooltip->draw();
     m_mouseCursor->draw();
     drawLetterbox();
+    m_consolePrompt->draw();
 }
 
 void Manager::drawLetterbox()

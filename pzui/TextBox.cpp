@@ -4,6 +4,22 @@
 
 namespace PZUI {
 
+namespace {
+
+// A font whose face was replaced wraps differently.
+const void* faceOf(Font* font)
+{
+    if (!font) {
+        return nullptr;
+    }
+    if (const void* face = font->getTrueTypeFace()) {
+        return face;
+    }
+    return font->getBitmapFace();
+}
+
+} // namespace
+
 TextBox::TextBox(int horizontalAlignment, int verticalAlignment)
     : m_horizontalAlignment(horizontalAlignment), m_verticalAlignment(verticalAlignment)
 {
@@ -26,6 +42,7 @@ void TextBox::setAlignment(int horizontal, int vertical)
 {
     m_horizontalAlignment = horizontal;
     m_verticalAlignment = vertical;
+    m_relayoutPending = true;
 }
 
 void TextBox::setColour(float r, float g, float b, float a)
@@ -37,7 +54,11 @@ void TextBox::setColour(float r, float g, float b, float a)
 }
 
 void TextBox::setLineSpacing(int pixels) { m_lineSpacing = pixels; }
-void TextBox::setKerning(float kerning) { m_kerning = kerning; }
+void TextBox::setKerning(float kerning)
+{
+    m_kerning = kerning;
+    m_relayoutPending = true;
+}
 
 int TextBox::fontAlignment() const
 {
@@ -64,6 +85,24 @@ void TextBox::measureText()
                                                  static_cast<float>(lineAdvance()));
 }
 
+bool TextBox::needsMeasuring() const
+{
+    // The content height is compared too: an owner may have set it in between.
+    return m_relayoutPending || m_font != m_measuredFont || faceOf(m_font) != m_measuredFace ||
+           getScreenLeft() != m_measuredLeft || getScreenRight() != m_measuredRight ||
+           lineAdvance() != m_measuredAdvance || m_contentHeight != m_measuredHeight;
+}
+
+void TextBox::rememberMeasurement()
+{
+    m_measuredFont = m_font;
+    m_measuredFace = faceOf(m_font);
+    m_measuredLeft = getScreenLeft();
+    m_measuredRight = getScreenRight();
+    m_measuredAdvance = lineAdvance();
+    m_measuredHeight = m_contentHeight;
+}
+
 void TextBox::update()
 {
     Window::update();
@@ -71,8 +110,11 @@ void TextBox::update()
     m_keyStep = m_font ? m_font->getLineHeight() : 0;
     m_arrowStep = m_keyStep;
     m_contentWidth = 0;
-    measureText();
-    m_relayoutPending = false;
+    if (needsMeasuring()) {
+        measureText();
+        m_relayoutPending = false;
+        rememberMeasurement();
+    }
     updateScrollBars();
 }
 

@@ -38,6 +38,10 @@ private:
     // The font's alignment kind: 0 left, 1 right, 2 centre.
     int fontAlignment() const;
     int lineAdvance() const;
+    // Wrapping a long text is costly: it is measured again only when the text or anything the
+    // wrap depends on has changed since the last measurement.
+    bool needsMeasuring() const;
+    void rememberMeasurement();
 
     std::string m_text;
     bool m_relayoutPending = true;
@@ -49,6 +53,14 @@ private:
     float m_green = 0.345f;
     float m_blue = 0.0f;
     float m_alpha = 1.0f;
+
+    // What the last measurement was made with, and what it gave.
+    const Font* m_measuredFont = nullptr;
+    const void* m_measuredFace = nullptr;
+    int m_measuredLeft = 0;
+    int m_measuredRight = 0;
+    int m_measuredAdvance = 0;
+    int m_measuredHeight = 0;
 };
 
 } // namespace PZUI

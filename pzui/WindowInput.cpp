@@ -473,7 +473,9 @@ void Window::handleEvent(const GuiEvent& event)
 {
     const std::vector<Window*> children = m_children;
     for (Window* child : children) {
-        if (child->m_focusedAtFrameStart && child->isVisible() && !child->getTransition()) {
+        // A window shown during the current update hears keys from its next tree update on.
+        if (child->m_focusedAtFrameStart && child->isVisible() && child->m_visibleAtFrameStart &&
+            !child->getTransition()) {
             child->handleEvent(event);
         }
     }

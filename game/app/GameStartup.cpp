@@ -23,6 +23,7 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
 #include "game/scores/HighScoreChangeProfileWindow.h"
 #include "game/scores/HighScoreLevels.h"
 #include "game/scores/HighScoreLimits.h"
@@ -156,7 +157,7 @@ const SingletonRow kSingletons[] = {
     {"StarDisplay", nullptr},
     {"WavePoolEngines", nullptr},
     {"WinHttpHelperManager", WinHttpHelperManager::deleteInstance},
-    {"ScriptManager", nullptr},
+    {"ScriptManager", ScriptManager::deleteInstance},
     {"MusicSystem", MusicSystem::deleteInstance},
     {"IntroLoop", IntroLoop::deleteInstance},
     {"SoundEffectSystem", SoundEffectSystem::deleteInstance},
@@ -275,10 +276,10 @@ bool initGame()
 {
     setSafeAreaInsets(0, 0, 0, 0);
     KWindow* window = createEngineWindow();
-    setOptionsServices(window);
 
     log("Get Options Instance");
     DisplayModes::getInstance();
+    setOptionsServices(window);
     gameOptions = Options::getInstance();
     gameCheats = Cheats::getInstance();
     LevelProgress::setNoCheatsQuery([] { return !gameCheats || gameCheats->noCheatsActive(); });

@@ -329,11 +329,9 @@ bool Options::isResolutionAllowed(int width, int height, bool checkDesktop) cons
 std::string Options::getWindowTitle() const
 {
     StringTable* strings = StringTable::getInstance();
-    for (const char* key : {"windowtitleasciisafe", "windowtitle"}) {
-        if (strings->hasString(key))
-            return strings->getText(key);
-    }
-    return "Zolvane";
+    if (strings->hasString("windowtitleasciisafe"))
+        return strings->getText("windowtitleasciisafe");
+    return strings->getText("windowtitle");
 }
 
 void Options::rescanUserFiles()

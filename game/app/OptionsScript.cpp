@@ -1,6 +1,8 @@
 #include "game/app/Options.h"
 
 #include "pzui/Languages.h"
+#include "pzui/Manager.h"
+#include "pzui/PlatformServices.h"
 
 #include <lua.hpp>
 
@@ -117,7 +119,8 @@ int Options::isIOS(lua_State* state)
 
 int Options::isSteamDeck(lua_State* state)
 {
-    return pushBool(state, false);
+    const PlatformServices* services = Manager::hasInstance() ? Manager::getInstance()->getPlatformServices() : nullptr;
+    return pushBool(state, services && services->isSteamDeck());
 }
 
 int Options::isIPad(lua_State* state)

@@ -22,7 +22,15 @@ DisplayModes* DisplayModes::s_instance = nullptr;
 DisplayModes* DisplayModes::getInstance()
 {
     if (!s_instance) {
-        s_instance = new DisplayModes(getCurrentEngineWindow());
+        createInstance(getCurrentEngineWindow());
+    }
+    return s_instance;
+}
+
+DisplayModes* DisplayModes::createInstance(KWindow* window)
+{
+    if (!s_instance) {
+        s_instance = new DisplayModes(window);
     }
     return s_instance;
 }

@@ -21,6 +21,9 @@ public:
 
     // Built from the current engine window; with none, only the full-screen fallback is listed.
     static DisplayModes* getInstance();
+    // Builds the singleton from the given engine window (null: the fallback only) unless it
+    // exists already; getInstance passes the current engine window.
+    static DisplayModes* createInstance(KWindow* window);
     static void deleteInstance();
 
     // Depth -1 accepts either depth, 16 and 32 need that depth, any other depth is never available.

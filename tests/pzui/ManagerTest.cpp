@@ -8,6 +8,7 @@
 
 #include "KEvent.h"
 #include "KInput.h"
+#include "pzui/ConsolePrompt.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
 #include "pzui/Label.h"
@@ -213,6 +214,30 @@ TEST_F(ManagerTest, OneWhileTabIsHeldTogglesBothFrameRateLabels)
     KInput::setKeyDown(kKeyTab, false);
 
     EXPECT_EQ(m_log.size(), 6u) << "every key still reaches the screen and the game hook";
+}
+
+TEST_F(ManagerTest, WhileTheConsoleIsOpenOnlyItAndTheGameHookHearEvents)
+{
+    m_screen.setFocused(true);
+    step();
+    PZUI::ConsolePrompt* console = m_manager->getConsolePrompt();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(m_manager->isConsoleOpen());
+
+    m_manager->setConsoleOpen(true);
+    EXPECT_TRUE(console->isOpen());
+    GuiEvent typed;
+    typed.type = GuiEvent::kCharacter;
+    typed.character = 'a';
+    dispatchGuiEvent(typed);
+    key(24);
+    EXPECT_EQ(console->getInput(), ">a");
+    EXPECT_EQ(m_log, (std::vector<std::string>{"game event 4", "game event 5"}));
+
+    m_manager->setConsoleOpen(false);
+    m_log.clear();
+    key(24);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"mainmenu event 5 key 24", "game event 5"}));
 }
 
 TEST_F(ManagerTest, NothingIsDispatchedOnceQuitting)

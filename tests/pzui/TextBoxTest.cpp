@@ -1,5 +1,6 @@
 #include "tests/pzui/ScrollFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,36 @@ TEST_F(TextBoxTest, ContentHeightFollowsTheWrappedText)
     const int spaced = contentHeightOf(words(40));
     const int lines = wrapped / m_lineHeight;
     EXPECT_EQ(spaced - wrapped, lines * 5) << "extra spacing per line";
+}
+
+TEST_F(TextBoxTest, EveryChangeTheWrapDependsOnIsMeasuredAgain)
+{
+    // The text is not set again: only the change itself may bring the height up to date.
+    std::unique_ptr<Font> bigger = fonttest::makeRealFont(24);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"wider letter spacing", [&] { m_box->setKerning(4.0f); }},
+        {"a larger font", [&] { m_box->setFont(bigger.get()); }},
+        {"a narrower box", [&] { guitest::place(*m_box, 20, 40, 100, 60); }},
+        {"more space between lines", [&] { m_box->setLineSpacing(6); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_box->setKerning(0.0f);
+        m_box->setFont(m_font.get());
+        m_box->setLineSpacing(0);
+        guitest::place(*m_box, 20, 40, 150, 60);
+        const int before = contentHeightOf(words(30));
+        m_pointer.frame();
+        ASSERT_EQ(m_box->getContentHeight(), before) << "an unchanged box keeps its height";
+        c.change();
+        m_pointer.frame();
+        EXPECT_GT(m_box->getContentHeight(), before);
+    }
+    m_box->setFont(m_font.get());
 }
 
 TEST_F(TextBoxTest, ScrollsByLinesWithKeysAndBySteadyStepsWithTheWheel)

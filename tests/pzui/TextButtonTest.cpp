@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "pzui/Fonts.h"
 #include "pzui/TextButton.h"
+#include "tests/pzui/RealFont.h"
 
 namespace {
 
@@ -108,6 +112,63 @@ TEST_F(TextButtonTest, ALargeButtonDarkensItsSkinWhilePressed)
     stepTree(button);
     button.draw();
     EXPECT_NEAR(redOf(pixel(30, 40)), 0.5 * 255, 2) << "the window's alpha multiplies the skin";
+}
+
+TEST_F(TextButtonTest, TheCaptionMovesAndFadesWithTheState)
+{
+    // White caption ink on the black screen; no skin cells exist, so only the caption draws.
+    struct Ink {
+        int left = 1000;
+        int top = 1000;
+        int peak = 0;
+    };
+    const auto inkOf = [this](TextButton& button) {
+        clearScreen();
+        button.draw();
+        Ink ink;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const int red = redOf(pixel(x, y));
+                ink.peak = std::max(ink.peak, red);
+                if (red > 0x20) {
+                    ink.left = std::min(ink.left, x);
+                    ink.top = std::min(ink.top, y);
+                }
+            }
+        }
+        return ink;
+    };
+    struct Case {
+        int style;
+        int state;
+        int dx;
+        int dy;
+        double brightness;
+    };
+    const Case cases[] = {
+        {TextButton::kSmall, Button::kDown, 1, 1, 1.0},
+        {TextButton::kSmall, Button::kDisabled, 0, 0, 0.5},
+        {TextButton::kLarge, Button::kDown, 0, 0, 0.8},
+        {TextButton::kLarge, Button::kDisabled, 0, 0, 0.5},
+    };
+    std::unique_ptr<Font> font = fonttest::makeRealFont(16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << ", state " << c.state);
+        TextButton button(c.style);
+        button.setFont(font.get());
+        button.setText("HH");
+        guitest::place(button, 10, 20, 100, 1);
+        stepTree(button);
+        const Ink up = inkOf(button);
+        ASSERT_GT(up.peak, 0xF0);
+        button.setState(c.state);
+        const Ink shown = inkOf(button);
+        EXPECT_EQ(shown.left - up.left, c.dx);
+        EXPECT_EQ(shown.top - up.top, c.dy);
+        EXPECT_NEAR(shown.peak, c.brightness * up.peak, 3);
+    }
+    font.reset();
+    fonttest::releaseRealFontState();
 }
 
 } // namespace

@@ -352,6 +352,17 @@ TEST_F(WindowInputTest, KeysFollowTheFocusAsItStoodWhenTheUpdateBegan)
     log.clear();
     root.handleEvent(key);
     EXPECT_TRUE(log.empty());
+
+    // Hidden when the update began: shown again, it hears keys only after its next tree update.
+    stepTree(root);
+    log.clear();
+    right.setVisible(true);
+    root.handleEvent(key);
+    EXPECT_EQ(log, (Log{"right:show"}));
+    stepTree(root);
+    log.clear();
+    root.handleEvent(key);
+    EXPECT_EQ(log, (Log{"right:key"}));
 }
 
 TEST_F(WindowInputTest, ATransitionBlocksInputToTheWindowAndItsChildren)

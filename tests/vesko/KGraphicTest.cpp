@@ -315,6 +315,9 @@ TEST_F(KGraphicTest, AlphaOfTheLastBlitCarriesOverToBlitRectAt)
     const uint32_t drawn = pixel(31, 31);
     EXPECT_NEAR(127, static_cast<int>(drawn & 0xFF), 2);
     EXPECT_EQ(kBlack, pixel(29, 29));
+    // The arbitrary quad has no alpha of its own: it keeps the carried-over byte too.
+    picture->blitArbitraryQuad(0, 0, 4, 0, 4, 4, 0, 4, 50, 30, 54, 30, 54, 34, 50, 34);
+    EXPECT_NEAR(127, static_cast<int>(pixel(51, 31) & 0xFF), 2);
 
     // The blit colour tints and its alpha scales every later blit's alpha.
     picture->setBlitColor(1, 0, 0, 0.5f);

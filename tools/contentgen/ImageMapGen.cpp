@@ -69,16 +69,24 @@ void drawCursors(CellList& cells)
     const Shape arrow = polygon({2.2, 2.2, 2.2, 24.5, 7.6, 19.6, 11.4, 28.4, 15.2, 26.8, 11.6, 18.4, 18.8, 18.4});
     add(cells, "gui_arrow_cursor", drawPointer(arrow, 32));
 
-    Shape hand = capsule(15.5, 5.6, 15.5, 17.0, 2.6);
-    hand = unite(hand, capsule(19.3, 12.0, 19.3, 18.0, 2.4));
-    hand = unite(hand, capsule(22.9, 13.6, 22.9, 19.0, 2.3));
-    hand = unite(hand, capsule(26.0, 16.0, 26.0, 20.0, 2.1));
-    hand = unite(hand, capsule(9.0, 23.0, 6.2, 17.4, 2.5));
-    hand = unite(hand, roundRect(9.5, 15.5, 28.0, 29.5, 5.0));
-    Canvas handArt = drawPointer(hand, 32);
-    // Creases between the fingers.
-    for (double x : {17.4, 21.1, 24.5})
-        handArt.fill(capsule(x, 15.5 + (x - 17.4) * 0.4, x, 19.5, 0.45), kSea, 0.8);
+    // A gloved hand: each part gets its own dark rim, back to front, so the fingers stay apart.
+    const Shape palm = roundRect(10.5, 15.5, 29.0, 29.5, 5.0);
+    const Shape parts[] = {
+        palm,
+        capsule(27.6, 17.0, 27.6, 20.5, 1.9),
+        capsule(24.3, 14.6, 24.3, 19.5, 2.2),
+        capsule(20.4, 12.6, 20.4, 18.5, 2.4),
+        capsule(15.5, 5.6, 15.5, 18.0, 2.6),
+        capsule(11.0, 23.5, 6.8, 17.6, 2.4),
+    };
+    Canvas glove(32, 32);
+    for (const Shape& part : parts) {
+        glove.fill(inflate(part, 1.3), kAbyss);
+        glove.fill(part, verticalGradient(2, kWhite, 28, kFoam));
+    }
+    // The fingers' rims cross the palm; paint the palm over their lower ends again.
+    glove.fill(roundRect(12.2, 20.5, 27.4, 28.0, 3.5), verticalGradient(2, kWhite, 28, kFoam));
+    const Canvas handArt = withShadow(glove, 1, 2, 1, 0.45);
     add(cells, "gui_hand_cursor", handArt);
 
     // An I-beam centred on its hot spot (7, 6).
@@ -266,17 +274,17 @@ void drawButtons(CellList& cells)
 }
 
 // Cuts a framed box drawn at three times its corner size into its four corners and four edges.
-void addFramePieces(CellList& cells, const std::string& prefix, const Canvas& box, int piece)
+void addFramePieces(CellList& cells, const std::string& prefix, const Canvas& box, int corner)
 {
-    const int far = 2 * piece;
-    add(cells, prefix + "topleft", box.crop(0, 0, piece, piece));
-    add(cells, prefix + "topright", box.crop(far, 0, piece, piece));
-    add(cells, prefix + "bottomright", box.crop(far, far, piece, piece));
-    add(cells, prefix + "bottomleft", box.crop(0, far, piece, piece));
-    add(cells, prefix + "top", box.crop(piece, 0, piece, piece));
-    add(cells, prefix + "right", box.crop(far, piece, piece, piece));
-    add(cells, prefix + "bottom", box.crop(piece, far, piece, piece));
-    add(cells, prefix + "left", box.crop(0, piece, piece, piece));
+    const int far = 2 * corner;
+    add(cells, prefix + "topleft", box.crop(0, 0, corner, corner));
+    add(cells, prefix + "topright", box.crop(far, 0, corner, corner));
+    add(cells, prefix + "bottomright", box.crop(far, far, corner, corner));
+    add(cells, prefix + "bottomleft", box.crop(0, far, corner, corner));
+    add(cells, prefix + "top", box.crop(corner, 0, corner, corner));
+    add(cells, prefix + "right", box.crop(far, corner, corner, piece));
+    add(cells, prefix + "bottom", box.crop(corner, far, corner, corner));
+    add(cells, prefix + "left", box.crop(0, corner, corner, piece));
 }
 
 void drawGroupBoxes(CellList& cells)

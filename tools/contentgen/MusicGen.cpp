@@ -8,8 +8,8 @@ namespace contentgen {
 
 namespace {
 
-// One piece of music: a chord loop with pad, bass, a bell arpeggio, optional soft drums, sparkles
-// and bubbles. Every piece loops seamlessly.
+// One song: a chord loop with pad, bass, a bell arpeggio, optional soft drums, sparkles
+// and bubbles. Every song loops seamlessly.
 struct SongPlan {
     const char* fileName;
     uint32_t seed;
@@ -67,7 +67,7 @@ const std::vector<SongPlan>& songPlans()
     return plans;
 }
 
-constexpr float kVorbisQuality = -0.1f;
+constexpr float kVorbisQuality = 0.1f;
 
 std::string renderSong(const SongPlan& plan)
 {
@@ -120,7 +120,8 @@ std::string renderSong(const SongPlan& plan)
     applyLowPass(sound, 6500.0);
     applyEcho(sound, beat * 0.75, 0.38, 0.32);
     foldTail(sound, static_cast<size_t>(loopLength * kRate + 0.5));
-    finish(sound, 0.85);
+    // Music plays under the effects: leave headroom, also for the encoder's overshoot.
+    finish(sound, 0.6);
     return encodeOgg(sound, 2, kVorbisQuality, static_cast<int>(plan.seed));
 }
 

@@ -354,6 +354,8 @@ void KTrueText::buildAtlas()
     const int rasterLineHeight = static_cast<int>(face->size->metrics.height >> 6) + m_extraLineHeight;
     const int pageLimit = rasterLineHeight > 19 ? 512 : 256;
     const float ascender = static_cast<float>(face->size->metrics.ascender >> 6);
+    // Both passes render with the same hinting: a second rendering hinted differently could come out
+    // larger than the box packed for it, and the glyph would be cut or land off its recorded offsets.
     const FT_Int32 loadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
 
     int penX = 2, rowY = 2, rowHeight = 0;
@@ -434,6 +436,7 @@ void KTrueText::buildAtlas()
         KGraphic *picture = KEngine::createKGraphic();
         if (!picture)
             return; // no game window: measuring works, drawing has nothing to draw
+        // Transparent white, so linear filtering at glyph edges blends toward the glyph's own colour.
         std::fill(pixels.begin(), pixels.end(), 0x00FFFFFFu);
         for (; next < m_glyphCount && m_glyphs[next].page == p; ++next) {
             const KTrueTextGlyph &record = m_glyphs[next];

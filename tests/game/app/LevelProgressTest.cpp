@@ -118,6 +118,27 @@ TEST_F(LevelProgressTest, TheProgressFileRoundTripsAndCatchesEditedTimes)
     EXPECT_EQ(m_progress->findLevel(0, "pac1", 1, false)->time, 123456);
 }
 
+TEST_F(LevelProgressTest, TheProgressFileKeepsItsLayout)
+{
+    m_progress->getData()->highScoreProfileId = 12;
+    m_progress->getData()->highScoreName = "al";
+    m_progress->setLastPlayedLevel("crab1");
+    m_progress->recordResult(3, "crab1", 2, true, true, 61234);
+    m_progress->recordResult(9, "frog1", 1, false, false, 5000);
+    m_progress->save();
+
+    const std::string expected =
+        "<levelprogress highscoreprofileid=\"12\" highscorename=\"al\" lastplayedlevel=\"crab1\">\n"
+        "    <level name=\"crab1\" gameversion=\"1\" difficulty=\"hard\" numplayers=\"2\" deadly=\"true\" "
+        "completed=\"true\" time=\"61234\" tc=\"" + std::to_string(LevelProgress::computeCheckValue("crab1", 61234))
+        + "\" />\n"
+        "    <level name=\"frog1\" gameversion=\"1\" difficulty=\"veryeasy\" numplayers=\"1\" deadly=\"false\" "
+        "completed=\"false\" time=\"5000\" tc=\"" + std::to_string(LevelProgress::computeCheckValue("frog1", 5000))
+        + "\" />\n"
+        "</levelprogress>\n";
+    EXPECT_EQ(readUserFile(progressFile()), expected);
+}
+
 TEST_F(LevelProgressTest, MissingAttributesReadAsTheirDefaults)
 {
     writeUserFile(progressFile(),

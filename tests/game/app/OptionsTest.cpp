@@ -1,5 +1,7 @@
+#include "game/app/DebugLog.h"
 #include "game/app/Globals.h"
 #include "game/app/Options.h"
+#include "pzui/StringTable.h"
 #include "tests/game/app/AppFixture.h"
 
 #include <lua.hpp>
@@ -344,6 +346,33 @@ TEST_F(OptionsTest, CustomCursorHidesAndShowsTheSystemPointer)
     EXPECT_FALSE(options->getCustomCursor());
     options->setCustomCursor(true);
     EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OptionsTest, WindowTitlePrefersTheAsciiSafeText)
+{
+    Options* options = Options::getInstance();
+    StringTable* strings = StringTable::getInstance();
+    const struct {
+        const char* key;
+        const char* text;
+        const char* title;
+    } steps[] = {
+        {nullptr, nullptr, "#####"},
+        {"windowtitle", "Zolvane \xe2\x80\x93 Deep", "Zolvane \xe2\x80\x93 Deep"},
+        {"windowtitleasciisafe", "Zolvane - Deep", "Zolvane - Deep"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        if (step.key) {
+            writeUserFile("strings.xml", std::string("<Workbook><Worksheet><Table><Row><Cell><Data>") + step.key
+                                             + "</Data></Cell><Cell><Data>" + step.text
+                                             + "</Data></Cell></Row></Table></Worksheet></Workbook>");
+            ASSERT_TRUE(strings->loadFile(userFile("strings.xml")));
+        }
+        EXPECT_EQ(options->getWindowTitle(), step.title);
+    }
+    StringTable::deleteInstance();
+    DebugLog::deleteInstance();
 }
 
 TEST_F(OptionsTest, DetailSetsAndPlayTime)

@@ -4,11 +4,101 @@
 
 #include <cstdlib>
 
+#include <utility>
+#include <vector>
+
 #include "KWindow.h"
+#include "KWindowSDL.h"
 #include "game/screens/DisplayModes.h"
 #include "pzui/Manager.h"
 
 namespace {
+
+// A display that reports the given modes, in order, on a desktop of the given size.
+class FakeDisplay : public KWindowSDL {
+public:
+    FakeDisplay(int desktopWidth, int desktopHeight, std::vector<KDisplayMode> modes)
+        : KWindowSDL(0, true), m_width(desktopWidth), m_height(desktopHeight), m_modes(std::move(modes))
+    {
+    }
+    int getDesktopWidth() override { return m_width; }
+    int getDesktopHeight() override { return m_height; }
+    bool fitsDesktop(int width, int height) override { return m_width >= width && m_height >= height + 30; }
+    void enumerateDisplayModes(const KDisplayModeCallback& callback) override
+    {
+        for (const KDisplayMode& mode : m_modes) {
+            callback(mode);
+        }
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<KDisplayMode> m_modes;
+};
+
+KDisplayMode reported(int width, int height, int bits) { return KDisplayMode{width, height, bits, 60}; }
+
+TEST(DisplayModesTest, ReportedModesMergeByDepthWithinTheSizeLimits)
+{
+    std::vector<KDisplayMode> modes = {
+        reported(1024, 768, 8),    reported(1024, 768, 16),   reported(1024, 768, 32),
+        reported(1280, 720, 8),    reported(1280, 720, 32),   reported(640, 480, 32),
+        reported(4096, 2304, 32),  reported(3840, 2160, 32),  reported(4096, 2160, 32),
+        reported(800, 600, 16),    reported(1920, 1080, 32),  reported(1920, 1200, 32),
+        reported(1680, 1050, 32),  reported(1024, 768, 32),
+    };
+    // Enough further sizes to fill both lists; past 100 entries new sizes are dropped.
+    for (int i = 0; i < 100; ++i) {
+        modes.push_back(reported(801 + i, 601, 32));
+    }
+    modes.push_back(reported(800, 600, 32));
+    FakeDisplay display(1920, 1080, modes);
+    DisplayModes* list = DisplayModes::createInstance(&display);
+
+    const DisplayMode& first = list->getFullscreenModes().front();
+    EXPECT_EQ(first.width, 1024);
+    EXPECT_TRUE(first.has16 && first.has32) << "one entry for every depth of a size";
+    EXPECT_EQ(list->getFullscreenModes().size(), 100u);
+    EXPECT_EQ(list->getWindowedModes().size(), 100u);
+
+    struct Case {
+        int width;
+        int height;
+        int depth;
+        bool fullscreen;
+        bool windowed;
+    };
+    const Case cases[] = {
+        {1280, 720, 32, true, true},    {1280, 720, 16, false, false},  {640, 480, -1, false, false},
+        {4096, 2304, -1, false, false}, {3840, 2160, 32, true, false},  {4096, 2160, 32, true, false},
+        {800, 600, 16, true, true},     {800, 600, 32, true, true},     {1920, 1080, 32, true, false},
+        {1920, 1200, 32, true, false},  {1680, 1050, 32, true, true},   {1024, 768, 24, false, false},
+        {801, 601, 32, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list->isModeAvailable(c.width, c.height, c.depth, false), c.fullscreen)
+            << c.width << "x" << c.height << " depth " << c.depth;
+        EXPECT_EQ(list->isModeAvailable(c.width, c.height, c.depth, true), c.windowed)
+            << c.width << "x" << c.height << " depth " << c.depth << " windowed";
+    }
+    const DisplayMode& lastFullscreen = list->getFullscreenModes().back();
+    EXPECT_FALSE(list->isModeAvailable(lastFullscreen.width + 1, 601, 32, false)) << "the 101st size";
+    DisplayModes::deleteInstance();
+}
+
+TEST(DisplayModesTest, WithNoUsableModeASmallDesktopFallsBackTo800x600)
+{
+    FakeDisplay display(1000, 700, {reported(640, 480, 32), reported(1000, 700, 8)});
+    DisplayModes* list = DisplayModes::createInstance(&display);
+    ASSERT_EQ(list->getFullscreenModes().size(), 1u);
+    EXPECT_EQ(list->getFullscreenModes()[0].width, 800);
+    EXPECT_EQ(list->getFullscreenModes()[0].height, 600);
+    EXPECT_TRUE(list->isModeAvailable(800, 600, 32, false));
+    EXPECT_FALSE(list->isModeAvailable(800, 600, 16, false));
+    EXPECT_TRUE(list->getWindowedModes().empty());
+    DisplayModes::deleteInstance();
+}
 
 TEST(DisplayModesTest, WithoutAnEngineWindowOnlyTheFullScreenFallbackIsListed)
 {
