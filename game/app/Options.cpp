@@ -25,6 +25,14 @@ const char* const kControlMethodNames[Options::kControlMethodCount] = {
     "mousekeyboard", "accelerometer", "touch", "joystick", "physicaljoystick", "thrust", "slide", "trackpad", "none",
 };
 
+// Volumes are fractions 0..1; a value that is not a number counts as silence.
+double volumeInRange(double volume)
+{
+    if (!(volume >= 0.0))
+        return 0.0;
+    return std::min(volume, 1.0);
+}
+
 // A word the player can actually type: the typed-word buffer keeps 8 characters from '0' to 'z'.
 bool isTypeableCode(const std::string& code)
 {
@@ -159,6 +167,9 @@ bool Options::readXML()
     if (sound.isValid()) {
         sound.getDouble("musicvolume", m_musicVolume);
         sound.getDouble("effectvolume", m_effectVolume);
+        // An edited file can hold anything; the sound code turns these into whole percentages.
+        m_musicVolume = volumeInRange(m_musicVolume);
+        m_effectVolume = volumeInRange(m_effectVolume);
     }
     XmlElement method = firstChild(root, "controlmethod");
     if (method.isValid()) {

@@ -274,7 +274,7 @@ void drawButtons(CellList& cells)
 }
 
 // Cuts a framed box drawn at three times its corner size into its four corners and four edges.
-void addFramePieces(CellList& cells, const std::string& prefix, const Canvas& box, int corner)
+void addFrameCells(CellList& cells, const std::string& prefix, const Canvas& box, int corner)
 {
     const int far = 2 * corner;
     add(cells, prefix + "topleft", box.crop(0, 0, corner, corner));
@@ -282,9 +282,9 @@ void addFramePieces(CellList& cells, const std::string& prefix, const Canvas& bo
     add(cells, prefix + "bottomright", box.crop(far, far, corner, corner));
     add(cells, prefix + "bottomleft", box.crop(0, far, corner, corner));
     add(cells, prefix + "top", box.crop(corner, 0, corner, corner));
-    add(cells, prefix + "right", box.crop(far, corner, corner, piece));
+    add(cells, prefix + "right", box.crop(far, corner, corner, corner));
     add(cells, prefix + "bottom", box.crop(corner, far, corner, corner));
-    add(cells, prefix + "left", box.crop(0, corner, corner, piece));
+    add(cells, prefix + "left", box.crop(0, corner, corner, corner));
 }
 
 void drawGroupBoxes(CellList& cells)
@@ -297,7 +297,7 @@ void drawGroupBoxes(CellList& cells)
         box.fill(outer, kDialogBorder);
         box.fill(inflate(outer, -2.0), kGroupFill);
         box.fill(outline(inflate(outer, -2.6), 1.0), hexColour(0xE2CF4A), 0.6);
-        addFramePieces(cells, "groupbox_", box, 16);
+        addFrameCells(cells, "groupbox_", box, 16);
     }
     // Panel style: a translucent deep-blue panel; the tiled fill starts 10 pixels in, so the frame
     // paints the panel only up to there and never doubles it.
@@ -315,7 +315,7 @@ void drawGroupBoxes(CellList& cells)
                  panel);
         box.fill(border, kTeal);
         box.fill(outline(inflate(outer, -2.5), 0.9), kAqua, 0.5);
-        addFramePieces(cells, "gui_groupbox_", box, 12);
+        addFrameCells(cells, "gui_groupbox_", box, 12);
         Canvas fill(32, 32);
         fill.fill(roundRect(-4, -4, 36, 36, 0), [panel](double x, double y) {
             const double n = tiledNoise(x / 8.0, y / 8.0, 4, 0xF111);

@@ -181,6 +181,7 @@ TEST_F(OptionsTest, ReadingAppliesTheFileRulesForEachAttribute)
                   "  <controlmethod type=\"Touch\"/>\n"
                   "  <defaultcontrolmethod/>\n"
                   "  <tilt calangle=\"12.5\" sens=\"oops\"/>\n"
+                  "  <sound musicvolume=\"1e400\" effectvolume=\"-0.5\"/>\n"
                   "</settings>\n");
     Options* options = Options::getInstance();
 
@@ -196,6 +197,8 @@ TEST_F(OptionsTest, ReadingAppliesTheFileRulesForEachAttribute)
     EXPECT_TRUE(options->getWindowed()) << "a file that was read keeps its windowed flag";
     EXPECT_EQ(options->getNumRuns(), 42);
     EXPECT_EQ(options->getNumThreeFingerTaps(), 3);
+    EXPECT_DOUBLE_EQ(options->getMusicVolumeFactor(), 1.0) << "volumes are kept within 0..1";
+    EXPECT_DOUBLE_EQ(options->getEffectVolumeFactor(), 0.0);
 
     options->setStoredSplitScreen(false);
     options->applySplitScreenSettings();
