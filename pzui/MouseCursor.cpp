@@ -1,19 +1,11 @@
 #include "pzui/MouseCursor.h"
 
-#include "game/app/Options.h"
-#include "pzui/ImageMap.h"
-#include "pzui/ImageMapCellRef.h"
-#include "pzui/ImageMaps.h"
+#include <cstddef>
 
 MouseCursor::MouseCursor()
-    : m_images{{{"gui_arrow_cursor", 2, 2, nullptr},
-                {"gui_hand_cursor", 15, 3, nullptr},
-                {"gui_carret_cursor", 7, 6, nullptr}}}
+    : m_images{{CursorImage("gui_arrow_cursor", 2, 2), CursorImage("gui_hand_cursor", 15, 3),
+                CursorImage("gui_carret_cursor", 7, 6)}}
 {
-    ImageMaps* maps = ImageMaps::getInstance();
-    for (Image& image : m_images) {
-        image.cell = maps->findCell(image.cellName);
-    }
 }
 
 MouseCursor::~MouseCursor() = default;
@@ -34,16 +26,7 @@ void MouseCursor::setPosition(int x, int y)
 
 void MouseCursor::draw()
 {
-    // The system pointer stands in while the custom cursor is off.
-    if (!m_visible || !Options::getInstance()->getCustomCursor()) {
+    if (!m_visible)
         return;
-    }
-    const Image& image = m_images[static_cast<size_t>(m_kind)];
-    if (!image.cell || !image.cell->getImageMap()) {
-        return;
-    }
-    ImageMap* map = image.cell->getImageMap();
-    image.cell->select();
-    map->resetColour();
-    map->drawCellClippedFx(m_x - image.hotSpotX, m_y - image.hotSpotY, 0.0f, 1.0f, m_alpha, false, false);
+    m_images[static_cast<size_t>(m_kind)].draw(m_x, m_y, m_alpha);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
+#include "pzui/CursorImage.h"
 
-class ImageMapCellRef;
+#include <array>
 
 // The pointer the GUI draws itself (the system pointer is hidden while the custom-cursor option is
 // on). The GUI manager owns it, resets it to the arrow at full alpha at the start of every update
@@ -35,15 +35,7 @@ public:
     MouseCursor& operator=(const MouseCursor&) = delete;
 
 private:
-    // One kind's picture: an image-map cell and the point of it that sits on the pointer.
-    struct Image {
-        const char* cellName;
-        int hotSpotX;
-        int hotSpotY;
-        ImageMapCellRef* cell;
-    };
-
-    std::array<Image, 3> m_images;
+    std::array<CursorImage, 3> m_images;
     int m_kind = kArrow;
     bool m_visible = true;
     float m_alpha = 1.0f;

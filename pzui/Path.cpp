@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "KEngine.h"
+#include "game/app/Cheats.h"
 #include "game/play/LayerView.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
@@ -338,7 +339,9 @@ bool Path::findNearestLocal(const Vector2& point, bool closed, double hint, doub
     if (hint > value && !passedSeam) {
         value = hint;
     }
-    if (s_debugMarkQuery && s_debugMarkQuery()) {
+    const bool marking = s_debugMarkQuery ? s_debugMarkQuery()
+                                          : Cheats::hasInstance() && Cheats::getInstance()->showPathDebug;
+    if (marking) {
         const Vector2& marked = m_samples[static_cast<std::size_t>(best)];
         // The marker takes whole units; a sample outside their range is not marked.
         if (std::fabs(marked.x) < kMarkLimit && std::fabs(marked.y) < kMarkLimit) {

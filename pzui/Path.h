@@ -92,8 +92,9 @@ public:
 
     const std::vector<Vector2>& getSamples() const { return m_samples; }
 
-    // While the query answers true, every successful local search queues a small circle on the
-    // sample it settled on (the developer's path display). None until start-up sets one.
+    // While the developer's path display is on (Cheats::showPathDebug), every successful local
+    // search queues a small circle on the sample it settled on. A query set here answers in the
+    // flag's place; null goes back to the flag.
     static void setDebugMarkQuery(std::function<bool()> query);
 
 private:

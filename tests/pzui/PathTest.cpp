@@ -1,6 +1,8 @@
 #include "pzui/Path.h"
 
+#include "game/app/Cheats.h"
 #include "game/app/DebugLog.h"
+#include "game/app/Options.h"
 #include "game/play/LayerView.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
@@ -271,6 +273,17 @@ TEST(PathTest, TheDevelopersPathDisplayMarksTheSampleFound)
     Path::setDebugMarkQuery(nullptr);
     path.findNearestFraction(150, 5, false, 0.5);
     EXPECT_EQ(shapes->getDelayedShapeCount(), 1u);
+
+    // Without a query the developer's path-display flag decides.
+    Cheats::getInstance()->showPathDebug = true;
+    path.findNearestFraction(150, 5, false, 0.5);
+    EXPECT_EQ(shapes->getDelayedShapeCount(), 2u);
+    Cheats::getInstance()->showPathDebug = false;
+    path.findNearestFraction(150, 5, false, 0.5);
+    EXPECT_EQ(shapes->getDelayedShapeCount(), 2u);
+
+    Cheats::deleteInstance();
+    Options::deleteInstance();
     Shapes::deleteInstance();
     DebugLog::deleteInstance();
     Paths::deleteInstance();
