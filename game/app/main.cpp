@@ -87,7 +87,11 @@ int main(int argc, char** argv)
     });
     do {
         g_window->processEvents();
-        loop.runPass(g_window->getFixedRateStep(), g_window->getFixedRateMaxSteps());
+        const int32_t stepMs = g_window->getFixedRateStep();
+        loop.runPass(stepMs, g_window->getFixedRateMaxSteps());
+        // Nothing is due for at least a millisecond: give the processor back instead of spinning.
+        if (loop.getAccumulator() + 1 < stepMs)
+            SDL_Delay(1);
     } while (!g_window->isQuitRequested());
 
     appShutdown();
