@@ -21,9 +21,16 @@
 #include "game/app/UnitConverter.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/effects/WaterTextures.h"
+#include "game/effects/WavePoolEngines.h"
+#include "game/entities/CombineEffects.h"
+#include "game/entities/EntityAICategories.h"
+#include "game/entities/SkeletonManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
+#include "game/play/ScriptableEntities.h"
+#include "game/play/StarDisplay.h"
 #include "game/scores/HighScoreChangeProfileWindow.h"
 #include "game/scores/HighScoreLevels.h"
 #include "game/scores/HighScoreLimits.h"
@@ -47,6 +54,7 @@
 #include "game/screens/GamePaused.h"
 #include "game/screens/LevelLoadingWindow.h"
 #include "game/screens/LevelSelect.h"
+#include "game/screens/LoadingDisplay.h"
 #include "game/screens/LogoScreens.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/OptionsWindow.h"
@@ -117,7 +125,6 @@ PZUI::Window* g_screens[kScreenCount] = {};
 
 struct SingletonRow {
     const char* className;
-    // Null while the class's subsystem is not part of the game: the step is only logged.
     void (*deleteInstance)();
 };
 
@@ -136,26 +143,26 @@ void deleteCheats()
 // Logged as "Delete " + class name + " Instance", in this order.
 const SingletonRow kSingletons[] = {
     {"IOSGameController", IOSGameController::deleteInstance},
-    {"ScriptableEntities", nullptr},
+    {"ScriptableEntities", ScriptableEntities::deleteInstance},
     {"Profiles", Profiles::deleteInstance},
     {"Options", deleteOptions},
     {"Cheats", deleteCheats},
     {"DisplayModes", DisplayModes::deleteInstance},
     {"ElementEntityDefs", ElementEntityDefs::deleteInstance},
     {"EatenEntityDefs", EatenEntityDefs::deleteInstance},
-    {"EntityAICategories", nullptr},
-    {"SkeletonManager", nullptr},
+    {"EntityAICategories", EntityAICategories::deleteInstance},
+    {"SkeletonManager", SkeletonManager::deleteInstance},
     {"LevelDefinitions", LevelDefinitions::deleteInstance},
     {"LevelProgress", LevelProgress::deleteInstance},
     {"TotalEntitiesEaten", TotalEntitiesEaten::deleteInstance},
     {"MidLevelProgress", MidLevelProgress::deleteInstance},
     {"HighScoreLimits", HighScoreLimits::deleteInstance},
     {"UnitConverter", UnitConverter::deleteInstance},
-    {"CombineEffects", nullptr},
+    {"CombineEffects", CombineEffects::deleteInstance},
     {"HighScoreLevels", HighScoreLevels::deleteInstance},
-    {"LoadingDisplay", nullptr},
-    {"StarDisplay", nullptr},
-    {"WavePoolEngines", nullptr},
+    {"LoadingDisplay", LoadingDisplay::deleteInstance},
+    {"StarDisplay", StarDisplay::deleteInstance},
+    {"WavePoolEngines", WavePoolEngines::deleteInstance},
     {"WinHttpHelperManager", WinHttpHelperManager::deleteInstance},
     {"ScriptManager", ScriptManager::deleteInstance},
     {"MusicSystem", MusicSystem::deleteInstance},
@@ -212,6 +219,7 @@ void setManagerServices()
         StartupLoadingText::getInstance()->draw(r / 255.0f, g / 255.0f, b / 255.0f);
     };
     services.deleteStartupLoadingText = StartupLoadingText::deleteInstance;
+    services.deleteTileImages = WaterTextures::deleteInstance;
     services.refreshGameWindowTip = [] {
         if (GameWindow* gameWindow = cachedGameWindow())
             gameWindow->refreshTip();

@@ -5,8 +5,15 @@
 #include "game/app/LevelProgress.h"
 #include "game/app/Options.h"
 #include "game/app/Profiles.h"
+#include "game/effects/WaterTextures.h"
+#include "game/effects/WavePoolEngines.h"
+#include "game/entities/CombineEffects.h"
+#include "game/entities/EntityAICategories.h"
+#include "game/entities/SkeletonManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptableEntities.h"
+#include "game/play/StarDisplay.h"
 #include "game/scores/HighScoreChangeProfileWindow.h"
 #include "game/scores/HighScoreProfileWindow.h"
 #include "game/scores/HighScoreStartWindow.h"
@@ -27,6 +34,7 @@
 #include "game/screens/GamePaused.h"
 #include "game/screens/LevelLoadingWindow.h"
 #include "game/screens/LevelSelect.h"
+#include "game/screens/LoadingDisplay.h"
 #include "game/screens/LogoScreens.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/OptionsWindow.h"
@@ -275,6 +283,34 @@ TEST_F(GameStartupTest, AFirstRunBuildsEveryScreenAndLogsEachStepInOrder)
     EXPECT_EQ(numbers.front(), 1);
     EXPECT_EQ(entries.front(), "Get Options Instance");
     expectInOrder(entries, expected);
+}
+
+TEST_F(GameStartupTest, ShutdownLeavesNoSingletonOfTheLevelSubsystemsAlive)
+{
+    struct SingletonCase {
+        const char* name;
+        std::function<void()> create;
+        std::function<bool()> exists;
+    };
+    const std::vector<SingletonCase> singletons = {
+        {"ScriptableEntities", [] { ScriptableEntities::getInstance(); }, ScriptableEntities::hasInstance},
+        {"EntityAICategories", [] { EntityAICategories::getInstance(); }, EntityAICategories::hasInstance},
+        {"SkeletonManager", [] { SkeletonManager::getInstance(); }, SkeletonManager::hasInstance},
+        {"CombineEffects", [] { CombineEffects::getInstance(); }, CombineEffects::hasInstance},
+        {"LoadingDisplay", [] { LoadingDisplay::getInstance(); }, LoadingDisplay::hasInstance},
+        {"StarDisplay", [] { StarDisplay::getInstance(); }, StarDisplay::hasInstance},
+        {"WavePoolEngines", [] { WavePoolEngines::getInstance(); }, WavePoolEngines::hasInstance},
+        // Freed by the GUI manager, not by the game's own list.
+        {"WaterTextures", [] { WaterTextures::getInstance(); }, WaterTextures::hasInstance},
+    };
+
+    ASSERT_TRUE(start());
+    for (const SingletonCase& singleton : singletons)
+        singleton.create();
+    runFrames(2);
+    shutdownGame();
+    for (const SingletonCase& singleton : singletons)
+        EXPECT_FALSE(singleton.exists()) << singleton.name << " outlived shutdown";
 }
 
 TEST_F(GameStartupTest, PlayerFilesAreWrittenUnderTheirNamesAndReadBackOnTheNextStart)

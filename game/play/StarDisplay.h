@@ -1,0 +1,20 @@
+#pragma once
+
+// The row of three stars that shows a medal, drawn by the menus. Created on first use, deleted at
+// shutdown. Main thread only.
+class StarDisplay {
+public:
+    static StarDisplay* getInstance();
+    // Frees the display; nothing happens when none exists.
+    static void deleteInstance();
+    static bool hasInstance() { return s_instance != nullptr; }
+
+    StarDisplay(const StarDisplay&) = delete;
+    StarDisplay& operator=(const StarDisplay&) = delete;
+
+private:
+    StarDisplay() = default;
+    ~StarDisplay() = default;
+
+    static StarDisplay* s_instance;
+};
