@@ -276,8 +276,8 @@ void SplashAds::parseFeed(const std::string& text)
     }
     if (!chosen)
         m_state = kStateFinished;
-
-    skipped.erase(std::remove(skipped.begin(), skipped.end(), m_chosenName), skipped.end());
+    else
+        skipped.erase(std::remove(skipped.begin(), skipped.end(), m_chosenName), skipped.end());
     countSkippedSplashes(skipped);
     saveShownList();
 }

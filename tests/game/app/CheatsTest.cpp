@@ -4,6 +4,7 @@
 #include "game/app/Options.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
+#include "pzui/Manager.h"
 #include "tests/game/app/AppFixture.h"
 
 #include <string>
@@ -138,6 +139,22 @@ TEST_F(CheatsTest, TheConsoleKeyClearsTheTypedCharactersOnlyInDeveloperMode)
     type(cheats, "els");
     EXPECT_FALSE(cheats->allLevelsUnlocked);
     EXPECT_EQ(cheats->typedCharacters, "     els");
+}
+
+TEST_F(CheatsTest, TheConsoleKeyOpensAndClosesTheConsoleOnlyInDeveloperMode)
+{
+    // A manager without a screen still has its console.
+    Manager* manager = Manager::getInstance();
+    Cheats* cheats = Cheats::getInstance();
+    press(cheats, Cheats::kKeyBackquote, true);
+    EXPECT_FALSE(manager->isConsoleOpen());
+
+    type(cheats, "quimbel");
+    press(cheats, Cheats::kKeyBackquote, false);
+    EXPECT_TRUE(manager->isConsoleOpen());
+    press(cheats, Cheats::kKeyBackquote, true);
+    EXPECT_FALSE(manager->isConsoleOpen());
+    Manager::deleteInstance();
 }
 
 TEST_F(CheatsTest, NoCheatIsEverActive)

@@ -184,6 +184,7 @@ TEST_F(SplashAdsTest, TheFeedChoosesTheFirstDueAdvertisementAndCountsTheSkippedO
          "a",
          {}},
         {"nothing due", {{"a", 1, 0}}, splash("a"), "", {{"a", 1, 1}}},
+        {"nothing due, without a name", {{"", 1, 0}}, "<splash url=\"x.bmp\"/>", "", {{"", 1, 1}}},
         {"broken XML", {{"a", 1, 0}}, "<splash splashname=\"a\"", "", {{"a", 1, 0}}},
     };
     for (const Case& c : cases) {
@@ -202,6 +203,15 @@ TEST_F(SplashAdsTest, TheFeedChoosesTheFirstDueAdvertisementAndCountsTheSkippedO
         EXPECT_EQ(shownList(SplashAds::getInstance()), c.after) << c.label << ", read back";
         SplashAds::setServerBaseAddress(m_server.url("/ads/"));
     }
+}
+
+TEST_F(SplashAdsTest, AFeedThatCannotBeFetchedFailsWithoutWritingTheShownList)
+{
+    m_server.serve(kFeedPath, 404, feedOf(splash("a")));
+    SplashAds* ads = run();
+    EXPECT_EQ(ads->getState(), SplashAds::kStateFailed);
+    EXPECT_FALSE(ads->isReady());
+    EXPECT_FALSE(userFileExists("splashads.xml"));
 }
 
 TEST_F(SplashAdsTest, TheChosenPictureBecomesATextureWithItsButtons)
