@@ -186,6 +186,9 @@ bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, con
         KEngine::logMessage("Renderer could not be created! SDL Error: %s\n", SDL_GetError());
         return false;
     }
+    // A full-screen size the display lacks leaves the window at another size; the game keeps
+    // drawing in its own pixels and the renderer scales them into the window, letterboxed.
+    SDL_RenderSetLogicalSize(m_renderer, width, height);
 
     // Without an audio device the game still runs, silently.
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 2048) < 0)

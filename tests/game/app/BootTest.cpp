@@ -2,7 +2,6 @@
 #include "game/app/GameStartup.h"
 #include "game/app/IntroLoop.h"
 #include "game/app/Options.h"
-#include "game/app/Profiles.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
@@ -18,6 +17,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,9 +42,10 @@ class BootTest : public ::testing::Test {
 protected:
     BootTest()
     {
-        // The software renderer draws the same pixels on every machine.
+        // The software renderer draws the same pixels on every machine, and the dummy audio device
+        // plays on machines without a sound card.
         setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         m_folder = Paths::getInstance()->getUserFolder();
     }
 
@@ -58,6 +59,7 @@ protected:
     {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
             return false;
+        TiXmlBase::SetCondenseWhiteSpace(false);
         if (!initGame())
             return false;
         m_window = Manager::getInstance()->getEngineWindow();
@@ -122,6 +124,7 @@ bool isLoadingTextColour(uint32_t argb)
     return red >= 0xc0 && green >= 0xa8 && blue <= 0x50;
 }
 
+// Loading frames are drawn only by the first start-up of a process, so this test comes first.
 TEST_F(BootTest, TheGameShowsItsLoadingTextPlaysTheIntroRunsAndSavesThePlayerOnQuit)
 {
     ASSERT_TRUE(boot());
