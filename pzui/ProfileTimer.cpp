@@ -1,0 +1,3 @@
+#include "pzui/ProfileTimer.h"
+
+void ProfileTimer::print(const std::string&) {}
