@@ -181,7 +181,9 @@ int recordRumble(void* userdata, Uint16 low, Uint16 high)
 TEST_F(KInputJoystickTest, RumbleUsesBothMotorsAtFullStrength)
 {
     ASSERT_TRUE(m_headless.isOpen());
-    RumbleLog log;
+    // SDL stops the rumble when the fixture's window closes the controller, after this body returns.
+    static RumbleLog log;
+    log = RumbleLog();
     SDL_VirtualJoystickDesc desc;
     SDL_zero(desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
