@@ -57,8 +57,10 @@ protected:
 
     bool boot()
     {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0) {
+            ADD_FAILURE() << "SDL could not start: " << SDL_GetError();
             return false;
+        }
         TiXmlBase::SetCondenseWhiteSpace(false);
         if (!initGame())
             return false;
