@@ -126,7 +126,7 @@ bool isLoadingTextColour(uint32_t argb)
     return red >= 0xc0 && green >= 0xa8 && blue <= 0x50;
 }
 
-// Loading frames are drawn only by the first start-up of a process, so this test comes first.
+// Loading frames are drawn only by the first start-up of a process; each case runs in its own.
 TEST_F(BootTest, TheGameShowsItsLoadingTextPlaysTheIntroRunsAndSavesThePlayerOnQuit)
 {
     ASSERT_TRUE(boot());
