@@ -1,8 +1,8 @@
 #include "pzui/EggTimers.h"
 
 #include "pzui/EggTimer.h"
+#include "pzui/Timer.h"
 
-#include "game/app/Globals.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void EggTimers::deleteInstance()
 
 void EggTimers::update()
 {
-    update(frameStep);
+    update(Timer::getFrameStep());
 }
 
 void EggTimers::update(double step)

@@ -15,7 +15,7 @@ public:
     // Frees the list, not the timers.
     static void deleteInstance();
 
-    // Once per update: advances each timer by frameStep and unlinks those that fired. A callback
+    // Once per update: advances each timer by the frame step and unlinks those that fired. A callback
     // may stop other timers or start timers (its own included) again.
     void update();
     // The same with an explicit step.

@@ -5,10 +5,10 @@
 #include "KEngine.h"
 #include "KInput.h"
 #include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
 #include "game/app/Options.h"
 #include "pzui/Manager.h"
 #include "pzui/MouseCursor.h"
+#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
 namespace PZUI {
@@ -106,7 +106,7 @@ void Input::updateJumpDetector()
         const double dy = y - m_lastPointerY;
         const double distance = std::sqrt(dx * dx + dy * dy);
         if (distance < 1.0) {
-            m_stillTime += frameStep;
+            m_stillTime += Timer::getFrameStep();
         } else {
             if (m_stillTime > kRestBeforeJump) {
                 if (distance > 500.0) {
@@ -118,7 +118,7 @@ void Input::updateJumpDetector()
                 }
             }
             if (distance < 50.0) {
-                m_smallMoveTime += frameStep;
+                m_smallMoveTime += Timer::getFrameStep();
             }
             m_stillTime = 0.0;
         }

@@ -393,10 +393,10 @@ void Manager::update()
     m_consolePrompt->update();
 
     if (s_services.updateIntroLoop) {
-        s_services.updateIntroLoop(frameStep);
+        s_services.updateIntroLoop(Timer::getFrameStep());
     }
     if (s_services.updateMusicSystem) {
-        s_services.updateMusicSystem(frameStep);
+        s_services.updateMusicSystem(Timer::getFrameStep());
     }
 
     m_previousMouseX = m_mouseX;

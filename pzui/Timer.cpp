@@ -1,11 +1,7 @@
 #include "pzui/Timer.h"
 
-#include "game/app/Globals.h"
-
 #include <SDL_timer.h>
 #include <lua.hpp>
-
-float frameStepF = 0.01f;
 
 namespace {
 
@@ -24,6 +20,16 @@ const double kMinTimeScale = 1e-8;
 } // namespace
 
 Timer* Timer::s_instance = nullptr;
+double Timer::s_frameStep = 0.01;
+double Timer::s_inverseFrameStep = 1.0 / 0.01;
+float Timer::s_frameStepF = 0.01f;
+
+void Timer::setFrameStep(double step)
+{
+    s_frameStep = step;
+    s_inverseFrameStep = 1.0 / step;
+    s_frameStepF = static_cast<float>(step);
+}
 
 Timer* Timer::getInstance()
 {
@@ -60,9 +66,7 @@ void Timer::update()
         m_frameTime = kMaxFrameTime;
     m_lastTick = now;
 
-    frameStep = getStep();
-    inverseFrameStep = 1.0 / frameStep;
-    frameStepF = static_cast<float>(frameStep);
+    setFrameStep(getStep());
 }
 
 double Timer::getStep() const

@@ -4,10 +4,7 @@
 
 struct lua_State;
 
-// The single-precision copy of frameStep (frameStep and inverseFrameStep live in game/app/Globals.h).
-extern float frameStepF;
-
-// Measures real time once per update and publishes the game step: frameStep = time scale x 0.016.
+// Measures real time once per update and publishes the frame step: time scale x 0.016 game seconds.
 class Timer {
 public:
     // Where the timer reads milliseconds from; SDL ticks unless a test sets its own.
@@ -18,9 +15,17 @@ public:
     // Replaces the clock for timers created or updated from now on; null restores SDL ticks.
     static void setTickSource(TickSource source);
 
-    // Once per update: measures the time since the last update and sets frameStep,
-    // inverseFrameStep and frameStepF.
+    // Once per update: measures the time since the last update and publishes the frame step.
     void update();
+
+    // The game seconds that one update advances (0.01 before the first update). Every clock of the
+    // game reads it here; it is not tied to an instance, so reading it never creates the timer.
+    static double getFrameStep() { return s_frameStep; }
+    static double getInverseFrameStep() { return s_inverseFrameStep; }
+    // The single-precision copy the physics world steps by.
+    static float getFrameStepF() { return s_frameStepF; }
+    // Publishes a step with its reciprocal and float copy; update() calls it, tests drive clocks by it.
+    static void setFrameStep(double step);
 
     // The real time between the last two updates, clamped to 0.001 .. 0.04 s.
     double getFrameTime() const { return m_frameTime; }
@@ -44,6 +49,9 @@ private:
     Timer();
 
     static Timer* s_instance;
+    static double s_frameStep;
+    static double s_inverseFrameStep;
+    static float s_frameStepF;
 
     double m_rawDelta = 0.0;
     double m_frameTime = 0.0;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "KWindow.h"
-#include "game/app/Globals.h"
 #include "pzui/Manager.h"
 #include "pzui/Shapes.h"
+#include "pzui/Timer.h"
 
 namespace PZUI {
 
@@ -242,7 +242,7 @@ void TouchScrollArea::glideToSnapPoint(double step)
 
 void TouchScrollArea::updateScrolling()
 {
-    const double step = frameStep;
+    const double step = Timer::getFrameStep();
     m_viewWidth = m_width;
     m_viewHeight = m_height;
     m_verticalAllowed = m_viewHeight < m_contentHeight;

@@ -1,9 +1,9 @@
+#include "pzui/Timer.h"
 #include "pzui/WinHttpHelper.h"
 
 #include <cstring>
 
 #include "KHttpClient.h"
-#include "game/app/Globals.h"
 
 namespace PZUI {
 
@@ -27,7 +27,7 @@ WinHttpHelper::~WinHttpHelper()
 
 void WinHttpHelper::poll()
 {
-    poll(frameStep);
+    poll(Timer::getFrameStep());
 }
 
 void WinHttpHelper::poll(double elapsedSeconds)

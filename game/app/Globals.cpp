@@ -1,8 +1,5 @@
 #include "game/app/Globals.h"
 
-double frameStep = 0.01;
-double inverseFrameStep = 1.0 / 0.01;
-
 const double worldToPhysicsScale = 0.03;
 const double physicsToWorldScale = 1.0 / 0.03;
 

@@ -6,11 +6,6 @@
 
 // Process-wide values that time, physics and start-up are measured by.
 
-// Game seconds one update advances; the timer sets it early in every update (0.01 before the first).
-extern double frameStep;
-// 1 / frameStep, kept beside it by the timer.
-extern double inverseFrameStep;
-
 // World units (level pixels) to Box2D units, and back.
 extern const double worldToPhysicsScale;
 extern const double physicsToWorldScale;

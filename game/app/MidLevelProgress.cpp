@@ -1,12 +1,12 @@
 #include "game/app/MidLevelProgress.h"
 
 #include "game/app/Difficulty.h"
-#include "game/app/Globals.h"
 #include "game/app/MultiLevelDef.h"
 #include "game/app/PlayerFile.h"
 #include "game/app/Profiles.h"
 #include "game/world/Level.h"
 #include "pzui/Paths.h"
+#include "pzui/Timer.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 
@@ -145,7 +145,7 @@ void MidLevelProgress::update()
 {
     if (!m_savePending)
         return;
-    m_saveCountdown -= frameStep;
+    m_saveCountdown -= Timer::getFrameStep();
     if (m_saveCountdown <= 0.0) {
         save();
         m_savePending = false;

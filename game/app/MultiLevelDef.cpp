@@ -1,11 +1,11 @@
 #include "game/app/MultiLevelDef.h"
 
-#include "game/app/Globals.h"
 #include "game/effects/WaterAreas.h"
 #include "game/play/LevelColours.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Paths.h"
+#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -189,7 +189,7 @@ void MultiLevelDef::updateWaterRelease()
 {
     if (!m_inTransition)
         return;
-    m_transitionElapsed += frameStep;
+    m_transitionElapsed += Timer::getFrameStep();
     if (m_transitionElapsed > m_transitionDuration)
         releasePreviousWater();
 }

@@ -1,10 +1,10 @@
 #include "game/app/Options.h"
 
 #include "game/app/Difficulty.h"
-#include "game/app/Globals.h"
 #include "game/app/PlayerFile.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
+#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -456,5 +456,5 @@ void Options::useTwoPlayerDetail()
 
 void Options::addTotalPlayTime()
 {
-    m_totalPlayTime += frameStep;
+    m_totalPlayTime += Timer::getFrameStep();
 }

@@ -1,8 +1,8 @@
 #include "game/entities/AnimationPlayback.h"
 
-#include "game/app/Globals.h"
 #include "game/entities/AnimationDef.h"
 #include "pzui/Listener.h"
+#include "pzui/Timer.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void AnimationPlayback::update()
 {
     if (!m_playing || !m_definition)
         return;
-    m_time += m_speed * frameStep;
+    m_time += m_speed * Timer::getFrameStep();
 
     const double total = m_definition->getTotalTime();
     if (m_time >= total) {

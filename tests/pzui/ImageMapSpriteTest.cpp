@@ -8,6 +8,7 @@
 #include "game/entities/AnimationPlayback.h"
 #include "game/entities/GraphicRef.h"
 #include "game/play/LayerView.h"
+#include "pzui/Timer.h"
 
 #include <functional>
 
@@ -41,11 +42,11 @@ protected:
         m_sprite.setImageMap(m_fish);
         m_sprite.setCellIndex(0);
         m_sprite.setPosition(Vector2(20, 16));
-        frameStep = 0.016;
+        Timer::setFrameStep(0.016);
     }
     void TearDown() override
     {
-        frameStep = 0.01;
+        Timer::setFrameStep(0.01);
         ImageMapDrawFixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KEvent.h"
+#include "pzui/Timer.h"
 #include "KInput.h"
 #include "KWindowSDL.h"
 #include "game/app/DebugLog.h"
@@ -225,7 +226,7 @@ TEST_F(InputTest, ControllersOutsideTheTrackedPairReadAsIdle)
 TEST_F(InputTest, ResumingAfterRestAndJumpingFarSwitchesToTouchOnTheFirstRun)
 {
     ASSERT_TRUE(m_screen.isOpen());
-    frameStep = 0.016;
+    Timer::setFrameStep(0.016);
     Input* input = Input::getInstance();
     ASSERT_TRUE(input->isJumpDetectorEnabled()) << "no options file: this is the first run";
 
@@ -252,7 +253,7 @@ TEST_F(InputTest, ResumingAfterRestAndJumpingFarSwitchesToTouchOnTheFirstRun)
     EXPECT_EQ(options->getControlMethodType(), 2);
     EXPECT_TRUE(options->getProbablyTablet());
     EXPECT_FALSE(options->getCustomCursor());
-    frameStep = 0.01;
+    Timer::setFrameStep(0.01);
 }
 
 TEST_F(InputTest, LaterRunsDoNotWatchForTouch)
@@ -264,7 +265,7 @@ TEST_F(InputTest, LaterRunsDoNotWatchForTouch)
 
 TEST_F(InputTest, ShortMovesAfterRestAreNotJumps)
 {
-    frameStep = 0.016;
+    Timer::setFrameStep(0.016);
     Input* input = Input::getInstance();
     movePointer(300, 300);
     for (int i = 0; i < 50; ++i) {
@@ -281,7 +282,7 @@ TEST_F(InputTest, ShortMovesAfterRestAreNotJumps)
     EXPECT_EQ(input->getJumpsOver100(), 1) << "150 pixels after rest";
     EXPECT_EQ(input->getJumpsOver200() + input->getJumpsOver500(), 0);
     EXPECT_NEAR(input->getSmallMoveTime(), 0.016, 1e-9) << "the 30-pixel move";
-    frameStep = 0.01;
+    Timer::setFrameStep(0.01);
 }
 
 TEST(TypeableCharacterTest, PrintableAsciiWithoutTheBackslash)

@@ -29,8 +29,7 @@ protected:
         Timer::setTickSource(fakeTicks);
         Timer::deleteInstance();
         EggTimers::deleteInstance();
-        frameStep = 0.01;
-        inverseFrameStep = 100.0;
+        Timer::setFrameStep(0.01);
     }
     void TearDown() override
     {
@@ -80,18 +79,18 @@ TEST_F(TimerTest, TickCounterWrappingStillGivesTheSmallStep)
 TEST_F(TimerTest, UpdatePublishesTheFrameStepFromTheTimeScale)
 {
     Timer* timer = Timer::getInstance();
-    EXPECT_DOUBLE_EQ(frameStep, 0.01);
+    EXPECT_DOUBLE_EQ(Timer::getFrameStep(), 0.01);
     stepClock(16);
-    EXPECT_DOUBLE_EQ(frameStep, 0.016);
-    EXPECT_DOUBLE_EQ(inverseFrameStep, 62.5);
-    EXPECT_FLOAT_EQ(frameStepF, 0.016f);
+    EXPECT_DOUBLE_EQ(Timer::getFrameStep(), 0.016);
+    EXPECT_DOUBLE_EQ(Timer::getInverseFrameStep(), 62.5);
+    EXPECT_FLOAT_EQ(Timer::getFrameStepF(), 0.016f);
 
     timer->setTimeScale(0.5);
     // The new scale is published by the next update.
-    EXPECT_DOUBLE_EQ(frameStep, 0.016);
+    EXPECT_DOUBLE_EQ(Timer::getFrameStep(), 0.016);
     stepClock(16);
-    EXPECT_DOUBLE_EQ(frameStep, 0.008);
-    EXPECT_DOUBLE_EQ(inverseFrameStep, 125.0);
+    EXPECT_DOUBLE_EQ(Timer::getFrameStep(), 0.008);
+    EXPECT_DOUBLE_EQ(Timer::getInverseFrameStep(), 125.0);
 
     for (double ignored : {0.0, -1.0, 1e-9}) {
         timer->setTimeScale(ignored);

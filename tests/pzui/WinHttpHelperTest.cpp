@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KHttpClient.h"
+#include "pzui/Timer.h"
 #include "game/app/Globals.h"
 #include "pzui/HttpRequest.h"
 #include "pzui/WinHttpHelper.h"
@@ -16,12 +17,12 @@ using testsupport::LoopbackHttpServer;
 
 class WinHttpHelperTest : public testing::Test {
 protected:
-    void SetUp() override { frameStep = 0.016; }
+    void SetUp() override { Timer::setFrameStep(0.016); }
 
     void TearDown() override
     {
         WinHttpHelperManager::deleteInstance();
-        frameStep = 0.01;
+        Timer::setFrameStep(0.01);
         EXPECT_EQ(KHttpClient::getOpenTransferCount(), 0);
     }
 
@@ -35,7 +36,7 @@ protected:
         while (!helper->isFinal() && updates < 100000) {
             manager()->update();
             ++updates;
-            if (!helper->isFinal() && helper->getIdleTime() > frameStep)
+            if (!helper->isFinal() && helper->getIdleTime() > Timer::getFrameStep())
                 KHttpClient::waitForActivity(20);
         }
         return updates;
@@ -212,7 +213,7 @@ TEST_F(WinHttpHelperTest, StallInTheBodyFailsAndKeepsWhatArrived)
         KHttpClient::waitForActivity(20);
     }
     ASSERT_EQ(request.getResponseText(), "first part");
-    frameStep = 1.0;
+    Timer::setFrameStep(1.0);
     for (int update = 0; update < 13 && request.getStatus() == HttpRequest::kStatusRunning; ++update)
         manager()->update();
     EXPECT_EQ(request.getStatus(), HttpRequest::kStatusFailed);

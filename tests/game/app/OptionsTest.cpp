@@ -1,7 +1,7 @@
 #include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
 #include "game/app/Options.h"
 #include "pzui/StringTable.h"
+#include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
 
 #include <lua.hpp>
@@ -387,11 +387,11 @@ TEST_F(OptionsTest, DetailSetsAndPlayTime)
     options->useTwoPlayerDetail();
     EXPECT_TRUE(options->getWaterDetail());
 
-    const double savedStep = frameStep;
-    frameStep = 0.016;
+    const double savedStep = Timer::getFrameStep();
+    Timer::setFrameStep(0.016);
     options->addTotalPlayTime();
     options->addTotalPlayTime();
-    frameStep = savedStep;
+    Timer::setFrameStep(savedStep);
     EXPECT_DOUBLE_EQ(options->getTotalPlayTime(), 0.032);
 }
 

@@ -6,6 +6,7 @@
 #include "game/app/Globals.h"
 #include "game/screens/SplashAdWindow.h"
 #include "generic/KImageHandlerBmp.h"
+#include "pzui/Timer.h"
 #include "pzui/WinHttpHelperManager.h"
 #include "pzui/XmlDocument.h"
 #include "tests/game/app/AppFixture.h"
@@ -65,7 +66,7 @@ class SplashAdsTest : public apptest::AppFixture {
 protected:
     SplashAdsTest()
     {
-        frameStep = 0.016;
+        Timer::setFrameStep(0.016);
         SplashAds::setServerBaseAddress(m_server.url("/ads/"));
         setRunCount(3);
     }
@@ -76,7 +77,7 @@ protected:
         SplashAds::setServerBaseAddress("");
         WinHttpHelperManager::deleteInstance();
         pendingWebAddress = PendingWebAddress();
-        frameStep = 0.01;
+        Timer::setFrameStep(0.01);
     }
 
     // The count the settings file held at the end of the last run; this run is one more.

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/Globals.h"
 #include "game/entities/AnimationDef.h"
 #include "pzui/Listener.h"
+#include "pzui/Timer.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void addPlainFrame(AnimationDef& def, double time, double offsetX = 0.0, bool in
 
 class AnimationPlaybackTest : public ::testing::Test {
 protected:
-    AnimationPlaybackTest() { frameStep = 0.016; }
-    ~AnimationPlaybackTest() override { frameStep = 0.01; }
+    AnimationPlaybackTest() { Timer::setFrameStep(0.016); }
+    ~AnimationPlaybackTest() override { Timer::setFrameStep(0.01); }
 };
 
 TEST_F(AnimationPlaybackTest, FrameSharesFollowTheRelativeTimes)
