@@ -2,10 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "KEngine.h"
 #include "KWindow.h"
 #include "game/app/Cheats.h"
-#include "game/app/DebugLog.h"
 #include "game/app/IOSGameController.h"
 #include "game/app/IntroLoop.h"
 #include "game/app/LevelDefinitions.h"
@@ -21,6 +22,7 @@
 #include "game/app/UnitConverter.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterTextures.h"
 #include "game/effects/WavePoolEngines.h"
 #include "game/entities/CombineEffects.h"
@@ -62,6 +64,7 @@
 #include "game/screens/SplashAdWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/screens/VictoryWindow.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Random.h"
@@ -203,6 +206,53 @@ void setOptionsServices(KWindow* window)
     Options::setServices(services);
 }
 
+// Saves the loaded progress files of the named profile and reads them again.
+void reloadProfileData(const std::string& profileName)
+{
+    TotalEntitiesEaten* eaten = TotalEntitiesEaten::getInstance();
+    if (eaten->isLoaded())
+        eaten->unload();
+    eaten->load(profileName);
+    MidLevelProgress* midLevel = MidLevelProgress::getInstance();
+    if (midLevel->isLoaded())
+        midLevel->unload();
+    midLevel->load(profileName);
+    LevelProgress* progress = LevelProgress::getInstance();
+    if (progress->isLoaded())
+        progress->unload();
+    progress->load(profileName);
+}
+
+void loadProfileFromConsole(const std::string& profileName)
+{
+    Profiles* profiles = Profiles::getInstance();
+    if (profileName == profiles->getActiveProfile()) {
+        reloadProfileData(profileName);
+        return;
+    }
+    // The loaded data are saved under the active profile's name, so another profile's data are
+    // loaded only by making it the active one; otherwise they would overwrite the active profile's
+    // files.
+    if (!profiles->hasProfile(profileName)) {
+        KEngine::logMessage("%s", ("console load: there is no profile named '" + profileName + "'").c_str());
+        return;
+    }
+    profiles->setActiveProfile(profileName);
+}
+
+std::vector<std::string> unitNameKeys()
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < UnitConverter::kUnitCount; ++i) {
+        const std::string unit = UnitConverter::getUnitName(i);
+        keys.push_back(unit + "_abr");
+        keys.push_back(unit + "_full");
+    }
+    return keys;
+}
+
+} // namespace
+
 void setManagerServices()
 {
     Manager::Services services;
@@ -224,8 +274,51 @@ void setManagerServices()
         if (GameWindow* gameWindow = cachedGameWindow())
             gameWindow->refreshTip();
     };
+
+    services.isDisplayModeAvailable = [](int width, int height, int depth, bool windowed) {
+        return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
+    };
+    services.chooseDefaultDisplayMode = [] {
+        Options* options = Options::getInstance();
+        options->chooseDefaultDisplayMode();
+        options->writeXML();
+    };
+    services.windowTitle = [] { return Options::getInstance()->getWindowTitle(); };
+    services.createParticleEngine = [](PZUI::Window* owner, int particleCount, bool additive) {
+        auto* engine = new ParticleEngine(owner, particleCount);
+        engine->setAdditive(additive);
+        return engine;
+    };
+    services.updateParticleEngine = [](ParticleEngine* engine) {
+        if (engine)
+            engine->update();
+    };
+    services.drawParticleEngine = [](ParticleEngine* engine) {
+        if (engine)
+            engine->draw(nullptr);
+    };
+    services.deleteParticleEngine = [](ParticleEngine* engine) { delete engine; };
+
+    services.useTouchControls = [] {
+        Options* options = Options::getInstance();
+        options->setControlMethodType(2);
+        options->setProbablyTablet(true);
+        options->setCustomCursor(false);
+        options->writeXML();
+    };
+    services.showPathDebug = [] { return Cheats::hasInstance() && Cheats::getInstance()->showPathDebug; };
+    services.runtimeStringKeys = unitNameKeys;
+    services.newScriptThread = [] { return ScriptManager::getInstance()->newThread(); };
+    services.scriptGeneration = [] {
+        ScriptManager::getInstance();
+        return ScriptManager::getGeneration();
+    };
+    services.reloadActiveProfile = [] { reloadProfileData(Profiles::getInstance()->getActiveProfile()); };
+    services.loadProfile = loadProfileFromConsole;
     Manager::setServices(services);
 }
+
+namespace {
 
 void loadActiveProfile()
 {
@@ -301,6 +394,9 @@ bool initGame()
         " Windowed:" + (gameOptions->getWindowed() ? "1" : "0") + "\n");
     setManagerServices();
     Manager* manager = Manager::getInstance();
+    // A first run shows everything in full detail, whatever an older file said.
+    if (gameOptions->getNumRuns() <= 1)
+        gameOptions->setHighDetail(true);
     if (!manager->isGameWindowOpen()) {
         // Without a window nothing could ever end the main loop.
         log("The game window could not be opened");

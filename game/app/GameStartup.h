@@ -21,3 +21,7 @@ void shutdownGame();
 
 // The GUI manager's hook: every event, after the windows have seen it.
 void onGameEvent(const GuiEvent& event);
+
+// Hands the GUI manager everything it calls in the game (Manager::Services). initGame does it
+// before it makes the manager; tests that run the library against the game's data do it too.
+void setManagerServices();

@@ -2,6 +2,7 @@
 
 #include "game/app/Difficulty.h"
 #include "game/app/PlayerFile.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "pzui/Timer.h"
@@ -94,6 +95,7 @@ Options::Options()
     // A first run (or a lost file) starts full screen.
     if (!readOk)
         m_activeWindowed = false;
+    publishGuiSettings();
 
     writeXML();
 }
@@ -193,6 +195,7 @@ bool Options::readXML()
         joystick.getBool("floating", m_floatingJoystick);
         joystick.getDouble("joysticksize", m_joystickSize);
     }
+    publishGuiSettings();
     return true;
 }
 
@@ -328,6 +331,7 @@ void Options::chooseDefaultDisplayMode()
     m_storedDepth = m_activeDepth;
     m_storedVsync = m_activeVsync;
     m_storedWindowed = m_activeWindowed;
+    publishGuiSettings();
 }
 
 bool Options::isResolutionAllowed(int width, int height, bool checkDesktop) const
@@ -427,8 +431,36 @@ int Options::controlMethodFromName(const std::string& name)
 void Options::setCustomCursor(bool on)
 {
     m_customCursor = on;
+    publishGuiSettings();
     if (s_services.setSystemCursorVisible)
         s_services.setSystemCursorVisible(!on);
+}
+
+void Options::setWindowed(bool windowed)
+{
+    m_activeWindowed = windowed;
+    publishGuiSettings();
+}
+
+void Options::setJoystickOnNew(bool on)
+{
+    m_joystickOnNew = on;
+    publishGuiSettings();
+}
+
+void Options::publishGuiSettings() const
+{
+    PZUI::GuiSettings settings;
+    settings.screenWidth = m_activeWidth;
+    settings.screenHeight = m_activeHeight;
+    settings.fullscreenDepth = getFullscreenDepth();
+    settings.vsync = m_activeVsync;
+    settings.windowed = m_activeWindowed;
+    settings.smallScreen = isSmallScreen();
+    settings.customCursor = m_customCursor;
+    settings.numRuns = m_numRuns;
+    settings.joystickOnNew = m_joystickOnNew;
+    PZUI::GuiSettings::set(settings);
 }
 
 void Options::setHighDetail(bool on)

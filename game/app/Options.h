@@ -10,7 +10,8 @@ struct lua_State;
 // The process-wide settings, read from "options.xml" in the per-user folder when the instance is
 // created and written back whole by writeXML. "Active" values are the ones the running program
 // uses; "stored" display values are the ones chosen for the next start. Setters change the object
-// only; callers write the file. Main thread only.
+// only; callers write the file. The values the GUI library reads are handed to it
+// (PZUI::GuiSettings) whenever one of them changes. Main thread only.
 class Options {
 public:
     // What the settings ask of the display and the GUI. Start-up fills it from the engine window,
@@ -70,7 +71,7 @@ public:
     int getFullscreenDepth() const;
     bool getVsync() const { return m_activeVsync; }
     bool getWindowed() const { return m_activeWindowed; }
-    void setWindowed(bool windowed) { m_activeWindowed = windowed; }
+    void setWindowed(bool windowed);
     int getDesktopWidth() const { return m_desktopWidth; }
     int getDesktopHeight() const { return m_desktopHeight; }
 
@@ -102,7 +103,7 @@ public:
     void setSensitivity(double sensitivity) { m_sensitivity = sensitivity; }
     double getTrackpadSensitivity() const { return m_trackpadSensitivity; }
     bool getJoystickOnNew() const { return m_joystickOnNew; }
-    void setJoystickOnNew(bool on) { m_joystickOnNew = on; }
+    void setJoystickOnNew(bool on);
     double getTiltCalibrationAngle() const { return m_tiltCalibrationAngle; }
     double getTiltSensitivity() const { return m_tiltSensitivity; }
     double getJoystickSize() const { return m_joystickSize; }
@@ -201,6 +202,7 @@ private:
     ~Options() = default;
 
     bool tryDisplayMode(int width, int height);
+    void publishGuiSettings() const;
 
     enum DetailIndex { kEntity = 0, kWater = 1, kLightRay = 2 };
     static constexpr int kActiveSet = 0;

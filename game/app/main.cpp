@@ -10,7 +10,7 @@
 #include "game/app/CommandLine.h"
 #include "game/app/FixedStepLoop.h"
 #include "game/app/GameStartup.h"
-#include "game/app/Globals.h"
+#include "pzui/ImageMap.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Utilities.h"

@@ -174,10 +174,3 @@ int ScriptManager::fps(lua_State* /*state*/)
     }
     return 0;
 }
-
-int scriptPcall(lua_State* state, int argCount, int resultCount)
-{
-    // No message handler: the value at stack index 1 may be the very function being called, and
-    // running it again as the handler would repeat the script's effects.
-    return lua_pcallk(state, argCount, resultCount, 0, 0, nullptr);
-}

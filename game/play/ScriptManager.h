@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include "pzui/Utilities.h"
+
 struct lua_State;
 
 // The one Lua state of the program: the standard libraries, the script functions of the game bound
@@ -64,10 +66,6 @@ private:
     static ScriptManager* s_instance;
     static int s_generation;
 };
-
-// A protected call of the function on top of the state's stack below its argCount arguments.
-// 0 on success with resultCount results pushed; otherwise the status, with the error value on top.
-int scriptPcall(lua_State* state, int argCount, int resultCount);
 
 template <class T>
 void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua_State*))

@@ -5,8 +5,8 @@
 
 #include "KEngine.h"
 #include "KMiscTools.h"
-#include "game/app/DebugLog.h"
 #include "game/app/Globals.h"
+#include "pzui/DebugLog.h"
 
 namespace {
 

@@ -4,22 +4,17 @@
 
 #include <lua.hpp>
 
-#include "KEngine.h"
-#include "game/app/LevelProgress.h"
-#include "game/app/MidLevelProgress.h"
-#include "game/app/Options.h"
-#include "game/app/Profiles.h"
-#include "game/app/TotalEntitiesEaten.h"
-#include "game/play/ScriptManager.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Shapes.h"
 #include "pzui/StringTable.h"
 #include "pzui/TextButton.h"
 #include "pzui/Timer.h"
+#include "pzui/Utilities.h"
 #include "pzui/Window.h"
 
 namespace {
@@ -196,10 +191,13 @@ void ConsolePrompt::submitInput()
 
 lua_State* ConsolePrompt::scriptThread()
 {
-    ScriptManager* scripts = ScriptManager::getInstance();
-    if (!m_thread || m_threadGeneration != ScriptManager::getGeneration()) {
-        m_thread = scripts->newThread();
-        m_threadGeneration = ScriptManager::getGeneration();
+    const Manager::Services& services = Manager::getServices();
+    if (!services.newScriptThread || !services.scriptGeneration) {
+        return nullptr;
+    }
+    if (!m_thread || m_threadGeneration != services.scriptGeneration()) {
+        m_thread = services.newScriptThread();
+        m_threadGeneration = services.scriptGeneration();
     }
     return m_thread;
 }
@@ -241,52 +239,21 @@ void ConsolePrompt::update()
         m_caretTimer = 0.0;
     }
 
+    const Manager::Services& services = Manager::getServices();
     if (m_reloadRequested) {
         StringTable::getInstance()->reload();
-        reloadProfileData(Profiles::getInstance()->getActiveProfile());
+        if (services.reloadActiveProfile) {
+            services.reloadActiveProfile();
+        }
         m_reloadRequested = false;
         return;
     }
     if (m_loadRequested) {
-        loadProfile(m_loadProfileName);
+        if (services.loadProfile) {
+            services.loadProfile(m_loadProfileName);
+        }
         m_loadRequested = false;
     }
-}
-
-void ConsolePrompt::reloadProfileData(const std::string& profileName)
-{
-    TotalEntitiesEaten* eaten = TotalEntitiesEaten::getInstance();
-    if (eaten->isLoaded()) {
-        eaten->unload();
-    }
-    eaten->load(profileName);
-    MidLevelProgress* midLevel = MidLevelProgress::getInstance();
-    if (midLevel->isLoaded()) {
-        midLevel->unload();
-    }
-    midLevel->load(profileName);
-    LevelProgress* progress = LevelProgress::getInstance();
-    if (progress->isLoaded()) {
-        progress->unload();
-    }
-    progress->load(profileName);
-}
-
-void ConsolePrompt::loadProfile(const std::string& profileName)
-{
-    Profiles* profiles = Profiles::getInstance();
-    if (profileName == profiles->getActiveProfile()) {
-        reloadProfileData(profileName);
-        return;
-    }
-    // The loaded data are saved under the active profile's name, so another profile's data are
-    // loaded only by making it the active one; otherwise they would overwrite the active profile's
-    // files.
-    if (!profiles->hasProfile(profileName)) {
-        KEngine::logMessage("%s", ("console load: there is no profile named '" + profileName + "'").c_str());
-        return;
-    }
-    profiles->setActiveProfile(profileName);
 }
 
 void ConsolePrompt::draw()
@@ -294,7 +261,7 @@ void ConsolePrompt::draw()
     if (!m_open) {
         return;
     }
-    const int screenWidth = Options::getInstance()->getScreenWidth();
+    const int screenWidth = GuiSettings::current().screenWidth;
     Shapes::getInstance()->fillRect(nullptr, 0, 0, screenWidth, m_height, 0.0, 0.0, 0.1, 0.7);
 
     Font* font = Fonts::getInstance()->getFont(kConsoleFont);

@@ -1,6 +1,6 @@
 #include "pzui/CursorImage.h"
 
-#include "game/app/Options.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -12,7 +12,7 @@ CursorImage::CursorImage(const char* cellName, int hotSpotX, int hotSpotY)
 
 void CursorImage::draw(int x, int y, float alpha) const
 {
-    if (!Options::getInstance()->getCustomCursor())
+    if (!PZUI::GuiSettings::current().customCursor)
         return;
     if (!m_cell || !m_cell->getImageMap())
         return;

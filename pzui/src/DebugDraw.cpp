@@ -1,6 +1,5 @@
 #include "pzui/DebugDraw.h"
 
-#include "game/app/Globals.h"
 #include "pzui/Shapes.h"
 #include "pzui/Vector2.h"
 
@@ -10,15 +9,14 @@ namespace PZUI {
 
 namespace {
 
-std::vector<Vector2> toWorld(const b2Vec2* vertices, int32 vertexCount)
+std::vector<Vector2> toWorld(const b2Vec2* vertices, int32 vertexCount, double physicsToWorldScale)
 {
     std::vector<Vector2> points;
     if (!vertices || vertexCount <= 0)
         return points;
     points.reserve(static_cast<std::size_t>(vertexCount));
     for (int32 i = 0; i < vertexCount; ++i)
-        points.emplace_back(vertices[i].x * physicsToWorldScale,
-                            vertices[i].y * physicsToWorldScale);
+        points.emplace_back(vertices[i].x * physicsToWorldScale, vertices[i].y * physicsToWorldScale);
     return points;
 }
 
@@ -26,13 +24,13 @@ std::vector<Vector2> toWorld(const b2Vec2* vertices, int32 vertexCount)
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
-    Shapes::getInstance()->drawPolygon(m_view, toWorld(vertices, vertexCount), color.r, color.g,
-                                       color.b, 1.0);
+    Shapes::getInstance()->drawPolygon(m_view, toWorld(vertices, vertexCount, m_physicsToWorldScale), color.r,
+                                       color.g, color.b, 1.0);
 }
 
 void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color)
 {
-    const std::vector<Vector2> points = toWorld(vertices, vertexCount);
+    const std::vector<Vector2> points = toWorld(vertices, vertexCount, m_physicsToWorldScale);
     Shapes* shapes = Shapes::getInstance();
     shapes->fillPolygon(m_view, points, color.r, color.g, color.b, 0.4);
     shapes->drawPolygon(m_view, points, color.r, color.g, color.b, 1.0);
@@ -40,19 +38,17 @@ void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, cons
 
 void DebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color)
 {
-    Shapes::getInstance()->drawCircle(m_view, center.x * physicsToWorldScale,
-                                      center.y * physicsToWorldScale,
-                                      radius * physicsToWorldScale, color.r, color.g, color.b,
-                                      1.0);
+    Shapes::getInstance()->drawCircle(m_view, center.x * m_physicsToWorldScale, center.y * m_physicsToWorldScale,
+                                      radius * m_physicsToWorldScale, color.r, color.g, color.b, 1.0);
 }
 
 void DebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
                                 const b2Color& color)
 {
     (void)axis;
-    const double x = center.x * physicsToWorldScale;
-    const double y = center.y * physicsToWorldScale;
-    const double worldRadius = radius * physicsToWorldScale;
+    const double x = center.x * m_physicsToWorldScale;
+    const double y = center.y * m_physicsToWorldScale;
+    const double worldRadius = radius * m_physicsToWorldScale;
     Shapes* shapes = Shapes::getInstance();
     shapes->fillCircle(m_view, x, y, worldRadius, color.r, color.g, color.b, 0.5);
     shapes->drawCircle(m_view, x, y, worldRadius, color.r, color.g, color.b, 1.0);

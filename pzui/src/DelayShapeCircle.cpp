@@ -11,9 +11,9 @@ DelayShapeCircle::DelayShapeCircle(bool useView, const Vector2& centre, double r
 {
 }
 
-void DelayShapeCircle::draw(LayerView* view)
+void DelayShapeCircle::draw(ViewMapping* view)
 {
-    LayerView* through = m_useView ? view : nullptr;
+    ViewMapping* through = m_useView ? view : nullptr;
     Shapes* shapes = Shapes::getInstance();
     if (m_filled)
         shapes->fillCircle(through, m_centre.x, m_centre.y, m_radius, m_r, m_g, m_b, m_a);

@@ -10,9 +10,9 @@ DelayShapeLine::DelayShapeLine(bool useView, double x1, double y1, double x2, do
 {
 }
 
-void DelayShapeLine::draw(LayerView* view)
+void DelayShapeLine::draw(ViewMapping* view)
 {
-    LayerView* through = m_useView ? view : nullptr;
+    ViewMapping* through = m_useView ? view : nullptr;
     Shapes::getInstance()->drawLine(through, m_x1, m_y1, m_x2, m_y2, m_r, m_g, m_b, m_a);
 }
 

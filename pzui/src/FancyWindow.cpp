@@ -1,9 +1,9 @@
 #include "pzui/FancyWindow.h"
 
-#include "game/app/Options.h"
 #include "pzui/Colour.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -172,9 +172,9 @@ void FancyWindow::drawBorderFrame()
         width -= kScreenSlack;
         height -= kScreenSlack;
     }
-    Options* options = Options::getInstance();
-    bool tall = height >= options->getScreenHeight();
-    bool wide = !tall && width >= options->getScreenWidth();
+    const GuiSettings& settings = GuiSettings::current();
+    bool tall = height >= settings.screenHeight;
+    bool wide = !tall && width >= settings.screenWidth;
     if (m_suppressSizeVariants) {
         tall = false;
         wide = false;

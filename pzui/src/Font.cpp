@@ -4,7 +4,7 @@
 #include "KText.h"
 #include "KTrueText.h"
 
-#include "game/app/DebugLog.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/StringTable.h"
 #include "pzui/Utilities.h"

@@ -1,8 +1,8 @@
 #include "pzui/Fonts.h"
 
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Font.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Languages.h"
 #include "pzui/Paths.h"
 
@@ -62,8 +62,7 @@ Fonts::Fonts(const std::string& folder)
     const int compactSize = japanese ? 14 : 12;
     const int standardSize = japanese ? 14 : 17;
 
-    m_fonts[0] = makeTrueTypeFont(trueTypePath, Options::getInstance()->isSmallScreen() ? 9 : 11,
-                                  false);
+    m_fonts[0] = makeTrueTypeFont(trueTypePath, PZUI::GuiSettings::current().smallScreen ? 9 : 11, false);
     m_fonts[2] = makeTrueTypeFont(trueTypePath, standardSize, true);
     m_fonts[3] = japanese ? m_fonts[2] : makeTrueTypeFont(trueTypePath, compactSize, true);
     m_fonts[5] = makeTrueTypeFont(trueTypePath, 8, false);

@@ -1,10 +1,8 @@
 #include "pzui/ImageMap.h"
 
+#include "pzui/DebugLog.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
-
-#include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
 
 #include "KEngine.h"
 #include "KGraphic.h"
@@ -34,6 +32,8 @@ std::string withTrailingSlash(const std::string& folder)
 }
 
 } // namespace
+
+bool mipmapPictures = true;
 
 ImageMapCell::ImageMapCell(int left, int top, int right, int bottom, int cropX, int cropY, int width,
                            int height, double cellScale)

@@ -1,14 +1,13 @@
 #include "pzui/ImageMapSprite.h"
 
+#include "pzui/AnimationDef.h"
+#include "pzui/AnimationDefs.h"
+#include "pzui/AnimationPlayback.h"
+#include "pzui/GraphicRef.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
-
-#include "game/entities/AnimationDef.h"
-#include "game/entities/AnimationDefs.h"
-#include "game/entities/AnimationPlayback.h"
-#include "game/entities/GraphicRef.h"
-#include "game/play/LayerView.h"
+#include "pzui/ViewMapping.h"
 
 #include <algorithm>
 
@@ -126,7 +125,7 @@ void ImageMapSprite::updateAnimation()
         m_animation->update();
 }
 
-void ImageMapSprite::draw(const LayerView& view)
+void ImageMapSprite::draw(const PZUI::ViewMapping& view)
 {
     ImageMap* imageMap = m_imageMap;
     int cell = m_cellIndex;
@@ -225,7 +224,7 @@ void ImageMapSprite::draw(const LayerView& view)
         imageMap->setNormalBlend();
 }
 
-void ImageMapSprite::drawWithColour(const LayerView& view, float r, float g, float b, float a)
+void ImageMapSprite::drawWithColour(const PZUI::ViewMapping& view, float r, float g, float b, float a)
 {
     if (!m_colourLocked) {
         m_r = r;

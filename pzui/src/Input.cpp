@@ -4,8 +4,8 @@
 
 #include "KEngine.h"
 #include "KInput.h"
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Manager.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Timer.h"
@@ -61,9 +61,9 @@ Input::Input()
     m_keyCodes[kUnknownKeyIndex] = kKeyUnknown;
     m_keyCodes[kGraveKeyIndex] = kKeyGrave;
 
-    Options* options = Options::getInstance();
-    m_jumpDetectorEnabled = options->getNumRuns() <= 1;
-    if (options->getJoystickOnNew()) {
+    const GuiSettings& settings = GuiSettings::current();
+    m_jumpDetectorEnabled = settings.numRuns <= 1;
+    if (settings.joystickOnNew) {
         enableJoysticks();
     }
 }
@@ -271,13 +271,11 @@ void Input::checkTouchInput()
     if (!m_jumpDetectorEnabled || m_jumpsOver200 + m_jumpsOver500 < kTouchJumpsNeeded) {
         return;
     }
-    Options* options = Options::getInstance();
-    options->setControlMethodType(2);
-    options->setProbablyTablet(true);
-    options->setCustomCursor(false);
-    options->writeXML();
+    const Manager::Services& services = Manager::getServices();
+    if (services.useTouchControls) {
+        services.useTouchControls();
+    }
     if (Manager::hasInstance() && Manager::getInstance()->getGameWindow()) {
-        const Manager::Services& services = Manager::getServices();
         if (services.refreshGameWindowTip) {
             services.refreshGameWindowTip();
         }

@@ -6,17 +6,14 @@
 #include "KEvent.h"
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
-#include "game/app/Options.h"
-#include "game/entities/AnimationDefs.h"
-#include "game/effects/ParticleEngine.h"
-#include "game/screens/DisplayModes.h"
+#include "pzui/AnimationDefs.h"
 #include "pzui/ConsolePrompt.h"
+#include "pzui/DebugLog.h"
 #include "pzui/EggTimers.h"
 #include "pzui/Fonts.h"
 #include "pzui/FrameRateCounter.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Input.h"
 #include "pzui/Label.h"
@@ -107,10 +104,6 @@ Manager::Manager()
 
     openGameWindow();
 
-    Options* options = Options::getInstance();
-    if (options->getNumRuns() <= 1) {
-        options->setHighDetail(true);
-    }
     if (m_window) {
         m_window->setTargetFrameRate(60);
         m_window->setFixedRate(true, 16, 1);
@@ -118,7 +111,7 @@ Manager::Manager()
     resetUIScale();
 
     PZUI::Input* input = PZUI::Input::getInstance();
-    if (options->getCustomCursor()) {
+    if (PZUI::GuiSettings::current().customCursor) {
         input->hideSystemCursor();
     }
     if (m_window) {
@@ -147,10 +140,8 @@ Manager::Manager()
     m_leftButton = m_previousLeftButton = input->isLeftButtonDown();
 
     m_tooltip = new PZUI::Tooltip();
-    m_particleEngine = new ParticleEngine(m_root, kParticleCount);
-    m_particleEngine->setAdditive(false);
-    m_additiveParticleEngine = new ParticleEngine(m_root, kParticleCount);
-    m_additiveParticleEngine->setAdditive(true);
+    m_particleEngine = makeParticleEngine(false);
+    m_additiveParticleEngine = makeParticleEngine(true);
     m_consolePrompt = new PZUI::ConsolePrompt(this);
 
     createSharedWidgets();
@@ -163,25 +154,31 @@ Manager::Manager()
 
 void Manager::readDisplaySettings()
 {
-    Options* options = Options::getInstance();
-    m_width = options->getScreenWidth();
-    m_height = options->getScreenHeight();
-    m_depth = options->getFullscreenDepth();
-    m_vsync = options->getVsync();
-    m_windowed = options->getWindowed();
-    m_windowTitle = options->getWindowTitle();
+    const PZUI::GuiSettings& settings = PZUI::GuiSettings::current();
+    m_width = settings.screenWidth;
+    m_height = settings.screenHeight;
+    m_depth = settings.fullscreenDepth;
+    m_vsync = settings.vsync;
+    m_windowed = settings.windowed;
+    m_windowTitle = s_services.windowTitle ? s_services.windowTitle() : std::string();
     if (m_windowed) {
         m_depth = -1;
     }
 }
 
+void Manager::useDefaultDisplayMode()
+{
+    if (s_services.chooseDefaultDisplayMode) {
+        s_services.chooseDefaultDisplayMode();
+    }
+    readDisplaySettings();
+}
+
 void Manager::openGameWindow()
 {
-    Options* options = Options::getInstance();
-    if (m_window && !DisplayModes::getInstance()->isModeAvailable(m_width, m_height, m_depth, m_windowed)) {
-        options->chooseDefaultDisplayMode();
-        options->writeXML();
-        readDisplaySettings();
+    if (m_window && s_services.isDisplayModeAvailable &&
+        !s_services.isDisplayModeAvailable(m_width, m_height, m_depth, m_windowed)) {
+        useDefaultDisplayMode();
     }
 
     log("CreateGameWindow " + std::to_string(m_width) + " " + std::to_string(m_height) +
@@ -198,9 +195,7 @@ void Manager::openGameWindow()
         return;
     }
 
-    options->chooseDefaultDisplayMode();
-    options->writeXML();
-    readDisplaySettings();
+    useDefaultDisplayMode();
     log("Pre recreateKwindow");
     delete m_window;
     m_window = nullptr;
@@ -241,6 +236,22 @@ void Manager::createSharedWidgets()
     m_noButton = makeSharedButton(160, "no");
 }
 
+ParticleEngine* Manager::makeParticleEngine(bool additive)
+{
+    if (!s_services.createParticleEngine) {
+        return nullptr;
+    }
+    return s_services.createParticleEngine(m_root, kParticleCount, additive);
+}
+
+void Manager::deleteParticleEngine(ParticleEngine*& engine)
+{
+    if (engine && s_services.deleteParticleEngine) {
+        s_services.deleteParticleEngine(engine);
+    }
+    engine = nullptr;
+}
+
 PZUI::Label* Manager::makeFrameRateLabel(int marginY)
 {
     PZUI::Label* label = new PZUI::Label();
@@ -277,8 +288,10 @@ Manager::~Manager()
     deleteLogged("tooltip", m_tooltip);
     log("Delete timer");
     Timer::deleteInstance();
-    deleteLogged("particleEngine", m_particleEngine);
-    deleteLogged("additiveParticleEngine", m_additiveParticleEngine);
+    log("Delete particleEngine");
+    deleteParticleEngine(m_particleEngine);
+    log("Delete additiveParticleEngine");
+    deleteParticleEngine(m_additiveParticleEngine);
     deleteLogged("consolePrompt", m_consolePrompt);
     deleteLogged("updateFrameRateLabel", m_updateFrameRateLabel);
     deleteLogged("drawFrameRateLabel", m_drawFrameRateLabel);
@@ -374,8 +387,10 @@ void Manager::update()
     }
 
     m_tooltip->hide();
-    m_particleEngine->update();
-    m_additiveParticleEngine->update();
+    if (s_services.updateParticleEngine) {
+        s_services.updateParticleEngine(m_particleEngine);
+        s_services.updateParticleEngine(m_additiveParticleEngine);
+    }
     // Without a screen there is no pointer to follow.
     if (m_window && isGameWindowActive()) {
         dispatchMouse();

@@ -5,10 +5,9 @@
 #include "KEngine.h"
 #include "KGraphic.h"
 #include "KWindow.h"
-#include "game/app/Options.h"
-#include "game/effects/ParticleEngine.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/FrameRateCounter.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Shapes.h"
 #include "pzui/Tooltip.h"
@@ -64,8 +63,10 @@ void Manager::draw()
         m_window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, true);
     }
     m_root->draw();
-    m_particleEngine->draw(nullptr);
-    m_additiveParticleEngine->draw(nullptr);
+    if (s_services.drawParticleEngine) {
+        s_services.drawParticleEngine(m_particleEngine);
+        s_services.drawParticleEngine(m_additiveParticleEngine);
+    }
     m_tooltip->draw();
     m_mouseCursor->draw();
     drawLetterbox();
@@ -138,9 +139,9 @@ void drawLoadingProgress()
     if (!g_loadingPicture) {
         g_loadingPicture = KEngine::createKGraphic();
     }
-    Options* options = Options::getInstance();
-    const int width = options->getScreenWidth();
-    const int height = options->getScreenHeight();
+    const PZUI::GuiSettings& settings = PZUI::GuiSettings::current();
+    const int width = settings.screenWidth;
+    const int height = settings.screenHeight;
     const float red = kLoadingRed / 255.0f;
     const float green = kLoadingGreen / 255.0f;
     const float blue = kLoadingBlue / 255.0f;

@@ -9,6 +9,8 @@ namespace {
 const float kDegreesToRadiansF = 3.14159265358979323846f / 180.0f;
 }
 
+const Matrix2x3f identityMatrix2x3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+
 Matrix2x3f::Matrix2x3f(const Matrix2x3& o)
     : m00(static_cast<float>(o.m00)), m01(static_cast<float>(o.m01)), m02(static_cast<float>(o.m02)),
       m10(static_cast<float>(o.m10)), m11(static_cast<float>(o.m11)), m12(static_cast<float>(o.m12))

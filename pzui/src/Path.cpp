@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "KEngine.h"
-#include "game/app/Cheats.h"
-#include "game/play/LayerView.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
+#include "pzui/Manager.h"
 #include "pzui/Shapes.h"
 #include "pzui/Utilities.h"
+#include "pzui/ViewMapping.h"
 #include "pzui/XmlElement.h"
 
 namespace {
@@ -38,8 +38,8 @@ const double kMarkLimit = 1e9;
 const double kDrawSpacing = 5.0;
 const double kMarkerHalfSize = 5.0;
 
-double screenX(const LayerView* view, double x) { return view ? view->toScreenX(x) : x; }
-double screenY(const LayerView* view, double y) { return view ? view->toScreenY(y) : y; }
+double screenX(const PZUI::ViewMapping* view, double x) { return view ? view->toScreenX(x) : x; }
+double screenY(const PZUI::ViewMapping* view, double y) { return view ? view->toScreenY(y) : y; }
 
 std::string fixedNumber(double value)
 {
@@ -339,8 +339,8 @@ bool Path::findNearestLocal(const Vector2& point, bool closed, double hint, doub
     if (hint > value && !passedSeam) {
         value = hint;
     }
-    const bool marking = s_debugMarkQuery ? s_debugMarkQuery()
-                                          : Cheats::hasInstance() && Cheats::getInstance()->showPathDebug;
+    const Manager::Services& services = Manager::getServices();
+    const bool marking = s_debugMarkQuery ? s_debugMarkQuery() : services.showPathDebug && services.showPathDebug();
     if (marking) {
         const Vector2& marked = m_samples[static_cast<std::size_t>(best)];
         // The marker takes whole units; a sample outside their range is not marked.
@@ -503,7 +503,7 @@ void Path::writeXML(XmlElement& element) const
     }
 }
 
-void Path::draw(LayerView* view, float r, float g, float b, float a)
+void Path::draw(ViewMapping* view, float r, float g, float b, float a)
 {
     if (m_samples.empty()) {
         segmentPath();
@@ -539,7 +539,7 @@ void Path::draw(LayerView* view, float r, float g, float b, float a)
     }
 }
 
-void Path::draw(LayerView* view, const Colour& colour) { draw(view, colour.r, colour.g, colour.b, colour.a); }
+void Path::draw(ViewMapping* view, const Colour& colour) { draw(view, colour.r, colour.g, colour.b, colour.a); }
 
 std::string Path::generateCode() const
 {

@@ -3,13 +3,13 @@
 #include "KEngine.h"
 #include "KGraphic.h"
 
-#include "game/app/DebugLog.h"
-#include "game/play/LayerView.h"
 #include "pzui/Colour.h"
+#include "pzui/DebugLog.h"
 #include "pzui/DelayShapeCircle.h"
 #include "pzui/DelayShapeLine.h"
 #include "pzui/Utilities.h"
 #include "pzui/Vector2.h"
+#include "pzui/ViewMapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +23,9 @@ const int kFewestCircleSegments = 10;
 const int kMostCircleSegments = 100;
 
 // Without a view the values are screen pixels already.
-double screenX(const LayerView* view, double x) { return view ? view->toScreenX(x) : x; }
-double screenY(const LayerView* view, double y) { return view ? view->toScreenY(y) : y; }
-double screenDistance(const LayerView* view, double d) { return view ? view->scaleX(d) : d; }
+double screenX(const PZUI::ViewMapping* view, double x) { return view ? view->toScreenX(x) : x; }
+double screenY(const PZUI::ViewMapping* view, double y) { return view ? view->toScreenY(y) : y; }
+double screenDistance(const PZUI::ViewMapping* view, double d) { return view ? view->scaleX(d) : d; }
 
 float f(double value) { return static_cast<float>(value); }
 
@@ -63,7 +63,7 @@ KGraphic* Shapes::picture()
     return m_picture;
 }
 
-void Shapes::drawLine(LayerView* view, double x1, double y1, double x2, double y2,
+void Shapes::drawLine(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                       double r, double g, double b, double a)
 {
     KGraphic* graphic = picture();
@@ -73,7 +73,7 @@ void Shapes::drawLine(LayerView* view, double x1, double y1, double x2, double y
                       f(screenY(view, y2)), f(r), f(g), f(b), f(a));
 }
 
-void Shapes::fillRect(LayerView* view, double x1, double y1, double x2, double y2,
+void Shapes::fillRect(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                       double r, double g, double b, double a)
 {
     KGraphic* graphic = picture();
@@ -86,7 +86,7 @@ void Shapes::fillRect(LayerView* view, double x1, double y1, double x2, double y
                       f(screenY(view, y2)), f(r), f(g), f(b), f(a));
 }
 
-void Shapes::drawRect(LayerView* view, double x1, double y1, double x2, double y2,
+void Shapes::drawRect(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                       double r, double g, double b, double a)
 {
     drawLine(view, x1, y1, x2, y1, r, g, b, a);
@@ -95,7 +95,7 @@ void Shapes::drawRect(LayerView* view, double x1, double y1, double x2, double y
     drawLine(view, x2, y1, x2, y2, r, g, b, a);
 }
 
-void Shapes::fillFrame(LayerView* view, double outerX1, double outerY1, double outerX2,
+void Shapes::fillFrame(PZUI::ViewMapping* view, double outerX1, double outerY1, double outerX2,
                        double outerY2, double innerX1, double innerY1, double innerX2,
                        double innerY2, double r, double g, double b, double a)
 {
@@ -105,13 +105,13 @@ void Shapes::fillFrame(LayerView* view, double outerX1, double outerY1, double o
     fillRect(view, innerX1, innerY2, innerX2, outerY2, r, g, b, a);
 }
 
-void Shapes::drawCircle(LayerView* view, double x, double y, double radius,
+void Shapes::drawCircle(PZUI::ViewMapping* view, double x, double y, double radius,
                         double r, double g, double b, double a)
 {
     drawCircleLines(view, x, y, radius, r, g, b, a);
 }
 
-void Shapes::drawCircleLines(LayerView* view, double x, double y, double radius,
+void Shapes::drawCircleLines(PZUI::ViewMapping* view, double x, double y, double radius,
                              double r, double g, double b, double a)
 {
     KGraphic* graphic = picture();
@@ -144,7 +144,7 @@ void Shapes::drawCircleLines(LayerView* view, double x, double y, double radius,
     }
 }
 
-void Shapes::fillCircle(LayerView* view, double x, double y, double radius,
+void Shapes::fillCircle(PZUI::ViewMapping* view, double x, double y, double radius,
                         double r, double g, double b, double a)
 {
     KGraphic* graphic = picture();
@@ -170,13 +170,13 @@ void Shapes::fillCircle(LayerView* view, double x, double y, double radius,
     }
 }
 
-void Shapes::fillTriangle(LayerView* view, const Vector2& p1, const Vector2& p2,
+void Shapes::fillTriangle(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2,
                           const Vector2& p3, double r, double g, double b, double a)
 {
     fillQuad(view, p1, p2, p3, p3, r, g, b, a);
 }
 
-void Shapes::fillQuad(LayerView* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
+void Shapes::fillQuad(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                       const Vector2& p4, double r, double g, double b, double a)
 {
     KGraphic* graphic = picture();
@@ -187,7 +187,7 @@ void Shapes::fillQuad(LayerView* view, const Vector2& p1, const Vector2& p2, con
                       f(screenX(view, p4.x)), f(screenY(view, p4.y)), f(r), f(g), f(b), f(a));
 }
 
-void Shapes::fillQuadColours(LayerView* view, const Vector2& p1, const Vector2& p2,
+void Shapes::fillQuadColours(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2,
                              const Vector2& p3, const Vector2& p4, const Colour& c1,
                              const Colour& c2, const Colour& c3, const Colour& c4)
 {
@@ -202,7 +202,7 @@ void Shapes::fillQuadColours(LayerView* view, const Vector2& p1, const Vector2& 
                             c4.a);
 }
 
-void Shapes::fillPolygon(LayerView* view, const std::vector<Vector2>& points,
+void Shapes::fillPolygon(PZUI::ViewMapping* view, const std::vector<Vector2>& points,
                          double r, double g, double b, double a)
 {
     if (points.size() < 3)
@@ -211,7 +211,7 @@ void Shapes::fillPolygon(LayerView* view, const std::vector<Vector2>& points,
         fillTriangle(view, points[0], points[i - 1], points[i], r, g, b, a);
 }
 
-void Shapes::drawPolygon(LayerView* view, const std::vector<Vector2>& points,
+void Shapes::drawPolygon(PZUI::ViewMapping* view, const std::vector<Vector2>& points,
                          double r, double g, double b, double a)
 {
     if (points.size() < 3)
@@ -243,7 +243,7 @@ void Shapes::drawLineDelayed(bool useView, double x1, double y1, double x2, doub
     m_delayed.push_back(new PZUI::DelayShapeLine(useView, x1, y1, x2, y2, r, g, b, a));
 }
 
-void Shapes::drawDelayedShapes(LayerView* view)
+void Shapes::drawDelayedShapes(PZUI::ViewMapping* view)
 {
     for (PZUI::DelayShape* shape : m_delayed)
         shape->draw(view);

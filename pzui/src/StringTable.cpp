@@ -1,8 +1,8 @@
 #include "pzui/StringTable.h"
 
-#include "game/app/DebugLog.h"
-#include "game/app/UnitConverter.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Languages.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
@@ -152,10 +152,10 @@ std::vector<std::string> StringTable::findUnusedStrings() const
 
 void StringTable::printUnusedStrings()
 {
-    for (int i = 0; i < UnitConverter::kUnitCount; ++i) {
-        const std::string unit = UnitConverter::getUnitName(i);
-        markKeyUsed(unit + "_abr");
-        markKeyUsed(unit + "_full");
+    const Manager::Services& services = Manager::getServices();
+    if (services.runtimeStringKeys) {
+        for (const std::string& key : services.runtimeStringKeys())
+            markKeyUsed(key);
     }
     DebugLog* log = DebugLog::getInstance();
     for (const std::string& key : findUnusedStrings())

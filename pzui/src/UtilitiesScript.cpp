@@ -41,3 +41,10 @@ int rotatePoint(lua_State* state)
     lua_pushnumber(state, point.y);
     return 2;
 }
+
+int scriptPcall(lua_State* state, int argCount, int resultCount)
+{
+    // No message handler: the value at stack index 1 may be the very function being called, and
+    // running it again as the handler would repeat the script's effects.
+    return lua_pcallk(state, argCount, resultCount, 0, 0, nullptr);
+}

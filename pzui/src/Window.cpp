@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/app/Options.h"
 #include "pzui/Fonts.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Manager.h"
 #include "pzui/Shapes.h"
 #include "pzui/Timer.h"
@@ -35,9 +35,9 @@ double frameTime()
 Window::Window()
 {
     // The virtual space starts centred on the window and as large as the screen.
-    Options* options = Options::getInstance();
-    const int screenWidth = options->getScreenWidth();
-    const int screenHeight = options->getScreenHeight();
+    const GuiSettings& settings = GuiSettings::current();
+    const int screenWidth = settings.screenWidth;
+    const int screenHeight = settings.screenHeight;
     m_virtualLeft = -(screenWidth / 2);
     m_virtualRight = screenWidth / 2;
     m_virtualTop = -(screenHeight / 2);

@@ -187,7 +187,6 @@ protected:
         m_window.reset();
         Fonts::deleteInstance();
         StringTable::deleteInstance();
-        Options::deleteInstance();
         ChunkedImageTest::TearDown();
     }
 

@@ -5,9 +5,9 @@
 #include "KText.h"
 #include "KTrueText.h"
 
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Font.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Languages.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(writePicture("button50.png", 256, 128));
         ASSERT_TRUE(writePicture("title42.png", 256, 256));
         ASSERT_TRUE(writePicture("block.png", 16, 16));
-        useScreenSize(800, 600);
+        useSmallScreen(true);
     }
 
     void TearDown() override
@@ -61,7 +61,7 @@ protected:
         Fonts::setFontsFolder(std::string());
         StringTable::deleteInstance();
         Languages::deleteInstance();
-        Options::deleteInstance();
+        PZUI::GuiSettings::set(PZUI::GuiSettings());
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }
@@ -77,15 +77,11 @@ protected:
                picture->savePicture(m_fonts.file(name).c_str(), 3);
     }
 
-    void useScreenSize(int width, int height)
+    static void useSmallScreen(bool small)
     {
-        Options::deleteInstance();
-        Options::Services services;
-        services.isModeAvailable = [](int, int, int, bool) { return true; };
-        Options::setServices(services);
-        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-            << "<options><display width=\"" << width << "\" height=\"" << height
-            << "\" depth=\"32\" windowed=\"true\"/></options>";
+        PZUI::GuiSettings settings;
+        settings.smallScreen = small;
+        PZUI::GuiSettings::set(settings);
     }
 
     Fonts* buildTable(const std::string& folder)
@@ -155,10 +151,10 @@ TEST_F(FontsTest, TheTableHoldsSevenFontsUnderTenIndexes)
     EXPECT_EQ(fonts->getFont(2)->getName(), fontsFolder() + "ar.ttf");
 }
 
-TEST_F(FontsTest, TheSmallFontGrowsOnAScreenOf1024By768)
+TEST_F(FontsTest, TheSmallFontGrowsBeyondASmallScreen)
 {
     EXPECT_EQ(buildTable(fontsFolder())->getFont(0)->getLineHeight(), lineHeightAt(9));
-    useScreenSize(1024, 768);
+    useSmallScreen(false);
     EXPECT_EQ(buildTable(fontsFolder())->getFont(0)->getLineHeight(), lineHeightAt(11));
     EXPECT_NE(lineHeightAt(9), lineHeightAt(11));
 }

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <string>
 
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Shapes.h"
@@ -38,12 +36,12 @@ protected:
 
     GuiFixture()
     {
-        Options::Services services;
-        services.isModeAvailable = [](int, int, int, bool) { return true; };
-        Options::setServices(services);
-        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-            << "<options><display width=\"" << kScreenWidth << "\" height=\"" << kScreenHeight
-            << "\" depth=\"32\" windowed=\"true\"/></options>";
+        PZUI::GuiSettings settings;
+        settings.screenWidth = kScreenWidth;
+        settings.screenHeight = kScreenHeight;
+        settings.fullscreenDepth = -1;
+        settings.windowed = true;
+        PZUI::GuiSettings::set(settings);
         Timer::setTickSource(readFakeTicks);
         Timer::getInstance();
     }
@@ -55,7 +53,7 @@ protected:
         Shapes::deleteInstance();
         Timer::deleteInstance();
         Timer::setTickSource(nullptr);
-        Options::deleteInstance();
+        PZUI::GuiSettings::set(PZUI::GuiSettings());
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }

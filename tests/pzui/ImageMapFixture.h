@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
@@ -115,16 +113,12 @@ protected:
     ImageMapFixture()
     {
         ImageMaps::setFolder(m_graphics.path());
-        // Made here so that its own start-up lines stay out of the tests' log captures.
-        Options::getInstance();
     }
     ~ImageMapFixture() override
     {
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         mipmapPictures = true;
-        // The start-up loading bar that map loading advances reads the options.
-        Options::deleteInstance();
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }

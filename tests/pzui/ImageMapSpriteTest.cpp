@@ -1,14 +1,13 @@
 #include "tests/pzui/ImageMapFixture.h"
 
+#include "pzui/AnimationDef.h"
+#include "pzui/AnimationPlayback.h"
+#include "pzui/GraphicRef.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMapSprite.h"
 #include "pzui/Listener.h"
-
-#include "game/entities/AnimationDef.h"
-#include "game/entities/AnimationPlayback.h"
-#include "game/entities/GraphicRef.h"
-#include "game/play/LayerView.h"
 #include "pzui/Timer.h"
+#include "pzui/ViewMapping.h"
 
 #include <functional>
 
@@ -72,7 +71,7 @@ protected:
     }
 
     ImageMap* m_fish = nullptr;
-    LayerView m_view;
+    PZUI::ViewMapping m_view;
     ImageMapSprite m_sprite;
     AnimationDef m_animation;
 };

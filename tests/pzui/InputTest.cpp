@@ -2,19 +2,18 @@
 
 #include <SDL.h>
 
-#include <fstream>
 #include <string>
 
 #include "KEvent.h"
-#include "pzui/Timer.h"
 #include "KInput.h"
-#include "KWindowSDL.h"
-#include "game/app/DebugLog.h"
-#include "game/app/Globals.h"
-#include "game/app/Options.h"
+#include "pzui/DebugLog.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/Input.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
+#include "pzui/Timer.h"
+#include "tests/support/EngineAccess.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/UserFolder.h"
 
@@ -35,19 +34,15 @@ protected:
     ~InputTest() override
     {
         Input::deleteInstance();
-        Options::deleteInstance();
+        Manager::setServices(Manager::Services());
+        PZUI::GuiSettings::set(PZUI::GuiSettings());
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }
 
-    void writeOptions(const std::string& xml)
-    {
-        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml") << xml;
-    }
-
     void movePointer(int x, int y)
     {
-        SDL_WarpMouseInWindow(static_cast<KWindowSDL*>(m_screen.window())->getSdlWindow(), x, y);
+        SDL_WarpMouseInWindow(testsupport::sdlWindowOf(m_screen.window()), x, y);
         SDL_PumpEvents();
     }
 
@@ -227,8 +222,12 @@ TEST_F(InputTest, ResumingAfterRestAndJumpingFarSwitchesToTouchOnTheFirstRun)
 {
     ASSERT_TRUE(m_screen.isOpen());
     Timer::setFrameStep(0.016);
+    int touchSwitches = 0;
+    Manager::Services services;
+    services.useTouchControls = [&touchSwitches] { ++touchSwitches; };
+    Manager::setServices(services);
     Input* input = Input::getInstance();
-    ASSERT_TRUE(input->isJumpDetectorEnabled()) << "no options file: this is the first run";
+    ASSERT_TRUE(input->isJumpDetectorEnabled()) << "the settings of a first run";
 
     movePointer(100, 100);
     ASSERT_EQ(input->getMouseX(), 100) << "the pointer can be placed in this environment";
@@ -242,24 +241,22 @@ TEST_F(InputTest, ResumingAfterRestAndJumpingFarSwitchesToTouchOnTheFirstRun)
             input->update();
         }
         input->checkTouchInput();
-        EXPECT_EQ(Options::getInstance()->getControlMethodType(), 0) << "after " << jump << " jumps";
+        EXPECT_EQ(touchSwitches, 0) << "after " << jump << " jumps";
         movePointer(targets[jump][0], targets[jump][1]);
         input->update();
     }
     EXPECT_EQ(input->getJumpsOver200(), 3);
 
     input->checkTouchInput();
-    Options* options = Options::getInstance();
-    EXPECT_EQ(options->getControlMethodType(), 2);
-    EXPECT_TRUE(options->getProbablyTablet());
-    EXPECT_FALSE(options->getCustomCursor());
+    EXPECT_EQ(touchSwitches, 1) << "the game switches its settings to touch";
     Timer::setFrameStep(0.01);
 }
 
 TEST_F(InputTest, LaterRunsDoNotWatchForTouch)
 {
-    writeOptions("<options><display width=\"800\" height=\"600\" depth=\"32\" windowed=\"true\" "
-                 "numruns=\"4\"/></options>");
+    PZUI::GuiSettings settings;
+    settings.numRuns = 4;
+    PZUI::GuiSettings::set(settings);
     EXPECT_FALSE(Input::getInstance()->isJumpDetectorEnabled());
 }
 

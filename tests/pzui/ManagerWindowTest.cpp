@@ -11,11 +11,9 @@
 
 #include "KInput.h"
 #include "KWindow.h"
-#include "KWindowSDL.h"
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
-#include "game/screens/DisplayModes.h"
+#include "pzui/DebugLog.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
@@ -24,6 +22,7 @@
 #include "pzui/Timer.h"
 #include "pzui/Transition.h"
 #include "pzui/Window.h"
+#include "tests/support/EngineAccess.h"
 #include "tests/support/UserFolder.h"
 
 namespace {
@@ -53,8 +52,8 @@ private:
     double m_b;
 };
 
-// The GUI as the game starts it: an engine window under SDL's dummy driver, the display modes,
-// the settings and then the manager, which opens the game window.
+// The GUI as the game starts it: an engine window under SDL's dummy driver, the settings and then
+// the manager, which opens the game window.
 class ManagerWindowTest : public ::testing::Test {
 protected:
     ManagerWindowTest()
@@ -71,9 +70,7 @@ protected:
     {
         Manager::deleteInstance();
         Manager::setServices(Manager::Services());
-        DisplayModes::deleteInstance();
-        Options::deleteInstance();
-        Options::setServices(Options::Services());
+        PZUI::GuiSettings::set(PZUI::GuiSettings());
         Timer::deleteInstance();
         Timer::setTickSource(nullptr);
         DebugLog::deleteInstance();
@@ -83,34 +80,23 @@ protected:
         }
     }
 
-    void writeOptions(int width, int height, bool windowed)
+    // The settings the game hands over: a display mode of a later run.
+    static void useSettings(int width, int height, bool windowed)
     {
-        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-            << "<options><display width=\"" << width << "\" height=\"" << height << "\" depth=\"32\" windowed=\""
-            << (windowed ? "true" : "false") << "\" numruns=\"3\"/></options>";
+        PZUI::GuiSettings settings;
+        settings.screenWidth = width;
+        settings.screenHeight = height;
+        settings.windowed = windowed;
+        settings.fullscreenDepth = windowed ? -1 : 32;
+        settings.numRuns = 3;
+        PZUI::GuiSettings::set(settings);
     }
 
-    // With `optionsAcceptAnyMode` the settings keep whatever mode the file holds, so that only the
-    // manager's own check can replace it.
-    Manager* start(bool optionsAcceptAnyMode = false)
+    static Manager* start()
     {
-        KWindow* window = createEngineWindow();
-        if (!window) {
+        if (!createEngineWindow()) {
             return nullptr;
         }
-        DisplayModes* modes = DisplayModes::getInstance();
-        Options::Services services;
-        services.desktopWidth = modes->getDesktopWidth();
-        services.desktopHeight = modes->getDesktopHeight();
-        if (optionsAcceptAnyMode) {
-            services.isModeAvailable = [](int, int, int, bool) { return true; };
-        } else {
-            services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
-                return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
-            };
-        }
-        Options::setServices(services);
-        Options::getInstance();
         return Manager::getInstance();
     }
 
@@ -126,7 +112,7 @@ protected:
     {
         uint32_t value = 0;
         SDL_Rect area{x, y, 1, 1};
-        SDL_RenderReadPixels(KWindowSDL::getCurrentRenderer(), &area, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        SDL_RenderReadPixels(testsupport::currentRenderer(), &area, SDL_PIXELFORMAT_ARGB8888, &value, 4);
         return value;
     }
 
@@ -151,7 +137,7 @@ protected:
 TEST_F(ManagerWindowTest, TwoScreensSwitchWithAFadeThroughBlack)
 {
     ASSERT_TRUE(m_sdlStarted);
-    writeOptions(1024, 768, false);
+    useSettings(1024, 768, false);
     Manager* manager = start();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->isGameWindowOpen());
@@ -228,7 +214,7 @@ TEST_F(ManagerWindowTest, TwoScreensSwitchWithAFadeThroughBlack)
 TEST_F(ManagerWindowTest, WithoutARequestTheFrameIsNotCleared)
 {
     ASSERT_TRUE(m_sdlStarted);
-    writeOptions(1024, 768, false);
+    useSettings(1024, 768, false);
     Manager* manager = start();
     ASSERT_NE(manager, nullptr);
     Screen screen("mainmenu", 1.0, 0.0, 0.0);
@@ -246,7 +232,7 @@ TEST_F(ManagerWindowTest, WithoutARequestTheFrameIsNotCleared)
 TEST_F(ManagerWindowTest, TheLetterboxPreviewDrawsBarsForTheDeveloperMode)
 {
     ASSERT_TRUE(m_sdlStarted);
-    writeOptions(1024, 768, false);
+    useSettings(1024, 768, false);
     int mode = 0;
     Manager::Services services;
     services.developerDisplayMode = [&mode] { return mode; };
@@ -290,7 +276,7 @@ TEST_F(ManagerWindowTest, TheLetterboxPreviewDrawsBarsForTheDeveloperMode)
 TEST_F(ManagerWindowTest, TheLoadingBarFillsInTwentyTwoStepsUntilStartupEnds)
 {
     ASSERT_TRUE(m_sdlStarted);
-    writeOptions(1024, 768, false);
+    useSettings(1024, 768, false);
     Manager* manager = start();
     ASSERT_NE(manager, nullptr);
     for (int call = 1; call <= 21; ++call) {
@@ -311,26 +297,38 @@ TEST_F(ManagerWindowTest, TheLoadingBarFillsInTwentyTwoStepsUntilStartupEnds)
 TEST_F(ManagerWindowTest, AnUnavailableModeIsReplacedBeforeTheWindowOpens)
 {
     ASSERT_TRUE(m_sdlStarted);
-    // The dummy display lists only its own 1024 x 768; a window of that size does not fit it.
-    writeOptions(900, 700, true);
-    Manager* manager = start(true);
+    useSettings(900, 700, true);
+    std::vector<std::string> asked;
+    int defaultsChosen = 0;
+    Manager::Services services;
+    services.isDisplayModeAvailable = [&asked](int width, int height, int depth, bool windowed) {
+        asked.push_back(std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth) +
+                        (windowed ? " windowed" : ""));
+        return width == 1024 && height == 768 && !windowed;
+    };
+    services.chooseDefaultDisplayMode = [&defaultsChosen] {
+        ++defaultsChosen;
+        useSettings(1024, 768, false);
+    };
+    Manager::setServices(services);
+    Manager* manager = start();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isGameWindowOpen());
-    Options* options = Options::getInstance();
+    EXPECT_EQ(asked, std::vector<std::string>{"900x700x-1 windowed"});
+    EXPECT_EQ(defaultsChosen, 1);
     EXPECT_FALSE(manager->isWindowed());
-    EXPECT_EQ(manager->getScreenWidth(), options->getScreenWidth());
-    EXPECT_NE(manager->getScreenWidth(), 900);
+    EXPECT_EQ(manager->getScreenWidth(), 1024);
+    EXPECT_EQ(manager->getScreenHeight(), 768);
 
     const std::vector<std::string> lines = debugLog();
-    const std::string opened = "CreateGameWindow " + std::to_string(manager->getScreenWidth()) + " " +
-                               std::to_string(manager->getScreenHeight()) + " depth: 32 windowed: false vsync: false";
+    const std::string opened = "CreateGameWindow 1024 768 depth: 32 windowed: false vsync: false";
     EXPECT_NE(std::find(lines.begin(), lines.end(), opened), lines.end()) << opened;
 }
 
 TEST_F(ManagerWindowTest, TheDestructorFreesEverythingInItsOrder)
 {
     ASSERT_TRUE(m_sdlStarted);
-    writeOptions(1024, 768, false);
+    useSettings(1024, 768, false);
     Manager* manager = start();
     ASSERT_NE(manager, nullptr);
     PZUI::Window screen;
@@ -416,12 +414,12 @@ class ManagerPointerTest : public ManagerWindowTest {
 protected:
     ManagerPointerTest()
     {
-        writeOptions(1024, 768, false);
+        useSettings(1024, 768, false);
         m_manager = start();
         if (!m_manager) {
             return;
         }
-        SDL_Window* window = static_cast<KWindowSDL*>(m_manager->getEngineWindow())->getSdlWindow();
+        SDL_Window* window = testsupport::sdlWindowOf(m_manager->getEngineWindow());
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowSize(window, 1200, 900);
         SDL_PumpEvents();
@@ -443,7 +441,7 @@ protected:
 
     void movePointer(int x, int y)
     {
-        SDL_WarpMouseInWindow(static_cast<KWindowSDL*>(m_manager->getEngineWindow())->getSdlWindow(), x, y);
+        SDL_WarpMouseInWindow(testsupport::sdlWindowOf(m_manager->getEngineWindow()), x, y);
         SDL_PumpEvents();
     }
 

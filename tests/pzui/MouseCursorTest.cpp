@@ -40,6 +40,13 @@ protected:
         ImageMaps::setFolder("");
     }
 
+    static void useCustomCursor(bool on)
+    {
+        PZUI::GuiSettings settings = PZUI::GuiSettings::current();
+        settings.customCursor = on;
+        PZUI::GuiSettings::set(settings);
+    }
+
     uint32_t drawAt(MouseCursor& cursor, int x, int y, int probeX, int probeY)
     {
         m_screen.clear(0, 0, 0);
@@ -55,7 +62,7 @@ protected:
 TEST_F(MouseCursorTest, EachKindIsDrawnWithItsHotSpotOnThePointer)
 {
     ASSERT_TRUE(m_screen.isOpen());
-    Options::getInstance()->setCustomCursor(true);
+    useCustomCursor(true);
     MouseCursor cursor;
     EXPECT_EQ(cursor.getCursor(), MouseCursor::kArrow);
     EXPECT_TRUE(cursor.isVisible());
@@ -88,7 +95,7 @@ TEST_F(MouseCursorTest, EachKindIsDrawnWithItsHotSpotOnThePointer)
 TEST_F(MouseCursorTest, NothingIsDrawnWhileHiddenOrWithoutTheCustomCursor)
 {
     ASSERT_TRUE(m_screen.isOpen());
-    Options::getInstance()->setCustomCursor(true);
+    useCustomCursor(true);
     MouseCursor cursor;
     cursor.hide();
     EXPECT_EQ(drawAt(cursor, 50, 50, 48, 48), kBlack);
@@ -97,7 +104,7 @@ TEST_F(MouseCursorTest, NothingIsDrawnWhileHiddenOrWithoutTheCustomCursor)
     cursor.setAlpha(0.0f);
     EXPECT_EQ(drawAt(cursor, 50, 50, 48, 48), kBlack);
     cursor.setAlpha(1.0f);
-    Options::getInstance()->setCustomCursor(false);
+    useCustomCursor(false);
     EXPECT_EQ(drawAt(cursor, 50, 50, 48, 48), kBlack) << "the system pointer stands in";
 }
 

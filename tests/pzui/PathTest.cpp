@@ -1,14 +1,13 @@
 #include "pzui/Path.h"
 
-#include "game/app/Cheats.h"
-#include "game/app/DebugLog.h"
-#include "game/app/Options.h"
-#include "game/play/LayerView.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
+#include "pzui/DebugLog.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/Shapes.h"
+#include "pzui/ViewMapping.h"
 #include "pzui/XmlElement.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
@@ -274,16 +273,17 @@ TEST(PathTest, TheDevelopersPathDisplayMarksTheSampleFound)
     path.findNearestFraction(150, 5, false, 0.5);
     EXPECT_EQ(shapes->getDelayedShapeCount(), 1u);
 
-    // Without a query the developer's path-display flag decides.
-    Cheats::getInstance()->showPathDebug = true;
+    // Without a query the game's path-display flag decides.
+    Manager::Services services;
+    services.showPathDebug = [&] { return showPaths; };
+    Manager::setServices(services);
     path.findNearestFraction(150, 5, false, 0.5);
     EXPECT_EQ(shapes->getDelayedShapeCount(), 2u);
-    Cheats::getInstance()->showPathDebug = false;
+    showPaths = false;
     path.findNearestFraction(150, 5, false, 0.5);
     EXPECT_EQ(shapes->getDelayedShapeCount(), 2u);
 
-    Cheats::deleteInstance();
-    Options::deleteInstance();
+    Manager::setServices(Manager::Services());
     Shapes::deleteInstance();
     DebugLog::deleteInstance();
     Paths::deleteInstance();
@@ -411,7 +411,7 @@ TEST(PathTest, DebugDrawingMarksPointsHandlesAndTheCurve)
     Path path;
     path.addPoint(point(40, 100, -30, 0, 0, -60));
     path.addPoint(point(240, 100, 0, -60, 30, 0));
-    LayerView view;
+    PZUI::ViewMapping view;
     view.setScreenRect(0, 0, 320, 240);
     view.setScaleAndOffset(1.0, 1.0, -10.0, -20.0);
     path.draw(&view, Colour(0.0f, 1.0f, 0.0f, 1.0f));

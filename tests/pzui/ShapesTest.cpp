@@ -1,11 +1,11 @@
 #include "pzui/Shapes.h"
 
-#include "game/app/DebugLog.h"
-#include "game/play/LayerView.h"
 #include "pzui/Colour.h"
 #include "pzui/DebugDraw.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Paths.h"
 #include "pzui/Vector2.h"
+#include "pzui/ViewMapping.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/UserFolder.h"
 
@@ -57,9 +57,9 @@ protected:
     int markedPixels() const { return static_cast<int>(markedDistancesFrom(0, 0).size()); }
 
     // World units twice the size of pixels, world (0, 0) at pixel (10, 20).
-    LayerView zoomedView(int width = 320, int height = 240) const
+    PZUI::ViewMapping zoomedView(int width = 320, int height = 240) const
     {
-        LayerView view;
+        PZUI::ViewMapping view;
         view.setScreenRect(0, 0, width, height);
         view.setScaleAndOffset(2.0, 2.0, -10.0, -20.0);
         return view;
@@ -180,7 +180,7 @@ TEST_F(ShapesTest, QuadsTakeTheirColours)
 
 TEST_F(ShapesTest, AViewMapsWorldUnitsToPixels)
 {
-    LayerView view = zoomedView();
+    PZUI::ViewMapping view = zoomedView();
     m_shapes->fillRect(&view, 0, 0, 10, 10, 0, 0, 0, 1);
     EXPECT_EQ(red(at(12, 22)), 0);
     EXPECT_EQ(red(at(28, 38)), 0);
@@ -202,7 +202,7 @@ TEST_F(ShapesTest, AViewMapsWorldUnitsToPixels)
 TEST_F(ShapesTest, AViewSkipsCirclesWhollyOutsideIt)
 {
     // The view covers the screen's left 100 x 100 pixels.
-    LayerView view = zoomedView(100, 100);
+    PZUI::ViewMapping view = zoomedView(100, 100);
     struct Case {
         double worldX;
         double worldY;
@@ -226,7 +226,7 @@ TEST_F(ShapesTest, AViewSkipsCirclesWhollyOutsideIt)
 
 TEST_F(ShapesTest, QueuedShapesAreDrawnEachTimeUntilCleared)
 {
-    LayerView view = zoomedView();
+    PZUI::ViewMapping view = zoomedView();
     m_shapes->drawLineDelayed(false, 10, 200, 300, 200, 0, 0, 0, 0.5);
     m_shapes->fillCircleDelayed(true, 50, 50, 5, 0, 0, 0, 1);
     m_shapes->drawCircleDelayed(false, 250, 100, 20, 0, 0, 0, 1);
@@ -258,11 +258,12 @@ TEST_F(ShapesTest, QueuedShapesAreDrawnEachTimeUntilCleared)
 
 TEST_F(ShapesTest, ThePhysicsDebugDrawerScalesPhysicsUnitsToTheWorld)
 {
-    LayerView view;
+    PZUI::ViewMapping view;
     view.setScreenRect(0, 0, 320, 240);
     view.setScaleAndOffset(1.0, 1.0, 0.0, 0.0);
     PZUI::DebugDraw drawer;
     drawer.setView(&view);
+    drawer.setPhysicsToWorldScale(1.0 / 0.03);
     const b2Color physicsRed(1.0f, 0.0f, 0.0f);
 
     // 0.03 physics units per world unit: the square spans world 30..90.

@@ -1,7 +1,8 @@
 #include "pzui/StringTable.h"
 
-#include "game/app/DebugLog.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Languages.h"
+#include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
@@ -62,6 +63,7 @@ protected:
     {
         StringTable::deleteInstance();
         Languages::deleteInstance();
+        Manager::setServices(Manager::Services());
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }
@@ -193,13 +195,16 @@ TEST_F(StringTableTest, UnusedKeysAreTheOnesNeverAskedFor)
         {"meters_abr", "m"},
         {"never", "3"},
     });
+    Manager::Services services;
+    services.runtimeStringKeys = [] { return std::vector<std::string>{"meters_abr", "meters_full"}; };
+    Manager::setServices(services);
     table->getText("asked");
     table->markKeyUsed("marked");
     EXPECT_EQ(table->findUnusedStrings(), (std::vector<std::string>{"meters_abr", "never"}));
 
     table->printUnusedStrings();
     EXPECT_EQ(table->findUnusedStrings(), std::vector<std::string>{"never"})
-        << "unit names are built at run time and count as used";
+        << "keys the game builds at run time count as used";
     EXPECT_EQ(countOf(readDebugLog(), "Unused string: never\n"), 1);
 }
 

@@ -3,7 +3,6 @@
 #include "pzui/EggTimers.h"
 #include "pzui/FrameRateCounter.h"
 
-#include "game/app/Globals.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

@@ -1,6 +1,6 @@
 #include "pzui/Utilities.h"
 
-#include "game/app/DebugLog.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Languages.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"

@@ -4,7 +4,6 @@
 
 #include "KHttpClient.h"
 #include "pzui/Timer.h"
-#include "game/app/Globals.h"
 #include "pzui/HttpRequest.h"
 #include "pzui/WinHttpHelper.h"
 #include "pzui/WinHttpHelperManager.h"

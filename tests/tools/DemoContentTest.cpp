@@ -1,6 +1,6 @@
-#include "game/app/DebugLog.h"
 #include "game/app/LevelDefinitions.h"
 #include "game/app/UnitConverter.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"

@@ -61,7 +61,8 @@ public:
     void draw();
 
     // Script functions bound to this console: "cout" (value) prints it; "load" (profile name) and
-    // "reload" () ask the next open update to reload a profile's progress files.
+    // "reload" () ask the next open update to reload a profile's progress files, which the game
+    // does through the manager's services.
     int cout(lua_State* state);
     int load(lua_State* state);
     int reload(lua_State* state);
@@ -87,9 +88,6 @@ private:
     // The console's thread of the current script state, made on first use.
     lua_State* scriptThread();
     void showHistoryLine();
-    // Unloads (saving) and loads again the progress files of the named profile.
-    static void reloadProfileData(const std::string& profileName);
-    void loadProfile(const std::string& profileName);
 
     lua_State* m_thread = nullptr;
     // Which script state the thread belongs to: a new state needs a new thread.

@@ -2,21 +2,24 @@
 
 #include <box2d/b2_draw.h>
 
-class LayerView;
-
 namespace PZUI {
 
+class ViewMapping;
+
 // Lets the physics world draw its bodies through Shapes: physics positions and lengths are scaled
-// to world units and drawn through the view, in the physics engine's colour. Segments,
-// transforms and points are not drawn.
+// to world units by the scale its owner gives and drawn through the view, in the physics engine's
+// colour. Segments, transforms and points are not drawn.
 class DebugDraw : public b2Draw {
 public:
     DebugDraw() = default;
     ~DebugDraw() override = default;
 
     // The view to draw through (not owned); null to take it away.
-    void setView(LayerView* view) { m_view = view; }
-    LayerView* getView() const { return m_view; }
+    void setView(ViewMapping* view) { m_view = view; }
+    ViewMapping* getView() const { return m_view; }
+    // World units per physics unit; 1 until the owner sets its world's scale.
+    void setPhysicsToWorldScale(double scale) { m_physicsToWorldScale = scale; }
+    double getPhysicsToWorldScale() const { return m_physicsToWorldScale; }
 
     void DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
     // Filled at alpha 0.4, then outlined.
@@ -30,7 +33,8 @@ public:
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
 private:
-    LayerView* m_view = nullptr;
+    ViewMapping* m_view = nullptr;
+    double m_physicsToWorldScale = 1.0;
 };
 
 } // namespace PZUI

@@ -12,7 +12,7 @@ public:
                      double b, double a, bool filled);
 
     // Through the view only when the shape was queued to use one, else in screen pixels.
-    void draw(LayerView* view) override;
+    void draw(ViewMapping* view) override;
 
 private:
     bool m_useView;

@@ -11,7 +11,7 @@ public:
                    double b, double a);
 
     // Through the view only when the shape was queued to use one, else in screen pixels.
-    void draw(LayerView* view) override;
+    void draw(ViewMapping* view) override;
 
 private:
     bool m_useView;

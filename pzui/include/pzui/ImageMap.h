@@ -194,3 +194,6 @@ private:
     int m_clipRight = 0;
     int m_clipBottom = 0;
 };
+
+// Whether image maps load their pictures with mipmaps; "-nomipmaps" clears it.
+extern bool mipmapPictures;

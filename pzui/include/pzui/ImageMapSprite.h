@@ -11,10 +11,10 @@ class AnimationPlayback;
 class GraphicRef;
 class ImageMap;
 class ImageMapCellRef;
-class LayerView;
 
 namespace PZUI {
 class Listener;
+class ViewMapping;
 }
 
 // The drawable picture of a level object: one cell of an image map, or an animation played from a
@@ -73,10 +73,10 @@ public:
     // Once per game update.
     void updateAnimation();
 
-    void draw(const LayerView& view);
+    void draw(const PZUI::ViewMapping& view);
     // With a locked colour the sprite gets its own colour back afterwards (the alpha always); an
     // unlocked sprite keeps the given colour.
-    void drawWithColour(const LayerView& view, float r, float g, float b, float a);
+    void drawWithColour(const PZUI::ViewMapping& view, float r, float g, float b, float a);
 
     // Marks the sprite's map and its animation's maps as needed.
     void markImagesNeeded();

@@ -80,8 +80,8 @@ public:
     const std::string& getJoystickTypeName(int controller) const;
     const std::string& getJoystickName(int controller) const;
 
-    // After three or more long jumps of a resting pointer on the first run: switches the settings
-    // to touch control and refreshes the game window's tip.
+    // After three or more long jumps of a resting pointer on the first run: has the game switch its
+    // settings to touch control and refreshes the game window's tip.
     void checkTouchInput();
 
     // The first-run pointer-jump statistics.

@@ -11,6 +11,7 @@ class FrameRateCounter;
 class PlatformServices;
 class ParticleEngine;
 struct GuiEvent;
+struct lua_State;
 
 namespace PZUI {
 class Window;
@@ -32,8 +33,9 @@ class TextButton;
 // never cleared or presented), which is how the GUI's own tests use it. Main thread only.
 class Manager {
 public:
-    // What the manager calls in the game for each update, event and shutdown. Game start-up fills
-    // it before the first getInstance; an empty member is skipped.
+    // Everything the GUI library calls in the game: for each update, event and shutdown, and for
+    // the library objects that act on the game's data. Game start-up fills it before the first
+    // getInstance; an empty member is skipped (a query answers false, 0, empty or null).
     struct Services {
         // Update steps 2, 17 and 20, and the event hook that sees every event last.
         std::function<void()> updateSplashAds;
@@ -50,6 +52,38 @@ public:
         std::function<void()> deleteTileImages;
         // The game window's tip after the control method changed to touch.
         std::function<void()> refreshGameWindowTip;
+
+        // The display check before the game window opens: a mode the display lacks (or a window
+        // that failed to open) makes the game choose its default mode, save it and hand the new
+        // settings over before the manager reads them again. No check: every mode is available.
+        std::function<bool(int width, int height, int depth, bool windowed)> isDisplayModeAvailable;
+        std::function<void()> chooseDefaultDisplayMode;
+        std::function<std::string()> windowTitle;
+        // The two particle engines drawn over the window tree: the game makes them (pool size,
+        // additive flag) and the manager updates, draws and deletes them through the game. These
+        // must not change while the manager lives.
+        std::function<ParticleEngine*(PZUI::Window* owner, int particleCount, bool additive)> createParticleEngine;
+        std::function<void(ParticleEngine* engine)> updateParticleEngine;
+        std::function<void(ParticleEngine* engine)> drawParticleEngine;
+        std::function<void(ParticleEngine* engine)> deleteParticleEngine;
+
+        // The input service saw the pointer jump like a finger on a first run: the game switches
+        // its controls to touch and saves its settings, before the game window's tip is refreshed.
+        std::function<void()> useTouchControls;
+        // Whether the developer's path display is on (paths mark the sample they settle on).
+        std::function<bool()> showPathDebug;
+        // Keys of the string table that the game builds at run time (the unit names), which the
+        // unused-string report counts as used.
+        std::function<std::vector<std::string>()> runtimeStringKeys;
+        // The console's script thread: a new coroutine of the game's script state, and the number of
+        // script states made so far (the state is made first when there is none), so that a new
+        // state gets a new thread.
+        std::function<lua_State*()> newScriptThread;
+        std::function<int()> scriptGeneration;
+        // The console's "reload" (the active profile's progress files, saved and read again) and
+        // "load" (another profile's, by making it the active one).
+        std::function<void()> reloadActiveProfile;
+        std::function<void(const std::string& profileName)> loadProfile;
     };
 
     static constexpr int kParticleCount = 600;
@@ -142,6 +176,10 @@ private:
 
     void readDisplaySettings();
     void openGameWindow();
+    // The game's default display mode, then the settings read again.
+    void useDefaultDisplayMode();
+    ParticleEngine* makeParticleEngine(bool additive);
+    static void deleteParticleEngine(ParticleEngine*& engine);
     void createSharedWidgets();
     PZUI::Label* makeFrameRateLabel(int marginY);
     PZUI::TextButton* makeSharedButton(int width, const char* captionKey);

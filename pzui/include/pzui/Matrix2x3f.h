@@ -33,3 +33,6 @@ public:
     void setTranslation(float x, float y);
     void translate(float dx, float dy);
 };
+
+// The unit 2-D transform, passed where skeleton drawing needs no transform.
+extern const Matrix2x3f identityMatrix2x3;

@@ -9,7 +9,6 @@
 class BinaryReader;
 class BinaryWriter;
 class Colour;
-class LayerView;
 class XmlElement;
 
 // out = P0 (1 - t)^3 + 3 P1 (1 - t)^2 t + 3 P2 (1 - t) t^2 + P3 t^3, per coordinate. Note the order
@@ -18,6 +17,8 @@ void cubicBezierPoint(Vector2& out, const Vector2& p0, const Vector2& p3, const 
                       const Vector2& p2, double t);
 
 namespace PZUI {
+
+class ViewMapping;
 
 // One control point of a spline: the point on the curve and its two tangent handles, both
 // relative to it.
@@ -84,17 +85,17 @@ public:
 
     // Developer drawing through the view: the control points (red), their handles (grey lines to
     // blue squares) and the curve in the given colour. Resamples first when there are no samples.
-    void draw(LayerView* view, float r, float g, float b, float a);
-    void draw(LayerView* view, const Colour& colour);
+    void draw(ViewMapping* view, float r, float g, float b, float a);
+    void draw(ViewMapping* view, const Colour& colour);
 
     // Program text that rebuilds the path (all values written four times larger).
     std::string generateCode() const;
 
     const std::vector<Vector2>& getSamples() const { return m_samples; }
 
-    // While the developer's path display is on (Cheats::showPathDebug), every successful local
-    // search queues a small circle on the sample it settled on. A query set here answers in the
-    // flag's place; null goes back to the flag.
+    // While the developer's path display is on (the GUI manager's showPathDebug service), every
+    // successful local search queues a small circle on the sample it settled on. A query set here
+    // answers in the service's place; null goes back to the service.
     static void setDebugMarkQuery(std::function<bool()> query);
 
 private:

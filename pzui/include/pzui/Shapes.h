@@ -5,11 +5,11 @@
 
 class Colour;
 class KGraphic;
-class LayerView;
 class Vector2;
 
 namespace PZUI {
 class DelayShape;
+class ViewMapping;
 class Window;
 }
 
@@ -24,91 +24,91 @@ public:
     // Also deletes the shapes still queued.
     static void deleteInstance();
 
-    void drawLine(LayerView* view, double x1, double y1, double x2, double y2,
+    void drawLine(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a);
     // Filled, axis-aligned, between the two corners.
-    void fillRect(LayerView* view, double x1, double y1, double x2, double y2,
+    void fillRect(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a);
     // The outline as four lines: top, bottom, left, right.
-    void drawRect(LayerView* view, double x1, double y1, double x2, double y2,
+    void drawRect(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a);
     // Fills the band between the outer and the inner rectangle with four rectangles: left,
     // right, top, bottom.
-    void fillFrame(LayerView* view, double outerX1, double outerY1, double outerX2, double outerY2,
+    void fillFrame(PZUI::ViewMapping* view, double outerX1, double outerY1, double outerX2, double outerY2,
                    double innerX1, double innerY1, double innerX2, double innerY2,
                    double r, double g, double b, double a);
     // An outline of 10 to 100 straight segments.
-    void drawCircle(LayerView* view, double x, double y, double radius,
+    void drawCircle(PZUI::ViewMapping* view, double x, double y, double radius,
                     double r, double g, double b, double a);
-    void drawCircleLines(LayerView* view, double x, double y, double radius,
+    void drawCircleLines(PZUI::ViewMapping* view, double x, double y, double radius,
                          double r, double g, double b, double a);
     // One horizontal line per pixel row.
-    void fillCircle(LayerView* view, double x, double y, double radius,
+    void fillCircle(PZUI::ViewMapping* view, double x, double y, double radius,
                     double r, double g, double b, double a);
-    void fillTriangle(LayerView* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
+    void fillTriangle(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                       double r, double g, double b, double a);
     // Corners in order around the quad.
-    void fillQuad(LayerView* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
+    void fillQuad(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                   const Vector2& p4, double r, double g, double b, double a);
     // One colour per corner, in the corners' order.
-    void fillQuadColours(LayerView* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
+    void fillQuadColours(PZUI::ViewMapping* view, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                          const Vector2& p4, const Colour& c1, const Colour& c2, const Colour& c3,
                          const Colour& c4);
     // A fan of triangles from the first point: right for convex polygons. Nothing for fewer than
     // three points.
-    void fillPolygon(LayerView* view, const std::vector<Vector2>& points,
+    void fillPolygon(PZUI::ViewMapping* view, const std::vector<Vector2>& points,
                      double r, double g, double b, double a);
     // The closed outline. Nothing for fewer than three points.
-    void drawPolygon(LayerView* view, const std::vector<Vector2>& points,
+    void drawPolygon(PZUI::ViewMapping* view, const std::vector<Vector2>& points,
                      double r, double g, double b, double a);
 
     // Screen-pixel forms for the screens, which pass their window or null.
     void drawLine(const PZUI::Window*, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { drawLine(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { drawLine(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void drawLine(std::nullptr_t, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { drawLine(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { drawLine(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void fillRect(const PZUI::Window*, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { fillRect(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { fillRect(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void fillRect(std::nullptr_t, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { fillRect(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { fillRect(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void drawRect(const PZUI::Window*, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { drawRect(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { drawRect(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void drawRect(std::nullptr_t, double x1, double y1, double x2, double y2,
                   double r, double g, double b, double a)
-    { drawRect(static_cast<LayerView*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
+    { drawRect(static_cast<PZUI::ViewMapping*>(nullptr), x1, y1, x2, y2, r, g, b, a); }
     void fillFrame(const PZUI::Window*, double outerX1, double outerY1, double outerX2,
                    double outerY2, double innerX1, double innerY1, double innerX2, double innerY2,
                    double r, double g, double b, double a)
     {
-        fillFrame(static_cast<LayerView*>(nullptr), outerX1, outerY1, outerX2, outerY2, innerX1,
+        fillFrame(static_cast<PZUI::ViewMapping*>(nullptr), outerX1, outerY1, outerX2, outerY2, innerX1,
                   innerY1, innerX2, innerY2, r, g, b, a);
     }
     void fillFrame(std::nullptr_t, double outerX1, double outerY1, double outerX2, double outerY2,
                    double innerX1, double innerY1, double innerX2, double innerY2,
                    double r, double g, double b, double a)
     {
-        fillFrame(static_cast<LayerView*>(nullptr), outerX1, outerY1, outerX2, outerY2, innerX1,
+        fillFrame(static_cast<PZUI::ViewMapping*>(nullptr), outerX1, outerY1, outerX2, outerY2, innerX1,
                   innerY1, innerX2, innerY2, r, g, b, a);
     }
     void fillQuad(const PZUI::Window*, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                   const Vector2& p4, double r, double g, double b, double a)
-    { fillQuad(static_cast<LayerView*>(nullptr), p1, p2, p3, p4, r, g, b, a); }
+    { fillQuad(static_cast<PZUI::ViewMapping*>(nullptr), p1, p2, p3, p4, r, g, b, a); }
     void fillQuad(std::nullptr_t, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                   const Vector2& p4, double r, double g, double b, double a)
-    { fillQuad(static_cast<LayerView*>(nullptr), p1, p2, p3, p4, r, g, b, a); }
+    { fillQuad(static_cast<PZUI::ViewMapping*>(nullptr), p1, p2, p3, p4, r, g, b, a); }
     void fillQuadColours(const PZUI::Window*, const Vector2& p1, const Vector2& p2,
                          const Vector2& p3, const Vector2& p4, const Colour& c1, const Colour& c2,
                          const Colour& c3, const Colour& c4)
-    { fillQuadColours(static_cast<LayerView*>(nullptr), p1, p2, p3, p4, c1, c2, c3, c4); }
+    { fillQuadColours(static_cast<PZUI::ViewMapping*>(nullptr), p1, p2, p3, p4, c1, c2, c3, c4); }
     void fillQuadColours(std::nullptr_t, const Vector2& p1, const Vector2& p2, const Vector2& p3,
                          const Vector2& p4, const Colour& c1, const Colour& c2, const Colour& c3,
                          const Colour& c4)
-    { fillQuadColours(static_cast<LayerView*>(nullptr), p1, p2, p3, p4, c1, c2, c3, c4); }
+    { fillQuadColours(static_cast<PZUI::ViewMapping*>(nullptr), p1, p2, p3, p4, c1, c2, c3, c4); }
 
     // Queued shapes, drawn by drawDelayedShapes until clearDelayedShapes: through the view given
     // then when useView is set, else in screen pixels.
@@ -119,7 +119,7 @@ public:
     void drawLineDelayed(bool useView, double x1, double y1, double x2, double y2,
                          double r, double g, double b, double a);
     // Draws the queue in order; the queue stays as it is.
-    void drawDelayedShapes(LayerView* view);
+    void drawDelayedShapes(PZUI::ViewMapping* view);
     void clearDelayedShapes();
     std::size_t getDelayedShapeCount() const { return m_delayed.size(); }
 

@@ -43,8 +43,8 @@ public:
     void markKeyUsed(const std::string& key);
     // The keys of the table that were never asked for, in key order.
     std::vector<std::string> findUnusedStrings() const;
-    // Marks the keys the game builds at run time (unit names) as used, then writes every key
-    // still unused to the debug log, one line each.
+    // Marks the keys the game builds at run time (the manager's runtimeStringKeys) as used, then
+    // writes every key still unused to the debug log, one line each.
     void printUnusedStrings();
 
     // Script functions, bound by the script manager.

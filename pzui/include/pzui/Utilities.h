@@ -129,3 +129,7 @@ int intToFrancs(lua_State* state);
 int randomDouble(lua_State* state);
 int randomInt(lua_State* state);
 int rotatePoint(lua_State* state);
+
+// A protected call of the function on top of the state's stack below its argCount arguments.
+// 0 on success with resultCount results pushed; otherwise the status, with the error value on top.
+int scriptPcall(lua_State* state, int argCount, int resultCount);

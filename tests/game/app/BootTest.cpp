@@ -9,11 +9,11 @@
 #include "pzui/Window.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
+#include "tests/support/EngineAccess.h"
 #include "tests/support/UserFolder.h"
 
 #include "KSound.h"
 #include "KWindow.h"
-#include "KWindowSDL.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST_F(BootTest, TheGameShowsItsLoadingTextPlaysTheIntroRunsAndSavesThePlayerOnQ
     // The last loading frame is still on screen: the text sits in the band between 80 pixels above
     // the bottom of the game's screen and the progress bar, which starts 40 pixels above it in the
     // same colour. Game pixels are mapped to the renderer's output in case it scales them.
-    SDL_Renderer* renderer = static_cast<KWindowSDL*>(m_window)->getRenderer();
+    SDL_Renderer* renderer = testsupport::rendererOf(m_window);
     ASSERT_NE(renderer, nullptr);
     const int screenWidth = Options::getInstance()->getScreenWidth();
     const int screenHeight = Options::getInstance()->getScreenHeight();
@@ -204,7 +204,7 @@ TEST_F(BootTest, ClosingTheWindowEndsTheLoopAndTheGameStillSaves)
     ASSERT_TRUE(boot());
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<KWindowSDL*>(m_window)->getSdlWindow(), &info));
+    ASSERT_TRUE(SDL_GetWindowWMInfo(testsupport::sdlWindowOf(m_window), &info));
     ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
     Display* display = info.info.x11.display;
     const ::Window xWindow = info.info.x11.window;

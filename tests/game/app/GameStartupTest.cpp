@@ -350,6 +350,21 @@ TEST_F(GameStartupTest, PlayerFilesAreWrittenUnderTheirNamesAndReadBackOnTheNext
     EXPECT_EQ(userFiles(), files);
 }
 
+TEST_F(GameStartupTest, AFirstRunShowsFullDetailWhateverTheFileSays)
+{
+    const struct {
+        int runsBefore;
+        bool highDetail;
+    } cases[] = {{0, true}, {3, false}};
+    for (const auto& c : cases) {
+        std::ofstream(m_folder + "options.xml") << "<options highdetail=\"false\"><display numruns=\"" << c.runsBefore
+                                                << "\"/></options>";
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Options::getInstance()->getHighDetail(), c.highDetail) << c.runsBefore << " runs before";
+        shutdownGame();
+    }
+}
+
 TEST_F(GameStartupTest, TypedWordsReachTheCheatsThroughTheGui)
 {
     ASSERT_TRUE(start());

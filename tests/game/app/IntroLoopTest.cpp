@@ -1,7 +1,7 @@
-#include "game/app/DebugLog.h"
 #include "game/app/IOSGameController.h"
 #include "game/app/IntroLoop.h"
 #include "game/app/StartupLoadingText.h"
+#include "pzui/DebugLog.h"
 #include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
 #include "tests/game/app/SoundFixture.h"

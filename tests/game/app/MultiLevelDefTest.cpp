@@ -1,4 +1,3 @@
-#include "game/app/Globals.h"
 #include "game/app/MultiLevelDef.h"
 #include "game/world/Level.h"
 #include "pzui/Timer.h"

@@ -1,5 +1,6 @@
-#include "game/app/DebugLog.h"
 #include "game/app/Options.h"
+#include "pzui/DebugLog.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/StringTable.h"
 #include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
@@ -349,6 +350,37 @@ TEST_F(OptionsTest, CustomCursorHidesAndShowsTheSystemPointer)
     EXPECT_FALSE(options->getCustomCursor());
     options->setCustomCursor(true);
     EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OptionsTest, TheGuiLibrarySeesTheActiveSettingsAsTheyChange)
+{
+    writeUserFile("options.xml", "<options customcursor=\"false\"><display width=\"1280\" height=\"720\" depth=\"16\" "
+                                 "vsync=\"true\" windowed=\"false\" numruns=\"4\"/><control joystickonnew2=\"false\"/>"
+                                 "</options>");
+    Options* options = Options::getInstance();
+    const PZUI::GuiSettings& gui = PZUI::GuiSettings::current();
+    EXPECT_EQ(gui.screenWidth, 1280);
+    EXPECT_EQ(gui.screenHeight, 720);
+    EXPECT_EQ(gui.fullscreenDepth, 16);
+    EXPECT_TRUE(gui.vsync);
+    EXPECT_FALSE(gui.windowed);
+    EXPECT_TRUE(gui.smallScreen);
+    EXPECT_FALSE(gui.customCursor);
+    EXPECT_EQ(gui.numRuns, 5);
+    EXPECT_FALSE(gui.joystickOnNew);
+
+    options->setWindowed(true);
+    EXPECT_TRUE(gui.windowed);
+    EXPECT_EQ(gui.fullscreenDepth, -1);
+    options->setCustomCursor(true);
+    EXPECT_TRUE(gui.customCursor);
+    options->setJoystickOnNew(true);
+    EXPECT_TRUE(gui.joystickOnNew);
+    options->chooseDefaultDisplayMode();
+    EXPECT_EQ(gui.screenWidth, options->getScreenWidth());
+    EXPECT_EQ(gui.screenHeight, options->getScreenHeight());
+    EXPECT_FALSE(gui.windowed);
+    EXPECT_EQ(gui.smallScreen, options->isSmallScreen());
 }
 
 TEST_F(OptionsTest, WindowTitlePrefersTheAsciiSafeText)

@@ -5,11 +5,11 @@
 #include "KImage.h"
 #include "game/app/Globals.h"
 #include "game/screens/SplashAdWindow.h"
-#include "generic/KImageHandlerBmp.h"
 #include "pzui/Timer.h"
 #include "pzui/WinHttpHelperManager.h"
 #include "pzui/XmlDocument.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/support/EngineAccess.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -47,8 +47,7 @@ std::string bmpPicture(int width, int height, size_t padTo = 0)
     for (int i = 0; i < width * height; ++i)
         pixels[i] = 0xff0080ffu;
     image.setPixels(width, height, false, std::move(pixels));
-    std::vector<unsigned char> bytes;
-    KImageHandlerBmp().encode(bytes, &image, 100);
+    const std::vector<unsigned char> bytes = testsupport::encodeBmp(image);
     std::string data(bytes.begin(), bytes.end());
     if (data.size() < padTo)
         data.resize(padTo, '\0');

@@ -1,6 +1,6 @@
 #include "game/app/UnitConverter.h"
 
-#include "game/app/DebugLog.h"
+#include "pzui/DebugLog.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "tests/support/TempDir.h"

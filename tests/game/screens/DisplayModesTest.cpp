@@ -3,39 +3,15 @@
 #include <SDL.h>
 
 #include <cstdlib>
-
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "KWindow.h"
-#include "KWindowSDL.h"
 #include "game/screens/DisplayModes.h"
 #include "pzui/Manager.h"
+#include "tests/support/EngineAccess.h"
 
 namespace {
-
-// A display that reports the given modes, in order, on a desktop of the given size.
-class FakeDisplay : public KWindowSDL {
-public:
-    FakeDisplay(int desktopWidth, int desktopHeight, std::vector<KDisplayMode> modes)
-        : KWindowSDL(0, true), m_width(desktopWidth), m_height(desktopHeight), m_modes(std::move(modes))
-    {
-    }
-    int getDesktopWidth() override { return m_width; }
-    int getDesktopHeight() override { return m_height; }
-    bool fitsDesktop(int width, int height) override { return m_width >= width && m_height >= height + 30; }
-    void enumerateDisplayModes(const KDisplayModeCallback& callback) override
-    {
-        for (const KDisplayMode& mode : m_modes) {
-            callback(mode);
-        }
-    }
-
-private:
-    int m_width;
-    int m_height;
-    std::vector<KDisplayMode> m_modes;
-};
 
 KDisplayMode reported(int width, int height, int bits) { return KDisplayMode{width, height, bits, 60}; }
 
@@ -53,8 +29,8 @@ TEST(DisplayModesTest, ReportedModesMergeByDepthWithinTheSizeLimits)
         modes.push_back(reported(801 + i, 601, 32));
     }
     modes.push_back(reported(800, 600, 32));
-    FakeDisplay display(1920, 1080, modes);
-    DisplayModes* list = DisplayModes::createInstance(&display);
+    const std::unique_ptr<KWindow> display = testsupport::makeFakeDisplay(1920, 1080, modes);
+    DisplayModes* list = DisplayModes::createInstance(display.get());
 
     const DisplayMode& first = list->getFullscreenModes().front();
     EXPECT_EQ(first.width, 1024);
@@ -89,8 +65,9 @@ TEST(DisplayModesTest, ReportedModesMergeByDepthWithinTheSizeLimits)
 
 TEST(DisplayModesTest, WithNoUsableModeASmallDesktopFallsBackTo800x600)
 {
-    FakeDisplay display(1000, 700, {reported(640, 480, 32), reported(1000, 700, 8)});
-    DisplayModes* list = DisplayModes::createInstance(&display);
+    const std::unique_ptr<KWindow> display =
+        testsupport::makeFakeDisplay(1000, 700, {reported(640, 480, 32), reported(1000, 700, 8)});
+    DisplayModes* list = DisplayModes::createInstance(display.get());
     ASSERT_EQ(list->getFullscreenModes().size(), 1u);
     EXPECT_EQ(list->getFullscreenModes()[0].width, 800);
     EXPECT_EQ(list->getFullscreenModes()[0].height, 600);

@@ -1,6 +1,6 @@
-#include "game/entities/AnimationDefs.h"
+#include "pzui/AnimationDefs.h"
 
-#include "game/entities/AnimationDef.h"
+#include "pzui/AnimationDef.h"
 
 AnimationDefs* AnimationDefs::s_instance = nullptr;
 

@@ -1,4 +1,4 @@
-#include "game/entities/AnimationDef.h"
+#include "pzui/AnimationDef.h"
 
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"

@@ -1,6 +1,6 @@
-#include "game/entities/AnimationPlayback.h"
+#include "pzui/AnimationPlayback.h"
 
-#include "game/entities/AnimationDef.h"
+#include "pzui/AnimationDef.h"
 #include "pzui/Listener.h"
 #include "pzui/Timer.h"
 

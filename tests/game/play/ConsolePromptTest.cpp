@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameStartup.h"
 #include "game/app/LevelProgress.h"
 #include "game/app/MidLevelProgress.h"
 #include "game/app/Profiles.h"
 #include "game/app/TotalEntitiesEaten.h"
 #include "game/play/ScriptManager.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/Manager.h"
 #include "pzui/StringTable.h"
 #include "pzui/TextButton.h"
 #include "pzui/Timer.h"
@@ -60,10 +62,12 @@ int record(lua_State* state)
     return 0;
 }
 
+// The console on the game's script state and player files, as the game hands them to the GUI.
 class ConsolePromptTest : public widgettest::WidgetDrawFixture {
 protected:
     ConsolePromptTest()
     {
+        setManagerServices();
         recorded().clear();
         ScriptManager* scripts = ScriptManager::getInstance();
         scripts->bindFunction("record", &record);
@@ -80,6 +84,7 @@ protected:
         LevelProgress::deleteInstance();
         Profiles::deleteInstance();
         StringTable::deleteInstance();
+        Manager::setServices(Manager::Services());
     }
 
     void type(const std::string& text)

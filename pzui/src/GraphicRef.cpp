@@ -1,4 +1,4 @@
-#include "game/entities/GraphicRef.h"
+#include "pzui/GraphicRef.h"
 
 void GraphicRef::setCell(const std::string& name)
 {

@@ -1,4 +1,4 @@
-#include "game/app/DebugLog.h"
+#include "pzui/DebugLog.h"
 
 #include "pzui/Paths.h"
 

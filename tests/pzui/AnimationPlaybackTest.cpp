@@ -1,8 +1,8 @@
-#include "game/entities/AnimationPlayback.h"
+#include "pzui/AnimationPlayback.h"
 
 #include <gtest/gtest.h>
 
-#include "game/entities/AnimationDef.h"
+#include "pzui/AnimationDef.h"
 #include "pzui/Listener.h"
 #include "pzui/Timer.h"
 
