@@ -1,8 +1,8 @@
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "game/app/GameStartup.h"
-#include "game/app/LevelProgress.h"
-#include "game/app/Profiles.h"
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/Profiles.h"
+#include "game/app/startup/GameStartup.h"
 #include "pzui/Manager.h"
 #include "pzui/Utilities.h"
 

@@ -23,7 +23,7 @@
 #include "KGraphic.h"
 #include "KTrueText.h"
 #include "KWindowSDL.h"
-#include "game/app/Options.h"
+#include "game/app/player/Options.h"
 #include "game/screens/DisplayModes.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"

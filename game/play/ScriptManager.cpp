@@ -6,9 +6,9 @@
 #include <lua.hpp>
 
 #include "KEngine.h"
-#include "game/app/Cheats.h"
-#include "game/app/Options.h"
-#include "game/app/SoundEffectSystem.h"
+#include "game/app/input/Cheats.h"
+#include "game/app/player/Options.h"
+#include "game/app/sound/SoundEffectSystem.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"

@@ -5,7 +5,7 @@
 
 #include "KEngine.h"
 #include "KMiscTools.h"
-#include "game/app/Globals.h"
+#include "game/app/startup/Globals.h"
 #include "pzui/DebugLog.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "game/app/LevelDefinitions.h"
-#include "game/app/UnitConverter.h"
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/UnitConverter.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/ImageMap.h"

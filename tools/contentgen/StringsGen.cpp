@@ -1,7 +1,7 @@
 #include "tools/contentgen/ContentGenerator.h"
 
-#include "game/app/LevelDefinitions.h"
-#include "game/app/UnitConverter.h"
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/UnitConverter.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/app/LevelProgress.h"
-#include "game/app/MidLevelProgress.h"
-#include "game/app/Options.h"
-#include "game/app/Profiles.h"
-#include "game/app/TotalEntitiesEaten.h"
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/Options.h"
+#include "game/app/player/Profiles.h"
+#include "game/app/player/TotalEntitiesEaten.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "pzui/Paths.h"
 #include "tests/support/UserFolder.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameStartup.h"
-#include "game/app/LevelProgress.h"
-#include "game/app/MidLevelProgress.h"
-#include "game/app/Profiles.h"
-#include "game/app/TotalEntitiesEaten.h"
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/Profiles.h"
+#include "game/app/player/TotalEntitiesEaten.h"
+#include "game/app/startup/GameStartup.h"
 #include "game/play/ScriptManager.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Manager.h"

@@ -1,3 +1,0 @@
-#include "game/app/Globals.h"
-
-PendingWebAddress pendingWebAddress;

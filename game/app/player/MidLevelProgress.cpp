@@ -1,0 +1,237 @@
+#include "game/app/player/MidLevelProgress.h"
+
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/Difficulty.h"
+#include "game/app/player/PlayerFile.h"
+#include "game/app/player/Profiles.h"
+#include "game/world/Level.h"
+#include "pzui/Paths.h"
+#include "pzui/Timer.h"
+#include "pzui/XmlDocument.h"
+#include "pzui/XmlElement.h"
+
+#include "KEngine.h"
+
+#include <cmath>
+#include <cstdio>
+
+MidLevelProgress* MidLevelProgress::s_instance = nullptr;
+
+namespace {
+
+std::string userFolder()
+{
+    return Paths::getInstance()->getUserFolder();
+}
+
+// Empty when the entry is usable, else what is wrong with it.
+std::string problemOf(const MidLevelEntry& entry)
+{
+    if (entry.numPlayers < 0)
+        return "numplayers " + std::to_string(entry.numPlayers) + " is negative";
+    if (!std::isfinite(entry.levelTime) || entry.levelTime < 0.0)
+        return "leveltime is not a time";
+    return std::string();
+}
+
+} // namespace
+
+MidLevelProgress* MidLevelProgress::getInstance()
+{
+    if (!s_instance)
+        s_instance = new MidLevelProgress();
+    return s_instance;
+}
+
+void MidLevelProgress::deleteInstance()
+{
+    if (s_instance)
+        s_instance->saveIfDirty();
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+MidLevelProgress::MidLevelProgress()
+    : m_excludedSubLevels{"slideeasy2a", "slideeasy2b", "slideeasy2c", "slideeasy2d", "dinoegg1c",
+                          "dino7",       "egypt1g",     "rome1c",      "future1za",   "future1zb",
+                          "future1zm",   "future1zn",   "future1zo"}
+{
+}
+
+MidLevelProgress::~MidLevelProgress() = default;
+
+void MidLevelProgress::load(const std::string& profileName)
+{
+    if (!profileName.empty())
+        readXML(Profiles::getMidLevelFileName(profileName) + ".xml");
+    m_loaded = true;
+}
+
+void MidLevelProgress::readXML(const std::string& fileName)
+{
+    const std::string path = userFolder() + fileName;
+    XmlDocument document;
+    if (!loadPlayerFile(document, path))
+        return;
+    XmlElement root = document.rootElement();
+    if (!root.isValid())
+        return;
+
+    std::vector<std::unique_ptr<MidLevelEntry>> read;
+    root.resetIteration();
+    for (XmlElement element = root.nextChildElement("midlevel"); element.isValid();
+         element = root.nextChildElement("midlevel")) {
+        auto entry = std::make_unique<MidLevelEntry>();
+        element.getString("multilevelname", entry->multiLevelName);
+        std::string difficulty;
+        element.getString("difficulty", difficulty);
+        entry->difficulty = difficultyFromString(difficulty);
+        element.getInt("numplayers", entry->numPlayers);
+        element.getBool("deadly", entry->deadly);
+        element.getString("levelname", entry->levelName);
+        element.getDouble("leveltime", entry->levelTime);
+        element.getBool("cheated", entry->cheated);
+        const std::string problem = problemOf(*entry);
+        if (!problem.empty()) {
+            setPlayerFileAside(path, "midlevel '" + entry->multiLevelName + "': " + problem);
+            return;
+        }
+        read.push_back(std::move(entry));
+    }
+    for (auto& entry : read)
+        m_entries.push_back(std::move(entry));
+}
+
+bool MidLevelProgress::writeXML(const std::string& fileName) const
+{
+    XmlElement root("midlevelprogress");
+    for (const auto& entry : m_entries) {
+        XmlElement element("midlevel");
+        element.setString("multilevelname", entry->multiLevelName);
+        element.setString("difficulty", difficultyToString(entry->difficulty));
+        element.setInt("numplayers", entry->numPlayers);
+        element.setBool("deadly", entry->deadly);
+        element.setString("levelname", entry->levelName);
+        element.setDouble("leveltime", entry->levelTime);
+        element.setBool("cheated", entry->cheated);
+        root.addChild(element);
+    }
+    XmlDocument document;
+    document.setRootElement(root);
+    return document.saveFile(userFolder() + fileName);
+}
+
+void MidLevelProgress::save()
+{
+    Profiles* profiles = Profiles::getInstance();
+    if (profiles->hasActiveProfile())
+        writeXML(Profiles::getMidLevelFileName(profiles->getActiveProfile()) + ".xml");
+}
+
+void MidLevelProgress::saveAs(const std::string& fileName)
+{
+    writeXML(fileName + ".xml");
+}
+
+void MidLevelProgress::saveIfDirty()
+{
+    if (!m_savePending)
+        return;
+    save();
+    m_savePending = false;
+}
+
+void MidLevelProgress::update()
+{
+    if (!m_savePending)
+        return;
+    m_saveCountdown -= Timer::getFrameStep();
+    if (m_saveCountdown <= 0.0) {
+        save();
+        m_savePending = false;
+    }
+}
+
+void MidLevelProgress::unload()
+{
+    if (!m_loaded)
+        return;
+    saveIfDirty();
+    m_entries.clear();
+    m_loaded = false;
+}
+
+MidLevelEntry* MidLevelProgress::findEntry(const std::string& multiLevelName, int difficulty, int numPlayers,
+                                           bool deadly) const
+{
+    for (const auto& entry : m_entries) {
+        if (entry->difficulty == difficulty && entry->numPlayers == numPlayers && entry->deadly == deadly
+            && entry->multiLevelName == multiLevelName)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+bool MidLevelProgress::hasEntry(const std::string& multiLevelName, int difficulty, int numPlayers, bool deadly) const
+{
+    return findEntry(multiLevelName, difficulty, numPlayers, deadly) != nullptr;
+}
+
+void MidLevelProgress::getEntry(const std::string& multiLevelName, int difficulty, int numPlayers, bool deadly,
+                                std::string& levelName, double& levelTime, bool& cheated) const
+{
+    const MidLevelEntry* entry = findEntry(multiLevelName, difficulty, numPlayers, deadly);
+    if (!entry)
+        return;
+    levelName = entry->levelName;
+    levelTime = entry->levelTime;
+    cheated = entry->cheated;
+}
+
+void MidLevelProgress::removeEntry(const std::string& multiLevelName, int difficulty, int numPlayers, bool deadly)
+{
+    const MidLevelEntry* entry = findEntry(multiLevelName, difficulty, numPlayers, deadly);
+    if (!entry)
+        return;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->get() == entry) {
+            m_entries.erase(it);
+            break;
+        }
+    }
+    scheduleSave();
+}
+
+void MidLevelProgress::recordProgress(const MultiLevelDef& multiLevel, int difficulty, int numPlayers, bool deadly,
+                                      double levelTime, bool cheated)
+{
+    const Level* subLevel = multiLevel.getCurrentSubLevel();
+    if (!subLevel)
+        return;
+    const std::string subLevelName = subLevel->getName();
+    for (const std::string& excluded : m_excludedSubLevels) {
+        if (subLevelName == excluded)
+            return;
+    }
+
+    const std::string name = multiLevel.getName();
+    MidLevelEntry* entry = findEntry(name, difficulty, numPlayers, deadly);
+    if (!entry) {
+        m_entries.push_back(std::make_unique<MidLevelEntry>());
+        entry = m_entries.back().get();
+    }
+    entry->multiLevelName = name;
+    entry->difficulty = difficulty;
+    entry->numPlayers = numPlayers;
+    entry->deadly = deadly;
+    entry->levelName = subLevelName;
+    entry->levelTime = levelTime;
+    entry->cheated = cheated;
+    scheduleSave();
+}
+
+void MidLevelProgress::scheduleSave()
+{
+    m_savePending = true;
+    m_saveCountdown = m_saveDelay;
+}

@@ -1,0 +1,269 @@
+#include "game/app/player/Profiles.h"
+
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/Options.h"
+#include "game/app/player/PlayerFile.h"
+#include "game/app/player/TotalEntitiesEaten.h"
+#include "pzui/Paths.h"
+#include "pzui/StringTable.h"
+#include "pzui/Utilities.h"
+#include "pzui/XmlDocument.h"
+#include "pzui/XmlElement.h"
+
+#include "KEngine.h"
+
+#include <algorithm>
+
+Profiles* Profiles::s_instance = nullptr;
+
+namespace {
+
+bool isMidLevelLoaded() { return MidLevelProgress::getInstance()->isLoaded(); }
+void loadMidLevel(const std::string& name) { MidLevelProgress::getInstance()->load(name); }
+void unloadMidLevel() { MidLevelProgress::getInstance()->unload(); }
+void saveMidLevelAs(const std::string& fileName) { MidLevelProgress::getInstance()->saveAs(fileName); }
+bool isEatenLoaded() { return TotalEntitiesEaten::getInstance()->isLoaded(); }
+void loadEaten(const std::string& name) { TotalEntitiesEaten::getInstance()->load(name); }
+void unloadEaten() { TotalEntitiesEaten::getInstance()->unload(); }
+void saveEatenAs(const std::string& fileName) { TotalEntitiesEaten::getInstance()->saveAs(fileName); }
+
+void unloadLevelProgress()
+{
+    LevelProgress* progress = LevelProgress::getInstance();
+    if (progress->isLoaded())
+        progress->unload();
+}
+
+std::string userFilePath(const std::string& fileName)
+{
+    return Paths::getInstance()->getUserFolder() + fileName + ".xml";
+}
+
+// Missing files are fine: a profile may never have saved one of them.
+void deleteUserFile(const std::string& fileName)
+{
+    deleteFile(userFilePath(fileName));
+}
+
+} // namespace
+
+Profiles* Profiles::getInstance()
+{
+    if (!s_instance)
+        s_instance = new Profiles();
+    return s_instance;
+}
+
+void Profiles::deleteInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+Profiles::Profiles()
+{
+    StringTable* strings = StringTable::getInstance();
+    if (strings->hasString("player1name"))
+        m_defaultProfileName = strings->getText("player1name");
+    readXML();
+    if (!hasActiveProfile())
+        selectDefaultProfile();
+}
+
+std::string Profiles::hashProfileName(const std::string& name)
+{
+    return hashToDigits(name, 7);
+}
+
+std::string Profiles::getProgressFileName(const std::string& name)
+{
+    return Options::getInstance()->getSaveFilePrefix() + hashProfileName(name) + "pr";
+}
+
+std::string Profiles::getEatenFileName(const std::string& name)
+{
+    return Options::getInstance()->getSaveFilePrefix() + hashProfileName(name) + "ea";
+}
+
+std::string Profiles::getMidLevelFileName(const std::string& name)
+{
+    return Options::getInstance()->getSaveFilePrefix() + hashProfileName(name) + "ml";
+}
+
+std::string Profiles::getProfilesFilePath()
+{
+    return Paths::getInstance()->getUserFolder() + Options::getInstance()->getSaveFilePrefix() + "p123.xml";
+}
+
+void Profiles::readXML()
+{
+    m_activeProfile.clear();
+    m_profiles.clear();
+
+    XmlDocument document;
+    if (!loadPlayerFile(document, getProfilesFilePath()))
+        return;
+    XmlElement root = document.rootElement();
+    if (!root.isValid())
+        return;
+
+    // Every child counts, whatever its name; duplicates and more than 7 are kept as the file has them.
+    root.resetIteration();
+    for (XmlElement child = root.nextChildElement(); child.isValid(); child = root.nextChildElement()) {
+        std::string name;
+        child.getString("name", name);
+        m_profiles.push_back(name);
+    }
+
+    std::string active;
+    root.getString("active", active);
+    if (hasProfile(active))
+        m_activeProfile = active;
+    else if (!m_profiles.empty())
+        m_activeProfile = m_profiles.front();
+}
+
+bool Profiles::writeXML()
+{
+    XmlElement root("profiles");
+    root.setString("active", m_activeProfile);
+    for (const std::string& name : m_profiles) {
+        XmlElement profile("profile");
+        profile.setString("name", name);
+        root.addChild(profile);
+    }
+    XmlDocument document;
+    document.setRootElement(root);
+    return document.saveFile(getProfilesFilePath());
+}
+
+bool Profiles::hasProfile(const std::string& name) const
+{
+    return std::find(m_profiles.begin(), m_profiles.end(), name) != m_profiles.end();
+}
+
+bool Profiles::addProfile(const std::string& name)
+{
+    if (static_cast<int>(m_profiles.size()) >= kMaxProfiles || hasProfile(name))
+        return false;
+    m_profiles.push_back(name);
+    return true;
+}
+
+void Profiles::addDefaultProfile()
+{
+    addProfile(m_defaultProfileName);
+}
+
+void Profiles::selectDefaultProfile()
+{
+    if (hasProfile(m_defaultProfileName))
+        m_activeProfile = m_defaultProfileName;
+    else if (!m_profiles.empty())
+        m_activeProfile = m_profiles.front();
+}
+
+void Profiles::setActiveProfile(const std::string& name)
+{
+    if (name == m_activeProfile)
+        return;
+
+    unloadLevelProgress();
+    if (isMidLevelLoaded())
+        unloadMidLevel();
+    if (isEatenLoaded())
+        unloadEaten();
+
+    m_activeProfile = name;
+
+    LevelProgress::getInstance()->load(name);
+    loadMidLevel(name);
+    loadEaten(name);
+}
+
+bool Profiles::renameProfile(const std::string& oldName, const std::string& newName)
+{
+    if (oldName == newName)
+        return true;
+    // Two profiles of one name would share (and overwrite) each other's save files.
+    if (hasProfile(newName)) {
+        KEngine::logMessage("%s", ("profile '" + oldName + "' not renamed: '" + newName + "' already exists").c_str());
+        return false;
+    }
+
+    LevelProgress* progress = LevelProgress::getInstance();
+    if (oldName == m_activeProfile) {
+        m_activeProfile = newName;
+        if (isEatenLoaded())
+            saveEatenAs(getEatenFileName(newName));
+        if (isMidLevelLoaded())
+            saveMidLevelAs(getMidLevelFileName(newName));
+        if (progress->isLoaded())
+            progress->saveAs(getProgressFileName(newName));
+    } else {
+        if (isEatenLoaded())
+            unloadEaten();
+        if (isMidLevelLoaded())
+            unloadMidLevel();
+        unloadLevelProgress();
+
+        loadEaten(oldName);
+        loadMidLevel(oldName);
+        progress->load(oldName);
+
+        m_activeProfile = newName;
+
+        saveEatenAs(getEatenFileName(newName));
+        saveMidLevelAs(getMidLevelFileName(newName));
+        progress->saveAs(getProgressFileName(newName));
+    }
+
+    std::replace(m_profiles.begin(), m_profiles.end(), oldName, newName);
+    writeXML();
+
+    // Names whose hashes agree share their files: those were just written and must stay.
+    const std::string oldFiles[] = {getEatenFileName(oldName), getMidLevelFileName(oldName),
+                                    getProgressFileName(oldName)};
+    if (hashProfileName(oldName) != hashProfileName(newName)) {
+        for (const std::string& fileName : oldFiles)
+            deleteUserFile(fileName);
+    }
+    return true;
+}
+
+void Profiles::deleteProfile(const std::string& name)
+{
+    if (name == m_activeProfile) {
+        unloadLevelProgress();
+        if (isMidLevelLoaded())
+            unloadMidLevel();
+        if (isEatenLoaded())
+            unloadEaten();
+        m_activeProfile.clear();
+    }
+
+    m_profiles.erase(std::remove(m_profiles.begin(), m_profiles.end(), name), m_profiles.end());
+    writeXML();
+
+    deleteUserFile(getEatenFileName(name));
+    deleteUserFile(getProgressFileName(name));
+    deleteUserFile(getMidLevelFileName(name));
+}
+
+bool Profiles::hasSaveFiles(const std::string& name) const
+{
+    const std::string progressFile = getProgressFileName(name) + ".xml";
+    const std::string eatenFile = getEatenFileName(name) + ".xml";
+    bool hasProgress = false;
+    bool hasEaten = false;
+
+    Options* options = Options::getInstance();
+    options->rescanUserFiles();
+    while (options->hasMoreUserFiles()) {
+        const std::string file = options->nextUserFile();
+        hasProgress = hasProgress || file == progressFile;
+        hasEaten = hasEaten || file == eatenFile;
+    }
+    return hasProgress && hasEaten;
+}

@@ -1,0 +1,3 @@
+#include "game/app/startup/Globals.h"
+
+PendingWebAddress pendingWebAddress;
