@@ -79,6 +79,13 @@ void WinHttpHelper::handleTransfer()
     }
 }
 
+bool WinHttpHelper::hasPieceWaiting() const
+{
+    if (isFinal() || !m_readOutstanding)
+        return false;
+    return m_transfer->getBufferedBytes() > 0 || m_transfer->getPhase() == KHttpTransfer::kPhaseDone;
+}
+
 void WinHttpHelper::issueRead()
 {
     if (!isFinal())

@@ -19,6 +19,7 @@ void WinHttpHelperManager::deleteInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+    KHttpClient::shutdown();
 }
 
 std::shared_ptr<PZUI::WinHttpHelper> WinHttpHelperManager::startRequest(const std::string& url,
@@ -53,6 +54,10 @@ int WinHttpHelperManager::waitFor(const std::shared_ptr<PZUI::WinHttpHelper>& he
         const Clock::time_point now = Clock::now();
         helper->poll(std::chrono::duration<double>(now - last).count());
         last = now;
+        // One piece per update keeps the game loop smooth; a caller that blocks anyway takes every
+        // piece that has already arrived, or a large answer would outlast the limit piece by piece.
+        while (helper->hasPieceWaiting())
+            helper->poll(0.0);
         if (std::chrono::duration<double>(now - start).count() > limitSeconds)
             helper->fail();
     }

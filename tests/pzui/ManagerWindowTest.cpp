@@ -408,8 +408,9 @@ private:
     std::vector<std::string>& m_log;
 };
 
-// The GUI's 1024 x 768 screen inside a larger SDL window, so that the pointer can also be placed
-// outside the screen; one screen covers all of it.
+// The GUI's 1024 x 768 screen inside a wider SDL window: the renderer shows the game unscaled with
+// a border of kBorder window pixels left and right, where the pointer is outside the screen; one
+// screen covers all of the game.
 class ManagerPointerTest : public ManagerWindowTest {
 protected:
     ManagerPointerTest()
@@ -421,7 +422,7 @@ protected:
         }
         SDL_Window* window = testsupport::sdlWindowOf(m_manager->getEngineWindow());
         SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, 1200, 900);
+        SDL_SetWindowSize(window, 1024 + 2 * kBorder, 768);
         SDL_PumpEvents();
         m_screen.setSize(1024, 768);
         m_manager->addWindow(&m_screen);
@@ -439,11 +440,14 @@ protected:
         }
     }
 
+    // Places the pointer at a position of the game's own pixels (outside 0..1023 it is on the border).
     void movePointer(int x, int y)
     {
-        SDL_WarpMouseInWindow(testsupport::sdlWindowOf(m_manager->getEngineWindow()), x, y);
+        SDL_WarpMouseInWindow(testsupport::sdlWindowOf(m_manager->getEngineWindow()), x + kBorder, y);
         SDL_PumpEvents();
     }
+
+    static constexpr int kBorder = 88;
 
     void button(int type, int number)
     {
@@ -486,7 +490,7 @@ TEST_F(ManagerPointerTest, ReleaseOutsideTheScreenIsDeliveredAsSuch)
     step();
     button(GuiEvent::kButtonDown, 1);
     step();
-    movePointer(1100, 800);
+    movePointer(1100, 700);
     step();
     button(GuiEvent::kButtonUp, 1);
     step();
@@ -498,7 +502,7 @@ TEST_F(ManagerPointerTest, ReleaseOutsideTheScreenIsDeliveredAsSuch)
 TEST_F(ManagerPointerTest, APressOutsideTheScreenIsNeverDelivered)
 {
     ASSERT_NE(m_manager, nullptr);
-    movePointer(1100, 800);
+    movePointer(1100, 700);
     step();
     button(GuiEvent::kButtonDown, 1);
     step();

@@ -226,6 +226,39 @@ TEST_F(WinHttpHelperTest, BlockingWaitGivesUpAfterItsLimit)
     EXPECT_EQ(manager()->waitFor(helper, 0.2), WinHttpHelper::kStateFailed);
 }
 
+// A blocking wait takes every piece that has arrived, so an answer of megabytes is read well within
+// the wait's limit; one over the cap still fails.
+TEST_F(WinHttpHelperTest, BlockingWaitReadsLargeAnswersWhole)
+{
+    const struct {
+        size_t size;
+        int32_t kind;
+        int32_t status;
+    } cases[] = {
+        {3 * 1024 * 1024 + 7, HttpRequest::kKindBinary, HttpRequest::kStatusDone},
+        {2 * 1024 * 1024, 0, HttpRequest::kStatusDone},
+        {KHttpTransfer::kMaxResponseBytes + 1, HttpRequest::kKindBinary, HttpRequest::kStatusFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string body = pattern(c.size);
+        server.serve("/scores.xml", 200, body);
+        HttpRequest request;
+        request.startGet(server.url("/scores.xml"), c.kind);
+        ASSERT_EQ(request.waitForResult(), c.status);
+        if (c.status != HttpRequest::kStatusDone)
+            continue;
+        if (c.kind != HttpRequest::kKindBinary) {
+            EXPECT_TRUE(request.getResponseText() == body);
+            continue;
+        }
+        int32_t size = 0;
+        std::unique_ptr<unsigned char[]> data = request.takeBinaryResponse(size);
+        ASSERT_EQ(size_t(size), body.size());
+        EXPECT_TRUE(std::string(reinterpret_cast<char*>(data.get()), size) == body);
+    }
+}
+
 TEST_F(WinHttpHelperTest, ManagerKeepsRequestsUntilFinalEvenWhenCallersLetGo)
 {
     server.serve("/a", 200, "A");

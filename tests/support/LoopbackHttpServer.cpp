@@ -50,6 +50,7 @@ struct LoopbackHttpServer::State {
             ++s.hits;
             s.method = request.method;
             s.body = request.body;
+            s.clientPort = request.remote_port;
             s.headers.clear();
             for (const auto& header : request.headers)
                 s.headers[header.first] = header.second;

@@ -35,6 +35,8 @@ public:
         std::string method;
         std::string body;
         std::map<std::string, std::string> headers;
+        // The client's end of the connection: the same port twice means a kept connection.
+        int clientPort = 0;
     };
     // What the server saw of requests to path (the last one's details).
     Seen seen(const std::string& path) const;

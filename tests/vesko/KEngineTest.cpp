@@ -10,6 +10,7 @@
 #include "KGraphic.h"
 #include "KVertexList.h"
 #include "KWindow.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ TEST_F(KEngineTest, LogNeverReadsTheFinishedTextAsAFormat)
 
 TEST_F(KEngineTest, EnableLogOnlyReportsItsStub)
 {
-    KEngine::enableLog("/tmp/verboselog.txt", "Zolvane", "1", false);
+    testsupport::TempDir dir;
+    KEngine::enableLog(dir.file("verboselog.txt").c_str(), "Zolvane", "1", false);
     ASSERT_EQ(g_logLines.size(), 1u);
     EXPECT_EQ(g_logLines[0], "!!!KEngine::enableLog stub.");
+    EXPECT_FALSE(dir.exists("verboselog.txt")) << "the stub writes no log file";
 }
 
 TEST_F(KEngineTest, FactoriesWaitForAnSdlWindowObject)

@@ -16,6 +16,7 @@
 #include "KVertexList.h"
 #include "KWindow.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -201,6 +202,55 @@ TEST_F(KGraphicTest, LoadingReportsSizeInLogicalUnitsAndRejectsWhatItCannotShow)
         EXPECT_EQ(c.loads, loaded);
         EXPECT_EQ(c.width, picture->getWidth());
         EXPECT_EQ(c.height, picture->getHeight());
+        if (c.logLine) {
+            EXPECT_TRUE(log.contains(c.logLine));
+        }
+    }
+}
+
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+// Picture files are sized from their headers before stb_image decodes anything, and a JPEG's
+// Huffman tables are checked before stb_image builds them into tables of 256 entries.
+TEST_F(KGraphicTest, HostilePictureFilesAreRefusedBeforeDecoding)
+{
+    testsupport::TempDir folder;
+    std::vector<unsigned char> jpeg;
+    ASSERT_NE(0, stbi_write_jpg_to_func(appendBytes, &jpeg, 16, 16, 3,
+                                        std::vector<unsigned char>(16 * 16 * 3, 90).data(), 90));
+    folder.writeFile("sound.jpg", std::string(jpeg.begin(), jpeg.end()));
+    // An extra table for a slot the picture never uses, listing 300 codes of 9 and 10 bits: valid
+    // lengths, but more codes than a table holds.
+    std::vector<unsigned char> table = {0xFF, 0xC4, 0x01, 0x3F, 0x13};
+    for (int bits = 1; bits <= 16; ++bits)
+        table.push_back(bits == 9 ? 255 : bits == 10 ? 45 : 0);
+    table.resize(table.size() + 300, 0x41);
+    jpeg.insert(jpeg.begin() + 2, table.begin(), table.end());
+    folder.writeFile("overlong-table.jpg", std::string(jpeg.begin(), jpeg.end()));
+    // Eleven bytes declaring a screen of 8192 x 6400.
+    folder.writeFile("huge.gif", std::string("GIF89a\x00\x20\x00\x19\x00", 11));
+
+    const struct {
+        const char* file;
+        bool loads;
+        const char* logLine;
+    } cases[] = {
+        {"sound.jpg", true, nullptr},
+        {"overlong-table.jpg", false, "Loading image failed: JPEG Huffman table lists more than 256 codes"},
+        {"huge.gif", false, "Loading image failed: picture of 8192x6400 is larger than 4096 pixels a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        testsupport::PeakMemory memory;
+        ASSERT_TRUE(memory.isMeasuring());
+        std::unique_ptr<KGraphic> picture(KEngine::createKGraphic());
+        EXPECT_EQ(picture->loadPicture(folder.file(c.file).c_str()), c.loads);
+        EXPECT_LT(memory.growthBytes(), 16 << 20);
         if (c.logLine) {
             EXPECT_TRUE(log.contains(c.logLine));
         }

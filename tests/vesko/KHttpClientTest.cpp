@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KHttpClient.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -44,6 +45,36 @@ TEST(KHttpClient, UnusableAddressesAreRefused)
         EXPECT_FALSE(KHttpClient::parseAddress(address, a)) << address;
         EXPECT_EQ(a.host, "unchanged") << address;
     }
+}
+
+// Runs one GET to its end and returns the port the server saw it come from.
+int fetchAndReportClientPort(testsupport::LoopbackHttpServer& server, const std::string& path)
+{
+    KHttpTransfer transfer;
+    EXPECT_TRUE(transfer.start(server.url(path), "", "test"));
+    for (int i = 0; i < 500 && transfer.getPhase() != KHttpTransfer::kPhaseDone &&
+                    transfer.getPhase() != KHttpTransfer::kPhaseFailed;
+         ++i)
+        KHttpClient::waitForActivity(20);
+    EXPECT_EQ(transfer.getPhase(), KHttpTransfer::kPhaseDone);
+    transfer.close();
+    EXPECT_EQ(KHttpClient::getOpenTransferCount(), 0);
+    return server.seen(path).clientPort;
+}
+
+TEST(KHttpClient, ConnectionIsKeptBetweenRequestsUntilShutdown)
+{
+    testsupport::LoopbackHttpServer server;
+    server.serve("/a", 200, "first");
+    server.serve("/b", 200, "second");
+    server.serve("/c", 200, "third");
+    const int first = fetchAndReportClientPort(server, "/a");
+    ASSERT_NE(first, 0);
+    // Nothing is open between the two: the connection (and with https its handshake) is reused anyway.
+    EXPECT_EQ(fetchAndReportClientPort(server, "/b"), first);
+    KHttpClient::shutdown();
+    EXPECT_NE(fetchAndReportClientPort(server, "/c"), first);
+    KHttpClient::shutdown();
 }
 
 } // namespace

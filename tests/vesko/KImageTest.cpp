@@ -18,6 +18,7 @@
 #include "generic/KImageHandlerPng.h"
 #include "generic/KImageHandlerTga.h"
 #include "tests/support/GifWriter.h"
+#include "tests/support/PeakMemory.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ void fillPicture(KImage& image, int width, int height, bool alpha, int colours =
             const unsigned r = (x * 37 + y * 11) & 0xFF;
             const unsigned g = (y * 53) & 0xFF;
             const unsigned b = (x * y * 7) & 0xFF;
-            uint32_t p = rgba(r, g, b, alpha ? (x * 29 + y * 3) & 0xFF : 255);
+            // Alpha is never 0 throughout: a 32-bit BMP with no alpha at all reads as opaque.
+            uint32_t p = rgba(r, g, b, alpha ? (x * 29 + y * 3 + 1) & 0xFF : 255);
             if (colours > 0)
                 p = rgba((x + y * width) % colours * 9, (x + y * width) % colours * 5, 200);
             pixels[size_t(y) * width + x] = p;
@@ -288,6 +290,61 @@ TEST(KImage, BmpRunLengthMethods)
     }
 }
 
+// Common tools write RLE8 rows whose width is not a multiple of 4 with padding pixels inside the
+// runs, past the end of the row, then an end of line: those pixels are dropped, and each row stays
+// in place.
+TEST(KImage, BmpRunLengthRowsPaddedInsideTheirRuns)
+{
+    Bytes b = bmpHeader(3, 2, 8, 1, 40, 4);
+    const unsigned char palette[] = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
+    b.insert(b.end(), palette, palette + sizeof(palette));
+    // Bottom row: a run of 4 red; top row: an absolute run green, blue, green and one padding pixel.
+    const unsigned char codes[] = {4, 1, 0, 0, 0, 4, 2, 3, 2, 0, 0, 0, 0, 1};
+    b.insert(b.end(), codes, codes + sizeof(codes));
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+    const uint32_t red = rgba(255, 0, 0), green = rgba(0, 255, 0), blue = rgba(0, 0, 255);
+    const uint32_t expected[6] = {green, blue, green, red, red, red};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(image.getPixels()[i], expected[i]) << i;
+}
+
+// Many writers leave the fourth byte of 32-bit pixels at 0: with no alpha anywhere the picture is
+// opaque; one non-zero alpha byte makes every byte count.
+TEST(KImage, Bmp32BitAlphaCountsOnlyWhenAnyIsSet)
+{
+    const struct {
+        uint32_t compression;
+        unsigned secondAlpha;
+        bool hasAlpha;
+        uint32_t first;
+        uint32_t second;
+    } cases[] = {
+        {0, 0, false, rgba(30, 20, 10, 255), rgba(60, 50, 40, 255)},
+        {3, 0, false, rgba(30, 20, 10, 255), rgba(60, 50, 40, 255)},
+        {0, 128, true, rgba(30, 20, 10, 0), rgba(60, 50, 40, 128)},
+        {3, 128, true, rgba(30, 20, 10, 0), rgba(60, 50, 40, 128)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "compression " << c.compression << " alpha " << c.secondAlpha);
+        Bytes b = bmpHeader(2, 1, 32, c.compression);
+        if (c.compression == 3) {
+            const uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+            b.insert(b.end(), reinterpret_cast<const unsigned char*>(masks),
+                     reinterpret_cast<const unsigned char*>(masks) + 12);
+            const uint32_t offset = uint32_t(b.size());
+            std::memcpy(&b[10], &offset, 4);
+        }
+        const unsigned char row[] = {10, 20, 30, 0, 40, 50, 60, static_cast<unsigned char>(c.secondAlpha)};
+        b.insert(b.end(), row, row + sizeof(row));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        EXPECT_EQ(image.hasAlpha(), c.hasAlpha);
+        EXPECT_EQ(image.getPixels()[0], c.first);
+        EXPECT_EQ(image.getPixels()[1], c.second);
+    }
+}
+
 Bytes tgaHeader(int type, int width, int height, int depth, int descriptor)
 {
     Bytes b(18, 0);
@@ -407,7 +464,7 @@ void sinkTerm(j_compress_ptr cinfo)
     s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer) - s->pub.free_in_buffer);
 }
 
-Bytes greyJpeg(int width, int height)
+Bytes greyJpeg(int width, int height, bool progressive = false)
 {
     Bytes out;
     jpeg_compress_struct cinfo;
@@ -425,6 +482,8 @@ Bytes greyJpeg(int width, int height)
     cinfo.input_components = 1;
     cinfo.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(width);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -440,14 +499,18 @@ Bytes greyJpeg(int width, int height)
 
 TEST(KImage, GreyJpegGivesEqualChannels)
 {
-    const Bytes file = greyJpeg(16, 8);
-    KImage image;
-    ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size()));
-    ASSERT_EQ(image.getWidth(), 16);
-    for (int i = 0; i < 16 * 8; ++i) {
-        const uint32_t p = image.getPixels()[i];
-        ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
-        ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive);
+        const Bytes file = greyJpeg(16, 8, progressive);
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size()));
+        ASSERT_EQ(image.getWidth(), 16);
+        for (int i = 0; i < 16 * 8; ++i) {
+            const uint32_t p = image.getPixels()[i];
+            ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+            ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+            ASSERT_NEAR(int(p & 0xFF), (i % 16) * 4 + i / 16, 8) << i;
+        }
     }
 }
 
@@ -499,7 +562,7 @@ void appendChunk(Bytes& out, const char* type, const Bytes& data)
 }
 
 // The premultiplied B, G, R, A variant: a CgBI chunk first and image data as raw deflate.
-Bytes cgbiPng(const Bytes& filteredRows, int width, int height)
+Bytes cgbiPng(const Bytes& filteredRows, int width, int height, int level = 9)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     appendChunk(out, "CgBI", Bytes{0x50, 0x00, 0x20, 0x06});
@@ -507,7 +570,7 @@ Bytes cgbiPng(const Bytes& filteredRows, int width, int height)
     appendChunk(out, "IHDR", header);
     z_stream z;
     std::memset(&z, 0, sizeof(z));
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     Bytes raw(1024);
     z.next_in = const_cast<unsigned char*>(filteredRows.data());
     z.avail_in = uInt(filteredRows.size());
@@ -539,6 +602,24 @@ TEST(KImage, CgbiPngIsSwappedAndUnpremultiplied)
     EXPECT_FALSE(image.decodeImage(KImage::kKindPng, damaged.data(), damaged.size()));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0, 255));
+}
+
+// The CgBI path stores the image data again with fresh checksums, so it checks the old ones first.
+TEST(KImage, CgbiPngWithDamagedImageDataIsRefused)
+{
+    const Bytes rows = {0, 50, 100, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
+    // Stored without compression, so a damaged byte still inflates, to a wrong colour.
+    Bytes file = cgbiPng(rows, 3, 1, 0);
+    const size_t imageDataAt = 8 + 16 + 25 + 8;
+    ASSERT_EQ(std::memcmp(&file[imageDataAt - 4], "IDAT", 4), 0);
+    KImage image;
+    ASSERT_TRUE(image.decodeImage(KImage::kKindPng, file.data(), file.size()));
+    file[imageDataAt + 5 + 2] ^= 0x40; // past the stored block's header and the row's filter byte
+    KImage damaged;
+    LogCapture log;
+    EXPECT_FALSE(damaged.decodeImage(KImage::kKindPng, file.data(), file.size()));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(damaged.getPixels(), nullptr);
 }
 
 struct BadInput {
@@ -781,6 +862,81 @@ TEST(KImage, EveryTruncationOfAFileFails)
             ASSERT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines[0]);
             ASSERT_EQ(image.getPixels(), nullptr);
         }
+    }
+}
+
+std::vector<BadInput> tinyFilesDeclaringHugePictures()
+{
+    std::vector<BadInput> cases;
+    // A 16000 x 16000 screen around a 1 x 1 image.
+    cases.push_back({"29-byte GIF", KImage::kKindGif,
+                     Bytes{'G', 'I', 'F', '8', '9', 'a', 0x80, 0x3E, 0x80, 0x3E, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0,
+                           1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B}});
+    {
+        // 16000 x 16000 and at once the end of the bitmap.
+        Bytes b = bmpHeader(16000, 16000, 8, 1, 40, 1);
+        const unsigned char rest[] = {0, 0, 0, 0, 0, 1};
+        b.insert(b.end(), rest, rest + sizeof(rest));
+        cases.push_back({"60-byte RLE BMP", KImage::kKindBmp, b});
+    }
+    {
+        Bytes b = tgaHeader(10, 0, 0, 24, 0);
+        b[12] = 0xA0;
+        b[13] = 0x0F;
+        b[14] = 0xA0;
+        b[15] = 0x0F;
+        const unsigned char packet[] = {0xFF, 1, 2, 3};
+        b.insert(b.end(), packet, packet + sizeof(packet));
+        cases.push_back({"22-byte RLE TGA of 4000 x 4000", KImage::kKindTga, b});
+    }
+    {
+        Bytes b = greyJpeg(8, 8, true);
+        for (size_t i = 0; i + 8 < b.size(); ++i) {
+            if (b[i] == 0xFF && b[i + 1] == 0xC2) {
+                b[i + 5] = 0x0F;
+                b[i + 6] = 0xA0;
+                b[i + 7] = 0x0F;
+                b[i + 8] = 0xA0;
+                break;
+            }
+        }
+        cases.push_back({"progressive JPEG of 4000 x 4000", KImage::kKindJpg, b});
+    }
+    {
+        KImage one;
+        fillPicture(one, 1, 1, false);
+        const Bytes whole = encodeWith(*handlerOf(KImage::kKindPng), one);
+        // Signature and header, then a text chunk that claims 1 GiB and holds 16 bytes.
+        Bytes b(whole.begin(), whole.begin() + 33);
+        const unsigned char chunk[] = {0x40, 0, 0, 0, 't', 'E', 'X', 't'};
+        b.insert(b.end(), chunk, chunk + sizeof(chunk));
+        b.resize(b.size() + 16, 'x');
+        cases.push_back({"57-byte PNG with a chunk of 1 GiB", KImage::kKindPng, b});
+    }
+    {
+        Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        appendChunk(b, "IHDR", Bytes{0, 0, 0x0F, 0xA0, 0, 0, 0x0F, 0xA0, 8, 2, 0, 0, 0});
+        appendChunk(b, "IDAT", Bytes{0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0, 0, 0, 0, 0, 0});
+        appendChunk(b, "IEND", Bytes());
+        cases.push_back({"PNG of 4000 x 4000 with 12 bytes of image data", KImage::kKindPng, b});
+    }
+    return cases;
+}
+
+// Before anything is allocated for the pixels, the declared size is held against the size cap and
+// against what the bytes present could hold.
+TEST(KImage, TinyFilesDeclaringHugePicturesAllocateNothing)
+{
+    for (const BadInput& c : tinyFilesDeclaringHugePictures()) {
+        SCOPED_TRACE(c.what);
+        KImage image;
+        LogCapture log;
+        testsupport::PeakMemory memory;
+        ASSERT_TRUE(memory.isMeasuring());
+        EXPECT_FALSE(image.decodeImage(c.kind, c.data.data(), c.data.size()));
+        EXPECT_LT(memory.growthBytes(), 16 << 20);
+        EXPECT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_EQ(image.getPixels(), nullptr);
     }
 }
 

@@ -6,13 +6,16 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using testsupport::TempDir;
@@ -46,18 +49,6 @@ std::string makeWav(int frames)
     return wav;
 }
 
-// Waits (at most a few seconds) for the audio thread to bring a condition about.
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 std::vector<std::string> logLines;
 
 void captureLog(void*, int, SDL_LogPriority, const char* message)
@@ -74,24 +65,49 @@ bool logged(const std::string& line)
     return false;
 }
 
-// The audio device as the game window opens it, on SDL's dummy driver.
+const int kFrameBytes = 4; // 16-bit stereo
+const int kBufferFrames = 512;
+
+// The audio device as the game window opens it, on SDL's disk driver writing into a pipe that the
+// test reads: the mixer can only run as far ahead of the test as the pipe and one buffer allow, so
+// reading its output is the audio clock, and nothing waits for real time to pass.
 class KSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        signal(SIGPIPE, SIG_IGN);
+        const std::string pipePath = s_dir->file("mixer-output");
+        unlink(pipePath.c_str());
+        ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+        // Opened before the device, without waiting for a writer, so the device's open finds a reader.
+        m_output = open(pipePath.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(m_output, 0);
+        fcntl(m_output, F_SETPIPE_SZ, 4096);
+        m_pipeBytes = fcntl(m_output, F_GETPIPE_SZ);
+        ASSERT_GT(m_pipeBytes, 0);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", pipePath.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-        ASSERT_EQ(Mix_OpenAudio(44100, 0x8010, 2, 2048), 0) << Mix_GetError();
+        ASSERT_EQ(Mix_OpenAudio(44100, 0x8010, 2, kBufferFrames), 0) << Mix_GetError();
+        fcntl(m_output, F_SETFL, fcntl(m_output, F_GETFL) & ~O_NONBLOCK);
         SDL_LogSetOutputFunction(&captureLog, nullptr);
         logLines.clear();
+    }
+
+    void TearDown() override
+    {
+        Mix_HaltMusic();
+        closeAudio();
+        SDL_Quit();
     }
 
     // One folder for the whole suite: music paths stay the same from test to test.
     static void SetUpTestSuite()
     {
         s_dir = new TempDir();
-        s_dir->writeFile("short.wav", makeWav(2205));    // 0.05 s
-        s_dir->writeFile("second.wav", makeWav(44100));  // 1 s
+        s_dir->writeFile("short.wav", makeWav(kShortFrames));
+        s_dir->writeFile("second.wav", makeWav(44100));
         s_dir->writeFile("long.wav", makeWav(44100 * 4));
     }
 
@@ -101,16 +117,36 @@ protected:
         s_dir = nullptr;
     }
 
-    void TearDown() override
+    // Lets the mixer play at least this many more frames. What it mixed earlier may still sit in the
+    // pipe, in the writer's stdio buffer and in the buffer being written, so that much is read on top.
+    void advanceAudio(int frames)
     {
-        Mix_HaltMusic();
+        const size_t waiting = static_cast<size_t>(m_pipeBytes) + BUFSIZ + 2 * kBufferFrames * kFrameBytes;
+        std::vector<char> sink(static_cast<size_t>(frames) * kFrameBytes + waiting);
+        size_t done = 0;
+        while (done < sink.size()) {
+            const ssize_t n = read(m_output, sink.data() + done, sink.size() - done);
+            ASSERT_GT(n, 0) << "the mixer stopped writing";
+            done += static_cast<size_t>(n);
+        }
+    }
+
+    // As the game window does when it is destroyed. The pipe closes first: the mixer's thread may be
+    // waiting to write into it.
+    void closeAudio()
+    {
+        if (m_output >= 0)
+            close(m_output);
+        m_output = -1;
         Mix_CloseAudio();
-        SDL_Quit();
     }
 
     static std::string path(const char* name) { return s_dir->file(name); }
 
+    static constexpr int kShortFrames = 2205; // 0.05 s
     static TempDir* s_dir;
+    int m_output = -1;
+    int m_pipeBytes = 0;
 };
 
 TempDir* KSoundTest::s_dir = nullptr;
@@ -162,14 +198,15 @@ TEST_F(KSoundTest, MusicPlaysOnceOrLoopsUntilStopped)
     ASSERT_TRUE(once.loadMusic(music.c_str()));
     once.playStream(false);
     EXPECT_TRUE(once.isPlaying());
-    EXPECT_TRUE(eventually([&] { return !once.isPlaying(); })) << "a single play ends by itself";
+    advanceAudio(kShortFrames + 2 * kBufferFrames);
+    EXPECT_FALSE(once.isPlaying()) << "a single play ends by itself";
 
     KSound looping;
     ASSERT_TRUE(looping.loadMusic(music.c_str()));
     looping.setVolume(40);
     EXPECT_EQ(Mix_VolumeMusic(-1), static_cast<int>(0.4f * 128.0f));
     looping.playStream(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // six lengths of the track
+    advanceAudio(6 * kShortFrames);
     EXPECT_TRUE(looping.isPlaying());
     looping.stopStream();
     EXPECT_FALSE(looping.isPlaying());
@@ -237,8 +274,9 @@ TEST_F(KSoundTest, PlaysStopsAndRestartsSamples)
     EXPECT_EQ(loop.getChannel(), loopChannel);
     EXPECT_EQ(Mix_Volume(loopChannel, -1), static_cast<int>(0.1f * 128.0f));
     EXPECT_EQ(Mix_Playing(-1), 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    advanceAudio(4 * kShortFrames);
     EXPECT_TRUE(loop.isPlaying()) << "a loop outlasts its length";
+    EXPECT_TRUE(effect.isPlaying());
 
     effect.stopSample();
     EXPECT_FALSE(effect.isPlaying());
@@ -255,7 +293,9 @@ TEST_F(KSoundTest, SampleThatEndsByItselfGivesUpItsChannel)
     ASSERT_TRUE(blip.loadSample(path("short.wav").c_str(), 100, false, 1));
     blip.playSample();
     ASSERT_GE(blip.getChannel(), 0);
-    EXPECT_TRUE(eventually([&] { return blip.getChannel() == -1; })) << "the audio thread's callback clears it";
+    EXPECT_TRUE(blip.isPlaying());
+    advanceAudio(kShortFrames + 2 * kBufferFrames);
+    EXPECT_EQ(blip.getChannel(), -1) << "the audio thread's report of its end clears it";
     EXPECT_FALSE(blip.isPlaying());
 
     // The channel now belongs to the next sound; stopping the finished one must not touch it.
@@ -264,6 +304,53 @@ TEST_F(KSoundTest, SampleThatEndsByItselfGivesUpItsChannel)
     next.playSample();
     blip.stopSample();
     EXPECT_TRUE(next.isPlaying());
+}
+
+// SDL_mixer marks a channel free before it reports the end of its sample, so a sound can start on a
+// channel whose report is still on its way. Here every channel ends at once with the reports held
+// back, new loops start in the gap, and the reports then arrive, some before the new starts and
+// some after: each new loop must keep its channel and stop when told.
+TEST_F(KSoundTest, SoundStartedAsAnotherEndsKeepsItsChannel)
+{
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<KSound>> ending;
+        std::vector<std::unique_ptr<KSound>> starting;
+        for (int i = 0; i < KSound::kChannelCount; ++i) {
+            ending.push_back(std::make_unique<KSound>());
+            starting.push_back(std::make_unique<KSound>());
+            ASSERT_TRUE(ending.back()->loadSample(path("long.wav").c_str(), 100, true, 1));
+            ASSERT_TRUE(starting.back()->loadSample(path("short.wav").c_str(), 100, true, 1));
+            ending.back()->playSample();
+        }
+        ASSERT_EQ(Mix_Playing(-1), KSound::kChannelCount);
+
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(&KSound::onChannelFinished);
+        auto reportLate = [round](int channel) { return (channel + round) % 4 != 0; };
+        for (int channel = 0; channel < KSound::kChannelCount; ++channel) {
+            if (!reportLate(channel))
+                KSound::onChannelFinished(channel);
+        }
+        for (auto& sound : starting)
+            sound->playSample();
+        for (int channel = 0; channel < KSound::kChannelCount; ++channel) {
+            if (reportLate(channel))
+                KSound::onChannelFinished(channel);
+        }
+
+        for (int i = 0; i < KSound::kChannelCount; ++i) {
+            EXPECT_TRUE(starting[i]->isPlaying()) << i;
+            EXPECT_FALSE(ending[i]->isPlaying()) << i;
+            EXPECT_EQ(ending[i]->getChannel(), -1) << i;
+            ending[i]->stopSample();
+        }
+        EXPECT_EQ(Mix_Playing(-1), KSound::kChannelCount) << "stopping an ended sound stops nothing else";
+        for (auto& sound : starting)
+            sound->stopSample();
+        EXPECT_EQ(Mix_Playing(-1), 0) << "every loop stops when told";
+    }
 }
 
 TEST_F(KSoundTest, DestroyingAPlayingSoundStopsItsChannelSafely)
@@ -282,7 +369,8 @@ TEST_F(KSoundTest, DestroyingAPlayingSoundStopsItsChannelSafely)
     ASSERT_TRUE(after.loadSample(path("short.wav").c_str(), 100, false, 1));
     after.playSample();
     EXPECT_EQ(after.getChannel(), channel);
-    EXPECT_TRUE(eventually([&] { return !after.isPlaying(); }));
+    advanceAudio(kShortFrames + 2 * kBufferFrames);
+    EXPECT_FALSE(after.isPlaying());
 }
 
 TEST_F(KSoundTest, SixteenChannelsAtMost)
@@ -306,7 +394,7 @@ TEST_F(KSoundTest, ClosedAudioDeviceSilencesEverySound)
     effect.playSample();
     ASSERT_TRUE(effect.isPlaying());
 
-    Mix_CloseAudio(); // as the game window does when it is destroyed
+    closeAudio();
     EXPECT_EQ(effect.getChannel(), -1) << "closing halts every channel";
     EXPECT_FALSE(effect.isPlaying());
     effect.setVolume(50);

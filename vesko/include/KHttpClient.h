@@ -32,6 +32,10 @@ public:
     static void waitForActivity(int milliseconds);
 
     static int getOpenTransferCount();
+
+    // Drops the connections kept for later requests. Only once every transfer is closed (at game
+    // shutdown); otherwise nothing. A later transfer starts afresh.
+    static void shutdown();
 };
 
 // One GET or POST. Created idle; start sends it; the phases then move forward inside the pump.

@@ -17,8 +17,12 @@ public:
     static constexpr int kKindPng = 3;
     static constexpr int kKindGif = 4;
 
-    // No codec accepts a picture wider or taller than this.
-    static constexpr int32_t kMaxDimension = 16384;
+    // Pictures decoded here come from outside (downloads). No codec accepts one wider or taller than
+    // this, or of more pixels than kMaxPixels. Each checks the size its header declares, and where
+    // the format bounds it, that the data present can hold that size, before it allocates anything
+    // for the pixels.
+    static constexpr int32_t kMaxDimension = 4096;
+    static constexpr int64_t kMaxPixels = int64_t(kMaxDimension) * kMaxDimension;
 
     KImage();
     ~KImage() override;

@@ -66,7 +66,8 @@ public:
     static const int kScancodeTableSize = 512;
     static const int kKeyCodeTableSize = 256;
 
-    // Mouse position in window pixels.
+    // Mouse position in the game's pixels (the window's logical size), as the mouse events give it,
+    // however the renderer scales the game into the window.
     static int16_t getMouseX();
     static int16_t getMouseY();
 
@@ -79,7 +80,7 @@ public:
     static void hidePointer();
     static void setRelativeMouseMode(bool on);
     static bool isRelativeMouseMode();
-    // Warps the pointer to the middle of the input window; nothing without one.
+    // Warps the pointer to the middle of the game's picture in the input window; nothing without one.
     static void centerMouse();
 
     // Codes 0..106 only; false for kKeyUnknown and anything out of range.

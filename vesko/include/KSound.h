@@ -2,6 +2,7 @@
 
 #include "KSoundBase.h"
 
+#include <cstdint>
 #include <string>
 
 struct Mix_Chunk;
@@ -9,7 +10,8 @@ struct _Mix_Music;
 
 // One sound over SDL_mixer: a sample played on one of sixteen mixing channels, or a music stream
 // attached from the process-wide preloaded music. The audio device is opened by the game window.
-// Main thread only, except onChannelFinished, which SDL_mixer calls on its audio thread.
+// Main thread only, except onChannelFinished, which SDL_mixer calls on its audio thread and which
+// touches no sound.
 class KSound : public KSoundBase {
 public:
     static constexpr int kChannelCount = 16;
@@ -45,10 +47,10 @@ public:
     const std::string& getName() const { return m_name; }
     float getVolume() const { return m_volume; }
     bool isLooping() const { return m_loop; }
-    // The mixing channel the sample last started on, -1 when it has none.
+    // The mixing channel the sample last started on, -1 once that play has ended (or without one).
     int getChannel() const;
 
-    // SDL_mixer's channel-finished callback.
+    // SDL_mixer's channel-finished callback: reports that the sample playing on the channel ended.
     static void onChannelFinished(int channel);
 
 private:
@@ -58,5 +60,7 @@ private:
     double m_defaultDuration = 0.3;
     _Mix_Music* m_music = nullptr; // owned by the preloaded-music table
     Mix_Chunk* m_chunk = nullptr;
-    int m_channel = -1; // written by the audio thread too: only under the channel-table lock
+    int m_channel = -1;
+    // Which start on m_channel this sound's play was, counted per channel from the first.
+    uint64_t m_start = 0;
 };

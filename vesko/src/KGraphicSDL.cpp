@@ -7,10 +7,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "KEngine.h"
+#include "KPictureDecoder.h"
 #include "KResource.h"
 #include "KResourceFile.h"
 #include "KWindowSDL.h"
@@ -22,7 +22,7 @@ KGraphicSDL* g_renderTargetStack[KGraphicSDL::kRenderTargetStackSize] = {};
 
 const char kMipmapHint[] = "SDL_RENDER_FILTER_MIPMAP";
 
-// Why the last decode failed: stb_image's reason, or ours when the file could not be read.
+// Why the last decode failed: stb_image's reason, or ours.
 const char* g_decodeFailure = "";
 
 // The one place picture files are read; stb_image decodes the bytes in memory.
@@ -43,25 +43,9 @@ bool readPictureFile(const char* path, std::vector<unsigned char>& bytes)
     return resource.read(bytes.data(), bytes.size()) == kResourceOk;
 }
 
-struct DecodedPicture {
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
+using DecodedPicture = KPictureDecoder::Picture;
 
-    DecodedPicture() = default;
-    DecodedPicture(const DecodedPicture&) = delete;
-    DecodedPicture& operator=(const DecodedPicture&) = delete;
-    ~DecodedPicture() { release(); }
-    void release()
-    {
-        if (pixels)
-            stbi_image_free(pixels);
-        pixels = nullptr;
-    }
-};
-
-// requiredChannels 0 keeps the file's own channel count; the failure reason is then stb_image's.
+// requiredChannels 0 keeps the file's own channel count.
 bool decodePicture(const char* path, int requiredChannels, DecodedPicture& out)
 {
     out.release();
@@ -70,15 +54,7 @@ bool decodePicture(const char* path, int requiredChannels, DecodedPicture& out)
         g_decodeFailure = "can't fopen";
         return false;
     }
-    int fileChannels = 0;
-    out.pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &out.width,
-                                       &out.height, &fileChannels, requiredChannels);
-    out.channels = requiredChannels ? requiredChannels : fileChannels;
-    if (!out.pixels) {
-        const char* reason = stbi_failure_reason();
-        g_decodeFailure = reason ? reason : "unknown";
-    }
-    return out.pixels != nullptr;
+    return KPictureDecoder::decode(bytes.data(), bytes.size(), requiredChannels, out, g_decodeFailure);
 }
 
 // The hi-res variant when the current window asks for one and it decodes; else the path itself.

@@ -8,7 +8,9 @@
 
 namespace {
 
-// One multi handle serves every transfer; it exists while at least one transfer is open.
+// One multi handle serves every transfer. It lives from the first transfer until shutdown, not only
+// while transfers are open: it holds the connection cache and the TLS certificate cache, and making
+// them again for every request would load the certificate bundle and repeat the handshake each time.
 CURLM* g_multi = nullptr;
 int g_openTransfers = 0;
 
@@ -20,14 +22,6 @@ CURLM* acquireMulti()
     if (!g_multi)
         g_multi = curl_multi_init();
     return g_multi;
-}
-
-void releaseMultiWhenIdle()
-{
-    if (g_openTransfers == 0 && g_multi) {
-        curl_multi_cleanup(g_multi);
-        g_multi = nullptr;
-    }
 }
 
 bool startsWithNoCase(const std::string& text, const char* prefix)
@@ -217,6 +211,15 @@ int KHttpClient::getOpenTransferCount()
     return g_openTransfers;
 }
 
+void KHttpClient::shutdown()
+{
+    // Open transfers hold easy handles inside the multi handle; it goes with the last of them.
+    if (g_openTransfers > 0 || !g_multi)
+        return;
+    curl_multi_cleanup(g_multi);
+    g_multi = nullptr;
+}
+
 KHttpTransfer::KHttpTransfer() : m_impl(new Impl()) {}
 
 KHttpTransfer::~KHttpTransfer()
@@ -270,7 +273,6 @@ bool KHttpTransfer::start(const std::string& address, const std::string& body, c
     if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
         t.detach();
         t.phase = kPhaseFailed;
-        releaseMultiWhenIdle();
         return false;
     }
     ++g_openTransfers;
@@ -292,7 +294,6 @@ void KHttpTransfer::close()
     if (t.counted) {
         t.counted = false;
         --g_openTransfers;
-        releaseMultiWhenIdle();
     }
 }
 

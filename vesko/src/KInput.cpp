@@ -1,5 +1,6 @@
 #include "KInput.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <SDL.h>
@@ -108,20 +109,48 @@ int axisValue(int slot, int stick, SDL_GameControllerAxis leftAxis,
     return SDL_GameControllerGetAxis(controller, stick == 0 ? leftAxis : rightAxis) + 32768;
 }
 
+// SDL reports the polled pointer in window pixels, while its events already arrive in the game's
+// own (logical) pixels; when the renderer scales the game into a window of another size the two
+// differ, so polled positions are mapped the way SDL maps the events.
+void mouseInGamePixels(int& x, int& y)
+{
+    int windowX = 0;
+    int windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    x = windowX;
+    y = windowY;
+    SDL_Renderer* renderer =
+        g_input.window ? static_cast<KWindowSDL*>(g_input.window)->getRenderer() : nullptr;
+    if (!renderer)
+        return;
+    float gameX = 0.0f;
+    float gameY = 0.0f;
+    SDL_RenderWindowToLogical(renderer, windowX, windowY, &gameX, &gameY);
+    x = static_cast<int>(gameX);
+    y = static_cast<int>(gameY);
+}
+
+int16_t toInt16(int value)
+{
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
 } // namespace
 
 int16_t KInput::getMouseX()
 {
     int x = 0;
-    SDL_GetMouseState(&x, nullptr);
-    return static_cast<int16_t>(x);
+    int y = 0;
+    mouseInGamePixels(x, y);
+    return toInt16(x);
 }
 
 int16_t KInput::getMouseY()
 {
+    int x = 0;
     int y = 0;
-    SDL_GetMouseState(nullptr, &y);
-    return static_cast<int16_t>(y);
+    mouseInGamePixels(x, y);
+    return toInt16(y);
 }
 
 void KInput::updateRelativeMouse()
@@ -171,8 +200,16 @@ void KInput::centerMouse()
 {
     if (!g_input.window)
         return;
-    SDL_WarpMouseInWindow(static_cast<KWindowSDL*>(g_input.window)->getSdlWindow(),
-                          g_input.window->getWidth() / 2, g_input.window->getHeight() / 2);
+    KWindowSDL* window = static_cast<KWindowSDL*>(g_input.window);
+    const int gameX = g_input.window->getWidth() / 2;
+    const int gameY = g_input.window->getHeight() / 2;
+    int windowX = gameX;
+    int windowY = gameY;
+    if (SDL_Renderer* renderer = window->getRenderer()) {
+        SDL_RenderLogicalToWindow(renderer, static_cast<float>(gameX), static_cast<float>(gameY), &windowX,
+                                  &windowY);
+    }
+    SDL_WarpMouseInWindow(window->getSdlWindow(), windowX, windowY);
 }
 
 bool KInput::isKeyDown(int keyCode)

@@ -5,7 +5,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -15,11 +16,13 @@ struct PreloadedMusic {
     Mix_Music* music = nullptr; // null when the file could not be loaded
 };
 
-// The channel table and every sound's channel field are written by SDL_mixer's audio thread too.
-// The lock is never held across a Mix_ call: SDL_mixer runs the finished callback under its own
-// audio lock, so holding ours across one would invert the lock order.
-std::mutex channelLock;
-KSound* channelOwners[KSound::kChannelCount] = {};
+// SDL_mixer reports the end of every sample it plays exactly once per channel, on its audio thread
+// (or inside Mix_HaltChannel), and only after it has already marked the channel free. A report
+// names a channel, not a start, so a report that arrives after the channel was taken again must not
+// be read as the end of the new sample. Counting keeps them apart: the n-th start on a channel has
+// ended once n reports for that channel have arrived.
+std::atomic<uint64_t> endsReported[KSound::kChannelCount] = {};
+uint64_t startsMade[KSound::kChannelCount] = {}; // main thread only
 
 PreloadedMusic preloadedMusic[KSound::kMusicSlotCount];
 Mix_Music* currentMusic = nullptr;
@@ -66,13 +69,9 @@ KSound::KSound()
 
 KSound::~KSound()
 {
-    {
-        // The entry goes first, so the callback that freeing the chunk triggers never reaches us.
-        std::lock_guard<std::mutex> guard(channelLock);
-        if (m_channel >= 0 && m_channel < kChannelCount && channelOwners[m_channel] == this)
-            channelOwners[m_channel] = nullptr;
-        m_channel = -1;
-    }
+    // Freeing the chunk halts every channel still playing it; the reports only count, so they never
+    // reach this object.
+    m_channel = -1;
     if (m_chunk)
         Mix_FreeChunk(m_chunk);
     m_chunk = nullptr;
@@ -159,58 +158,40 @@ void KSound::playSample()
     }
 
     ensureChannels();
-    int channel = -1;
+    // SDL_mixer takes the first free channel under its own lock, so the choice never falls between
+    // a channel going free and the report of its end. Every channel it could take gets the volume
+    // first: the sample must not start at the volume of whatever played there before.
     for (int candidate = 0; candidate < kChannelCount; ++candidate) {
-        if (!Mix_Playing(candidate)) {
-            channel = candidate;
-            break;
-        }
+        if (!Mix_Playing(candidate))
+            Mix_Volume(candidate, mixerVolume(m_volume));
     }
+    const int channel = Mix_PlayChannel(-1, m_chunk, m_loop ? -1 : 0);
+    m_channel = -1;
     if (channel < 0)
         return;
-
-    // The owner entry is written before the channel starts: a sample that ends at once must still
-    // find it, or this sound would keep a channel that another sound is later started on.
-    {
-        std::lock_guard<std::mutex> guard(channelLock);
-        channelOwners[channel] = this;
-        m_channel = channel;
+    if (channel >= kChannelCount) {
+        Mix_HaltChannel(channel);
+        return;
     }
+    m_channel = channel;
+    m_start = ++startsMade[channel];
     Mix_Volume(channel, mixerVolume(m_volume));
-    if (Mix_PlayChannel(channel, m_chunk, m_loop ? -1 : 0) < 0) {
-        std::lock_guard<std::mutex> guard(channelLock);
-        if (channelOwners[channel] == this)
-            channelOwners[channel] = nullptr;
-        m_channel = -1;
-    }
 }
 
 void KSound::stopSample()
 {
     if (!m_chunk)
         return;
-    int channel = -1;
-    {
-        std::lock_guard<std::mutex> guard(channelLock);
-        channel = m_channel;
-        if (channel < 0)
-            return;
-        if (channelOwners[channel] == this)
-            channelOwners[channel] = nullptr;
-        m_channel = -1;
-    }
-    if (mixerOpen())
+    const int channel = getChannel();
+    m_channel = -1;
+    // A channel whose sample ended is left alone: another sound may be playing there by now.
+    if (channel >= 0 && mixerOpen())
         Mix_HaltChannel(channel);
 }
 
 bool KSound::isPlaying()
 {
-    int channel = -1;
-    {
-        std::lock_guard<std::mutex> guard(channelLock);
-        if (m_channel >= 0 && channelOwners[m_channel] == this)
-            channel = m_channel;
-    }
+    const int channel = getChannel();
     if (channel >= 0 && mixerOpen() && Mix_Playing(channel))
         return true;
     return m_music && Mix_PlayingMusic() && currentMusic == m_music;
@@ -259,17 +240,14 @@ void KSound::pause(bool)
 
 int KSound::getChannel() const
 {
-    std::lock_guard<std::mutex> guard(channelLock);
-    return m_channel;
+    if (m_channel < 0 || m_channel >= kChannelCount)
+        return -1;
+    return endsReported[m_channel].load() < m_start ? m_channel : -1;
 }
 
 void KSound::onChannelFinished(int channel)
 {
     if (channel < 0 || channel >= kChannelCount)
         return;
-    std::lock_guard<std::mutex> guard(channelLock);
-    if (KSound* owner = channelOwners[channel]) {
-        owner->m_channel = -1;
-        channelOwners[channel] = nullptr;
-    }
+    endsReported[channel].fetch_add(1);
 }

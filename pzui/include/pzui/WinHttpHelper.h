@@ -52,6 +52,10 @@ public:
     std::unique_ptr<unsigned char[]> takeBinaryResponse(int32_t& size);
     void freeChunks();
 
+    // A read is due and its bytes (or the end of the answer) have already arrived, so the next poll
+    // moves the request on without the network.
+    bool hasPieceWaiting() const;
+
     // Fails the request unless it is already final (giving it up, or a blocking wait that ran out).
     void fail() { finish(kStateFailed); }
 

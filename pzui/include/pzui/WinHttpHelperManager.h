@@ -13,7 +13,8 @@ class WinHttpHelper;
 class WinHttpHelperManager {
 public:
     static WinHttpHelperManager* getInstance();
-    // Drops every request (closing their transfers) and destroys the singleton.
+    // Drops every request (closing their transfers), destroys the singleton and lets the engine's
+    // client drop the connections it keeps.
     static void deleteInstance();
 
     // Sends a new request and keeps it until it is final.

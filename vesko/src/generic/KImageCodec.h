@@ -40,8 +40,12 @@ inline unsigned pixelGreen(uint32_t p) { return (p >> 8) & 0xFF; }
 inline unsigned pixelBlue(uint32_t p) { return (p >> 16) & 0xFF; }
 inline unsigned pixelAlpha(uint32_t p) { return p >> 24; }
 
-// Checks a decoded size (1..KImage::kMaxDimension each way) and allocates its pixels. Logs
-// "<codec>: ..." and returns null when the size is out of range or memory runs out.
+// Checks a declared size: 1..KImage::kMaxDimension each way and at most KImage::kMaxPixels in all.
+// Logs "<codec>: ..." and returns false when it is out of range.
+bool checkSize(const char* codec, int64_t width, int64_t height);
+
+// Checks the size as checkSize does and allocates its pixels. Logs "<codec>: ..." and returns null
+// when the size is out of range or memory runs out.
 std::unique_ptr<uint32_t[]> allocatePixels(const char* codec, int64_t width, int64_t height);
 
 } // namespace KImageCodec

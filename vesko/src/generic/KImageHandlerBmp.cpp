@@ -31,7 +31,22 @@ inline uint32_t* rowPointer(uint32_t* pixels, const BmpLayout& bmp, int64_t stor
     return pixels + row * bmp.width;
 }
 
-bool decodeUncompressed(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
+// Many writers leave the fourth byte of 32-bit pixels unused, as 0 everywhere: such a picture is
+// opaque, as every common reader takes it, not wholly transparent.
+void opaqueWhenAlphaUnused(uint32_t* pixels, uint64_t count, bool& hasAlpha)
+{
+    if (!hasAlpha)
+        return;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (pixelAlpha(pixels[i]) != 0)
+            return;
+    }
+    for (uint64_t i = 0; i < count; ++i)
+        pixels[i] |= 0xFF000000u;
+    hasAlpha = false;
+}
+
+bool decodeUncompressed(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, bool& hasAlpha)
 {
     const int bits = bmp.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
@@ -46,6 +61,10 @@ bool decodeUncompressed(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
         KEngine::logMessage("BMP: file is too short for its %dx%d pixels", bmp.width, bmp.height);
         return false;
     }
+    out = allocatePixels("BMP", bmp.width, bmp.height);
+    if (!out)
+        return false;
+    uint32_t* pixels = out.get();
     hasAlpha = bits == 32;
     const int32_t width = bmp.width;
     for (int64_t y = 0; y < bmp.height; ++y) {
@@ -80,13 +99,19 @@ bool decodeUncompressed(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
             break;
         }
     }
+    opaqueWhenAlphaUnused(pixels, static_cast<uint64_t>(width) * bmp.height, hasAlpha);
     return true;
 }
 
 // Run-length data of 8 (RLE8) or 4 (RLE4) bits per pixel. Every write is checked against the
-// picture, and every read against the data.
-bool decodeRunLength(const BmpLayout& bmp, uint32_t* pixels, bool fourBits)
+// picture, and every read against the data. A few bytes may legitimately cover the whole picture
+// (an end of bitmap leaves the rest at palette entry 0), so only the size cap bounds the pixels.
+bool decodeRunLength(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, bool fourBits)
 {
+    out = allocatePixels("BMP", bmp.width, bmp.height);
+    if (!out)
+        return false;
+    uint32_t* pixels = out.get();
     const uint64_t total = static_cast<uint64_t>(bmp.width) * bmp.height;
     for (uint64_t i = 0; i < total; ++i)
         pixels[i] = bmp.palette[0];
@@ -95,14 +120,11 @@ bool decodeRunLength(const BmpLayout& bmp, uint32_t* pixels, bool fourBits)
     const unsigned char* end = bmp.data + bmp.length;
     int64_t x = 0;
     int64_t y = 0;
+    // Writers pad rows whose width is not a multiple of 4 with pixels inside the runs, past the end
+    // of the row; those are dropped, and the row's end-of-line code moves on to the next row.
     auto put = [&](unsigned index) {
-        if (x >= bmp.width) {
-            x = 0;
-            ++y;
-        }
-        if (y >= bmp.height)
-            return;
-        rowPointer(pixels, bmp, y)[x] = bmp.palette[index];
+        if (x < bmp.width && y < bmp.height)
+            rowPointer(pixels, bmp, y)[x] = bmp.palette[index];
         ++x;
     };
 
@@ -147,7 +169,7 @@ bool decodeRunLength(const BmpLayout& bmp, uint32_t* pixels, bool fourBits)
     return true;
 }
 
-bool decodeBitFields(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
+bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, bool& hasAlpha)
 {
     const int bits = bmp.bitCount;
     if (bits != 16 && bits != 32) {
@@ -181,6 +203,10 @@ bool decodeBitFields(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
         KEngine::logMessage("BMP: file is too short for its %dx%d pixels", bmp.width, bmp.height);
         return false;
     }
+    out = allocatePixels("BMP", bmp.width, bmp.height);
+    if (!out)
+        return false;
+    uint32_t* pixels = out.get();
     hasAlpha = layout == 3;
     for (int64_t y = 0; y < bmp.height; ++y) {
         const unsigned char* src = bmp.data + bmp.pixelOffset + y * stride;
@@ -201,6 +227,7 @@ bool decodeBitFields(const BmpLayout& bmp, uint32_t* pixels, bool& hasAlpha)
             }
         }
     }
+    opaqueWhenAlphaUnused(pixels, static_cast<uint64_t>(bmp.width) * bmp.height, hasAlpha);
     return true;
 }
 
@@ -252,8 +279,7 @@ bool KImageHandlerBmp::decode(const unsigned char* data, size_t length, KImage* 
     if (height < 0)
         height = -height;
 
-    std::unique_ptr<uint32_t[]> pixels = allocatePixels("BMP", bmp.width, height);
-    if (!pixels)
+    if (!checkSize("BMP", bmp.width, height))
         return false;
     bmp.height = static_cast<int32_t>(height);
 
@@ -280,28 +306,29 @@ bool KImageHandlerBmp::decode(const unsigned char* data, size_t length, KImage* 
         }
     }
 
+    std::unique_ptr<uint32_t[]> pixels;
     bool hasAlpha = false;
     bool ok = false;
     switch (compression) {
     case 0:
-        ok = decodeUncompressed(bmp, pixels.get(), hasAlpha);
+        ok = decodeUncompressed(bmp, pixels, hasAlpha);
         break;
     case 1:
         if (bmp.bitCount != 8) {
             KEngine::logMessage("BMP: unsupported bit depth of %d for RLE8 method", bmp.bitCount);
             return false;
         }
-        ok = decodeRunLength(bmp, pixels.get(), false);
+        ok = decodeRunLength(bmp, pixels, false);
         break;
     case 2:
         if (bmp.bitCount != 4) {
             KEngine::logMessage("BMP: unsupported bit depth of %d for RLE4 method", bmp.bitCount);
             return false;
         }
-        ok = decodeRunLength(bmp, pixels.get(), true);
+        ok = decodeRunLength(bmp, pixels, true);
         break;
     case 3:
-        ok = decodeBitFields(bmp, pixels.get(), hasAlpha);
+        ok = decodeBitFields(bmp, pixels, hasAlpha);
         break;
     default:
         KEngine::logMessage("BMP: unsupported compression method %d", static_cast<int>(compression));

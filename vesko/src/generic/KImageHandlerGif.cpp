@@ -309,6 +309,13 @@ bool KImageHandlerGif::decode(const unsigned char* data, size_t length, KImage* 
         }
         const int64_t canvasWidth = screenWidth > left + width ? screenWidth : left + width;
         const int64_t canvasHeight = screenHeight > top + height ? screenHeight : top + height;
+        // A few bytes may describe a large canvas of background, so the size cap is the bound here.
+        if (!checkSize("GIF", canvasWidth, canvasHeight))
+            return false;
+        if (end - p < 2) {
+            KEngine::logMessage("GIF: file ends before the image data");
+            return false;
+        }
         std::unique_ptr<uint32_t[]> pixels = allocatePixels("GIF", canvasWidth, canvasHeight);
         if (!pixels)
             return false;

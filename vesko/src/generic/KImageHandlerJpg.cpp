@@ -82,6 +82,32 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 void termSource(j_decompress_ptr) {}
 
+const long kMemoryLimitBytes = 160L * 1024 * 1024;
+
+// Huffman coding gives every block of every scan at least one bit, so the data must hold at least one
+// bit per MCU; anything shorter only claims a size it cannot fill. Arithmetic coding can go below
+// that, and is left to the memory limit.
+bool holdsEveryBlock(const jpeg_decompress_struct& cinfo, size_t length)
+{
+    if (cinfo.arith_code)
+        return true;
+    int maxH = 1;
+    int maxV = 1;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        if (cinfo.comp_info[i].h_samp_factor > maxH)
+            maxH = cinfo.comp_info[i].h_samp_factor;
+        if (cinfo.comp_info[i].v_samp_factor > maxV)
+            maxV = cinfo.comp_info[i].v_samp_factor;
+    }
+    const uint64_t across = (static_cast<uint64_t>(cinfo.image_width) + 8 * maxH - 1) / (8 * maxH);
+    const uint64_t down = (static_cast<uint64_t>(cinfo.image_height) + 8 * maxV - 1) / (8 * maxV);
+    if (across * down / 8 <= length)
+        return true;
+    KEngine::logMessage("Jpeg: %u bytes cannot hold an image of %ux%u", static_cast<unsigned>(length),
+                        cinfo.image_width, cinfo.image_height);
+    return false;
+}
+
 struct DecodeJob {
     const unsigned char* data;
     size_t length;
@@ -115,12 +141,12 @@ bool runDecode(DecodeJob& job, jpeg_decompress_struct& cinfo, ErrorManager& err,
     src.ranOut = false;
     cinfo.src = &src.pub;
 
+    // What libjpeg may allocate beyond the decoded pixels (a progressive picture keeps every
+    // coefficient of the whole picture): enough for the largest picture accepted, and no more.
+    cinfo.mem->max_memory_to_use = kMemoryLimitBytes;
     jpeg_read_header(&cinfo, TRUE);
     const bool headersCut = src.ranOut;
-    if (cinfo.image_width > static_cast<JDIMENSION>(KImage::kMaxDimension) ||
-        cinfo.image_height > static_cast<JDIMENSION>(KImage::kMaxDimension)) {
-        KEngine::logMessage("Jpeg: unsupported image size %ux%u (1 to %d pixels each way)", cinfo.image_width,
-                            cinfo.image_height, static_cast<int>(KImage::kMaxDimension));
+    if (!checkSize("Jpeg", cinfo.image_width, cinfo.image_height) || !holdsEveryBlock(cinfo, job.length)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -229,6 +229,75 @@ uint64_t filteredSize(uint32_t width, uint32_t height, int depth, int colourType
     return total;
 }
 
+uint32_t readBe32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// Deflate cannot expand data by more than about 1032 times; image data claiming more is short.
+bool imageDataCanHold(uint64_t compressedBytes, uint64_t filteredBytes)
+{
+    return filteredBytes <= compressedBytes * 1032 + 64;
+}
+
+// Walks the chunks before libpng sees any: each must lie within the data (libpng would allocate a
+// chunk's declared length before finding out that the bytes are not there), the declared size
+// must be one we accept, and the image data must be long enough to hold it. In a CgBI file the
+// chunks that are rewritten rather than handed on must also be intact, since they get fresh
+// checksums. Logs one line and returns false on the first problem.
+bool checkChunks(const unsigned char* data, size_t length, bool cgbi)
+{
+    size_t position = sizeof(kSignature);
+    uint64_t imageDataBytes = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    int depth = 0;
+    int colourType = 0;
+    bool interlaced = false;
+    bool haveHeader = false;
+    for (;;) {
+        if (length - position < 12) {
+            KEngine::logMessage("PNG: file ends before its last chunk");
+            return false;
+        }
+        const unsigned char* p = data + position;
+        const uint32_t chunkLength = readBe32(p);
+        const char* type = reinterpret_cast<const char*>(p + 4);
+        if (chunkLength > 0x7FFFFFFFu || chunkLength > length - position - 12) {
+            KEngine::logMessage("PNG: chunk '%.4s' of %u bytes runs past the end of the data", type, chunkLength);
+            return false;
+        }
+        const bool isImageData = std::memcmp(type, "IDAT", 4) == 0;
+        if (cgbi && (isImageData || std::memcmp(type, "CgBI", 4) == 0) &&
+            readBe32(p + 8 + chunkLength) != uint32_t(crc32(0, p + 4, static_cast<uInt>(4 + chunkLength)))) {
+            KEngine::logMessage("PNG: chunk '%.4s' is damaged (its checksum does not match)", type);
+            return false;
+        }
+        if (std::memcmp(type, "IHDR", 4) == 0 && chunkLength >= 13 && !haveHeader) {
+            width = readBe32(p + 8);
+            height = readBe32(p + 12);
+            depth = p[16];
+            colourType = p[17];
+            interlaced = p[20] != 0;
+            haveHeader = true;
+            if (!checkSize("PNG", width, height))
+                return false;
+        }
+        if (isImageData)
+            imageDataBytes += chunkLength;
+        position += 12 + static_cast<size_t>(chunkLength);
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+    }
+    if (haveHeader && depth >= 1 && depth <= 16 &&
+        !imageDataCanHold(imageDataBytes, filteredSize(width, height, depth, colourType, interlaced))) {
+        KEngine::logMessage("PNG: %u bytes of image data cannot hold an image of %ux%u",
+                            static_cast<unsigned>(imageDataBytes), width, height);
+        return false;
+    }
+    return true;
+}
+
 // A CgBI file is a PNG whose image data is a raw deflate stream and whose CgBI chunk stock libpng
 // refuses. Rewrites it as a plain PNG: the CgBI chunk dropped, the image data inflated and stored
 // again as an ordinary zlib stream. The pixels stay premultiplied B, G, R(, A).
@@ -262,8 +331,7 @@ bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
         return false;
     }
     const uint64_t expected = filteredSize(width, height, depth, colourType, interlaced);
-    if (expected > compressed.size() * uint64_t(1032) + 64) {
-        // Deflate cannot expand data by more than about 1032 times; anything claiming more is short.
+    if (!imageDataCanHold(compressed.size(), expected)) {
         KEngine::logMessage("PNG: CgBI image data is too short for its size");
         return false;
     }
@@ -393,6 +461,10 @@ bool KImageHandlerPng::decode(const unsigned char* data, size_t length, KImage* 
     }
     std::vector<unsigned char> rewritten;
     const bool cgbi = isCgbi(data, length);
+    // Without the signature libpng refuses the file at once, in its own words.
+    const bool hasSignature = length >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
+    if (hasSignature && !checkChunks(data, length, cgbi))
+        return false;
     if (cgbi) {
         if (!rewriteCgbi(data, length, rewritten))
             return false;

@@ -124,6 +124,19 @@ bool KImageHandlerTga::decode(const unsigned char* data, size_t length, KImage* 
         return false;
     }
 
+    if (!checkSize("TGA", width, height))
+        return false;
+    const unsigned char* p = data + pos;
+    const unsigned char* end = data + length;
+    // Raw rows take their pixels' bytes; run-length rows at least a header and one pixel for every
+    // 128 pixels, since no packet crosses the end of a row.
+    const uint64_t leastBytes = runLength
+                                    ? static_cast<uint64_t>(height) * ((width + 127) / 128) * (1 + bytesPerPixel)
+                                    : static_cast<uint64_t>(width * height * bytesPerPixel);
+    if (static_cast<uint64_t>(end - p) < leastBytes) {
+        KEngine::logMessage(runLength ? "TGA: end of file met while decompressing" : "TGA: file is too short");
+        return false;
+    }
     std::unique_ptr<uint32_t[]> pixels = allocatePixels("TGA", width, height);
     if (!pixels)
         return false;
@@ -133,13 +146,6 @@ bool KImageHandlerTga::decode(const unsigned char* data, size_t length, KImage* 
     const RawRowReader readRow = kRowReaders[bytesPerPixel - 1];
     const bool topDown = (descriptor & 0x20) != 0;
     const bool rightToLeft = (descriptor & 0x10) != 0;
-    const unsigned char* p = data + pos;
-    const unsigned char* end = data + length;
-
-    if (!runLength && static_cast<uint64_t>(end - p) < static_cast<uint64_t>(width * height * bytesPerPixel)) {
-        KEngine::logMessage("TGA: file is too short");
-        return false;
-    }
 
     for (int64_t stored = 0; stored < height; ++stored) {
         uint32_t* row = pixels.get() + (topDown ? stored : height - 1 - stored) * width;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+
+// Decodes picture files held in memory with stb_image: the pictures the game ships (sheets, fonts,
+// chunked pictures). stb_image decodes whatever size a header declares and builds a JPEG's Huffman
+// tables without checking them, so both are checked before it sees the bytes.
+class KPictureDecoder {
+public:
+    // Decoded pixels, rows from the top, `channels` bytes each; freed with the object.
+    struct Picture {
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+
+        Picture() = default;
+        ~Picture() { release(); }
+        Picture(const Picture&) = delete;
+        Picture& operator=(const Picture&) = delete;
+        void release();
+    };
+
+    // requiredChannels 0 keeps the file's own channel count. Pictures larger than KImage's cap
+    // (KImage::kMaxDimension a side, KImage::kMaxPixels in all) are refused from their header. On
+    // failure returns false, leaves out empty and points reason at why (valid until the next call).
+    static bool decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
+                       const char*& reason);
+
+    // False when a JPEG's Huffman table segment lists more than 256 codes in one table, which
+    // stb_image would write past its tables. Anything that is not a JPEG passes.
+    static bool jpegHuffmanTablesFit(const unsigned char* bytes, size_t length);
+};
