@@ -1,5 +1,11 @@
 #pragma once
 
+#include "pzui/Matrix2x3.h"
+
+class Camera;
+class Layer;
+struct LayerDrawState;
+
 // The world-to-screen mapping of one level layer in one camera: a screen rectangle and, per axis,
 // a scale (pixels per world unit) and an offset. A value record, built where it is used.
 class LayerView {
@@ -9,19 +15,50 @@ public:
     void setScreenRect(int x, int y, int width, int height);
     void setScaleAndOffset(double scaleX, double scaleY, double offsetX, double offsetY);
 
+    // The level rectangle the camera shows for a layer of that parallax, on the screen rectangle;
+    // a surface-locked layer keeps its height relative to the visible water surface.
+    void compute(const Camera& camera, double parallaxX, double parallaxY, int screenX, int screenY,
+                 int screenWidth, int screenHeight, bool surfaceLock, const LayerDrawState& drawState);
+    // compute with the layer's parallax and lock.
+    void computeForLayer(const Camera& camera, const Layer& layer, int screenX, int screenY, int screenWidth,
+                         int screenHeight, const LayerDrawState& drawState);
+
     // x times the horizontal scale minus the horizontal offset.
     double toScreenX(double worldX) const { return worldX * m_scaleX - m_offsetX; }
     double toScreenY(double worldY) const { return worldY * m_scaleY - m_offsetY; }
     // A world distance in screen pixels (radii, widths).
     double scaleX(double distance) const { return distance * m_scaleX; }
     double scaleY(double distance) const { return distance * m_scaleY; }
+    double screenToWorldX(double screenX) const;
+    double screenToWorldY(double screenY) const;
 
     int getScreenX() const { return m_screenX; }
     int getScreenY() const { return m_screenY; }
     int screenRight() const { return m_screenX + m_screenWidth; }
     int screenBottom() const { return m_screenY + m_screenHeight; }
 
+    // The level rectangle shown, y growing downwards.
+    double getWorldLeft() const { return m_left; }
+    double getWorldRight() const { return m_right; }
+    double getWorldTop() const { return m_top; }
+    double getWorldBottom() const { return m_bottom; }
+
+    // The camera's layer scale, copied by compute.
+    double getLayerScale() const { return m_layerScale; }
+    void setLayerScale(double scale) { m_layerScale = scale; }
+    // Multiplied into every alpha drawn in the view.
+    double getAlpha() const { return m_alpha; }
+    void setAlpha(double alpha) { m_alpha = alpha; }
+    bool getDrawFlag() const { return m_drawFlag; }
+    void setDrawFlag(bool flag) { m_drawFlag = flag; }
+
+    // A level point p is drawn at scaleX x (p - centre) + the screen rectangle's centre.
+    const Matrix2x3& getTransform() const { return m_transform; }
+    void updateTransform();
+
 private:
+    void setVertical(double centreY, double halfHeight);
+
     int m_screenX = 0;
     int m_screenY = 0;
     int m_screenWidth = 0;
@@ -30,4 +67,12 @@ private:
     double m_scaleY = 1.0;
     double m_offsetX = 1.0;
     double m_offsetY = 1.0;
+    double m_left = 0.0;
+    double m_right = 0.0;
+    double m_top = 0.0;
+    double m_bottom = 0.0;
+    double m_layerScale = 1.0;
+    double m_alpha = 1.0;
+    bool m_drawFlag = false;
+    Matrix2x3 m_transform;
 };
