@@ -216,6 +216,12 @@ void ElementEngine::removeLayers()
     m_layers.clear();
 }
 
+Layer* ElementEngine::addLayer()
+{
+    m_layers.push_back(std::make_unique<Layer>(this));
+    return m_layers.back().get();
+}
+
 void ElementEngine::finishLoading(bool editing)
 {
     for (const std::unique_ptr<Layer>& layer : m_layers)

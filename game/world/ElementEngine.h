@@ -64,6 +64,8 @@ public:
     void writeBinary(BinaryWriter& writer, int version) const;
     // Deletes every layer with its elements.
     void removeLayers();
+    // A new empty layer after the others, for levels built in code.
+    Layer* addLayer();
 
     // onLevelLoaded on every element, then decorations that play one animation share one sprite.
     void finishLoading(bool editing);

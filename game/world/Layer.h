@@ -57,6 +57,15 @@ public:
     void finishLoading(bool editing);
     bool setNeededSounds();
 
+    void setName(const std::string& name) { m_name = name; }
+    void setSortedDraw(bool sorted) { m_sortedDraw = sorted; }
+    void setDrawAbove(bool above) { m_drawAbove = above; }
+    void setParallax(double x, double y)
+    {
+        m_parallaxX = x;
+        m_parallaxY = y;
+    }
+    void setHorLock(bool locked) { m_horLock = locked; }
     const std::string& getName() const { return m_name; }
     bool getSortedDraw() const { return m_sortedDraw; }
     bool getDrawAbove() const { return m_drawAbove; }

@@ -16,9 +16,11 @@ namespace {
 
 constexpr std::size_t kPointBytes = 16;
 
+// Written as centre.y - point.y rather than -(point.y - centre.y): a point level with the centre
+// on its left must be at 180 degrees, the top of the range, and -0.0 would put it at -180.
 double angleAbout(const Vector2& point, const Vector2& centre)
 {
-    return atan2Degrees(-(point.y - centre.y), point.x - centre.x);
+    return atan2Degrees(centre.y - point.y, point.x - centre.x);
 }
 
 } // namespace
@@ -360,8 +362,7 @@ bool ShapeDefConPoly::isConvex(const std::vector<Vector2>& points)
         const Vector2& previous = points[i - 2];
         const Vector2& current = points[(i - 1) % count];
         const Vector2& next = points[i % count];
-        double turn = atan2Degrees(-(next.y - current.y), next.x - current.x) -
-                      atan2Degrees(-(previous.y - current.y), previous.x - current.x);
+        double turn = angleAbout(next, current) - angleAbout(previous, current);
         if (turn > 180.0)
             turn -= 360.0;
         else if (turn < -180.0)
