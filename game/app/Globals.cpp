@@ -1,7 +1,9 @@
 #include "game/app/Globals.h"
 
-const double worldToPhysicsScale = 0.03;
-const double physicsToWorldScale = 1.0 / 0.03;
+#include "game/world/PhysicsScale.h"
+
+const double worldToPhysicsScale = physicsScale;
+const double physicsToWorldScale = inversePhysicsScale;
 
 const Matrix2x3f identityMatrix2x3(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
 

@@ -1,4 +1,5 @@
 #include "game/play/Camera.h"
+#include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
@@ -155,6 +156,29 @@ TEST_F(ElementEngineTest, LayerIndexesOutsideTheLevelAreRefused)
     EXPECT_EQ(m_engine->findLayerOf(stray.get()), -1);
     EXPECT_TRUE(m_engine->addElement(stray, 0));
     EXPECT_EQ(m_engine->findLayerOf(stray.get()), 0);
+}
+
+TEST_F(ElementEngineTest, DecorationsPlayingOneAnimationShareOneSprite)
+{
+    std::vector<std::shared_ptr<ElementDecoration>> decorations;
+    for (int i = 0; i < 3; ++i) {
+        auto decoration = std::make_shared<ElementDecoration>();
+        decoration->setImageAnimation("wave");
+        decoration->setPosition(Vector2(i * 100.0, 0));
+        m_layer->addElement(decoration);
+        decorations.push_back(decoration);
+    }
+    m_engine->finishLoading(false);
+    for (const auto& decoration : decorations) {
+        EXPECT_TRUE(decoration->isSpriteShared());
+        EXPECT_EQ(decoration->getSprite(), decorations[0]->getSprite());
+    }
+    // The copy of a sharing decoration shares too; the engine alone deletes the sprite.
+    auto copy = std::static_pointer_cast<ElementDecoration>(decorations[1]->clone());
+    EXPECT_EQ(copy->getSprite(), decorations[0]->getSprite());
+    copy.reset();
+    decorations.clear();
+    m_engine->removeLayers();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/LevelRecordState.h"
 #include "game/world/PhysicsScale.h"
 #include "game/world/ShapeDef.h"
@@ -162,6 +163,16 @@ TEST(ShapeDefTest, ShapesWithoutAreaGiveTheirCentreNotNaN)
     noArea.addShape(std::make_shared<ShapeDefCircle>(Vector2(3, 3), 0.0));
     noArea.addShape(std::make_shared<ShapeDefConPoly>());
     EXPECT_EQ(noArea.randomPointInside(), Vector2());
+
+    ElementDefinedArea empty;
+    empty.setPosition(Vector2(30, 40));
+    EXPECT_EQ(empty.getRandomPoint(), Vector2(30, 40));
+    ElementDefinedArea round;
+    round.setPosition(Vector2(1000, 500));
+    round.setWidth(200);
+    round.getShapes()->addShape(std::make_shared<ShapeDefCircle>(Vector2(), 0.5));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_LE((round.getRandomPoint() - Vector2(1000, 500)).length(), 100.0 + 1e-9);
 }
 
 TEST(ShapeDefTest, ASetPicksItsShapeByArea)
