@@ -9,6 +9,9 @@
 #include "game/world/LayerDrawState.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
+#include "pzui/Matrix2x3.h"
+#include "pzui/Manager.h"
+#include "pzui/MouseCursor.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,63 @@ struct PixelBox {
 
     bool isEmpty() const { return minX > maxX || minY > maxY; }
 };
+
+// Renders what draw() draws centred in an off-screen picture of width x height pixels and reads
+// it back; false when the picture cannot be made. The mouse pointer is kept out of the picture.
+template <class Draw>
+bool renderAndRead(int width, int height, Draw draw, std::vector<uint32_t>& pixels)
+{
+    MouseCursor* cursor = Manager::hasInstance() ? Manager::getInstance()->getMouseCursor() : nullptr;
+    const bool cursorWasVisible = cursor && cursor->isVisible();
+    if (cursor)
+        cursor->hide();
+    bool read = false;
+    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+    if (target && target->makeRenderTarget(width, height, true, true, false)) {
+        target->beginRenderToTarget();
+        draw();
+        target->endRenderToTarget();
+        uint32_t* copied = nullptr;
+        target->readPixels(&copied);
+        if (copied) {
+            pixels.assign(copied, copied + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+            delete[] copied;
+            read = true;
+        }
+    }
+    target.reset();
+    if (cursorWasVisible)
+        cursor->show();
+    return read;
+}
+
+// The box of the cell's pixels whose alpha is not 0, relative to the uncropped image's centre,
+// in the pixels at which the cell draws. The image map's own measurement answers in the cell's
+// drawing frame, whose origin is not the centre when the cell is cropped.
+void extendByOpaqueCell(const ImageMapCellRef* cell, PixelBox& box)
+{
+    ImageMap* map = ImageMapCellRef::selectCell(cell);
+    if (!map || !map->isLoaded())
+        return;
+    const int largest = std::max(map->getCellWidth(), map->getCellHeight());
+    const int side = std::min(kLargestMeasuredSide, 2 * largest + 4);
+    if (largest <= 0)
+        return;
+    const int half = side / 2;
+    std::vector<uint32_t> pixels;
+    const bool read = renderAndRead(side, side, [&] {
+        map->resetColour();
+        map->drawCellWithMatrix(Matrix2x3(1.0, 0.0, half, 0.0, 1.0, half));
+    }, pixels);
+    if (!read)
+        return;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            if ((pixels[static_cast<std::size_t>(row) * side + column] >> 24) != 0)
+                box.extend(column - half, row - half, column - half, row - half);
+        }
+    }
+}
 
 } // namespace
 
@@ -185,10 +246,7 @@ void ElementEntity::computeNaturalSize()
         box.extend(x1, y1, x2, y2);
     if (m_plantSway && m_plantSway->measureExtent(x1, y1, x2, y2))
         box.extend(x1, y1, x2, y2);
-    if (ImageMap* map = ImageMapCellRef::selectCell(m_displayImageMap)) {
-        map->getCellOpaqueBounds(x1, y1, x2, y2);
-        box.extend(x1, y1, x2, y2);
-    }
+    extendByOpaqueCell(m_displayImageMap, box);
     const int naturalWidth = box.isEmpty() ? 0 : 2 * std::max(std::abs(box.minX), std::abs(box.maxX));
     const int naturalHeight = box.isEmpty() ? 0 : 2 * std::max(std::abs(box.minY), std::abs(box.maxY));
     if (naturalWidth <= 0 || naturalHeight <= 0) {
@@ -217,25 +275,16 @@ void ElementEntity::computeNaturalSize()
     m_scale = 1.0;
 
     int drawnPixels = 0;
-    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
-    if (target && target->makeRenderTarget(naturalWidth, naturalHeight, true, true, false)) {
-        Camera camera;
-        camera.setPosition(m_position);
-        LayerView view;
-        view.compute(camera, 1.0, 1.0, 0, 0, naturalWidth, naturalHeight, false, LayerDrawState());
-        target->beginRenderToTarget();
-        drawBodyParts(view);
-        target->endRenderToTarget();
-        uint32_t* pixels = nullptr;
-        target->readPixels(&pixels);
-        if (pixels) {
-            const uint32_t threshold = m_faintCoverage ? 2u : 20u;
-            const long count = static_cast<long>(naturalWidth) * naturalHeight;
-            for (long i = 0; i < count; ++i) {
-                if ((pixels[i] >> 24) > threshold)
-                    ++drawnPixels;
-            }
-            delete[] pixels;
+    Camera camera;
+    camera.setPosition(m_position);
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, naturalWidth, naturalHeight, false, LayerDrawState());
+    std::vector<uint32_t> pixels;
+    if (renderAndRead(naturalWidth, naturalHeight, [&] { drawBodyParts(view); }, pixels)) {
+        const uint32_t threshold = m_faintCoverage ? 2u : 20u;
+        for (uint32_t pixel : pixels) {
+            if ((pixel >> 24) > threshold)
+                ++drawnPixels;
         }
     }
     m_width = savedWidth;
