@@ -125,8 +125,9 @@ bool ElementEntity::readBinary(BinaryReader& reader, int)
             return false;
         }
     }
-    if (!std::isfinite(area)) {
-        LevelRecordState::noteProblem("entity '" + m_name + "' has an area that is not a number");
+    // An area gives a width of its square root or so; the width must stay a usable length.
+    if (!std::isfinite(area) || std::fabs(area) > LevelRecordState::kLargestNumber * LevelRecordState::kLargestNumber) {
+        LevelRecordState::noteProblem("entity '" + m_name + "' has an area that is not a usable number");
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include "game/play/LayerView.h"
 #include "game/world/ShapeDef.h"
 #include "game/world/ShapeDefs.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
@@ -94,6 +95,8 @@ bool ElementDefinedArea::readBinary(BinaryReader& reader, int)
     const double height = reader.readDouble();
     const uint8_t noShapes = reader.readByte();
     if (reader.hasFailed())
+        return false;
+    if (!LevelRecordState::checkNumbers("a defined area's position or size", {x, y, width, height}))
         return false;
     auto shapes = std::make_shared<ShapeDefs>();
     if (noShapes == 0 && !shapes->readBinary(reader, true))

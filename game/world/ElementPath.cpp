@@ -2,6 +2,7 @@
 
 #include "game/app/Cheats.h"
 #include "game/play/LayerView.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
@@ -121,6 +122,8 @@ bool ElementPath::readBinary(BinaryReader& reader, int version)
     const double height = reader.readDouble();
     const uint8_t hasPath = reader.readByte();
     if (reader.hasFailed())
+        return false;
+    if (!LevelRecordState::checkNumbers("a path's position or size", {x, y, width, height}))
         return false;
     auto path = std::make_unique<PZUI::Path>();
     if (hasPath == 1 && !path->readBinary(reader, version))

@@ -6,6 +6,7 @@
 #include "game/world/PhysicsBridge.h"
 #include "game/world/ShapeDef.h"
 #include "game/world/ShapeDefs.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
@@ -162,6 +163,8 @@ bool ElementWall::readBinary(BinaryReader& reader, int)
     const std::string typeName = reader.readString();
     const uint8_t noShapes = reader.readByte();
     if (reader.hasFailed())
+        return false;
+    if (!LevelRecordState::checkNumbers("a wall's position or size", {x, y, width, height}))
         return false;
     auto shapes = std::make_shared<ShapeDefs>();
     if (noShapes == 0 && !shapes->readBinary(reader, true))

@@ -2,6 +2,7 @@
 
 #include "game/app/Cheats.h"
 #include "game/play/LayerView.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Shapes.h"
@@ -141,6 +142,10 @@ bool ElementWater::readBinary(BinaryReader& reader, int)
     read.m_corner2.y = reader.readDouble();
     read.setPriority(reader.readInt());
     if (reader.hasFailed())
+        return false;
+    if (!LevelRecordState::checkNumbers("a water's position, size or corners",
+                                        {read.m_centre.x, read.m_centre.y, read.m_width, read.m_height,
+                                         read.m_corner1.x, read.m_corner1.y, read.m_corner2.x, read.m_corner2.y}))
         return false;
     *this = read;
     return true;

@@ -83,6 +83,22 @@ void LevelRecordState::resetRunningValues()
     previousImageIndex = -1;
 }
 
+bool LevelRecordState::isUsableNumber(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestNumber;
+}
+
+bool LevelRecordState::checkNumbers(const std::string& what, std::initializer_list<double> values)
+{
+    for (double value : values) {
+        if (!isUsableNumber(value)) {
+            noteProblem(what + " is not a usable number");
+            return false;
+        }
+    }
+    return true;
+}
+
 void LevelRecordState::noteProblem(const std::string& problem)
 {
     if (problemText().empty())

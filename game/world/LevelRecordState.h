@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ public:
     // floor(value + 0.5) and floor(value x 100 + 0.5), held inside the int32 range (0 for NaN).
     static int32_t toRoundedInt(double value);
     static int32_t toHundredths(double value);
+
+    // Lengths and coordinates beyond this are no level's; the physics world could not even hold
+    // them in its single precision once scaled.
+    static constexpr double kLargestNumber = 1e9;
+    // Finite and no larger than kLargestNumber either way.
+    static bool isUsableNumber(double value);
+    // Notes "<what> is not a usable number" and answers false unless every value is usable.
+    static bool checkNumbers(const std::string& what, std::initializer_list<double> values);
 
     // The first problem noted since the last clear wins; later ones are dropped.
     static void noteProblem(const std::string& problem);

@@ -1,6 +1,7 @@
 #include "game/world/ShapeDefCircle.h"
 
 #include "game/app/MultiLevelDef.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
@@ -35,7 +36,7 @@ bool ShapeDefCircle::readBinary(BinaryReader& reader, bool)
     const double x = reader.readDouble();
     const double y = reader.readDouble();
     const double radius = reader.readDouble();
-    if (reader.hasFailed())
+    if (reader.hasFailed() || !LevelRecordState::checkNumbers("a circle", {x, y, radius}))
         return false;
     m_centre.set(x, y);
     m_radius = radius;

@@ -1,6 +1,7 @@
 #include "game/world/ShapeDefConPoly.h"
 
 #include "game/app/MultiLevelDef.h"
+#include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"
@@ -61,7 +62,7 @@ bool ShapeDefConPoly::readBinary(BinaryReader& reader, bool limitPoints)
         Vector2 point;
         point.x = reader.readDouble();
         point.y = reader.readDouble();
-        if (reader.hasFailed())
+        if (reader.hasFailed() || !LevelRecordState::checkNumbers("a polygon corner", {point.x, point.y}))
             return false;
         addPoint(point, limitPoints);
     }

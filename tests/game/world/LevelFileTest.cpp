@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -150,6 +151,11 @@ protected:
     }
 
     static void putInt(std::vector<char>& bytes, std::size_t offset, int32_t value)
+    {
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    }
+
+    static void putDouble(std::vector<char>& bytes, std::size_t offset, double value)
     {
         std::memcpy(bytes.data() + offset, &value, sizeof value);
     }
@@ -316,6 +322,10 @@ TEST_F(LevelFileTest, CorruptRecordsFailTheLoadAndLeaveNoHalfBuiltLevel)
         {"huge spline", [&](std::vector<char>& b) { putInt(b, splineCount, 0x10000000); }, "paths record 0"},
         {"negative spline", [&](std::vector<char>& b) { putInt(b, splineCount, -2); }, "paths record 0"},
         {"movement block", [&](std::vector<char>& b) { putInt(b, blockFlags, 1); }, "\"movedir\""},
+        {"wall at NaN", [&](std::vector<char>& b) { putDouble(b, wallType - 4 - 32, std::nan("")); },
+         "a wall's position or size is not a usable number"},
+        {"huge circle", [&](std::vector<char>& b) { putDouble(b, find(b, "circle") + 7 + 16, 1e300); },
+         "a circle is not a usable number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
