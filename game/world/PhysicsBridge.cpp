@@ -95,23 +95,23 @@ int usableCornerCount(const std::vector<b2Vec2>& corners)
 
 } // namespace
 
-b2Body* PhysicsBridge::createBody(b2World& world, const BodySpec& spec, const std::shared_ptr<Element>& owner)
+b2Body* PhysicsBridge::createBody(b2World& world, const BodySettings& settings, const std::shared_ptr<Element>& owner)
 {
     b2BodyDef definition;
-    definition.position.Set(static_cast<float>(spec.position.x * physicsScale),
-                            static_cast<float>(spec.position.y * physicsScale));
-    definition.angle = static_cast<float>(-(spec.angle * degreesToRadians));
-    definition.linearDamping = spec.linearDamping;
-    definition.angularDamping = spec.angularDamping;
+    definition.position.Set(static_cast<float>(settings.position.x * physicsScale),
+                            static_cast<float>(settings.position.y * physicsScale));
+    definition.angle = static_cast<float>(-(settings.angle * degreesToRadians));
+    definition.linearDamping = settings.linearDamping;
+    definition.angularDamping = settings.angularDamping;
     definition.allowSleep = true;
     definition.awake = true;
-    definition.fixedRotation = spec.fixedRotation;
+    definition.fixedRotation = settings.fixedRotation;
     definition.bullet = false;
     definition.enabled = true;
     definition.gravityScale = 1.0f;
     definition.type = b2_staticBody;
     b2Body* body = world.CreateBody(&definition);
-    body->SetType(spec.isStatic ? b2_staticBody : b2_dynamicBody);
+    body->SetType(settings.isStatic ? b2_staticBody : b2_dynamicBody);
     if (owner) {
         auto* link = new BodyLink();
         link->element = owner;
@@ -148,26 +148,26 @@ bool PhysicsBridge::hasLink(const b2Body* body)
 
 namespace {
 
-b2Fixture* addFixture(b2Body* body, const b2Shape& shape, const PhysicsBridge::FixtureSpec& spec)
+b2Fixture* addFixture(b2Body* body, const b2Shape& shape, const PhysicsBridge::FixtureSettings& settings)
 {
     b2Fixture* fixture = body->CreateFixture(&shape, 1.0f);
-    fixture->SetSensor(spec.isSensor);
-    fixture->SetDensity(spec.isSensor ? 0.0f : spec.density);
-    fixture->SetFriction(spec.friction);
-    fixture->SetRestitution(spec.restitution);
+    fixture->SetSensor(settings.isSensor);
+    fixture->SetDensity(settings.isSensor ? 0.0f : settings.density);
+    fixture->SetFriction(settings.friction);
+    fixture->SetRestitution(settings.restitution);
     return fixture;
 }
 
 } // namespace
 
-b2Fixture* PhysicsBridge::addCircle(b2Body* body, const Vector2& centre, double radius, const FixtureSpec& spec)
+b2Fixture* PhysicsBridge::addCircle(b2Body* body, const Vector2& centre, double radius, const FixtureSettings& settings)
 {
     if (!body)
         return nullptr;
     b2CircleShape circle;
     circle.m_p = toB2(centre);
     circle.m_radius = static_cast<float>(radius);
-    return addFixture(body, circle, spec);
+    return addFixture(body, circle, settings);
 }
 
 bool PhysicsBridge::isUsablePolygon(const std::vector<Vector2>& corners)
@@ -181,7 +181,7 @@ bool PhysicsBridge::isUsablePolygon(const std::vector<Vector2>& corners)
     return usableCornerCount(points) >= 3;
 }
 
-b2Fixture* PhysicsBridge::addPolygon(b2Body* body, const std::vector<Vector2>& corners, const FixtureSpec& spec)
+b2Fixture* PhysicsBridge::addPolygon(b2Body* body, const std::vector<Vector2>& corners, const FixtureSettings& settings)
 {
     if (!body)
         return nullptr;
@@ -197,7 +197,7 @@ b2Fixture* PhysicsBridge::addPolygon(b2Body* body, const std::vector<Vector2>& c
         points.push_back(toB2(corner));
     b2PolygonShape polygon;
     polygon.Set(points.data(), static_cast<int32>(points.size()));
-    return addFixture(body, polygon, spec);
+    return addFixture(body, polygon, settings);
 }
 
 void PhysicsBridge::applyForce(b2Body* body, const Vector2& force)

@@ -17,7 +17,7 @@ class b2World;
 class PhysicsBridge {
 public:
     // Level units and degrees; converted to physics units and radians on creation.
-    struct BodySpec {
+    struct BodySettings {
         Vector2 position;
         double angle = 0.0;
         float linearDamping = 0.0f;
@@ -26,7 +26,7 @@ public:
         bool isStatic = true;
     };
 
-    struct FixtureSpec {
+    struct FixtureSettings {
         bool isSensor = false;
         float density = 1.0f;
         float friction = 0.0f;
@@ -35,7 +35,7 @@ public:
 
     // A body that may sleep, awake, not a bullet, whose user data links back to the owner. An
     // empty owner gives a body without a link (nothing can turn it back into an element).
-    static b2Body* createBody(b2World& world, const BodySpec& spec, const std::shared_ptr<Element>& owner);
+    static b2Body* createBody(b2World& world, const BodySettings& settings, const std::shared_ptr<Element>& owner);
     // Frees the link and destroys the body; the pointer becomes null. Nothing for a null body.
     static void destroyBody(b2World& world, b2Body*& body);
 
@@ -45,11 +45,11 @@ public:
     static bool hasLink(const b2Body* body);
 
     // Centre and radius in physics units.
-    static b2Fixture* addCircle(b2Body* body, const Vector2& centre, double radius, const FixtureSpec& spec);
+    static b2Fixture* addCircle(b2Body* body, const Vector2& centre, double radius, const FixtureSettings& settings);
     // Corners in physics units, counter-clockwise in Box2D's frame. A polygon of more than eight
     // corners, or one that has fewer than three corners left once Box2D would weld its near
     // points or drop its collinear ones, is refused with a log line (null).
-    static b2Fixture* addPolygon(b2Body* body, const std::vector<Vector2>& corners, const FixtureSpec& spec);
+    static b2Fixture* addPolygon(b2Body* body, const std::vector<Vector2>& corners, const FixtureSettings& settings);
     // Whether Box2D would accept these corners as a polygon.
     static bool isUsablePolygon(const std::vector<Vector2>& corners);
 

@@ -12,7 +12,7 @@ class LayerView;
 class MultiLevelDef;
 class XmlElement;
 
-// One piece of an element's outline, in the owner's shape units (the owner scales it by its
+// One shape of an element's outline, in the owner's shape units (the owner scales it by its
 // width): a circle or a convex polygon. Plain geometry with its XML and binary forms; a ShapeDefs
 // set turns shapes into physics fixtures.
 class ShapeDef {

@@ -131,14 +131,14 @@ b2Body* ShapeDefs::createBody(b2World& world, const Vector2& position, double an
                               double angularDamping, const std::shared_ptr<Element>& owner, bool fixedRotation,
                               bool isStatic) const
 {
-    PhysicsBridge::BodySpec spec;
-    spec.position = position;
-    spec.angle = angle;
-    spec.linearDamping = static_cast<float>(linearDamping);
-    spec.angularDamping = static_cast<float>(angularDamping);
-    spec.fixedRotation = fixedRotation;
-    spec.isStatic = isStatic;
-    return PhysicsBridge::createBody(world, spec, owner);
+    PhysicsBridge::BodySettings settings;
+    settings.position = position;
+    settings.angle = angle;
+    settings.linearDamping = static_cast<float>(linearDamping);
+    settings.angularDamping = static_cast<float>(angularDamping);
+    settings.fixedRotation = fixedRotation;
+    settings.isStatic = isStatic;
+    return PhysicsBridge::createBody(world, settings, owner);
 }
 
 void ShapeDefs::addFixtures(b2Body* body, bool flipY, double scale, bool useSmallShape, bool isSensor,
@@ -146,11 +146,11 @@ void ShapeDefs::addFixtures(b2Body* body, bool flipY, double scale, bool useSmal
 {
     if (!body)
         return;
-    PhysicsBridge::FixtureSpec spec;
-    spec.isSensor = isSensor;
-    spec.density = static_cast<float>(density);
-    spec.friction = friction;
-    spec.restitution = restitution;
+    PhysicsBridge::FixtureSettings settings;
+    settings.isSensor = isSensor;
+    settings.density = static_cast<float>(density);
+    settings.friction = friction;
+    settings.restitution = restitution;
 
     const double factor = scale * physicsScale;
     auto addShape = [&](const ShapeDef& shape) {
@@ -159,7 +159,7 @@ void ShapeDefs::addFixtures(b2Body* body, bool flipY, double scale, bool useSmal
             Vector2 centre = circle.getPosition() * factor;
             if (flipY)
                 centre.y = -centre.y;
-            PhysicsBridge::addCircle(body, centre, circle.getRadius() * factor, spec);
+            PhysicsBridge::addCircle(body, centre, circle.getRadius() * factor, settings);
             return;
         }
         const auto& polygon = static_cast<const ShapeDefConPoly&>(shape);
@@ -174,7 +174,7 @@ void ShapeDefs::addFixtures(b2Body* body, bool flipY, double scale, bool useSmal
                 corners[i] = corner;
             }
         }
-        PhysicsBridge::addPolygon(body, corners, spec);
+        PhysicsBridge::addPolygon(body, corners, settings);
     };
 
     if (useSmallShape && m_smallShape) {
