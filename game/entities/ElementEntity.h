@@ -154,7 +154,6 @@ public:
     virtual float getUpdatePeriod() const;
     // The bounds overlap a view of the element world's last update.
     bool isOnScreen() const;
-    double getDistanceTo(const ElementEntity& other) const { return distanceTo(other); }
     // Between the centres, minus both radii.
     double distanceTo(const ElementEntity& other) const;
     QuadTree* getQuadTreeNode() const { return m_treeNode; }
