@@ -104,11 +104,14 @@ void ElementEntity::updateBodyComponents()
 
 bool ElementEntity::updateInWater()
 {
-    const bool wasInWater = m_inWater;
-    m_inWater = false;
+    // Without a surface nothing ever changes: the age keeps growing from its start.
     if (!m_level || !m_level->isSideScroll()) {
         m_inWater = true;
-    } else if (!m_dead) {
+        return m_inWater;
+    }
+    const bool wasInWater = m_inWater;
+    m_inWater = false;
+    if (!m_dead) {
         if (m_buoyancyPoints.empty()) {
             const WaterAreas* water = getWaterAreas();
             m_inWater = water && water->isUnderwater(m_position.x, m_position.y);
