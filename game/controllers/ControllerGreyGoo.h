@@ -123,6 +123,10 @@ public:
     void assistAim(Vector2& steering, double speedLimit) const;
     // One frame of device steering.
     void steerByInput();
+    // Turns the creature toward the input, or with its motion (heading rules in and out of water).
+    void turnByInput(const Vector2& input, const Vector2& steering);
+    // Pushes the body toward the velocity the steering asks for, never braking it below its speed.
+    void pushToward(const Vector2& steering, double accel, double speedLimit);
     // Device steering for every control method: the touch scheme of a tablet is not built, and on
     // this platform its pointer is the mouse.
     void steerByControlMethod();
@@ -139,9 +143,6 @@ protected:
     ControllerGreyGoo(const ControllerGreyGoo& other);
 
 private:
-    void turnByInput(const Vector2& input, const Vector2& steering);
-    void pushToward(const Vector2& steering, double accel, double speedLimit);
-
     double m_controlTime = 0.0;
     bool m_wasBoosting = false;
     bool m_boosting = false;
