@@ -128,8 +128,8 @@ public:
     void collectInRangeShared(const Vector2& point, double radius, double maxArea,
                               std::vector<std::shared_ptr<ElementEntity>>& found) const;
     // Three rays ahead of the controller's entity (its centre and its two sides) through the
-    // physics world: the nearest element the controller cares about. Nothing is written but the
-    // element when nothing is hit, or when the entity has no body.
+    // physics world: the nearest element the controller cares about on any of them. Nothing is
+    // written but the element when nothing is hit, or when the entity has no body.
     void castFutureRay(const EntityController& controller, double factor, double minLength,
                        std::shared_ptr<Element>& hit, Vector2& point, Vector2& normal) const;
     // The same three rays: something the entity would eat with its mouth, or empty.

@@ -116,7 +116,8 @@ void castRay(b2World& world, b2RayCastCallback& callback, const Vector2& from, c
                   b2Vec2(static_cast<float>(b.x), static_cast<float>(b.y)));
 }
 
-// The first element along one ray that the controller cares about.
+// The nearest element along one ray that the controller cares about. Box2D reports what a ray
+// crosses in no particular order; clipping the ray at each hit leaves the nearest one last.
 class IntersecFutureRayCastCallback : public b2RayCastCallback {
 public:
     IntersecFutureRayCastCallback(const ElementEntity& entity, const EntityController& controller)
@@ -125,7 +126,7 @@ public:
     {
     }
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float) override
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override
     {
         std::shared_ptr<Element> element = PhysicsBridge::elementOf(fixture);
         if (!element || element.get() == &m_entity || !m_controller.affectsElement(*element))
@@ -133,7 +134,7 @@ public:
         hit = element;
         hitPoint.set(point.x * inversePhysicsScale, point.y * inversePhysicsScale);
         hitNormal.set(normal.x, normal.y);
-        return 0.0f;
+        return fraction;
     }
 
     std::shared_ptr<Element> hit;

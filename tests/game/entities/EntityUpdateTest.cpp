@@ -1,4 +1,6 @@
+#include "game/controllers/ControllerGreyGoo.h"
 #include "game/controllers/ControllerMoveDirection.h"
+#include "game/entities/SizeConditions.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityEmitter.h"
 #include "game/world/PhysicsBridge.h"
@@ -11,6 +13,8 @@
 #include <cmath>
 
 namespace {
+
+using Goo = ControllerGreyGoo;
 
 class EntityUpdateTest : public worldtest::WorldFixture {
 protected:
@@ -169,6 +173,38 @@ TEST_F(EntityUpdateTest, QuietRemovalSparesWhatIsBeingSwallowed)
     EXPECT_TRUE(other->isRemoved());
     EXPECT_TRUE(other->isDead());
     EXPECT_EQ(other->getBody(), nullptr);
+}
+
+TEST_F(EntityUpdateTest, AStoppedClockMovesNothingAndDividesByNothing)
+{
+    // A script may stop game time; every law that divides by the step then leaves its work undone.
+    auto fish = creature();
+    fish->setSteerFlag(true);
+    fish->setSteerFlagA(false);
+    auto mover = std::make_shared<ControllerMoveDirection>();
+    mover->setDirection(90.0);
+    fish->addController(mover);
+    auto player = creature(Vector2(100, 0));
+    player->setPlayer(true);
+    auto steering = std::make_shared<ControllerGreyGoo>();
+    steering->addAffectAll(SizeCondition::kAll);
+    player->addController(steering);
+    fish->setVelocity(0, 30);
+    player->setVelocity(40, 0);
+    Timer::setFrameStep(0.0);
+    for (int i = 0; i < 3; ++i) {
+        m_level.step();
+        for (const auto& entity : {fish, player}) {
+            EXPECT_TRUE(std::isfinite(entity->getAngularVelocity()));
+            EXPECT_TRUE(std::isfinite(entity->getVelocity().x) && std::isfinite(entity->getVelocity().y));
+            EXPECT_EQ(PhysicsBridge::getAccumulatedForce(entity->getBody()), Vector2());
+        }
+    }
+    Goo::DeviceVectors keys;
+    keys.arrows.set(1, 0);
+    steering->pushToward(steering->chooseSteeringInput(keys), 10000.0, 500.0);
+    EXPECT_EQ(PhysicsBridge::getAccumulatedForce(player->getBody()), Vector2());
+    Timer::setFrameStep(0.016);
 }
 
 } // namespace

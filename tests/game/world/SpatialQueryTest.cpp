@@ -128,6 +128,12 @@ TEST_F(SpatialQueryTest, LookAheadRaysFindTheNearestObstacleOnAnyOfTheirThreeLin
     auto centre = m_level.add(box(Vector2(200, 0), 10, 4));
     engine().castFutureRay(*m_controller, 10.0, 0.0, hit, point, normal);
     EXPECT_EQ(hit, centre) << "the nearer of the two";
+    // On one ray too the nearest counts, in whatever order the physics world reports them.
+    for (double x : {280.0, 260.0, 240.0, 220.0})
+        m_level.add(box(Vector2(x, 0), 6, 4));
+    auto nearest = m_level.add(box(Vector2(120, 0), 6, 4));
+    engine().castFutureRay(*m_controller, 10.0, 0.0, hit, point, normal);
+    EXPECT_EQ(hit, nearest);
     auto beyond = m_level.add(box(Vector2(0, -330), 60, 10));
     (void)beyond;
 
