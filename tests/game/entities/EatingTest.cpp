@@ -4,6 +4,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
+#include "game/world/ShapeDefConPoly.h"
 #include "pzui/Utilities.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -179,6 +181,29 @@ TEST_F(EatingTest, ThePreyBurstsIntoCrumbsByItsOutlineAtAThirdOfTheSwallow)
         EXPECT_EQ(crumbs->getActiveCount() - before, c.crumbs);
         crumbs->update();
     }
+}
+
+TEST_F(EatingTest, OutlinesAreSampledAtEqualStepsAndACornerGivenTwiceAddsNothing)
+{
+    auto square = std::make_shared<ShapeDefConPoly>();
+    for (const Vector2& corner : {Vector2(-0.5, -0.5), Vector2(0.5, -0.5), Vector2(0.5, -0.5), Vector2(0.5, 0.5),
+                                  Vector2(-0.5, 0.5)})
+        square->addPoint(corner, false);
+    auto fish = prey("fish", 100.0, Vector2());
+    std::vector<Vector2> points;
+    std::vector<Vector2> normals;
+    fish->sampleShapePoints(worldtest::setOf(square).get(), 8, points, normals);
+    ASSERT_EQ(points.size(), 8u);
+    // Width 100 at scale 1: half a side apart, starting at the first corner, facing outward.
+    EXPECT_NEAR(points[0].x, -50.0, 1e-9);
+    EXPECT_NEAR(points[0].y, -50.0, 1e-9);
+    EXPECT_NEAR(points[1].x, 0.0, 1e-9);
+    EXPECT_NEAR(normals[1].y, -1.0, 1e-9);
+    for (const Vector2& point : points)
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+    points.clear();
+    fish->sampleShapePoints(worldtest::setOf(square).get(), 0, points, normals);
+    EXPECT_TRUE(points.empty());
 }
 
 TEST_F(EatingTest, APlayersMealIsCountedAndFeedsTheBoostOfItsSteeringControllerWhereverItIs)
