@@ -51,7 +51,7 @@ void ControllerGreyGoo::emitSurfaceFoam()
     const ElementEntity& self = *m_entity;
     const WaterAreas* water = self.getLevel() ? self.getLevel()->getWaterAreas() : nullptr;
     const Vector2 position = self.getPosition();
-    DriftParticleEngine* engine = water ? water->getDriftEngineAt(position.x, position.y) : nullptr;
+    DriftParticleEngine* engine = water ? water->getFoamEngineAt(position) : nullptr;
     if (!engine)
         return;
     const SprayTuning& tuning = sprayTuningOf(self.getName());

@@ -71,9 +71,9 @@ void WaterAreas::releaseEngines()
     }
 }
 
-DriftParticleEngine* WaterAreas::getDriftEngineAt(double x, double) const
+DriftParticleEngine* WaterAreas::getFoamEngineAt(const Vector2& point) const
 {
-    const Area* area = areaAt(x);
+    const Area* area = areaAt(point.x);
     return area ? area->driftEngine : nullptr;
 }
 

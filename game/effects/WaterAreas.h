@@ -57,8 +57,9 @@ public:
     virtual void emitWake(ElementEntity& entity);
     // Null while the areas hold no engines.
     AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
-    // The drift engine of the area found at x; null without one or while the area holds none.
-    DriftParticleEngine* getDriftEngineAt(double x, double y) const;
+    // The foam engine (a drift engine) of the area found at the point's x; null without one or
+    // while the area holds none.
+    DriftParticleEngine* getFoamEngineAt(const Vector2& point) const;
 
     // Whether a water surface lies on the look-ahead of the controller's entity: two rays from its
     // sides along its heading, reaching factor x the mean of its speed and its top speed beyond

@@ -301,7 +301,7 @@ void ElementEntity::onLevelLoaded(bool editing)
         std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName());
         // Following needs a direction and a length to move by fractions of; fewer than two points
         // give neither.
-        if (path && !(path->getPath()->getLength() > 0.0)) {
+        if (path && !(path->getPath() && path->getPath()->getLength() > 0.0)) {
             KEngine::logMessage("%s", ("entity '" + m_name + "': path '" + path->getName() +
                                        "' has no length; it is not followed")
                                           .c_str());

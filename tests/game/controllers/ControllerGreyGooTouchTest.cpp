@@ -1,3 +1,4 @@
+#include "game/app/player/Options.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/WavePoolEngines.h"
@@ -95,6 +96,26 @@ TEST_F(ControllerGreyGooTouchTest, APointGoalSpeedsTheCreatureByDistanceAndSlows
     EXPECT_FALSE(m_goo->isTouchPointActive());
 }
 
+TEST_F(ControllerGreyGooTouchTest, UnderTheTouchMethodTheMouseTouchesWhileAButtonIsHeld)
+{
+    Options::getInstance()->setControlMethodType(2);
+    PZUI::Input* input = PZUI::Input::getInstance();
+    input->setRightButtonDown();
+    m_goo->steer();
+    // The view centre (400, 300) is the level's origin at zoom 1.
+    const Vector2 touched(input->getMouseX() - 400.0, input->getMouseY() - 300.0);
+    EXPECT_EQ(m_goo->getTouchPoint(), touched);
+    EXPECT_EQ(m_goo->getTouchTime(), 0.0);
+
+    input->setRightButtonUp();
+    m_goo->steer();
+    EXPECT_DOUBLE_EQ(m_goo->getTouchTime(), 0.016) << "released: the goal only ages";
+
+    Options::getInstance()->setControlMethodType(0);
+    m_goo->steer();
+    EXPECT_DOUBLE_EQ(m_goo->getTouchTime(), 0.016) << "device steering leaves the touch alone";
+}
+
 TEST_F(ControllerGreyGooTouchTest, AfterReleaseAPointGoalLastsUntilPassedOrForOnePointTwoSeconds)
 {
     m_goo->steerByTouch(true, 500, 300);
@@ -163,7 +184,7 @@ protected:
     {
         m_level.addWater(0.0);
         m_level.level().getWaterAreas()->acquireEngines();
-        m_engine = m_level.level().getWaterAreas()->getDriftEngineAt(0.0, 0.0);
+        m_engine = m_level.level().getWaterAreas()->getFoamEngineAt(Vector2(0.0, 0.0));
     }
 
     ~ControllerGreyGooSprayTest() override

@@ -137,6 +137,25 @@ TEST_F(ControllerPathFollowTest, TheOffsetFollowerKeepsTheSideItStartedOn)
     EXPECT_EQ(plain->getLateralOffset(), 0.0);
 }
 
+TEST_F(ControllerPathFollowTest, NearTheEndAnOpenPathIsAimedAtItsEndAndALoopAtItsStart)
+{
+    // Twenty widths ahead of a creature 50 units before the end lies far beyond the path.
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "open");
+        auto path = pathThrough({Vector2(0, 0), Vector2(300, 0), Vector2(600, 0)});
+        auto follow = follower(path, Follow::kSteerAhead, Vector2(550, 0), 20.0, loop);
+        follow->setAimAhead(20.0);
+        m_level.step(10);
+        const double moved = m_creature->getPosition().x - 550.0;
+        EXPECT_TRUE(std::isfinite(m_creature->getPosition().y));
+        EXPECT_NEAR(m_creature->getPosition().y, 0.0, 1.0);
+        if (loop)
+            EXPECT_LT(moved, -1.0) << "the aim wrapped round to the start";
+        else
+            EXPECT_GT(moved, 1.0) << "the aim stopped at the end";
+    }
+}
+
 TEST_F(ControllerPathFollowTest, APathWithoutLengthGetsNoFollower)
 {
     worldtest::LogCapture log;
