@@ -26,15 +26,14 @@ bool Bone::readBinary(BinaryReader& reader, std::string& problem, int depth)
         problem = "bones nest more than " + std::to_string(skeletonfile::kMaxBoneDepth) + " deep";
         return false;
     }
-    m_name = reader.readString();
+    if (!skeletonfile::readText(reader, m_name) || !skeletonfile::hasBytes(reader, 16)) {
+        problem = "a bone record runs past the end of the file";
+        return false;
+    }
     m_firesEvents = reader.readBool();
     m_positioned = reader.readBool();
     const float first = reader.readFloat();
     const float second = reader.readFloat();
-    if (reader.hasFailed()) {
-        problem = "a bone record runs past the end of the file";
-        return false;
-    }
     const std::string shownName = skeletonfile::shown(m_name);
     if (!skeletonfile::allFinite({first, second})) {
         problem = "bone '" + shownName + "' holds a number that is not finite";

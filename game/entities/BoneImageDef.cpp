@@ -19,15 +19,14 @@ BoneImageDef::BoneImageDef(const BoneImageDef& other)
 
 bool BoneImageDef::readBinary(BinaryReader& reader, std::string& problem)
 {
-    m_cellName = reader.readString();
+    if (!skeletonfile::readText(reader, m_cellName) || !skeletonfile::hasBytes(reader, 16)) {
+        problem = "a picture record runs past the end of the file";
+        return false;
+    }
     m_angle = reader.readFloat();
     m_x = reader.readFloat();
     m_y = reader.readFloat();
     m_drawOrder = reader.readInt();
-    if (reader.hasFailed()) {
-        problem = "a picture record runs past the end of the file";
-        return false;
-    }
     if (!skeletonfile::allFinite({m_angle, m_x, m_y})) {
         problem = "picture '" + skeletonfile::shown(m_cellName) + "' holds a number that is not finite";
         return false;

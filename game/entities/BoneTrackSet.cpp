@@ -13,12 +13,14 @@ bool BoneTrackSet::readBinary(BinaryReader& reader, const std::string& boneName,
         return false;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const std::string kindName = reader.readString();
+        std::string kindName;
+        if (!skeletonfile::readText(reader, kindName)) {
+            problem = "bone '" + skeletonfile::shown(boneName) + "': a track name runs past the end of the file";
+            return false;
+        }
         const int kind = animKindFromName(kindName);
         BoneTrack track;
-        if (reader.hasFailed() || !track.readBinary(reader, problem)) {
-            if (problem.empty())
-                problem = "a track name runs past the end of the file";
+        if (!track.readBinary(reader, problem)) {
             problem = "bone '" + skeletonfile::shown(boneName) + "': " + problem;
             return false;
         }

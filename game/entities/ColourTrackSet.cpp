@@ -14,12 +14,14 @@ bool ColourTrackSet::readBinary(BinaryReader& reader, const std::string& cellNam
         return false;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const std::string kindName = reader.readString();
+        std::string kindName;
+        if (!skeletonfile::readText(reader, kindName)) {
+            problem = "picture '" + shownName + "': a colour track name runs past the end of the file";
+            return false;
+        }
         const int kind = animKindFromName(kindName);
         ColourTrack track;
-        if (reader.hasFailed() || !track.readBinary(reader, problem)) {
-            if (problem.empty())
-                problem = "a colour track name runs past the end of the file";
+        if (!track.readBinary(reader, problem)) {
             problem = "picture '" + shownName + "': " + problem;
             return false;
         }

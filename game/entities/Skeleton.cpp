@@ -1,6 +1,7 @@
 #include "game/entities/Skeleton.h"
 
 #include "game/entities/Bone.h"
+#include "game/entities/SkeletonFileCheck.h"
 #include "pzui/BinaryReader.h"
 
 #include <algorithm>
@@ -28,8 +29,7 @@ Skeleton::~Skeleton() = default;
 
 bool Skeleton::readBinary(BinaryReader& reader, std::string& problem)
 {
-    m_name = reader.readString();
-    if (reader.hasFailed()) {
+    if (!skeletonfile::readText(reader, m_name)) {
         problem = "a skeleton name runs past the end of the file";
         return false;
     }

@@ -27,16 +27,22 @@ SkeletonManager::SkeletonManager()
     const std::string folder = Paths::getInstance()->getEditableFolder();
     m_xmlPath = folder + "skeletons.xml";
     m_binaryPath = folder + "skeletons.bin";
+    load(m_binaryPath);
+}
 
+bool SkeletonManager::load(const std::string& path)
+{
     std::vector<std::unique_ptr<Skeleton>> skeletons;
-    readFile(m_binaryPath, skeletons);
+    if (!readFile(path, skeletons))
+        return false;
     for (std::unique_ptr<Skeleton>& skeleton : skeletons) {
         const std::string name = skeleton->getName();
         if (!add(std::move(skeleton)))
-            KEngine::logMessage("%s", ("skeletons '" + m_binaryPath + "': skeleton '" + skeletonfile::shown(name) +
+            KEngine::logMessage("%s", ("skeletons '" + path + "': skeleton '" + skeletonfile::shown(name) +
                                        "' appears again; the first is kept")
                                           .c_str());
     }
+    return true;
 }
 
 SkeletonManager::~SkeletonManager() = default;

@@ -23,6 +23,9 @@ public:
     // entities may hold) and the new one is dropped: false.
     bool add(std::unique_ptr<Skeleton> skeleton);
     int getSkeletonCount() const { return static_cast<int>(m_skeletons.size()); }
+    // Adds every skeleton of a skeletons file (readFile) to the store; a name met again keeps the
+    // first skeleton, with a log line. False for a bad file, which adds nothing.
+    bool load(const std::string& path);
     const std::string& getBinaryPath() const { return m_binaryPath; }
 
     // Every skeleton of a skeletons file, appended to skeletons in file order. A missing file
