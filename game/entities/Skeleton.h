@@ -47,9 +47,10 @@ public:
     // kept as the reference measureDrawnBounds is checked against. False when nothing is drawn,
     // the box then being crossed. The instance (of this skeleton) is left in the last pose.
     bool measureBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY) const;
-    // The same box, fast: the 55 poses are drawn over each other into one picture that covers only
-    // where their pictures can reach, read back once, and the answer is kept with the skeleton
-    // for every later call until its bones, tracks or pictures change.
+    // The same box, fast. Every picture of every pose is placed without drawing, with the reach of
+    // its cell's opaque outline; only the pictures that reach beyond the box drawn so far are drawn,
+    // a few at a time into small pictures covering their quads, until none does. The answer is kept
+    // with the skeleton for every later call until its bones, tracks or pictures change.
     bool measureDrawnBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY);
 
 private:

@@ -29,6 +29,10 @@ constexpr int kTimesPerKind = 5;
 constexpr float kTimeStep = 0.2f;
 // Pixels added around the reach of the pictures, for the rasteriser's rounding.
 constexpr int kRegionMargin = 2;
+// How far from an opaque pixel's centre, in the cell's own pixels, a sample can still pick up
+// some of its alpha: one pixel for linear filtering, and one more for a picture stored at half
+// its size.
+constexpr double kFilterReach = 2.0;
 
 constexpr int kNothingLow = 1000000;
 constexpr int kNothingHigh = -1000000;
@@ -104,15 +108,20 @@ bool renderInto(int width, int height, int left, int top, Draw draw, PixelBox& b
 }
 
 // The measured poses: every animation kind at the cycle times 0, 0.2, 0.4, 0.6 and 0.8.
+constexpr int kMeasuredPoseCount = kAnimKindCount * kTimesPerKind;
+
+void poseForMeasuring(SkeletonInstance& instance, int pose)
+{
+    const float t = kTimeStep * static_cast<float>(pose % kTimesPerKind);
+    instance.poseAnimated(pose / kTimesPerKind, t, t, false);
+}
+
 template <class Visit>
 void forEachMeasuredPose(SkeletonInstance& instance, Visit visit)
 {
-    for (int kind = 0; kind < kAnimKindCount; ++kind) {
-        for (int step = 0; step < kTimesPerKind; ++step) {
-            const float t = kTimeStep * static_cast<float>(step);
-            instance.poseAnimated(kind, t, t, false);
-            visit();
-        }
+    for (int pose = 0; pose < kMeasuredPoseCount; ++pose) {
+        poseForMeasuring(instance, pose);
+        visit();
     }
 }
 
@@ -128,29 +137,181 @@ ImageMap* drawableMap(const BoneImageDef* definition)
     return map;
 }
 
-// Grows the reach (in measuring-picture pixels) by the quad the picture is drawn on in the
-// current pose: the corners the image map gives the cell's stored rectangle.
-void addPictureReach(const BoneImage& image, const Matrix2x3f& placement, double reach[4])
+// Pixel bounds in the measuring picture, both ends included.
+struct PixelReach {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    // The reach of the points' box widened by the rounding margin and cut to the measuring
+    // picture; false when nothing of it is left.
+    bool cover(const double box[4])
+    {
+        if (!(box[0] <= box[2]) || !(box[1] <= box[3]))
+            return false;
+        const auto clamped = [](double value) {
+            return static_cast<int>(std::max(-1.0, std::min(static_cast<double>(kTargetSide), value)));
+        };
+        // Pixels beyond the reference picture's edges are not measured there either.
+        left = std::max(0, clamped(std::floor(box[0]) - kRegionMargin));
+        top = std::max(0, clamped(std::floor(box[1]) - kRegionMargin));
+        right = std::min(kTargetSide - 1, clamped(std::ceil(box[2]) + kRegionMargin));
+        bottom = std::min(kTargetSide - 1, clamped(std::ceil(box[3]) + kRegionMargin));
+        return left <= right && top <= bottom;
+    }
+};
+
+void addPoint(const Vector2& point, double box[4])
+{
+    box[0] = std::min(box[0], point.x);
+    box[1] = std::min(box[1], point.y);
+    box[2] = std::max(box[2], point.x);
+    box[3] = std::max(box[3], point.y);
+}
+
+// One picture of one measured pose: the pixels of the measuring picture its opaque pixels could
+// touch, and those its whole quad covers.
+struct PlacedPicture {
+    int pose = 0;
+    std::size_t image = 0;
+    PixelReach opaque;
+    PixelReach quad;
+    bool drawn = false;
+    // What the picture is drawn with: many poses place a picture exactly as another pose does
+    // (kinds without keys), and drawing it once is enough.
+    Matrix2x3f matrix;
+    Colour corners[ColourKey::kCornerCount];
+
+    bool drawsLike(const PlacedPicture& other) const
+    {
+        const Matrix2x3f& m = matrix;
+        const Matrix2x3f& o = other.matrix;
+        if (image != other.image || m.m00 != o.m00 || m.m01 != o.m01 || m.m02 != o.m02 || m.m10 != o.m10 ||
+            m.m11 != o.m11 || m.m12 != o.m12)
+            return false;
+        return std::equal(corners, corners + ColourKey::kCornerCount, other.corners);
+    }
+};
+
+// Where the picture, in the current pose, could put pixels: the outline of the cell's opaque
+// pixels, each grown by the reach of the texture filter, carried by the matrix the image map draws
+// the cell with; and the quad of the cell's stored rectangle. False when it draws nothing there.
+bool placePicture(const BoneImage& image, const Matrix2x3f& placement, std::vector<Vector2>& outline,
+                  PlacedPicture& placed)
 {
     ImageMap* map = drawableMap(image.getDefinition());
     if (!map)
-        return;
-    const ImageMapCell& cell = map->getCell(image.getDefinition()->getCell()->getCellIndex());
+        return false;
+    const int index = image.getDefinition()->getCell()->getCellIndex();
+    const ImageMapCell& cell = map->getCell(index);
     if (cell.scale == 0.0)
-        return;
-    Matrix2x3 matrix = image.pictureMatrix(placement).toMatrix2x3();
+        return false;
+    placed.matrix = image.pictureMatrix(placement);
+    for (int corner = 0; corner < ColourKey::kCornerCount; ++corner)
+        placed.corners[corner] = image.getCorner(corner);
+    Matrix2x3 matrix = placed.matrix.toMatrix2x3();
     matrix.scale(1.0 / cell.scale);
     matrix.translate(cell.cropOffsetX - cell.imageWidth * 0.5, cell.cropOffsetY - cell.imageHeight * 0.5);
     const double width = cell.x2 - cell.x1;
     const double height = cell.y2 - cell.y1;
-    const Vector2 corners[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
-    for (const Vector2& corner : corners) {
-        const Vector2 at = matrix.transform(corner);
-        reach[0] = std::min(reach[0], at.x);
-        reach[1] = std::min(reach[1], at.y);
-        reach[2] = std::max(reach[2], at.x);
-        reach[3] = std::max(reach[3], at.y);
+    double quad[4] = {1e300, 1e300, -1e300, -1e300};
+    for (const Vector2& corner : {Vector2(0.0, 0.0), Vector2(width, 0.0), Vector2(width, height), Vector2(0.0, height)})
+        addPoint(matrix.transform(corner), quad);
+    if (!placed.quad.cover(quad))
+        return false;
+    if (!map->getCellOpaqueOutline(index, outline)) {
+        placed.opaque = placed.quad;
+        return true;
     }
+    double opaque[4] = {1e300, 1e300, -1e300, -1e300};
+    for (const Vector2& point : outline) {
+        for (double dx : {-kFilterReach, kFilterReach}) {
+            for (double dy : {-kFilterReach, kFilterReach})
+                addPoint(matrix.transform(Vector2(point.x + dx, point.y + dy)), opaque);
+        }
+    }
+    return placed.opaque.cover(opaque);
+}
+
+// Up to this many undrawn pictures per side of the box are drawn in one read-back.
+constexpr std::size_t kPicturesPerSide = 6;
+
+// The undrawn pictures that reach furthest beyond the box, a few per side; none when no undrawn
+// picture reaches beyond it. While the box is empty every undrawn picture does.
+void chooseBatch(std::vector<PlacedPicture>& placed, const PixelBox& box, std::vector<std::size_t>& batch)
+{
+    batch.clear();
+    const bool empty = box.isEmpty();
+    // How far beyond the box the picture reaches on each side; above 0 means it could grow it.
+    const auto beyond = [&](const PlacedPicture& picture, int side) {
+        const PixelReach& reach = picture.opaque;
+        if (empty)
+            return side == 0 ? kTargetSide - reach.left
+                             : (side == 1 ? kTargetSide - reach.top : (side == 2 ? reach.right + 1 : reach.bottom + 1));
+        switch (side) {
+        case 0:
+            return box.minX - reach.left;
+        case 1:
+            return box.minY - reach.top;
+        case 2:
+            return reach.right - box.maxX;
+        default:
+            return reach.bottom - box.maxY;
+        }
+    };
+    std::vector<std::size_t> candidates;
+    for (int side = 0; side < 4; ++side) {
+        candidates.clear();
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].drawn && beyond(placed[i], side) > 0)
+                candidates.push_back(i);
+        }
+        const std::size_t taken = std::min(kPicturesPerSide, candidates.size());
+        std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(taken), candidates.end(),
+                          [&](std::size_t a, std::size_t b) { return beyond(placed[a], side) > beyond(placed[b], side); });
+        for (std::size_t i = 0; i < taken; ++i) {
+            placed[candidates[i]].drawn = true;
+            batch.push_back(candidates[i]);
+        }
+    }
+}
+
+// Draws the batch's pictures, each in its pose, into one picture covering their reach, and adds
+// the opaque pixels to box. False when the picture cannot be made or read.
+bool drawBatch(SkeletonInstance& instance, const std::vector<PlacedPicture>& placed,
+               std::vector<std::size_t>& batch, PixelBox& box)
+{
+    int left = kTargetSide;
+    int top = kTargetSide;
+    int right = -1;
+    int bottom = -1;
+    // Whole quads: the software renderer places a triangle cut by the picture's left or top edge
+    // a pixel away from where it places it uncut.
+    for (std::size_t index : batch) {
+        left = std::min(left, placed[index].quad.left);
+        top = std::min(top, placed[index].quad.top);
+        right = std::max(right, placed[index].quad.right);
+        bottom = std::max(bottom, placed[index].quad.bottom);
+    }
+    std::sort(batch.begin(), batch.end(),
+              [&](std::size_t a, std::size_t b) { return placed[a].pose < placed[b].pose; });
+    const Matrix2x3f shifted(1.0f, 0.0f, static_cast<float>(kTargetCentre - left), 0.0f, 1.0f,
+                             static_cast<float>(kTargetCentre - top));
+    const std::vector<BoneImage*>& images = instance.getGatheredImages();
+    // Drawn over each other, pictures leave a pixel transparent only where each of them alone
+    // would: the read-back holds the union of their pixels.
+    return renderInto(right - left + 1, bottom - top + 1, left, top, [&] {
+        int posed = -1;
+        for (std::size_t index : batch) {
+            const PlacedPicture& picture = placed[index];
+            if (picture.pose != posed) {
+                poseForMeasuring(instance, picture.pose);
+                posed = picture.pose;
+            }
+            images[picture.image]->drawUntinted(shifted, 1.0f);
+        }
+    }, box);
 }
 
 void reportBox(const PixelBox& box, int& minX, int& minY, int& maxX, int& maxY)
@@ -275,35 +436,41 @@ bool Skeleton::measureDrawnBounds(SkeletonInstance& instance, int& minX, int& mi
         return m_measuredAnything;
     }
 
-    // Where the pictures of any measured pose can put pixels, in measuring-picture pixels.
+    // Every picture of every measured pose with where it could put pixels.
     const Matrix2x3f centred(1.0f, 0.0f, static_cast<float>(kTargetCentre), 0.0f, 1.0f,
                              static_cast<float>(kTargetCentre));
-    double reach[4] = {1e300, 1e300, -1e300, -1e300};
-    forEachMeasuredPose(instance, [&] {
-        for (const BoneImage* image : instance.getGatheredImages())
-            addPictureReach(*image, centred, reach);
-    });
+    const std::vector<BoneImage*>& images = instance.getGatheredImages();
+    std::vector<PlacedPicture> placed;
+    std::vector<std::vector<std::size_t>> placedOfImage(images.size());
+    std::vector<Vector2> outline;
+    for (int pose = 0; pose < kMeasuredPoseCount; ++pose) {
+        poseForMeasuring(instance, pose);
+        for (std::size_t image = 0; image < images.size(); ++image) {
+            PlacedPicture picture;
+            picture.pose = pose;
+            picture.image = image;
+            if (!placePicture(*images[image], centred, outline, picture))
+                continue;
+            std::vector<std::size_t>& sameImage = placedOfImage[image];
+            if (std::any_of(sameImage.begin(), sameImage.end(),
+                            [&](std::size_t other) { return placed[other].drawsLike(picture); }))
+                continue;
+            sameImage.push_back(placed.size());
+            placed.push_back(picture);
+        }
+    }
 
+    // The box of the pixels drawn so far only grows. A picture whose reach stays inside it on every
+    // side cannot change the answer, so only the pictures reaching furthest out are drawn, a few at
+    // a time, until no undrawn picture reaches beyond the box.
     PixelBox box;
     bool measured = true;
-    if (reach[0] <= reach[2] && reach[1] <= reach[3]) {
-        // Pixels beyond the reference picture's edges are not measured there either.
-        const auto clampedEdge = [](double value) {
-            return static_cast<int>(std::max(0.0, std::min(static_cast<double>(kTargetSide), value)));
-        };
-        const int left = clampedEdge(std::floor(reach[0]) - kRegionMargin);
-        const int top = clampedEdge(std::floor(reach[1]) - kRegionMargin);
-        const int right = clampedEdge(std::ceil(reach[2]) + kRegionMargin + 1);
-        const int bottom = clampedEdge(std::ceil(reach[3]) + kRegionMargin + 1);
-        if (left < right && top < bottom) {
-            // Drawn over each other, the poses leave a pixel transparent only where every pose
-            // left it transparent: one read-back gives the union of the 55.
-            const Matrix2x3f shifted(1.0f, 0.0f, static_cast<float>(kTargetCentre - left), 0.0f, 1.0f,
-                                     static_cast<float>(kTargetCentre - top));
-            measured = renderInto(right - left, bottom - top, left, top, [&] {
-                forEachMeasuredPose(instance, [&] { instance.drawAllImages(shifted); });
-            }, box);
-        }
+    std::vector<std::size_t> batch;
+    while (measured) {
+        chooseBatch(placed, box, batch);
+        if (batch.empty())
+            break;
+        measured = drawBatch(instance, placed, batch, box);
     }
     reportBox(box, minX, minY, maxX, maxY);
     // Without a renderer nothing was seen; a later call may have one.
