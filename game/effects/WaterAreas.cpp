@@ -46,6 +46,15 @@ void WaterAreas::drawParticles(LayerView&, double) {}
 
 void WaterAreas::drawSurfaceFront(LayerView&, double) {}
 
+void WaterAreas::createSplash(double, double, double, double, double, ElementEntity&) {}
+
+void WaterAreas::emitWake(ElementEntity&) {}
+
+AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double, double) const
+{
+    return nullptr;
+}
+
 double WaterAreas::getSurfaceViewY(const Matrix2x3&, const LayerDrawState&) const
 {
     return 0.0;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class AirBubbleEngine;
+class ElementEntity;
 class ElementWater;
 class LayerView;
 class Matrix2x3;
@@ -43,6 +45,15 @@ public:
     bool isUnderwater(double x, double y) const;
     // y minus the resting surface of the area found at x, positive below it; y - 1000 without one.
     double depthBelowSurface(double x, double y) const;
+    // The same against the wave height at x; the surface does not move yet, so it is the resting one.
+    double depthBelowWave(double x, double y) const { return depthBelowSurface(x, y); }
+
+    // The splash an entity makes entering (strength above 0) or leaving (below 0) the water, and
+    // the spray it throws moving along the surface. Nothing is shown yet.
+    virtual void createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity);
+    virtual void emitWake(ElementEntity& entity);
+    // Null while the areas hold no engines.
+    AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
 
     WaterAreas(const WaterAreas&) = delete;
     WaterAreas& operator=(const WaterAreas&) = delete;

@@ -3,6 +3,10 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/LoopSound.h"
 #include "game/app/sound/SoundEffectSystem.h"
+#include "game/controllers/ContVarMoveDirection.h"
+#include "game/controllers/ContVarPathFollow.h"
+#include "game/controllers/ContVarRandomArea.h"
+#include "game/controllers/EntityController.h"
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/BloodyMouth.h"
 #include "game/effects/PlantSway.h"
@@ -136,7 +140,7 @@ ElementEntity::ElementEntity(const ElementEntity& prototype)
     , m_swallowSpeed(prototype.m_swallowSpeed)
     , m_swallowBurstDone(prototype.m_swallowBurstDone)
     , m_swallowStartPosition(prototype.m_swallowStartPosition)
-    , m_swallowStartOffset(prototype.m_swallowStartOffset)
+    , m_swallowFrameOffset(prototype.m_swallowFrameOffset)
     , m_swallowAngleOffset(prototype.m_swallowAngleOffset)
     , m_swallowStartArea(prototype.m_swallowStartArea)
     , m_swallowFlip(prototype.m_swallowFlip)
@@ -259,10 +263,21 @@ ElementEntity::ElementEntity(const ElementEntity& prototype)
         m_emitter = std::make_shared<EntityEmitter>(*prototype.m_emitter);
         m_emitter->setEntity(this);
     }
-    // Level records replace these blocks instead of changing them, so copies may share them.
-    m_moveDirectionVars = prototype.m_moveDirectionVars;
-    m_pathFollowVars = prototype.m_pathFollowVars;
-    m_randomAreaVars = prototype.m_randomAreaVars;
+    if (prototype.m_moveDirectionVars)
+        m_moveDirectionVars = std::make_shared<ContVarMoveDirection>(*prototype.m_moveDirectionVars);
+    if (prototype.m_pathFollowVars)
+        m_pathFollowVars = std::make_shared<ContVarPathFollow>(*prototype.m_pathFollowVars);
+    if (prototype.m_randomAreaVars)
+        m_randomAreaVars = std::make_shared<ContVarRandomArea>(*prototype.m_randomAreaVars);
+    for (const std::shared_ptr<EntityController>& controller : prototype.m_controllers) {
+        std::shared_ptr<EntityController> copy = controller->clone();
+        copy->setEntity(this);
+        m_controllers.push_back(copy);
+        if (controller == prototype.m_activeController) {
+            m_activeController = copy;
+            copy->activate();
+        }
+    }
     sampleRandomTimers();
 }
 
@@ -345,11 +360,8 @@ void ElementEntity::setLifetime(double seconds)
 void ElementEntity::setLevel(Level* level)
 {
     m_level = level;
-}
-
-void ElementEntity::markDead()
-{
-    m_dead = true;
+    for (const std::shared_ptr<EntityController>& controller : m_controllers)
+        controller->setLevel(level);
 }
 
 double ElementEntity::distanceTo(const ElementEntity& other) const
@@ -463,22 +475,6 @@ void ElementEntity::setBodyParamsB(float damping)
     setBodyIntB(damping);
 }
 
-void ElementEntity::onRemoved()
-{
-    m_emitter.reset();
-    m_swallowed.clear();
-    m_controllers.clear();
-    m_activeController.reset();
-}
-
-void ElementEntity::onLevelLoaded(bool) {}
-
-void ElementEntity::onLevelStarted()
-{
-    startMotion();
-    m_justStarted = true;
-}
-
 float ElementEntity::getUpdatePeriod() const
 {
     // The options exist from before the GUI manager; prototypes built without one keep the default.
@@ -493,19 +489,29 @@ bool ElementEntity::isOnScreen() const
     return ElementEngine::overlapsLastViews(getLeft(), getTop(), getRight(), getBottom());
 }
 
-void ElementEntity::update()
+Colour ElementEntity::getEffectiveColour() const
 {
-    const double step = Timer::getFrameStep();
-    m_timeCounted += step;
-    if (m_hasLifetime && m_timeCounted > m_lifetime) {
-        setRemoved(true);
-        destroyBody();
-        markDead();
-    }
-    syncFromBody();
-    m_hitTimer += step;
-    updateGrowth();
-    m_justStarted = false;
+    return m_colour * m_baseColour;
+}
+
+Colour ElementEntity::getEffectiveSecondColour() const
+{
+    return m_colour * m_secondColour;
+}
+
+Matrix2x3 ElementEntity::getTransform() const
+{
+    Matrix2x3 transform;
+    transform.translate(m_position);
+    transform.scale(m_scale);
+    if (m_turnFlip.active)
+        m_turnFlip.applyToTransform(transform);
+    transform.rotate(-m_angle);
+    if (m_turnFlip2.active)
+        m_turnFlip2.applyToTransform(transform);
+    if (m_flipY)
+        transform.scaleY(-1.0);
+    return transform;
 }
 
 void ElementEntity::drawWhole(LayerView& view)

@@ -3,6 +3,7 @@
 #include "game/entities/TurnFlip.h"
 #include "game/world/Element.h"
 #include "pzui/Colour.h"
+#include "pzui/Matrix2x3.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,6 @@ class InteractionRuleLists;
 class Level;
 class LoopSound;
 class MassBooster;
-class Matrix2x3;
 class MealTracker;
 class PlantSway;
 class PositionHistory;
@@ -42,8 +42,9 @@ class SoundEffect;
 class SwimBiteAnim;
 class TalkingAnim;
 class TriggerCallback;
+class BuoyancyPoint;
+class WaterAreas;
 class b2Body;
-struct BuoyancyPoint;
 
 // A creature, object or player creature of a level, and at the same time the class of the entity
 // definitions: the catalogue builds one prototype per kind, and a level instance is a copy of its
@@ -143,13 +144,20 @@ public:
     void setParticleLayerFlag(bool flag) { m_particleLayerFlag = flag; }
     void setStomach(const Vector2& stomach) { m_stomach = stomach; }
     void setMouthEntry(double x, double y) { m_mouthEntry.set(x, y); }
-    // The level it lives in; not owned.
+    // The level it lives in, handed on to every controller; not owned.
     void setLevel(Level* level);
     Level* getLevel() const { return m_level; }
     bool isDead() const { return m_dead; }
-    // Sets dead once.
+    // Sets dead once; the first time, a player creature's game controller rumbles.
     void markDead();
+    // The scripts' removal: out of the level at once, with no effect or sound. Nothing for an
+    // entity that is dead or being swallowed.
+    void removeQuietly();
     bool isJustStarted() const { return m_justStarted; }
+    // Seconds between two posings of the skeleton; both timers at once.
+    virtual void setAnimationTimers(float seconds);
+    // Told each swallow step of this entity the fraction done.
+    virtual void onSwallowProgress(double) {}
     // Seconds between animation steps: shorter on screen, and with fast updates or the options'
     // entity detail.
     virtual float getUpdatePeriod() const;
@@ -176,6 +184,15 @@ public:
     const Colour& getBaseColour() const { return m_baseColour; }
     void setSecondColour(const Colour& colour);
     const Colour& getSecondColour() const { return m_secondColour; }
+    bool hasSecondColour() const { return m_hasSecondColour; }
+    // The colour times the base colour, channel by channel; the second one times the colour.
+    Colour getEffectiveColour() const;
+    Colour getEffectiveSecondColour() const;
+    // The picture's height over its width.
+    void setRetAspect(double aspect) { m_retAspect = aspect; }
+    double getRetAspect() const { return m_retAspect; }
+    // The entity's own frame (picture pixels at scale 1, centred, y down) to level units.
+    Matrix2x3 getTransform() const;
     void setSmallObjectHighlight(bool flag) { m_smallObjectHighlight = flag; }
     // Owned; replaces (and deletes) the current one.
     void setDisplaySprite(std::unique_ptr<ImageMapSprite> sprite);
@@ -194,9 +211,6 @@ public:
     void setPlantSway(std::unique_ptr<PlantSway> sway);
     // Draws what the entity shows (its display sprite and its skeleton's pictures) at its transform.
     virtual void drawBodyParts(LayerView& view);
-    // The entity's own frame (picture pixels at scale 1, origin at its centre, y down) to level
-    // units: position, scale, angle, then the mirror.
-    Matrix2x3 getTransform() const;
     // The view's level-to-screen transform times getTransform.
     Matrix2x3 getDrawTransform(const LayerView& view) const;
     // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha.
@@ -253,6 +267,8 @@ public:
     // Physics body.
     void destroyBody();
     b2Body* getBody() const { return m_body; }
+    // The body's origin in level units; the position without a body.
+    Vector2 getBodyOrigin() const;
     // Level units per second; (0, 0) without a body.
     Vector2 getVelocity() const;
     // Not for a static body.
@@ -264,13 +280,23 @@ public:
     void applyImpulse(const Vector2& v, double strength);
     int countStaticContacts() const;
     bool isTouching(const Element& element) const;
-    void addBuoyancyPoint(double first, double second);
-    void addBuoyancyPointAt(const Vector2& offset, double first, double second);
+    void addBuoyancyPoint(double airForce, double waterLift);
+    void addBuoyancyPointAt(const Vector2& offset, double airForce, double waterLift);
     void addBuoyancyTriangle(double a, double b, double c);
     int getBuoyancyPointCount() const { return static_cast<int>(m_buoyancyPoints.size()); }
+    const BuoyancyPoint& getBuoyancyPoint(int index) const { return *m_buoyancyPoints[static_cast<std::size_t>(index)]; }
     // Outline shapes from the helper-arrow shapes, each polygon with its corners cut off.
     void finishDefinition();
     static double getShapesPerimeter(const ShapeDefs* shapes);
+    double getOutlinePerimeter() const { return getShapesPerimeter(m_outlineShapes.get()); }
+    // Points spread at equal steps along the set's polygons in level units, each with the outward
+    // direction from its polygon's middle; n - 1 of them for n steps.
+    void sampleShapePoints(const ShapeDefs* shapes, int n, std::vector<Vector2>& points,
+                           std::vector<Vector2>& normals) const;
+    void sampleOutlinePoints(int n, std::vector<Vector2>& points, std::vector<Vector2>& normals) const
+    {
+        sampleShapePoints(m_outlineShapes.get(), n, points, normals);
+    }
     void setCollisionShapes(const std::shared_ptr<ShapeDefs>& shapes) { m_collisionShapes = shapes; }
     const std::shared_ptr<ShapeDefs>& getCollisionShapes() const { return m_collisionShapes; }
     void setMouthShapes(const std::shared_ptr<ShapeDefs>& shapes) { m_mouthShapes = shapes; }
@@ -314,9 +340,48 @@ public:
     void setFastUpdate(bool fast) { m_fastUpdate = fast; }
     void setRocking(bool rocking) { m_rocking = rocking; }
     bool isRocking() const { return m_rocking; }
+    bool isRockingBack() const { return m_rockingBack; }
+
+    // The per-update life of the entity.
+    // Recomputes the in-water state: always in water on a level that is not side-scrolling.
+    virtual bool updateInWater();
+    bool isInWater() const { return m_inWater; }
+    // Below the surface of the level's water at the entity's x, positive downwards.
+    double getWaterDepth() const;
+    // Seconds since the in-water state last changed.
+    double getAge() const { return m_age; }
+    // The square of the bounding diameter around the centre touches the level's rectangle.
+    virtual bool isInsideLevel() const;
+    // A creature (not a player) outside the level for more than 5 s leaves it.
+    virtual void updateOutsideTimer();
+    double getOutsideTime() const { return m_outsideTime; }
+    // The sideways drag of a creature that swims with fins.
+    void applyLateralDrag();
 
     // Steering and turning.
+    // One update's push toward a point (turning first for fin swimmers); speed and acceleration
+    // in widths per second and per second squared.
+    virtual void steerTowards(const Vector2& target, double speedFactor, double accelFactor, bool thrustOnlyWhenFacing);
+    // Turns toward a heading: by the upright law for upright creatures, else the plain one.
+    virtual void steerHeading(double heading, double turnAccel, double maxTurnRate);
+    virtual void turnTowards(double heading, double turnAccel, double maxTurnRate);
+    virtual void turnTowardsUpright(double heading, double turnAccel, double maxTurnRate);
+    // Seconds since the last upright turn-around started.
+    virtual double getTurnProgress() const { return m_turnFlip.elapsed; }
+    // Mirrors the picture of a creature that has rolled upside down.
+    virtual void flipIfUpsideDown();
+    // An extra sprite of a kind other than 0 is current.
+    virtual bool hasSpecialSprite() const;
+    // Starts the mirror flip when the heading lies more than 100 degrees from the facing side.
+    void startTurnFlip(double heading);
+    void updateFlipAnimations();
+    const TurnFlip& getTurnFlip() const { return m_turnFlip; }
+    const TurnFlip& getTurnFlip2() const { return m_turnFlip2; }
+    void createContactWatcher();
+    ContactWatcher* getContactWatcher() const { return m_contactWatcher.get(); }
     void setSteerFlag(bool flag) { m_steerFlag = flag; }
+    // Fin steering: the creature keeps to its facing and feels sideways drag.
+    bool getSteerFlag() const { return m_steerFlag; }
     void setSteerFlag2(bool flag) { m_steerFlag2 = flag; }
     void setSteerParamA(double value) { m_steerParamA = value; }
     double getSteerParamA() const { return m_steerParamA; }
@@ -335,6 +400,7 @@ public:
     void setControlParam(double degrees) { m_controlParam = degrees; }
     double getControlParam() const { return m_controlParam; }
     void setControlFlag(bool flag) { m_controlFlag = flag; }
+    bool getControlFlag() const { return m_controlFlag; }
     void setTurnsToHeading(bool flag) { m_turnsToHeading = flag; }
     void setOptionD(bool flipsWhenUpsideDown) { m_flipsWhenUpsideDown = flipsWhenUpsideDown; }
     void setOptionC(bool needsWaterToSteer) { m_needsWaterToSteer = needsWaterToSteer; }
@@ -354,6 +420,21 @@ public:
     void setEmitter(const std::shared_ptr<EntityEmitter>& emitter);
     int getControllerCount() const { return static_cast<int>(m_controllers.size()); }
 
+    // Controllers, in bidding order; the highest bidder is active and steers.
+    // Sets the controller's entity and appends it; a first controller becomes active at once and
+    // puts the entity in first mode.
+    void addController(const std::shared_ptr<EntityController>& controller);
+    // Index below getControllerCount.
+    const std::shared_ptr<EntityController>& getController(int index) const;
+    const std::shared_ptr<EntityController>& getActiveController() const { return m_activeController; }
+    // The first controller of that type id, or null.
+    EntityController* findController(int typeId) const;
+    bool isInFirstMode() const { return m_activeIsFirst; }
+    bool isTargetOfActiveController(const ElementEntity& entity) const;
+    void resumeActiveController();
+    // Every controller thinks and bids; the winner becomes active.
+    void updateControllers();
+
     // Interaction rules and contacts.
     const InteractionRuleLists* getInteractionRules() const { return m_interactionRules.get(); }
     // This entity's code toward the other from its rule list 0 or 1.
@@ -366,6 +447,8 @@ public:
     void resolveInteractionRules();
     bool cacheRuleFlag();
     bool getRuleFlagCache() const { return m_ruleFlagCache; }
+    // Could eat one of the running game's players (or is marked a threat whatever its rules say).
+    virtual bool isThreatToPlayers() const;
     void setAlwaysThreat(bool flag) { m_alwaysThreat = flag; }
     void setEatSizeRatio(double ratio) { m_eatSizeRatio = ratio; }
     double getEatSizeRatio() const { return m_eatSizeRatio; }
@@ -377,6 +460,29 @@ public:
     virtual void startBeingSwallowed(const std::shared_ptr<ElementEntity>& eater);
     bool isBeingSwallowed() const { return m_beingSwallowed; }
     int getSwallowedCount() const { return static_cast<int>(m_swallowed.size()); }
+    const std::vector<std::shared_ptr<ElementEntity>>& getSwallowed() const { return m_swallowed; }
+    std::shared_ptr<ElementEntity> getEater() const { return m_eater.lock(); }
+    // The eater's step: each meal moves on and, once swallowed, bleeds into the mouth and is let go.
+    void updateSwallowedList();
+    // The meal's step: it slides toward the eater's stomach, turns into the mouth and shrinks.
+    void updateBeingSwallowed();
+    // Everything being swallowed goes down twice as fast.
+    void speedUpSwallows();
+    double getSwallowElapsed() const { return m_swallowElapsed; }
+    double getSwallowDuration() const { return m_swallowDuration; }
+    double getSwallowSpeed() const { return m_swallowSpeed; }
+    double getSwallowStartArea() const { return m_swallowStartArea; }
+    bool getSwallowFlip() const { return m_swallowFlip; }
+    bool isSwallowBurstDone() const { return m_swallowBurstDone; }
+    // In level units, through the transform; the points are kept in natural widths.
+    Vector2 getStomachPosition() const;
+    Vector2 getMouthEntryPosition() const;
+    // From the stomach toward the mouth, in degrees.
+    double getSwallowAxisAngle() const;
+    void createMealTracker();
+    MealTracker* getMealTracker() const { return m_mealTracker.get(); }
+    void createPositionHistory();
+    PositionHistory* getPositionHistory() const { return m_positionHistory.get(); }
     // The other takes damage from this entity.
     virtual void inflictDamage(ElementEntity& other);
     // Hurt at most once in 1.5 s; never below the start area.
@@ -394,8 +500,59 @@ public:
     double getDifficultyDamageFactor() const;
     void setHitSpinRange(float range) { m_hitSpinRange = range; }
     void setBloodAmount(float amount) { m_bloodAmount = amount; }
+    double getHitTimer() const { return m_hitTimer; }
+    // Blood shed at the player's blood setting; 0 with blood off.
+    double getBloodFactor() const;
+    // 0 to 50: how hard the entity hits the water surface.
+    double getSplashStrength() const;
+    // Sparks and blood where the attacker hit.
+    virtual void emitHitEffect(const ElementEntity& attacker, double areaLost);
+    // Blood from the jaws of a creature with a skeleton.
+    virtual void emitBloodParticles(int count, double size);
+
+    // The mouth.
+    // Entities at the mouth, kept weakly.
+    void addMouthContact(const std::weak_ptr<ElementEntity>& entity);
+    void clearMouthContacts() { m_mouthContacts.clear(); }
+    int getMouthContactCount() const { return static_cast<int>(m_mouthContacts.size()); }
+    // The largest area the jaws should open for: what is at the mouth, meals in the first half of
+    // their swallow, and a held opening.
+    double getMouthTargetArea() const;
+    void releaseBiteBlood();
+    // A finished meal's blood goes into the mouth and the bloody mouth.
+    void addMouthBlood(const std::shared_ptr<ElementEntity>& swallowed);
+    // A little of the mouth blood runs out every update.
+    void bleedFromMouth();
+    // What eating this entity adds to the eater's bite blood.
+    double getBloodVolume() const;
+    void createBloodyMouth(const std::string& upperJaw, const std::string& lowerJaw, const std::string& upperImage,
+                           const std::string& lowerImage);
+    void createBloodyMouthDefault();
+    BloodyMouth* getBloodyMouth() const { return m_bloodyMouth.get(); }
+    // From the entity this one replaces at a sub-level rebuild; scale is old scale / new scale.
+    void inheritMouthBlood(ElementEntity& other, double scale);
+    void copyMouthState(const ElementEntity& other, double scale);
+    void updateHeldMouth();
+    double getBiteBlood() const { return m_biteBlood; }
+    double getMouthBlood() const { return m_mouthBlood; }
+    void setMouthBlood(double blood) { m_mouthBlood = blood; }
+    bool isMouthHeld() const { return m_mouthHeld; }
 
     // Sounds.
+    // Volume and pan by the distance to the nearest living player: the near law for one-shot
+    // sounds, the far law by size for loop sounds, the far law by splash size for splashes.
+    void getSoundVolumeAndPan(float& volume, float& pan) const;
+    void getSoundVolumeAndPanBySize(float& volume, float& pan) const;
+    void getSplashSoundVolumeAndPan(float& volume, float& pan) const;
+    float getSoundVolumeFactor() const;
+    float getSplashSoundFactor() const;
+    void computeNearSoundVolumeAndPan(float factor, float& volume, float& pan) const;
+    void computeSoundVolumeAndPan(float factor, float& volume, float& pan) const;
+    void computeSplashSoundVolumeAndPan(float factor, float& volume, float& pan) const;
+    void playHurtSound();
+    void playEatenSound();
+    void setEatenSound(SoundEffect* sound) { m_eatenSound = sound; }
+    void setHurtSound(SoundEffect* sound) { m_hurtSound = sound; }
     void setLoopSound(LoopSound* sound) { m_loopSound = sound; }
     void setLoopSound2(LoopSound* sound) { m_loopSound2 = sound; }
     // Called by a LoopSound when it stops or takes over a voice this entity owns: the entity
@@ -424,6 +581,20 @@ private:
     void startMotion();
     // Position and angle from the body; forces cleared and the continuous pass allowed again.
     void syncFromBody();
+    // The update's steps, in their order.
+    void updateBodyComponents();
+    void applyRocking();
+    void applyWater();
+    void playLoopSound();
+    void updateDisplaySprite();
+    // The burst of crumbs at 30 % of a swallow, and bubbles under water for a player's meal.
+    void emitCrunch(bool eaterIsPlayer);
+    // The body's spin in the entity's degrees per second; unless static, waking the body.
+    void setSpinDegrees(double degreesPerSecond);
+    // Null without a level.
+    WaterAreas* getWaterAreas() const;
+    // Bleeding, swallow speed: whether one of the two turn-around flips is in its first half.
+    bool isTurningInFirstHalf() const { return m_turnFlip.isInFirstHalf() || m_turnFlip2.isInFirstHalf(); }
 
     // Identity and position.
     std::string m_name;
@@ -482,8 +653,8 @@ private:
     Vector2 m_stomach;
     Vector2 m_mouthEntry;
     double m_shadowMinWidth = 25.0;
-    TurnFlip m_turnFlip{0, false, 0.0};
-    TurnFlip m_turnFlip2{1, false, 0.0};
+    TurnFlip m_turnFlip{TurnFlip::kUprightTurn};
+    TurnFlip m_turnFlip2{TurnFlip::kMirrorFlip};
     int32_t m_shadowType = 0;
     const ImageMapCellRef* m_shadowShape = nullptr;
     Vector2 m_shadowSourceOffset;
@@ -509,7 +680,6 @@ private:
     double m_swallowSpeed = 1.0;
     bool m_swallowBurstDone = false;
     Vector2 m_swallowStartPosition;
-    Vector2 m_swallowStartOffset;
     Vector2 m_swallowFrameOffset;
     double m_swallowAngleOffset = 0.0;
     double m_swallowStartArea = 10.0;
@@ -646,3 +816,6 @@ private:
     double m_mouthHeldTime = 0.0;
     double m_mouthHeldArea = 0.0;
 };
+
+// The area the attacker takes off a target of that area in one hit.
+double damageAgainst(const ElementEntity& attacker, double area);

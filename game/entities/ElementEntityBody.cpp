@@ -157,6 +157,14 @@ double ElementEntity::getAngularVelocity() const
     return -(static_cast<double>(m_body->GetAngularVelocity()) * radiansToDegrees);
 }
 
+Vector2 ElementEntity::getBodyOrigin() const
+{
+    if (!m_body)
+        return m_position;
+    const b2Vec2 origin = m_body->GetPosition();
+    return Vector2(origin.x * inversePhysicsScale, origin.y * inversePhysicsScale);
+}
+
 Vector2 ElementEntity::getBodyPosition() const
 {
     if (!m_body)
@@ -195,22 +203,22 @@ bool ElementEntity::isTouching(const Element& element) const
     return false;
 }
 
-void ElementEntity::addBuoyancyPoint(double first, double second)
+void ElementEntity::addBuoyancyPoint(double airForce, double waterLift)
 {
     auto point = std::make_unique<BuoyancyPoint>();
     point->atCentre = true;
-    point->first = first;
-    point->second = second;
+    point->airForce = airForce;
+    point->waterLift = waterLift;
     m_buoyancyPoints.push_back(std::move(point));
 }
 
-void ElementEntity::addBuoyancyPointAt(const Vector2& offset, double first, double second)
+void ElementEntity::addBuoyancyPointAt(const Vector2& offset, double airForce, double waterLift)
 {
     auto point = std::make_unique<BuoyancyPoint>();
     point->atCentre = false;
     point->offset = offset;
-    point->first = first;
-    point->second = second;
+    point->airForce = airForce;
+    point->waterLift = waterLift;
     m_buoyancyPoints.push_back(std::move(point));
 }
 
@@ -255,4 +263,53 @@ double ElementEntity::getShapesPerimeter(const ShapeDefs* shapes)
             perimeter += (points[(i + 1) % points.size()] - points[i]).length();
     }
     return perimeter;
+}
+
+void ElementEntity::sampleShapePoints(const ShapeDefs* shapes, int n, std::vector<Vector2>& points,
+                                      std::vector<Vector2>& normals) const
+{
+    const double perimeter = getShapesPerimeter(shapes);
+    if (!shapes || n <= 0 || !(perimeter > 0.0))
+        return;
+    const double step = perimeter / n;
+    const Matrix2x3 transform = getTransform();
+    const std::size_t first = points.size();
+    double carry = 0.0;
+    for (const std::shared_ptr<ShapeDef>& shape : shapes->getShapes()) {
+        if (shape->getShapeKind() != ShapeDef::kPolygon)
+            continue;
+        const std::vector<Vector2>& corners = static_cast<const ShapeDefConPoly&>(*shape).getPoints();
+        if (corners.empty())
+            continue;
+        Vector2 middle;
+        for (const Vector2& corner : corners)
+            middle += corner;
+        middle *= 1.0 / static_cast<double>(corners.size());
+        const Vector2 centre = transform.transform(middle * m_naturalWidth);
+        std::size_t i = 0;
+        while (i < corners.size()) {
+            const Vector2& from = corners[i];
+            const Vector2& to = corners[(i + 1) % corners.size()];
+            const double edge = (to - from).length();
+            // A corner given twice makes an edge of no length: nothing lies along it.
+            if (!(edge > 0.0)) {
+                ++i;
+                continue;
+            }
+            const Vector2 point = transform.transform((from + (to - from) * (carry / edge)) * m_naturalWidth);
+            Vector2 outward = point - centre;
+            outward.normalize();
+            points.push_back(point);
+            normals.push_back(outward);
+            carry += step;
+            if (carry > edge) {
+                carry -= edge;
+                ++i;
+            }
+        }
+    }
+    if (points.size() > first) {
+        points.pop_back();
+        normals.pop_back();
+    }
 }

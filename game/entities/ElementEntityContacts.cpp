@@ -11,6 +11,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// An entity is hurt at most once in this many seconds.
+constexpr double kHitInterval = 1.5;
+
+} // namespace
+
 int ElementEntity::getInteractionCode(const ElementEntity& other, int list) const
 {
     return InteractionRuleLists::getCode(*this, other, list);
@@ -52,59 +59,52 @@ bool ElementEntity::cacheRuleFlag()
     return m_ruleFlagCache;
 }
 
-void ElementEntity::eat(const std::shared_ptr<ElementEntity>& eaten, const std::shared_ptr<ElementEntity>& self)
-{
-    if (!eaten || eaten->m_dead || m_dead)
-        return;
-    GameWindow* gameWindow = GameWindow::getRunning();
-    if (m_isPlayer && gameWindow && gameWindow->getOverridePlayerEating())
-        return;
-
-    eaten->startBeingSwallowed(self);
-    eaten->setRemoved(true);
-    eaten->destroyBody();
-    m_swallowed.push_back(eaten);
-
-    if (m_growsByEating) {
-        double rate = m_level ? m_level->getGrowthRate() : Level::kDefaultGrowthRate;
-        if (gameWindow)
-            rate = m_isPlayer ? gameWindow->getPlayerGrowthRate(m_area) : gameWindow->getLevelGrowthRate();
-        double newArea = m_area + eaten->getExtraValue() * rate * eaten->getArea();
-        if (m_level)
-            newArea = std::min(newArea, 1.25 * m_level->getTriggerArea());
-        if (m_isPlayer && gameWindow)
-            gameWindow->addEatenValue(eaten->getArea() * gameWindow->getLevelGrowthRate());
-        setArea(newArea);
-        m_pendingArea = std::max(m_pendingArea, m_area + 0.5 * eaten->getArea());
-    }
-    m_timeSinceMeal = 0.0;
-}
-
-void ElementEntity::startBeingSwallowed(const std::shared_ptr<ElementEntity>& eater)
-{
-    m_beingSwallowed = true;
-    m_eater = eater;
-    m_swallowElapsed = 0.0;
-    m_swallowStartPosition = getBodyPosition();
-    m_swallowStartArea = m_displayedArea;
-    m_swallowBurstDone = false;
-    m_dead = true;
-    stopLoopSounds();
-}
-
 void ElementEntity::inflictDamage(ElementEntity& other)
 {
     other.takeDamage(*this);
 }
 
+bool ElementEntity::isThreatToPlayers() const
+{
+    if (m_alwaysThreat)
+        return true;
+    if (m_ruleFlagCache || m_inanimate)
+        return false;
+    const GameWindow* gameWindow = GameWindow::getRunning();
+    if (!gameWindow)
+        return false;
+    for (int i = 0; i < gameWindow->getNumPlayerEntities(); ++i) {
+        const std::shared_ptr<ElementEntity> player = gameWindow->getPlayer(i);
+        if (player && (getInteractionCode(*player, 0) == InteractionRule::kEat ||
+                       getInteractionCode(*player, 1) == InteractionRule::kEat))
+            return true;
+    }
+    return false;
+}
+
 void ElementEntity::takeDamage(const ElementEntity& attacker)
 {
-    if (!(m_hitTimer > 1.5))
+    if (!(m_hitTimer > kHitInterval))
         return;
+    playHurtSound();
     m_hitTimer = 0.0;
     const double area = m_area;
-    const double loss = attacker.getDamageTo(area) * area + attacker.getDamage();
-    setArea(std::max(area - loss, m_startArea));
+    double loss = 0.0;
+    // Something of no area has nothing to lose, and a loss measured against it would not be a number.
+    if (area > 0.0) {
+        loss = attacker.getDamageTo(area) * area + attacker.getDamage();
+        if (!std::isfinite(loss))
+            loss = 0.0;
+        setArea(std::max(area - loss, m_startArea));
+        if (m_isPlayer) {
+            if (GameWindow* gameWindow = GameWindow::getRunning()) {
+                gameWindow->removeEatenValue(attacker);
+                double hurt = loss / area;
+                gameWindow->hurtPlayer(clampDouble(hurt, 0.0, 1.0), *this);
+            }
+        }
+    }
+    emitHitEffect(attacker, loss);
 }
 
 void ElementEntity::die()
@@ -153,6 +153,11 @@ void ElementEntity::setDamageAtHigh(double factor, double ratio)
 {
     m_damageAtHighFactor = factor;
     m_damageAtHighRatio = ratio;
+}
+
+double damageAgainst(const ElementEntity& attacker, double area)
+{
+    return attacker.getDamageTo(area) * area + attacker.getDamage();
 }
 
 double ElementEntity::getDamageTo(double targetArea) const

@@ -1,5 +1,15 @@
 #include "game/entities/ElementEntity.h"
 
+#include "game/controllers/ContVarMoveDirection.h"
+#include "game/controllers/ContVarPathFollow.h"
+#include "game/controllers/ContVarRandomArea.h"
+#include "game/controllers/ControllerMoveDirection.h"
+#include "game/controllers/ControllerPathFollow.h"
+#include "game/controllers/ControllerRandomArea.h"
+#include "game/entities/EntityEmitter.h"
+#include "game/world/ElementDefinedArea.h"
+#include "game/world/ElementPath.h"
+#include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
@@ -13,7 +23,25 @@
 namespace {
 
 // The level's parameter blocks and emitter, in the order of their presence flags.
-const char* const kBlockNames[] = {"movedir", "pathfol", "randarea", "entemit"};
+enum Block { kMoveDirectionBlock, kPathFollowBlock, kRandomAreaBlock, kEmitterBlock, kBlockCount };
+const char* const kBlockNames[kBlockCount] = {"movedir", "pathfol", "randarea", "entemit"};
+
+// A child of that name, or an invalid handle; the element's iteration starts again afterwards.
+XmlElement childNamed(XmlElement& element, const char* name)
+{
+    element.resetIteration();
+    XmlElement child = element.nextChildElement(name);
+    element.resetIteration();
+    return child;
+}
+
+template <class Block>
+std::shared_ptr<Block> readBlock(BinaryReader& reader, int version, bool& read)
+{
+    auto block = std::make_shared<Block>();
+    read = block->readBinary(reader, version);
+    return block;
+}
 
 } // namespace
 
@@ -53,12 +81,24 @@ void ElementEntity::readXML(XmlElement& element)
     int priority = getPriority();
     element.getInt("priority", priority);
     setPriority(priority);
-    for (const char* blockName : kBlockNames) {
-        element.resetIteration();
-        if (element.nextChildElement(blockName).isValid())
-            KEngine::logMessage("%s", ("entity '" + m_name + "': its \"" + blockName + "\" block is ignored").c_str());
+    // A block the record lacks keeps the prototype's.
+    if (XmlElement child = childNamed(element, kBlockNames[kMoveDirectionBlock]); child.isValid()) {
+        m_moveDirectionVars = std::make_shared<ContVarMoveDirection>();
+        m_moveDirectionVars->readXml(child);
     }
-    element.resetIteration();
+    if (XmlElement child = childNamed(element, kBlockNames[kPathFollowBlock]); child.isValid()) {
+        m_pathFollowVars = std::make_shared<ContVarPathFollow>();
+        m_pathFollowVars->readXml(child);
+    }
+    if (XmlElement child = childNamed(element, kBlockNames[kRandomAreaBlock]); child.isValid()) {
+        m_randomAreaVars = std::make_shared<ContVarRandomArea>();
+        m_randomAreaVars->readXml(child);
+    }
+    if (XmlElement child = childNamed(element, kBlockNames[kEmitterBlock]); child.isValid()) {
+        auto emitter = std::make_shared<EntityEmitter>();
+        setEmitter(emitter);
+        emitter->readXML(child);
+    }
 }
 
 void ElementEntity::writeXML(XmlElement& element) const
@@ -88,9 +128,29 @@ void ElementEntity::writeXML(XmlElement& element) const
     element.setDouble("height", m_height);
     element.setDouble("area", m_area);
     element.setInt("priority", getPriority());
+    if (m_moveDirectionVars) {
+        XmlElement child(kBlockNames[kMoveDirectionBlock]);
+        m_moveDirectionVars->writeXml(child);
+        element.addChild(child);
+    }
+    if (m_pathFollowVars) {
+        XmlElement child(kBlockNames[kPathFollowBlock]);
+        m_pathFollowVars->writeXml(child);
+        element.addChild(child);
+    }
+    if (m_randomAreaVars) {
+        XmlElement child(kBlockNames[kRandomAreaBlock]);
+        m_randomAreaVars->writeXml(child);
+        element.addChild(child);
+    }
+    if (m_emitter) {
+        XmlElement child(kBlockNames[kEmitterBlock]);
+        m_emitter->writeXML(child);
+        element.addChild(child);
+    }
 }
 
-bool ElementEntity::readBinary(BinaryReader& reader, int)
+bool ElementEntity::readBinary(BinaryReader& reader, int version)
 {
     const std::string scriptName = reader.readString();
     const int32_t x = LevelRecordState::wrappingAdd(LevelRecordState::previousX, reader.readInt());
@@ -113,15 +173,39 @@ bool ElementEntity::readBinary(BinaryReader& reader, int)
     colour.readBinaryBytes(reader);
     const double area = reader.readDouble();
     const int32_t priority = LevelRecordState::wrappingAdd(LevelRecordState::previousPriority, reader.readInt());
-    bool hasBlock[4] = {false, false, false, false};
-    for (bool& flag : hasBlock)
-        flag = reader.readBool();
     if (reader.hasFailed())
         return false;
-    for (int i = 0; i < 4; ++i) {
-        if (hasBlock[i]) {
-            LevelRecordState::noteProblem("entity '" + m_name + "' has a \"" + kBlockNames[i] +
-                                          "\" record, which this build cannot read");
+    // Each block follows its own presence flag; what is read is kept aside until the whole record
+    // has proved good.
+    std::shared_ptr<ContVarMoveDirection> moveDirection;
+    std::shared_ptr<ContVarPathFollow> pathFollow;
+    std::shared_ptr<ContVarRandomArea> randomArea;
+    std::shared_ptr<EntityEmitter> emitter;
+    for (int block = 0; block < kBlockCount; ++block) {
+        const bool present = reader.readBool();
+        if (reader.hasFailed())
+            return false;
+        if (!present)
+            continue;
+        bool read = false;
+        switch (block) {
+        case kMoveDirectionBlock:
+            moveDirection = readBlock<ContVarMoveDirection>(reader, version, read);
+            break;
+        case kPathFollowBlock:
+            pathFollow = readBlock<ContVarPathFollow>(reader, version, read);
+            break;
+        case kRandomAreaBlock:
+            randomArea = readBlock<ContVarRandomArea>(reader, version, read);
+            break;
+        default:
+            emitter = std::make_shared<EntityEmitter>();
+            read = emitter->readBinary(reader);
+            break;
+        }
+        if (!read) {
+            LevelRecordState::noteProblem("entity '" + m_name + "': its \"" + kBlockNames[block] +
+                                          "\" record is cut short or holds a number no level holds");
             return false;
         }
     }
@@ -154,10 +238,18 @@ bool ElementEntity::readBinary(BinaryReader& reader, int)
     onSizeChanged();
     resetGrowth();
     setPriority(priority);
+    if (moveDirection)
+        m_moveDirectionVars = moveDirection;
+    if (pathFollow)
+        m_pathFollowVars = pathFollow;
+    if (randomArea)
+        m_randomAreaVars = randomArea;
+    if (emitter)
+        setEmitter(emitter);
     return true;
 }
 
-void ElementEntity::writeBinary(BinaryWriter& writer, int) const
+void ElementEntity::writeBinary(BinaryWriter& writer, int version) const
 {
     writer.writeString(m_name);
     writer.writeString(m_scriptName);
@@ -186,6 +278,61 @@ void ElementEntity::writeBinary(BinaryWriter& writer, int) const
     writer.writeDouble(m_area);
     writer.writeInt(LevelRecordState::wrappingSubtract(getPriority(), LevelRecordState::previousPriority));
     LevelRecordState::previousPriority = getPriority();
-    for (int i = 0; i < 4; ++i)
-        writer.writeBool(false);
+    writer.writeBool(m_moveDirectionVars != nullptr);
+    if (m_moveDirectionVars)
+        m_moveDirectionVars->writeBinary(writer, version);
+    writer.writeBool(m_pathFollowVars != nullptr);
+    if (m_pathFollowVars)
+        m_pathFollowVars->writeBinary(writer, version);
+    writer.writeBool(m_randomAreaVars != nullptr);
+    if (m_randomAreaVars)
+        m_randomAreaVars->writeBinary(writer, version);
+    writer.writeBool(m_emitter != nullptr);
+    if (m_emitter)
+        m_emitter->writeBinary(writer);
+}
+
+void ElementEntity::onLevelLoaded(bool editing)
+{
+    if (editing)
+        return;
+    if (m_pathFollowVars && m_level) {
+        if (std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName())) {
+            auto follower = std::make_shared<ControllerPathFollow>();
+            m_pathFollowVars->applyTo(*follower);
+            follower->setPath(path);
+            follower->setLoop(m_pathFollowVars->getLoop());
+            follower->setType(m_pathFollowVars->getType());
+            follower->setAimAhead(m_pathFollowVars->getAimAhead());
+            addController(follower);
+        }
+    }
+    if (m_randomAreaVars && m_level) {
+        if (std::shared_ptr<ElementDefinedArea> area =
+                findDefinedArea(m_level->getDefinedAreas(), m_randomAreaVars->getDefinedAreaName())) {
+            auto wanderer = std::make_shared<ControllerRandomArea>();
+            m_randomAreaVars->applyTo(*wanderer);
+            wanderer->setArea(area);
+            addController(wanderer);
+        }
+    }
+    if (m_moveDirectionVars) {
+        auto mover = std::make_shared<ControllerMoveDirection>();
+        m_moveDirectionVars->applyTo(*mover);
+        mover->setDirection(m_moveDirectionVars->getDirection());
+        mover->setDirectionVariation(m_moveDirectionVars->getDirectionVariation());
+        mover->setChangeDirectionMinPeriod(m_moveDirectionVars->getChangeDirectionMinPeriod());
+        mover->setChangeDirectionMaxPeriod(m_moveDirectionVars->getChangeDirectionMaxPeriod());
+        addController(mover);
+    }
+    for (const std::shared_ptr<EntityController>& controller : m_controllers)
+        controller->onBuilt(false);
+}
+
+void ElementEntity::onLevelStarted()
+{
+    for (const std::shared_ptr<EntityController>& controller : m_controllers)
+        controller->start();
+    startMotion();
+    m_justStarted = true;
 }

@@ -7,17 +7,6 @@
 #include "pzui/Matrix2x3.h"
 #include "pzui/Matrix2x3f.h"
 
-Matrix2x3 ElementEntity::getTransform() const
-{
-    Matrix2x3 transform;
-    transform.translate(m_position);
-    transform.scale(m_scale);
-    transform.rotate(-m_angle);
-    if (m_flipY)
-        transform.scaleY(-1.0);
-    return transform;
-}
-
 Matrix2x3 ElementEntity::getDrawTransform(const LayerView& view) const
 {
     Matrix2x3 transform;

@@ -11,4 +11,6 @@ public:
     // 0 is the plain kind.
     virtual int getKind() const = 0;
     virtual bool isActive() const = 0;
+    // Plays again from its start.
+    virtual void restart() {}
 };

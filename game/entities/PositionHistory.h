@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pzui/Vector2.h"
+
 // A player creature's trail, which lets a grown creature squeeze back out the way it came. So far
-// it records nothing, so it is never passing.
+// it records nothing but the direction the player asks for, so it is never passing.
 class PositionHistory {
 public:
     PositionHistory() = default;
@@ -12,4 +14,10 @@ public:
     bool isPassing() const { return false; }
     // The area the body is built for while passing.
     double getPassArea() const { return 0.0; }
+    // The steering input of the frame.
+    void setSteerDirection(const Vector2& direction) { m_steerDirection = direction; }
+    const Vector2& getSteerDirection() const { return m_steerDirection; }
+
+private:
+    Vector2 m_steerDirection;
 };

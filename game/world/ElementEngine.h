@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pzui/Vector2.h"
+
 class BinaryReader;
 class BinaryWriter;
 class Camera;
@@ -13,6 +15,7 @@ class Element;
 class ElementContactFilter;
 class ElementContactListener;
 class ElementEntity;
+class EntityController;
 class GameWindow;
 class ImageMapSprite;
 class Layer;
@@ -106,6 +109,32 @@ public:
     static bool overlapsLastViews(double left, double top, double right, double bottom);
     static int getViewCount();
     static void clearViews();
+
+    // Searches of the controllers, over trees 0 and 1 of every layer in layer order; entities
+    // only, never the asker's own entity where the search says so.
+    // The nearest entity the controller reacts to, closer (edge to edge) than the margin.
+    std::shared_ptr<ElementEntity> findNearestAffected(const EntityController& controller, double margin,
+                                                       bool skipShortLived) const;
+    // The prey a chasing controller prefers: near, and large against the chaser; smaller than
+    // maxArea, inside the level's edges.
+    std::shared_ptr<ElementEntity> findBestTarget(const EntityController& controller, double maxDistance,
+                                                  const Level& level, double maxArea) const;
+    // The best small prey around a point: smaller than the asker but not twenty times smaller.
+    std::shared_ptr<ElementEntity> findNearestInRange(const EntityController& controller, const Vector2& point,
+                                                      double radius) const;
+    // Every entity smaller than maxArea, neither dead nor being swallowed, whose edge lies within
+    // the radius of the point; the asker is not left out.
+    void collectInRange(const Vector2& point, double radius, double maxArea, std::vector<ElementEntity*>& found) const;
+    void collectInRangeShared(const Vector2& point, double radius, double maxArea,
+                              std::vector<std::shared_ptr<ElementEntity>>& found) const;
+    // Three rays ahead of the controller's entity (its centre and its two sides) through the
+    // physics world: the nearest element the controller cares about on any of them. Nothing is
+    // written but the element when nothing is hit, or when the entity has no body.
+    void castFutureRay(const EntityController& controller, double factor, double minLength,
+                       std::shared_ptr<Element>& hit, Vector2& point, Vector2& normal) const;
+    // The same three rays: something the entity would eat with its mouth, or empty.
+    void castLargestEdibleRay(const EntityController& controller, double factor, double minLength,
+                              std::shared_ptr<ElementEntity>& edible) const;
 
     const ElementContactListener* getContactListener() const { return m_contactListener.get(); }
     double getSweepTimer() const { return m_sweepTimer; }

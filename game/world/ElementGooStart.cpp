@@ -98,3 +98,42 @@ std::shared_ptr<Element> ElementGooStart::clone() const
 {
     return std::make_shared<ElementGooStart>(*this);
 }
+
+std::shared_ptr<ElementGooStart> ElementGooStart::findStartFor(
+    const std::vector<std::shared_ptr<ElementGooStart>>& starts, int playerCount, int playerIndex, bool& nextType)
+{
+    nextType = false;
+    auto firstWhere = [&starts](bool (ElementGooStart::*flag)() const) -> std::shared_ptr<ElementGooStart> {
+        for (const std::shared_ptr<ElementGooStart>& start : starts) {
+            if (start && ((*start).*flag)())
+                return start;
+        }
+        return nullptr;
+    };
+    if (playerCount < 2)
+        return playerIndex == 0 ? firstWhere(&ElementGooStart::isSinglePlayer) : nullptr;
+    std::shared_ptr<ElementGooStart> own =
+        firstWhere(playerIndex == 0 ? &ElementGooStart::isMultiPlayer1 : &ElementGooStart::isMultiPlayer2);
+    if (own)
+        return own;
+    nextType = playerIndex == 1;
+    return firstWhere(&ElementGooStart::isSinglePlayer);
+}
+
+std::shared_ptr<ElementEntity> ElementGooStart::createPlayerCreature(bool nextType) const
+{
+    const std::string name = nextType ? getNextEntityTypeName() : getEntityTypeName();
+    std::shared_ptr<ElementEntity> definition = ElementEntityDefs::getInstance()->getDefinition(name);
+    if (!definition)
+        return nullptr;
+    std::shared_ptr<ElementEntity> creature = definition->cloneShared();
+    creature->setPosition(m_centre);
+    // The start's area is the player's start size, the floor of every hurt.
+    creature->setStartArea(m_area);
+    creature->setArea(m_area);
+    creature->setDisplayedArea(m_area);
+    creature->onSizeChanged();
+    creature->resetGrowth();
+    creature->setPriority(getPriority() + (nextType ? 1 : 0));
+    return creature;
+}

@@ -2,7 +2,11 @@
 
 #include "game/world/RectangleElement.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+class ElementEntity;
 
 // Where a player creature enters the level and which creature it is: a square whose size follows
 // the creature's starting area. Read from the level XML only; invisible and inert.
@@ -47,6 +51,17 @@ public:
     // "dolphin", "shark", "goldfish", else "none".
     static std::string entityTypeName(int type);
     static bool isKnownEntityType(int type) { return type >= kDolphin && type <= kGoldfish; }
+
+    // The start of player 0 or 1 in a game of one or two players: one player takes the first
+    // single-player start; in a two-player game each takes the first start marked for it, else
+    // the first single-player start, player 2 then with the next creature (nextType set). Null
+    // when none fits.
+    static std::shared_ptr<ElementGooStart> findStartFor(const std::vector<std::shared_ptr<ElementGooStart>>& starts,
+                                                         int playerCount, int playerIndex, bool& nextType);
+    // A copy of the start's creature (or the next one) at the start's place, of its area (also its
+    // start area), with its priority (one more for the next creature); null when the catalogue has
+    // no such creature.
+    std::shared_ptr<ElementEntity> createPlayerCreature(bool nextType) const;
 
 private:
     double m_area = 10.0;

@@ -209,6 +209,15 @@ void PhysicsBridge::applyForce(b2Body* body, const Vector2& force)
         link->force += force;
 }
 
+void PhysicsBridge::applyForceAt(b2Body* body, const Vector2& force, const Vector2& point)
+{
+    if (!body)
+        return;
+    body->ApplyForce(toB2(force), toB2(point), true);
+    if (BodyLink* link = linkOf(body))
+        link->force += force;
+}
+
 Vector2 PhysicsBridge::getAccumulatedForce(const b2Body* body)
 {
     const BodyLink* link = linkOf(body);

@@ -56,6 +56,8 @@ public:
     // A force in physics units at the centre of mass; wakes the body and is remembered until the
     // next world step or clearForces.
     static void applyForce(b2Body* body, const Vector2& force);
+    // The same at a point of the world (physics units), which also turns the body.
+    static void applyForceAt(b2Body* body, const Vector2& force, const Vector2& point);
     static Vector2 getAccumulatedForce(const b2Body* body);
     // Clears Box2D's force and torque and the remembered force.
     static void clearForces(b2Body* body);

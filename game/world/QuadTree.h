@@ -45,6 +45,20 @@ public:
     void gatherIn(int32_t left, int32_t top, int32_t right, int32_t bottom, std::vector<Element*>& gathered) const;
     void collectIn(int32_t left, int32_t top, int32_t right, int32_t bottom,
                    std::vector<std::shared_ptr<Element>>& collected) const;
+    // Every element of every node whose loose bounds overlap the rectangle, node before children,
+    // in each node's order; the elements themselves are not tested against the rectangle.
+    template <class Visit>
+    void visitNodesIn(int32_t left, int32_t top, int32_t right, int32_t bottom, Visit& visit) const
+    {
+        if (!looseOverlaps(left, top, right, bottom))
+            return;
+        for (const std::shared_ptr<Element>& element : m_elements)
+            visit(element);
+        for (const std::unique_ptr<QuadTree>& child : m_children) {
+            if (child)
+                child->visitNodesIn(left, top, right, bottom, visit);
+        }
+    }
     void drawElements(LayerView& view, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     void drawDebug(LayerView& view, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
     // Takes out every element marked removed, telling it onRemoved; the node is appended to nodes

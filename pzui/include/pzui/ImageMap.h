@@ -45,6 +45,11 @@ struct ImageMapCell {
 // Main thread only.
 class ImageMap {
 public:
+    // Coordinates and sizes that sheet and chunk-list files give lie within -kMaxFileCoordinate..
+    // kMaxFileCoordinate: no picture is more than 4096 pixels a side, and a sum of a few such
+    // values and a screen position then stays far from the limits of an int.
+    static constexpr int kMaxFileCoordinate = 1 << 16;
+
     // A registry map: loads from the graphics folder.
     explicit ImageMap(const std::string& name);
     // A map on one picture file in a folder of the caller's choice (the file's extension is

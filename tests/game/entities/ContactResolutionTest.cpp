@@ -110,8 +110,12 @@ protected:
             m_engine->update(cameras, 1);
             closest = std::min(closest, (first->getPosition() - second->getPosition()).length());
         }
-        return Outcome{first->isRemoved(), second->isRemoved(), first->getSwallowedCount(), first->getArea(),
-                       second->getArea(), closest < 20.0};
+        // A meal shrinks away while it is swallowed; its area is the one it was eaten at.
+        auto areaBeforeMeal = [](const ElementEntity& e) {
+            return e.isBeingSwallowed() ? e.getSwallowStartArea() : e.getArea();
+        };
+        return Outcome{first->isRemoved(), second->isRemoved(), second->getEater() == first ? 1 : 0,
+                       areaBeforeMeal(*first), areaBeforeMeal(*second), closest < 20.0};
     }
 
     Level m_level;

@@ -321,7 +321,12 @@ TEST_F(LevelFileTest, CorruptRecordsFailTheLoadAndLeaveNoHalfBuiltLevel)
         {"unknown shape", [&](std::vector<char>& b) { b[find(b, "poly") + 3] = 'e'; }, "unknown shape type 'pole'"},
         {"huge spline", [&](std::vector<char>& b) { putInt(b, splineCount, 0x10000000); }, "paths record 0"},
         {"negative spline", [&](std::vector<char>& b) { putInt(b, splineCount, -2); }, "paths record 0"},
-        {"movement block", [&](std::vector<char>& b) { putInt(b, blockFlags, 1); }, "\"movedir\""},
+        {"movement block of no number",
+         [&](std::vector<char>& b) {
+             putInt(b, blockFlags, 1);
+             putDouble(b, blockFlags + 4, std::nan(""));
+         },
+         "\"movedir\""},
         {"wall at NaN", [&](std::vector<char>& b) { putDouble(b, wallType - 4 - 32, std::nan("")); },
          "a wall's position or size is not a usable number"},
         {"huge circle", [&](std::vector<char>& b) { putDouble(b, find(b, "circle") + 7 + 16, 1e300); },

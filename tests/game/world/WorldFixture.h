@@ -8,8 +8,13 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/InteractionRule.h"
+#include "game/effects/WaterAreas.h"
+#include "game/play/Camera.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementWater.h"
+#include "game/world/Layer.h"
+#include "game/world/Level.h"
 #include "game/world/ShapeDefCircle.h"
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
@@ -80,6 +85,58 @@ inline std::shared_ptr<ShapeDefs> setOf(const std::shared_ptr<ShapeDef>& shape)
     shapes->addShape(shape);
     return shapes;
 }
+
+// A level of one layer with its element world, stepped through one camera at the origin.
+class TestLevel {
+public:
+    TestLevel()
+        : m_level(std::make_unique<Level>())
+    {
+        auto* engine = new ElementEngine(nullptr);
+        engine->setLevel(m_level.get());
+        m_level->setElementEngine(engine);
+        m_layer = engine->addLayer();
+    }
+
+    Level& level() { return *m_level; }
+    ElementEngine& engine() { return *m_level->getElementEngine(); }
+    Layer& layer() { return *m_layer; }
+
+    // Files the element in the layer, which gives it its body; an entity also gets the level.
+    template <class T>
+    std::shared_ptr<T> add(const std::shared_ptr<T>& element)
+    {
+        if (auto* entity = dynamic_cast<ElementEntity*>(element.get()))
+            entity->setLevel(m_level.get());
+        m_layer->addElement(element);
+        return element;
+    }
+
+    // Water 4000 deep from the surface at y, across the level; the level side-scrolls.
+    void addWater(double surface)
+    {
+        auto water = std::make_shared<ElementWater>();
+        water->setCentre(Vector2(0, surface));
+        water->setCorner2(Vector2(3000, 4000));
+        water->setCorner1(Vector2(-3000, 0));
+        m_level->getWaterAreas()->addWaterArea(water);
+        m_level->setSideScroll(true);
+    }
+
+    void step(int updates = 1)
+    {
+        const Camera* cameras[] = {&m_camera};
+        for (int i = 0; i < updates; ++i)
+            engine().update(cameras, 1);
+    }
+
+    Camera& camera() { return m_camera; }
+
+private:
+    std::unique_ptr<Level> m_level;
+    Layer* m_layer = nullptr;
+    Camera m_camera;
+};
 
 // A per-user folder of its own (the options live there), a graphics folder without pictures, the
 // normal frame step and a fixed random sequence; every singleton the level world touches is
