@@ -21,7 +21,10 @@ std::string ProfileFile::activeFile() const
     return profiles->hasActiveProfile() ? m_nameOf(profiles->getActiveProfile()) : std::string();
 }
 
-std::string ProfileFile::pathOf(const std::string& fileName) { return Paths::getInstance()->getUserFolder() + fileName; }
+std::string ProfileFile::pathOf(const std::string& fileName)
+{
+    return Paths::getInstance()->getUserFolder() + fileName;
+}
 
 bool ProfileFile::load(XmlDocument& document, const std::string& fileName)
 {
