@@ -255,7 +255,7 @@ ElementEntity::ElementEntity(const ElementEntity& prototype)
     if (m_skeleton) {
         m_animState = std::make_unique<SkeletonAnimState>();
         if (m_skeletonInstance)
-            m_animState->bind(m_skeletonInstance.get());
+            m_animState->setTarget(m_skeletonInstance.get());
     }
     for (const std::unique_ptr<BuoyancyPoint>& point : prototype.m_buoyancyPoints)
         m_buoyancyPoints.push_back(std::make_unique<BuoyancyPoint>(*point));
@@ -420,7 +420,7 @@ void ElementEntity::setSkeletonInstance(std::unique_ptr<SkeletonInstance> instan
 {
     m_skeletonInstance = std::move(instance);
     if (m_animState)
-        m_animState->bind(m_skeletonInstance.get());
+        m_animState->setTarget(m_skeletonInstance.get());
 }
 
 void ElementEntity::setPlantSway(std::unique_ptr<PlantSway> sway)
@@ -526,16 +526,18 @@ void ElementEntity::drawBody(LayerView& view)
 
 void ElementEntity::drawBodyParts(LayerView& view)
 {
-    if (!m_displaySprite)
-        return;
-    m_displaySprite->setPosition(m_position);
-    m_displaySprite->setAngle(m_flipY ? -m_angle : m_angle);
-    m_displaySprite->setFlip(m_flipY, false);
-    m_displaySprite->setClip(m_clipLeft != 0 || m_clipTop != 0 || m_clipRight != 0 || m_clipBottom != 0, m_clipLeft,
-                             m_clipTop, m_clipRight, m_clipBottom);
-    m_displaySprite->setWidth(m_width);
-    m_displaySprite->setColour(m_colour.r, m_colour.g, m_colour.b, static_cast<float>(m_colour.a * view.getAlpha()));
-    m_displaySprite->draw(view);
+    if (m_displaySprite) {
+        m_displaySprite->setPosition(m_position);
+        m_displaySprite->setAngle(m_flipY ? -m_angle : m_angle);
+        m_displaySprite->setFlip(m_flipY, false);
+        m_displaySprite->setClip(m_clipLeft != 0 || m_clipTop != 0 || m_clipRight != 0 || m_clipBottom != 0,
+                                 m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
+        m_displaySprite->setWidth(m_width);
+        m_displaySprite->setColour(m_colour.r, m_colour.g, m_colour.b,
+                                   static_cast<float>(m_colour.a * view.getAlpha()));
+        m_displaySprite->draw(view);
+    }
+    drawSkeleton(view);
 }
 
 void ElementEntity::onLoopSoundStopped(LoopSound* sound)

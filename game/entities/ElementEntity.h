@@ -209,8 +209,12 @@ public:
     SkeletonAnimState* getSkeletonAnimState() const { return m_animState.get(); }
     PlantSway* getPlantSway() const { return m_plantSway.get(); }
     void setPlantSway(std::unique_ptr<PlantSway> sway);
-    // Draws what the entity shows (its display sprite, when it has one) at its transform.
+    // Draws what the entity shows (its display sprite and its skeleton's pictures) at its transform.
     virtual void drawBodyParts(LayerView& view);
+    // The view's level-to-screen transform times getTransform.
+    Matrix2x3 getDrawTransform(const LayerView& view) const;
+    // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha.
+    void drawSkeleton(LayerView& view);
 
     // Size, area and growth.
     void setNaturalWidth(int32_t width) { m_naturalWidth = width; }
@@ -564,6 +568,10 @@ public:
     void stopLoopSounds();
 
 protected:
+    // The pixel box about the entity's centre that the skeleton draws in over its animations, for
+    // the natural size; false when it draws nothing.
+    virtual bool measureSkeletonBounds(int& minX, int& minY, int& maxX, int& maxY);
+
     // Not owned: the sound system owns every loop sound for the whole run.
     LoopSound* m_loopSound = nullptr;
     LoopSound* m_loopSound2 = nullptr;

@@ -242,7 +242,7 @@ void ElementEntity::computeNaturalSize()
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    if (m_skeletonInstance && m_skeletonInstance->getBounds(x1, y1, x2, y2))
+    if (measureSkeletonBounds(x1, y1, x2, y2))
         box.extend(x1, y1, x2, y2);
     if (m_plantSway && m_plantSway->measureExtent(x1, y1, x2, y2))
         box.extend(x1, y1, x2, y2);
@@ -273,6 +273,10 @@ void ElementEntity::computeNaturalSize()
     m_width = naturalWidth;
     m_height = naturalHeight;
     m_scale = 1.0;
+
+    // The coverage is that of the skeleton's rest pose.
+    if (m_skeletonInstance)
+        m_skeletonInstance->poseRest();
 
     int drawnPixels = 0;
     Camera camera;
