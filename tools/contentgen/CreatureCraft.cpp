@@ -1,0 +1,10 @@
+#include "tools/contentgen/Creatures.h"
+
+namespace contentgen {
+
+void addCraft(RigList& rigs)
+{
+    (void)rigs;
+}
+
+} // namespace contentgen

@@ -1,0 +1,10 @@
+#include "tools/contentgen/Creatures.h"
+
+namespace contentgen {
+
+void addReptilesAndLegends(RigList& rigs)
+{
+    (void)rigs;
+}
+
+} // namespace contentgen
