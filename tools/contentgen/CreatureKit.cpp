@@ -394,3 +394,33 @@ FishRig buildFish(const FishDesign& d)
 }
 
 } // namespace contentgen
+
+namespace contentgen {
+
+RigImage& litPart(Rig& rig, RigBone* bone, const std::string& part, const Form& form, const Material& look, int order,
+                  const std::function<void(Sketch&)>& extra)
+{
+    Sketch s(form.box);
+    s.lit(form, look);
+    if (extra)
+        extra(s);
+    return rig.attach(bone, part, s, order);
+}
+
+RigBone* limbPart(Rig& rig, RigBone* parent, const std::string& name, const Point& a, const Point& b, double ra,
+                  double rb, const Material& look, int order)
+{
+    RigBone* bone = rig.pivot(parent, name, a.x, a.y);
+    litPart(rig, bone, name, taper(a.x, a.y, ra, b.x, b.y, rb), look, order);
+    return bone;
+}
+
+Points flukes(const Point& root, double length, double spread)
+{
+    const double x = root.x, y = root.y;
+    return {{x + length * 0.1, y - spread * 0.12}, {x - length * 0.5, y - spread * 0.45}, {x - length, y - spread},
+            {x - length * 0.82, y - spread * 0.2}, {x - length * 0.9, y + spread * 0.35},
+            {x - length * 0.45, y + spread * 0.25}, {x + length * 0.1, y + spread * 0.12}};
+}
+
+} // namespace contentgen

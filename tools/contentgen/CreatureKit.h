@@ -102,3 +102,17 @@ void addJawBloodBones(Rig& rig, RigBone* top, RigBone* bottom, const Point& hing
 Sketch bloodOver(const Sketch& jaw, const Form& lipEdge, uint32_t seed);
 
 } // namespace contentgen
+
+namespace contentgen {
+
+// Draws the form lit with the look (then `extra` over it) and hangs it on the bone as
+// "<rig>_<part>".
+RigImage& litPart(Rig& rig, RigBone* bone, const std::string& part, const Form& form, const Material& look, int order,
+                  const std::function<void(Sketch&)>& extra = nullptr);
+// A tapered limb from creature point a to b that turns about a: its bone, with the picture on it.
+RigBone* limbPart(Rig& rig, RigBone* parent, const std::string& name, const Point& a, const Point& b, double ra,
+                  double rb, const Material& look, int order);
+// Flukes seen from the side: a thin crescent reaching back from the root.
+Points flukes(const Point& root, double length, double spread);
+
+} // namespace contentgen
