@@ -149,7 +149,7 @@ void addSteamboat(RigList& rigs)
         Form spokes = rim(disc(-96, -14, 30), 4.0) | disc(-96, -14, 5);
         for (int i = 0; i < 8; ++i) {
             const double a = i * kPi / 4.0;
-            spokes = spokes | stick(-96, -14, -96 + std::cos(a) * 32, -14 + std::sin(a) * 32, 2.2);
+            spokes = spokes | stick(-96, -14, -96 + cosTurns((a) / (2.0 * kPi)) * 32, -14 + sinTurns((a) / (2.0 * kPi)) * 32, 2.2);
         }
         return spokes;
     }(), paint(hexColour(0x8A4A2A), 60.0, 0.3), 12);

@@ -21,7 +21,7 @@ void addArms(Rig& rig, RigBone* parent, const std::string& prefix, const Points&
         const double a = (angle0 + spread * (count > 1 ? (i / (count - 1.0) - 0.5) : 0.0)) * kPi / 180.0;
         const Point r = roots[static_cast<size_t>(i)];
         const double len = length * random.range(0.85, 1.1);
-        const double dx = std::cos(a) * len, dy = std::sin(a) * len;
+        const double dx = cosTurns((a) / (2.0 * kPi)) * len, dy = sinTurns((a) / (2.0 * kPi)) * len;
         const double bend = random.range(-0.18, 0.18) * len;
         const Points path = {{r.x, r.y},
                              {r.x + dx * 0.35 - dy * bend / len, r.y + dy * 0.35 + dx * bend / len},
@@ -280,7 +280,7 @@ void addPlankton(RigList& rigs, int which)
         litPart(*rig, body, "body", disc(0, 0, 16), look, 10, [](Sketch& s) {
             for (int i = 0; i < 8; ++i) {
                 const double a = i * kPi / 4.0;
-                s.fill(disc(std::cos(a) * 10, std::sin(a) * 10, 3.0), hexColour(0x3E8A40), 0.7);
+                s.fill(disc(cosTurns((a) / (2.0 * kPi)) * 10, sinTurns((a) / (2.0 * kPi)) * 10, 3.0), hexColour(0x3E8A40), 0.7);
             }
             s.fill(disc(0, 0, 4), hexColour(0x2E6A30), 0.8);
         });
@@ -289,7 +289,7 @@ void addPlankton(RigList& rigs, int which)
         Form star = disc(0, 0, 8);
         for (int i = 0; i < 6; ++i) {
             const double a = i * kPi / 3.0;
-            star = star | taper(0, 0, 4, std::cos(a) * 22, std::sin(a) * 22, 1);
+            star = star | taper(0, 0, 4, cosTurns((a) / (2.0 * kPi)) * 22, sinTurns((a) / (2.0 * kPi)) * 22, 1);
         }
         litPart(*rig, body, "body", star, look, 10, [](Sketch& s) { s.fill(disc(0, 0, 3.5), hexColour(0x2E6A9A), 0.8); });
     } else {

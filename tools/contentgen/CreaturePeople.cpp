@@ -47,7 +47,7 @@ struct Figure {
     {
         const double a = angle * kPi / 180.0;
         const double sx = x * scale, sy = y * scale;
-        return {sx * std::cos(a) - sy * std::sin(a), sx * std::sin(a) + sy * std::cos(a)};
+        return {sx * cosTurns((a) / (2.0 * kPi)) - sy * sinTurns((a) / (2.0 * kPi)), sx * sinTurns((a) / (2.0 * kPi)) + sy * cosTurns((a) / (2.0 * kPi))};
     }
     Form scaledForm(const Form& form) const
     {
@@ -128,7 +128,7 @@ void addPerson(RigList& rigs, const PersonDesign& d)
             cloth = [d](double, double y) { return y < -34 || y > -4 ? d.skinTone : d.top; };
         const Paint turnedCloth = [cloth, fig](double x, double y) {
             const double a = -fig.angle * kPi / 180.0;
-            return cloth((x * std::cos(a) - y * std::sin(a)) / fig.scale, (x * std::sin(a) + y * std::cos(a)) / fig.scale);
+            return cloth((x * cosTurns((a) / (2.0 * kPi)) - y * sinTurns((a) / (2.0 * kPi))) / fig.scale, (x * sinTurns((a) / (2.0 * kPi)) + y * cosTurns((a) / (2.0 * kPi))) / fig.scale);
         };
         Material m = skin(turnedCloth, size * 0.6, 0.3);
         attach(body, "torso", torso, m, 8, [&](Sketch& s) {

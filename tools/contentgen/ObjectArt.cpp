@@ -368,7 +368,7 @@ void drawJunk(std::vector<SheetCell>& cells)
         const Rgba colours[6] = {hexColour(0xFAFAFA), hexColour(0xF7D63C), hexColour(0xE04A3A),
                                  hexColour(0xFAFAFA), hexColour(0x2A8AE0), hexColour(0x3AB04A)};
         Paint segments = [colours](double x, double y) {
-            const double a = std::atan2(y, x * 0.6) + kPi;
+            const double a = detAtan2(y, x * 0.6) + kPi;
             return colours[static_cast<int>(a / (2 * kPi) * 6.0) % 6];
         };
         s.lit(disc(0, 0, 36), skin(segments, 60, 0.6));
@@ -440,7 +440,7 @@ void drawJunk(std::vector<SheetCell>& cells)
     });
     add(cells, "lifering", Box{-44, -44, 44, 44}, [](Sketch& s) {
         Paint bands = [](double x, double y) {
-            const double a = std::atan2(y, x) + kPi;
+            const double a = detAtan2(y, x) + kPi;
             return static_cast<int>(a / (kPi / 2.0)) % 2 ? hexColour(0xE18B25) : hexColour(0xF6F2EA);
         };
         s.lit(rim(disc(0, 0, 30), 12.0), skin(bands, 50, 0.5));
@@ -462,7 +462,7 @@ void drawJunk(std::vector<SheetCell>& cells)
         Form spikes = disc(0, 0, 30);
         for (int i = 0; i < 8; ++i) {
             const double a = i * kPi / 4.0;
-            spikes = spikes | taper(0, 0, 6, std::cos(a) * 42, std::sin(a) * 42, 3);
+            spikes = spikes | taper(0, 0, 6, cosTurns((a) / (2.0 * kPi)) * 42, sinTurns((a) / (2.0 * kPi)) * 42, 3);
         }
         s.lit(spikes, lit(hexColour(0x757070), 60, 0.5));
         s.fill(disc(-10, -10, 4), hexColour(0xE04030), 0.8);
@@ -516,7 +516,7 @@ void drawShore(std::vector<SheetCell>& cells)
         Points star;
         for (int i = 0; i < 10; ++i) {
             const double a = -kPi / 2.0 + i * kPi / 5.0, r = i % 2 ? 14.0 : 36.0;
-            star.push_back({std::cos(a) * r, std::sin(a) * r});
+            star.push_back({cosTurns((a) / (2.0 * kPi)) * r, sinTurns((a) / (2.0 * kPi)) * r});
         }
         s.lit(grow(poly(star), -2.0), skin(spots(solid(hexColour(0xE87A3A)), hexColour(0xF8C080), 7.0, 1.6, 311u), 40, 0.4));
     });
@@ -674,8 +674,8 @@ void drawPlantCells(std::vector<SheetCell>& cells)
         const Material tip = skin(verticalGradient(-100, hexColour(0xF0B0E0), -40, hexColour(0xC05A9A)), 30, 0.4);
         for (int i = 0; i < 11; ++i) {
             const double a = kPi + i * kPi / 10.0;
-            s.lit(strand({{std::cos(a) * 20, -40}, {std::cos(a) * 40, -40 + std::sin(a) * 40},
-                          {std::cos(a) * 60, -40 + std::sin(a) * 56}},
+            s.lit(strand({{cosTurns((a) / (2.0 * kPi)) * 20, -40}, {cosTurns((a) / (2.0 * kPi)) * 40, -40 + sinTurns((a) / (2.0 * kPi)) * 40},
+                          {cosTurns((a) / (2.0 * kPi)) * 60, -40 + sinTurns((a) / (2.0 * kPi)) * 56}},
                          5, 3, 4),
                   tip);
         }
