@@ -31,6 +31,7 @@ namespace {
 
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
 
+// clang-format off
 const char* const kSkeletons[] = {
     "attackhelicopter", "barracuda", "beluga", "biologist", "bluewhale", "canoe", "clam", "clownfish", "crab",
     "crocodile", "dolphin", "dory", "fish", "fisherman", "frog", "goldfish", "greatwhiteshark", "helicopter",
@@ -114,6 +115,8 @@ const char* const kPlayerVoices[] = {
     "dolphindie", "dolphinhurt", "dolphinvictory", "dolphinyumyum", "goodie1", "goohurt1",
     "goovictory1", "gooyumyum1", "goodie2", "goohurt2", "goovictory2", "gooyumyum2",
 };
+
+// clang-format on
 
 std::map<std::string, const Skeleton*> byName(const std::vector<std::unique_ptr<Skeleton>>& skeletons)
 {

@@ -34,7 +34,8 @@ struct Recipe {
 // The eaten, death and other one-shot sounds of the catalogue, and the splashes and puffs of
 // eating and of crossing the surface.
 const Recipe kEffects[] = {
-    // name, length, wave, tone from, to, level, noise level, cut from, to, attack, decay, repeats, gap, wobble Hz, wobble, crackle
+    // name, length, wave, tone from, to, level, noise level, cut from, to, attack, decay, repeats, gap, wobble Hz,
+    // wobble, crackle
     {"beachball", 0.35, kSine, 180, 120, 0.8, 0.2, 1200, 300, 0.005, 0.08, 2, 0.14},
     {"bear", 0.9, kSaw, 110, 80, 0.7, 0.5, 900, 400, 0.08, 0.35, 1, 0, 7, 0.08},
     {"beluga", 0.7, kSine, 1400, 2200, 0.8, 0.05, 3000, 3000, 0.02, 0.25, 2, 0.3, 9, 0.06},
@@ -104,18 +105,18 @@ const Recipe kEffects[] = {
 // Engines and rotors, repeating without a seam.
 struct LoopRecipe {
     const char* name;
-    double hum;      // fundamental of the engine
-    double beat;     // rotor or piston beats per second
+    double hum; // fundamental of the engine
+    double beat; // rotor or piston beats per second
     double beatDepth;
     double noise;
     double noiseCut;
 };
 
 const LoopRecipe kLoops[] = {
-    {"carloop1", 70, 25, 0.3, 0.3, 900},    {"helicopter", 55, 12, 0.9, 0.6, 1400},
-    {"jet", 180, 0, 0.0, 1.0, 3000},        {"jetboat", 110, 30, 0.3, 0.8, 2000},
-    {"largeboat", 40, 4, 0.3, 0.4, 400},    {"prop", 90, 30, 0.6, 0.4, 1500},
-    {"smallboat", 95, 18, 0.4, 0.5, 1200},  {"submarine", 45, 2, 0.2, 0.5, 300},
+    {"carloop1", 70, 25, 0.3, 0.3, 900},   {"helicopter", 55, 12, 0.9, 0.6, 1400},
+    {"jet", 180, 0, 0.0, 1.0, 3000},       {"jetboat", 110, 30, 0.3, 0.8, 2000},
+    {"largeboat", 40, 4, 0.3, 0.4, 400},   {"prop", 90, 30, 0.6, 0.4, 1500},
+    {"smallboat", 95, 18, 0.4, 0.5, 1200}, {"submarine", 45, 2, 0.2, 0.5, 300},
     {"tinyboat", 140, 28, 0.5, 0.5, 1800},
 };
 
@@ -149,8 +150,8 @@ void renderHit(SoundBuffer& out, const Recipe& r, double start, Lcg& random)
         const double envelope = t < r.attack ? t / r.attack : detExp(-(t - r.attack) / r.decay);
         double value = 0.0;
         if (r.wave != kNone && r.toneFrom > 0.0) {
-            const double pitch = (r.toneFrom + (r.toneTo - r.toneFrom) * along) *
-                                 (1.0 + r.wobble * sinTurns(t * r.wobbleHz));
+            const double pitch =
+                (r.toneFrom + (r.toneTo - r.toneFrom) * along) * (1.0 + r.wobble * sinTurns(t * r.wobbleHz));
             phase += pitch / kRate;
             value += r.toneLevel * waveAt(r.wave, phase);
         }
@@ -232,13 +233,34 @@ const std::vector<VoiceFile>& voiceFiles()
         {"dolphinsqueal2", 0, 1500, 0.9, {{0, 0.72}}},
         {"dolphinsqueal3", 0, 2100, -0.4, {{0, 0.25}}},
         {"dolphindie1", 0, 1600, -1.2, {{0, 0.25}}},
-        {"dolphinlaugh1", 0, 2000, 0.3, {{0, 0.05}, {0.11, 0.05}, {0.25, 0.05}, {0.37, 0.05}, {0.535, 0.05},
-                                          {0.635, 0.05}, {0.725, 0.05}, {0.813, 0.05}, {0.9, 0.05}, {0.99, 0.05},
-                                          {1.077, 0.05}, {1.167, 0.05}, {1.256, 0.05}, {1.343, 0.05}}},
-        {"dolphinlaugh2", 0, 2300, 0.2, {{0.02, 0.05}, {0.112, 0.05}, {0.2, 0.05}, {0.293, 0.05}, {0.38, 0.05},
-                                          {0.47, 0.07}}},
-        {"dolphinlaugh3", 0, 1900, 0.4, {{0, 0.085}, {0.112, 0.057}, {0.187, 0.07}, {0.276, 0.062}, {0.358, 0.077},
-                                          {0.458, 0.045}, {0.534, 0.058}}},
+        {"dolphinlaugh1",
+         0,
+         2000,
+         0.3,
+         {{0, 0.05},
+          {0.11, 0.05},
+          {0.25, 0.05},
+          {0.37, 0.05},
+          {0.535, 0.05},
+          {0.635, 0.05},
+          {0.725, 0.05},
+          {0.813, 0.05},
+          {0.9, 0.05},
+          {0.99, 0.05},
+          {1.077, 0.05},
+          {1.167, 0.05},
+          {1.256, 0.05},
+          {1.343, 0.05}}},
+        {"dolphinlaugh2",
+         0,
+         2300,
+         0.2,
+         {{0.02, 0.05}, {0.112, 0.05}, {0.2, 0.05}, {0.293, 0.05}, {0.38, 0.05}, {0.47, 0.07}}},
+        {"dolphinlaugh3",
+         0,
+         1900,
+         0.4,
+         {{0, 0.085}, {0.112, 0.057}, {0.187, 0.07}, {0.276, 0.062}, {0.358, 0.077}, {0.458, 0.045}, {0.534, 0.058}}},
         {"goodie1", 1, 420, -0.8, {{0, 0.23}}},
         {"goodie2", 2, 260, -0.8, {{0, 0.25}}},
         {"gooyummy1", 1, 460, 0.2, {{0, 0.25}, {0.335, 0.17}}},
@@ -353,11 +375,13 @@ const std::vector<VoiceEffect>& voiceEffects()
         {"goovictory1", {"oompah1", "goohmm1"}},
         {"gooyumyum1", {"gooyumyum1", "gooyummy1"}},
         {"goodie2", {"goodie2", "sharkdie2"}},
-        {"goohurt2", {"goohurt2a", "goohurt2b", "sharkdamage4", "sharkdamage5", "sharkdamage6", "sharkdamage7",
-                      "sharkdamage8", "sharkdamage9", "sharkdamage10"}},
+        {"goohurt2",
+         {"goohurt2a", "goohurt2b", "sharkdamage4", "sharkdamage5", "sharkdamage6", "sharkdamage7", "sharkdamage8",
+          "sharkdamage9", "sharkdamage10"}},
         {"goovictory2", {"oompah2", "goohmm2", "sharkoompah2", "sharkoompah3", "sharkoompah6", "sharkoompah7"}},
-        {"gooyumyum2", {"gooyumyum2", "gooyummy2", "sharkyumyum7", "sharkyumyum8", "sharkyumyum9", "sharkyumyum12",
-                        "sharkyumyum13", "sharkyumyum14"}},
+        {"gooyumyum2",
+         {"gooyumyum2", "gooyummy2", "sharkyumyum7", "sharkyumyum8", "sharkyumyum9", "sharkyumyum12", "sharkyumyum13",
+          "sharkyumyum14"}},
     };
     return effects;
 }

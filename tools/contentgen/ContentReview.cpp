@@ -1,7 +1,8 @@
-// Usage: contentreview ASSETS_FOLDER OUTPUT_FOLDER — draws the generated content through the
+// Usage: contentreview ASSETS_FOLDER OUTPUT_FOLDER [NAME,NAME,...] — draws the generated content through the
 // game's own readers and drawing into review pictures: every skeleton in its idle pose and with its
 // mouth wide open, and every named cell of the object sheets. Run it under a real X display
-// (xvfb-run) and look at the pictures as a player would.
+// (xvfb-run) and look at the pictures as a player would. Given names, it draws only those skeletons,
+// larger, into "closeup.png".
 
 #include "game/entities/AnimKinds.h"
 #include "game/entities/BoneImage.h"
@@ -105,7 +106,8 @@ void placeInTile(Picture& page, int tileX, int tileY, int tileW, int tileH, Pict
             float sum[4] = {0, 0, 0, 0};
             int n = 0;
             for (int sy = static_cast<int>(sy0); sy < std::max(static_cast<int>(sy0) + 1, static_cast<int>(sy1)); ++sy)
-                for (int sx = static_cast<int>(sx0); sx < std::max(static_cast<int>(sx0) + 1, static_cast<int>(sx1)); ++sx) {
+                for (int sx = static_cast<int>(sx0); sx < std::max(static_cast<int>(sx0) + 1, static_cast<int>(sx1));
+                     ++sx) {
                     if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height)
                         continue;
                     const float* p = src.at(sx, sy);
@@ -170,8 +172,8 @@ void drawSkeleton(SkeletonInstance& instance, const Matrix2x3f& view, const std:
     };
     // The pupil at rest looks straight ahead: the outline's first point less the pupil's radius,
     // plus the eye centre's offset in its pictures.
-    const EyeKind kinds[] = {{"shark", 12.0f - 5.0f + 2.5f, 0.0f}, {"dolphin", 10.0f - 4.0f, 1.0f},
-                             {"goldfish", 56.0f - 18.0f, 1.0f}};
+    const EyeKind kinds[] = {
+        {"shark", 12.0f - 5.0f + 2.5f, 0.0f}, {"dolphin", 10.0f - 4.0f, 1.0f}, {"goldfish", 56.0f - 18.0f, 1.0f}};
     for (const EyeKind& kind : kinds) {
         if (name != kind.name)
             continue;
@@ -188,8 +190,9 @@ void drawSkeleton(SkeletonInstance& instance, const Matrix2x3f& view, const std:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER\n", argc > 0 ? argv[0] : "contentreview");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER [NAME,NAME,...]\n",
+                     argc > 0 ? argv[0] : "contentreview");
         return 2;
     }
     const std::string assets = std::string(argv[1]) + "/";
@@ -208,17 +211,27 @@ int main(int argc, char** argv)
     SkeletonManager::readFile(assets + "editabledirect/skeletons.bin", skeletons);
     std::printf("%zu skeletons\n", skeletons.size());
 
+    const bool closeup = argc == 4;
+    if (closeup) {
+        const std::string wanted = std::string(",") + argv[3] + ",";
+        std::vector<std::unique_ptr<Skeleton>> chosen;
+        for (auto& skeleton : skeletons)
+            if (wanted.find("," + skeleton->getName() + ",") != std::string::npos)
+                chosen.push_back(std::move(skeleton));
+        skeletons = std::move(chosen);
+    }
+
     // Line-up: two rows per creature page, idle above, mouth open below.
-    constexpr int kTileW = 300, kTileH = 210, kColumns = 6;
-    const int perPage = 18;
+    const int tileW = closeup ? 600 : 300, tileH = closeup ? 420 : 210, columns = closeup ? 3 : 6;
+    const int perPage = closeup ? 6 : 18;
     for (size_t first = 0; first < skeletons.size(); first += perPage) {
         const size_t count = std::min<size_t>(perPage, skeletons.size() - first);
-        const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
-        Picture page = underwaterPage(kColumns * kTileW, rows * 2 * kTileH);
+        const int rows = static_cast<int>((count + columns - 1) / columns);
+        Picture page = underwaterPage(columns * tileW, rows * 2 * tileH);
         for (size_t i = 0; i < count; ++i) {
             Skeleton& skeleton = *skeletons[first + i];
             SkeletonInstance instance(&skeleton);
-            const int column = static_cast<int>(i % kColumns), row = static_cast<int>(i / kColumns);
+            const int column = static_cast<int>(i % columns), row = static_cast<int>(i / columns);
             const int poses[2] = {0, 4};
             for (int p = 0; p < 2; ++p) {
                 instance.poseAnimated(poses[p], 0.0f, 0.0f, false);
@@ -228,12 +241,18 @@ int main(int argc, char** argv)
                 int x0, y0, x1, y1;
                 if (!opaqueBox(drawn, x0, y0, x1, y1))
                     continue;
-                placeInTile(page, column * kTileW, (row * 2 + p) * kTileH, kTileW, kTileH, drawn, x0, y0, x1, y1,
-                            1.0);
+                placeInTile(page, column * tileW, (row * 2 + p) * tileH, tileW, tileH, drawn, x0, y0, x1, y1,
+                            closeup ? 3.0 : 1.0);
             }
             std::printf("lineup %zu: %d %s\n", first / perPage + 1, static_cast<int>(i), skeleton.getName().c_str());
         }
-        save(page, out + "lineup" + std::to_string(first / perPage + 1) + ".png");
+        save(page, out + (closeup ? "closeup" : "lineup") + std::to_string(first / perPage + 1) + ".png");
+    }
+
+    if (closeup) {
+        ImageMaps::deleteInstance();
+        delete window;
+        return 0;
     }
 
     // The cells of the object sheets, in the order imagemaps.xml lists them.
@@ -241,7 +260,8 @@ int main(int argc, char** argv)
     std::vector<std::string> cells;
     if (document.loadFile(assets + "built/graphics/imagemaps.xml")) {
         XmlElement root = document.rootElement();
-        for (XmlElement map = root.nextChildElement("imagemap"); map.isValid(); map = root.nextChildElement("imagemap")) {
+        for (XmlElement map = root.nextChildElement("imagemap"); map.isValid();
+             map = root.nextChildElement("imagemap")) {
             std::string mapName;
             map.getString("name", mapName);
             if (mapName.rfind("objects", 0) != 0)
@@ -263,8 +283,8 @@ int main(int argc, char** argv)
         int x0, y0, x1, y1;
         if (!opaqueBox(drawn, x0, y0, x1, y1))
             continue;
-        placeInTile(sheet, static_cast<int>(i % kCellColumns) * kCellTile, static_cast<int>(i / kCellColumns) * kCellTile,
-                    kCellTile, kCellTile, drawn, x0, y0, x1, y1, 1.0);
+        placeInTile(sheet, static_cast<int>(i % kCellColumns) * kCellTile,
+                    static_cast<int>(i / kCellColumns) * kCellTile, kCellTile, kCellTile, drawn, x0, y0, x1, y1, 1.0);
         std::printf("cell %zu: %s\n", i, cells[i].c_str());
     }
     save(sheet, out + "cells.png");

@@ -24,11 +24,12 @@ void addBird(RigList& rigs, const BirdDesign& b)
 {
     const double k = b.k;
     auto rig = std::make_unique<Rig>(b.name);
-    const Material plumage = skin(countershade(Box{-40 * k, -16 * k, 40 * k, 16 * k}, b.back, b.belly, 0.45, 0.3), 40 * k,
-                                  0.25);
+    const Material plumage =
+        skin(countershade(Box{-40 * k, -16 * k, 40 * k, 16 * k}, b.back, b.belly, 0.45, 0.3), 40 * k, 0.25);
     const Material wing = skin(solid(b.wing), 30 * k, 0.2);
     const Material farWing = skin(solid(scaleColour(b.wing, 0.7)), 30 * k, 0.15);
-    Material beak = skin(countershade(Box{0, -4 * k, 0, 4 * k}, b.beak, scaleColour(b.beak, 1.2), 0.5, 0.4), 12 * k, 0.4);
+    Material beak =
+        skin(countershade(Box{0, -4 * k, 0, 4 * k}, b.beak, scaleColour(b.beak, 1.2), 0.5, 0.4), 12 * k, 0.4);
     RigBone* body = rig->pivot(rig->root(), "body", 0.0, 0.0);
     const Points wingShape = b.stubbyWings
                                  ? scaledPoints({{6, -2}, {-4, 2}, {-14, 14}, {-10, 16}, {4, 6}}, k)
@@ -37,23 +38,24 @@ void addBird(RigList& rigs, const BirdDesign& b)
     litPart(*rig, far, "wingfar", shifted(blob(wingShape, 5), 2 * k, -2 * k), farWing, 2);
     RigBone* legs = rig->pivot(body, "legs", -2.0 * k, 8.0 * k);
     Material legLook = skin(solid(b.legs), 10 * k, 0.2);
-    litPart(*rig, legs, "legs",
-            stick(-2 * k, 8 * k, -2 * k, 18 * k, 1.0 * k) | oval(1 * k, 18.5 * k, 4 * k, 1.4 * k), legLook, 3);
+    litPart(*rig, legs, "legs", stick(-2 * k, 8 * k, -2 * k, 18 * k, 1.0 * k) | oval(1 * k, 18.5 * k, 4 * k, 1.4 * k),
+            legLook, 3);
     RigBone* tail = rig->pivot(body, "tail", -18.0 * k, -2.0 * k);
     litPart(*rig, tail, "tail", blob(scaledPoints({{-16, -4}, {-30, -6}, {-32, 0}, {-16, 3}}, k), 4), wing, 4);
     const Form bodyForm = melt(oval(-2 * k, 0, 18 * k, 10 * k), disc(16 * k, -9 * k, 7.5 * k), 4 * k);
-    litPart(*rig, body, "body", bodyForm, plumage, 10, [k](Sketch& s) {
-        s.eye(19 * k, -11 * k, 1.8 * k, hexColour(0x1A1A1A), 0.2);
-    });
+    litPart(*rig, body, "body", bodyForm, plumage, 10,
+            [k](Sketch& s) { s.eye(19 * k, -11 * k, 1.8 * k, hexColour(0x1A1A1A), 0.2); });
     RigBone* top = rig->pivot(body, "jaw_top", 21.0 * k, -8.0 * k);
     RigBone* bottom = rig->pivot(body, "jaw_bottom", 21.0 * k, -8.0 * k);
     const double L = b.beakLength * k, D = b.beakDepth * k;
-    litPart(*rig, bottom, "beaklower",
-            b.pouch ? blob({{21 * k, -8 * k}, {21 * k + L, -7 * k}, {21 * k + L * 0.5, -8 * k + D * 2.4}, {22 * k, -4 * k}}, 5)
-                    : poly({{21 * k, -8 * k}, {21 * k + L * 0.9, -7.5 * k}, {21 * k, -8 * k + D * 0.8}}),
-            beak, 11);
-    litPart(*rig, top, "beakupper", poly({{20 * k, -8 * k - D}, {21 * k + L, -8 * k}, {20 * k, -8 * k + D * 0.2}}), beak,
-            12);
+    litPart(
+        *rig, bottom, "beaklower",
+        b.pouch
+            ? blob({{21 * k, -8 * k}, {21 * k + L, -7 * k}, {21 * k + L * 0.5, -8 * k + D * 2.4}, {22 * k, -4 * k}}, 5)
+            : poly({{21 * k, -8 * k}, {21 * k + L * 0.9, -7.5 * k}, {21 * k, -8 * k + D * 0.8}}),
+        beak, 11);
+    litPart(*rig, top, "beakupper", poly({{20 * k, -8 * k - D}, {21 * k + L, -8 * k}, {20 * k, -8 * k + D * 0.2}}),
+            beak, 12);
     addMouthTracks(*rig, top, bottom, 0.3, 0.8);
     RigBone* near = rig->pivot(body, "wing_near", 2.0 * k, -2.0 * k);
     litPart(*rig, near, "wing", blob(wingShape, 5), wing, 14, [k, &b](Sketch& s) {

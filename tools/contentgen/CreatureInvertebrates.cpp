@@ -18,18 +18,17 @@ void addArms(Rig& rig, RigBone* parent, const std::string& prefix, const Points&
     Lcg random(seed);
     const int count = static_cast<int>(roots.size());
     for (int i = 0; i < count; ++i) {
-        const double a = (angle0 + spread * (count > 1 ? (i / (count - 1.0) - 0.5) : 0.0)) * kPi / 180.0;
+        const double a = (angle0 + spread * (count > 1 ? (i / (count - 1.0) - 0.5) : 0.0)) / 360.0;
         const Point r = roots[static_cast<size_t>(i)];
         const double len = length * random.range(0.85, 1.1);
-        const double dx = cosTurns((a) / (2.0 * kPi)) * len, dy = sinTurns((a) / (2.0 * kPi)) * len;
+        const double dx = cosTurns(a) * len, dy = sinTurns(a) * len;
         const double bend = random.range(-0.18, 0.18) * len;
         const Points path = {{r.x, r.y},
                              {r.x + dx * 0.35 - dy * bend / len, r.y + dy * 0.35 + dx * bend / len},
                              {r.x + dx * 0.7 + dy * bend / len, r.y + dy * 0.7 - dx * bend / len},
                              {r.x + dx, r.y + dy}};
         RigBone* bone = rig.pivot(parent, prefix + std::to_string(i + 1), r.x, r.y);
-        litPart(rig, bone, prefix + std::to_string(i + 1), strand(path, thick, thick * 0.25, 6), look,
-                order + (i % 2));
+        litPart(rig, bone, prefix + std::to_string(i + 1), strand(path, thick, thick * 0.25, 6), look, order + (i % 2));
         rig.wave(bone, kIdle, 8.0, i * 0.17);
         rig.wave(bone, kind, 16.0, i * 0.13);
     }
@@ -50,8 +49,8 @@ void addJellyfish(RigList& rigs)
     frill.ink = 0.0;
     litPart(*rig, body, "frill", blob({{-20, 4}, {20, 4}, {14, 50}, {0, 64}, {-14, 50}}, 6), frill, 5);
     const Form bell = blob({{-50, 12}, {-46, -24}, {-20, -48}, {20, -48}, {46, -24}, {50, 12}, {0, 6}}, 6);
-    Material look = material(radialGradient(-10, -30, 60, withAlpha(hexColour(0xFBE3F4), 0.95), withAlpha(pink, 0.8)),
-                             14.0, 0.6);
+    Material look =
+        material(radialGradient(-10, -30, 60, withAlpha(hexColour(0xFBE3F4), 0.95), withAlpha(pink, 0.8)), 14.0, 0.6);
     look.ink = 1.4;
     RigImage& bellImage = litPart(*rig, body, "bell", bell, look, 10, [bell](Sketch& s) {
         for (int i = 0; i < 4; ++i)
@@ -98,14 +97,14 @@ void addSquidLike(RigList& rigs, const SquidLook& l)
     litPart(*rig, body, "mantle", mantle, look, 10);
     RigBone* head = rig->pivot(body, "head", -4.0 * k, 0.0);
     const Form headForm = oval(-6 * k, 0, 9 * k, 8 * k);
-    litPart(*rig, head, "head", headForm, look, 11, [k](Sketch& s) {
-        s.eye(-5 * k, -2 * k, 4.0 * k, hexColour(0x1A2A40), -0.4);
-    });
+    litPart(*rig, head, "head", headForm, look, 11,
+            [k](Sketch& s) { s.eye(-5 * k, -2 * k, 4.0 * k, hexColour(0x1A2A40), -0.4); });
     if (l.beak) {
         RigBone* top = rig->pivot(head, "jaw_top", -12.0 * k, 2.0 * k);
         RigBone* bottom = rig->pivot(head, "jaw_bottom", -12.0 * k, 2.0 * k);
         Material horn = material(hexColour(0x2A1E18), 2.0 * k, 0.5);
-        litPart(*rig, top, "beakupper", poly(scaledPoints({{-10, 0}, {-18, 2}, {-22, 5}, {-14, 3.5}, {-10, 3}}, k)), horn, 12);
+        litPart(*rig, top, "beakupper", poly(scaledPoints({{-10, 0}, {-18, 2}, {-22, 5}, {-14, 3.5}, {-10, 3}}, k)),
+                horn, 12);
         litPart(*rig, bottom, "beaklower", poly(scaledPoints({{-10, 3}, {-17, 5}, {-20, 7}, {-12, 6}}, k)), horn, 12);
         addMouthTracks(*rig, top, bottom, 0.5, 0.8);
         addJawBloodBones(*rig, top, bottom, {-12 * k, 2 * k}, {-20 * k, 4 * k});
@@ -142,9 +141,8 @@ void addOctopus(RigList& rigs)
 void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour, bool claws)
 {
     auto rig = std::make_unique<Rig>(name);
-    const Material look = skin(countershade(Box{-40 * k, -10 * k, 40 * k, 10 * k}, colour, scaleColour(colour, 1.25),
-                                            0.5, 0.5),
-                               30 * k, 0.5);
+    const Material look = skin(
+        countershade(Box{-40 * k, -10 * k, 40 * k, 10 * k}, colour, scaleColour(colour, 1.25), 0.5, 0.5), 30 * k, 0.5);
     const Material thin = skin(solid(scaleColour(colour, 0.9)), 10 * k, 0.3);
     RigBone* body = rig->pivot(rig->root(), "body", 0.0, 0.0);
     for (int i = 0; i < 5; ++i) {
@@ -161,8 +159,8 @@ void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour
             thin, 3);
     RigBone* tail = rig->pivot(body, "tail", -16.0 * k, 0.0);
     const Form tailForm = strand(scaledPoints({{-16, 0}, {-28, 2}, {-36, 8}}, k), 6 * k, 3.5 * k);
-    litPart(*rig, tail, "tail", tailForm | blob(scaledPoints({{-34, 6}, {-46, 6}, {-48, 14}, {-38, 14}}, k), 4), look, 8,
-            [k, tailForm](Sketch& s) {
+    litPart(*rig, tail, "tail", tailForm | blob(scaledPoints({{-34, 6}, {-46, 6}, {-48, 14}, {-38, 14}}, k), 4), look,
+            8, [k, tailForm](Sketch& s) {
                 for (int i = 0; i < 3; ++i)
                     s.fill(rim(disc((-20 - i * 6) * k, (1 + i * 2) * k, 6 * k), 0.4 * k) & tailForm,
                            scaleColour(hexColour(0x000000), 1.0), 0.25);
@@ -170,14 +168,15 @@ void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour
     const Form shell = blob(scaledPoints({{-18, -6}, {0, -10}, {20, -8}, {30, -3}, {22, 4}, {0, 7}, {-18, 6}}, k), 6);
     litPart(*rig, body, "body", shell, look, 10, [k, shell](Sketch& s) {
         for (int i = 0; i < 4; ++i)
-            s.fill(stick((-12 + i * 7) * k, -10 * k, (-13 + i * 7) * k, 8 * k, 0.35 * k) & shell, hexColour(0x000000), 0.2);
+            s.fill(stick((-12 + i * 7) * k, -10 * k, (-13 + i * 7) * k, 8 * k, 0.35 * k) & shell, hexColour(0x000000),
+                   0.2);
         s.eye(22 * k, -4 * k, 2.2 * k, hexColour(0x101010), 0.2);
     });
     if (claws) {
         RigBone* claw = limbPart(*rig, body, "arm", {18 * k, 4 * k}, {30 * k, 10 * k}, 1.8 * k, 1.4 * k, look, 12);
         RigBone* top = rig->pivot(claw, "claw", 30.0 * k, 10.0 * k);
-        litPart(*rig, top, "claw", melt(oval(38 * k, 10 * k, 9 * k, 4.5 * k), oval(44 * k, 13 * k, 6 * k, 2 * k), 2 * k),
-                look, 13);
+        litPart(*rig, top, "claw",
+                melt(oval(38 * k, 10 * k, 9 * k, 4.5 * k), oval(44 * k, 13 * k, 6 * k, 2 * k), 2 * k), look, 13);
         rig->wave(top, kIdle, 8.0);
         rig->wave(claw, kWalk, 10.0);
     }
@@ -232,8 +231,9 @@ void addCrab(RigList& rigs)
         s.fill(disc(9, -36, 1.2), palette::kWhite);
     });
     for (int i = 0; i < 6; ++i)
-        rig->swing(legs[i], kWalk, {{0.0f, (i % 2) ? 14.0f : -14.0f}, {0.5f, (i % 2) ? -14.0f : 14.0f},
-                                    {1.0f, (i % 2) ? 14.0f : -14.0f}});
+        rig->swing(
+            legs[i], kWalk,
+            {{0.0f, (i % 2) ? 14.0f : -14.0f}, {0.5f, (i % 2) ? -14.0f : 14.0f}, {1.0f, (i % 2) ? 14.0f : -14.0f}});
     rig->bob(eyes, kIdle, 0.0, 1.5);
     rig->bob(body, kWalk, 0.0, 2.0, 0.0, 4);
     rigs.push_back(std::move(rig));
@@ -279,8 +279,8 @@ void addPlankton(RigList& rigs, int which)
         // A round diatom with a ring of cells.
         litPart(*rig, body, "body", disc(0, 0, 16), look, 10, [](Sketch& s) {
             for (int i = 0; i < 8; ++i) {
-                const double a = i * kPi / 4.0;
-                s.fill(disc(cosTurns((a) / (2.0 * kPi)) * 10, sinTurns((a) / (2.0 * kPi)) * 10, 3.0), hexColour(0x3E8A40), 0.7);
+                const double a = i / 8.0;
+                s.fill(disc(cosTurns(a) * 10, sinTurns(a) * 10, 3.0), hexColour(0x3E8A40), 0.7);
             }
             s.fill(disc(0, 0, 4), hexColour(0x2E6A30), 0.8);
         });
@@ -288,10 +288,11 @@ void addPlankton(RigList& rigs, int which)
         // A star of spines.
         Form star = disc(0, 0, 8);
         for (int i = 0; i < 6; ++i) {
-            const double a = i * kPi / 3.0;
-            star = star | taper(0, 0, 4, cosTurns((a) / (2.0 * kPi)) * 22, sinTurns((a) / (2.0 * kPi)) * 22, 1);
+            const double a = i / 6.0;
+            star = star | taper(0, 0, 4, cosTurns(a) * 22, sinTurns(a) * 22, 1);
         }
-        litPart(*rig, body, "body", star, look, 10, [](Sketch& s) { s.fill(disc(0, 0, 3.5), hexColour(0x2E6A9A), 0.8); });
+        litPart(*rig, body, "body", star, look, 10,
+                [](Sketch& s) { s.fill(disc(0, 0, 3.5), hexColour(0x2E6A9A), 0.8); });
     } else {
         // A copepod: a teardrop body, long feelers and a red eye.
         RigBone* feelers = rig->pivot(body, "feelers", 10.0, -4.0);

@@ -89,8 +89,8 @@ void addMouthTracks(Rig& rig, RigBone* top, RigBone* bottom, double share, doubl
     const struct {
         int kind;
         double degrees;
-    } openings[] = {{kMouthSuperWide, 40.0}, {kMouthWide, 30.0}, {kMouthMedWide, 21.0}, {kMouthNormal, 14.0},
-                    {kMouthSmall, 7.0}};
+    } openings[] = {
+        {kMouthSuperWide, 40.0}, {kMouthWide, 30.0}, {kMouthMedWide, 21.0}, {kMouthNormal, 14.0}, {kMouthSmall, 7.0}};
     for (const auto& opening : openings) {
         const double total = opening.degrees * gape;
         // A little chew keeps an open mouth alive.
@@ -123,9 +123,9 @@ void addJawBloodBones(Rig& rig, RigBone* top, RigBone* bottom, const Point& hing
 
 Sketch bloodOver(const Sketch& jaw, const Form& lipEdge, uint32_t seed)
 {
-    Sketch blood(Box{jaw.originX(), jaw.originY(), jaw.originX() + jaw.canvas().width(),
-                     jaw.originY() + jaw.canvas().height()},
-                 0.0);
+    Sketch blood(
+        Box{jaw.originX(), jaw.originY(), jaw.originX() + jaw.canvas().width(), jaw.originY() + jaw.canvas().height()},
+        0.0);
     const Rgba red = hexColour(0x8E0F14);
     const Rgba dark = hexColour(0x5A070B);
     Lcg random(seed);
@@ -139,9 +139,9 @@ Sketch bloodOver(const Sketch& jaw, const Form& lipEdge, uint32_t seed)
         blood.fill(disc(x, y, r) & grow(lipEdge, r * 1.5), red, random.range(0.6, 0.9));
     }
     // Only where the jaw itself is drawn.
-    Sketch result(Box{jaw.originX(), jaw.originY(), jaw.originX() + jaw.canvas().width(),
-                      jaw.originY() + jaw.canvas().height()},
-                  0.0);
+    Sketch result(
+        Box{jaw.originX(), jaw.originY(), jaw.originX() + jaw.canvas().width(), jaw.originY() + jaw.canvas().height()},
+        0.0);
     for (int y = 0; y < blood.canvas().height(); ++y) {
         for (int x = 0; x < blood.canvas().width(); ++x) {
             const Rgba own = blood.canvas().pixel(x, y);
@@ -329,15 +329,15 @@ FishRig buildFish(const FishDesign& d)
                                       {d.lip.x - 1.0, d.lip.y},
                                       {d.hinge.x + reach * 0.55, d.lip.y + mouthDepth * 0.55}},
                                      6) &
-                                 grow(body, -1.0);
+                                grow(body, -1.0);
             Sketch s(throat.box);
-            Material inside = material(
-                [=](double x, double) { return mixColour(hexColour(0x2A0610), d.mouthColour, (x - d.hinge.x) / reach); },
-                mouthDepth * 0.4, 0.15);
+            Material inside =
+                material([=](double x,
+                             double) { return mixColour(hexColour(0x2A0610), d.mouthColour, (x - d.hinge.x) / reach); },
+                         mouthDepth * 0.4, 0.15);
             inside.ink = 0.0;
             s.lit(throat, inside);
-            s.fill(oval(d.hinge.x + reach * 0.45, d.lip.y + mouthDepth * 0.25, reach * 0.3, mouthDepth * 0.18) &
-                       throat,
+            s.fill(oval(d.hinge.x + reach * 0.45, d.lip.y + mouthDepth * 0.25, reach * 0.3, mouthDepth * 0.18) & throat,
                    hexColour(0xC4506A), 0.8);
             rig.attach(bodyBone, "mouth", s, 11);
         }
@@ -352,8 +352,7 @@ FishRig buildFish(const FishDesign& d)
             decorate(s);
             if (d.eyeRadius > 0.0 && eyeOnJaw)
                 s.eye(d.eye.x, d.eye.y, d.eyeRadius, d.iris, d.eyeLook);
-            s.fill(stick(d.hinge.x + 2.0, d.hinge.y - 0.5, d.lip.x, d.lip.y - 0.5, std::max(0.7, size * 0.003)) &
-                       body,
+            s.fill(stick(d.hinge.x + 2.0, d.hinge.y - 0.5, d.lip.x, d.lip.y - 0.5, std::max(0.7, size * 0.003)) & body,
                    scaleColour(d.mouthColour, 0.5), 0.7);
             if (d.teeth) {
                 s.setClip(afterX(d.hinge.x));
@@ -418,9 +417,13 @@ RigBone* limbPart(Rig& rig, RigBone* parent, const std::string& name, const Poin
 Points flukes(const Point& root, double length, double spread)
 {
     const double x = root.x, y = root.y;
-    return {{x + length * 0.1, y - spread * 0.12}, {x - length * 0.5, y - spread * 0.45}, {x - length, y - spread},
-            {x - length * 0.82, y - spread * 0.2}, {x - length * 0.9, y + spread * 0.35},
-            {x - length * 0.45, y + spread * 0.25}, {x + length * 0.1, y + spread * 0.12}};
+    return {{x + length * 0.1, y - spread * 0.12},
+            {x - length * 0.5, y - spread * 0.45},
+            {x - length, y - spread},
+            {x - length * 0.82, y - spread * 0.2},
+            {x - length * 0.9, y + spread * 0.35},
+            {x - length * 0.45, y + spread * 0.25},
+            {x + length * 0.1, y + spread * 0.12}};
 }
 
 } // namespace contentgen

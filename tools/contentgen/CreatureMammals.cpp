@@ -54,9 +54,9 @@ FishDesign whale(const WhaleLook& w, std::initializer_list<double> body)
 void addKillerWhale(RigList& rigs)
 {
     const double k = 5.0;
-    FishDesign d = whale({"killerwhale", k, hexColour(0x16181E), hexColour(0xF4F4F2), 0.55, hexColour(0x1C1E24), true,
-                          true, true},
-                         {-40, -2, 2, -28, -6, 6, -10, -13, 12, 10, -15, 14, 28, -12, 11, 40, -7, 7, 48, -2, 3});
+    FishDesign d =
+        whale({"killerwhale", k, hexColour(0x16181E), hexColour(0xF4F4F2), 0.55, hexColour(0x1C1E24), true, true, true},
+              {-40, -2, 2, -28, -6, 6, -10, -13, 12, 10, -15, 14, 28, -12, 11, 40, -7, 7, 48, -2, 3});
     d.backFins = {scaledPoints({{4, -14}, {-2, -26}, {-4, -34}, {-8, -32}, {-10, -22}, {-14, -12}}, k)};
     d.decorate = [k](Sketch& s, const Form& body) {
         s.fill(oval(30 * k, -4 * k, 5 * k, 2.2 * k) & body, hexColour(0xF4F4F2));
@@ -68,9 +68,9 @@ void addKillerWhale(RigList& rigs)
 void addBlueWhale(RigList& rigs)
 {
     const double k = 7.5;
-    FishDesign d = whale({"bluewhale", k, hexColour(0x4E6E8E), hexColour(0xB9CAD6), 0.6, hexColour(0x4A6886), true,
-                          false, true},
-                         {-40, -2, 2, -28, -5, 5, -10, -11, 10, 10, -13, 12, 30, -11, 10, 44, -7, 7, 52, -2, 3});
+    FishDesign d =
+        whale({"bluewhale", k, hexColour(0x4E6E8E), hexColour(0xB9CAD6), 0.6, hexColour(0x4A6886), true, false, true},
+              {-40, -2, 2, -28, -5, 5, -10, -11, 10, 10, -13, 12, 30, -11, 10, 44, -7, 7, 52, -2, 3});
     d.backFins = {scaledPoints({{-14, -8}, {-18, -12}, {-22, -11}, {-20, -7}}, k)};
     d.hinge = {34.0 * k, 4.0 * k};
     d.lip = {52.0 * k, 1.0 * k};
@@ -89,9 +89,9 @@ void addSpermWhale(RigList& rigs)
 {
     const double k = 7.0;
     // The square head holds most of the length; the narrow jaw hangs under it.
-    FishDesign d = whale({"spermwhale", k, hexColour(0x5B5E66), hexColour(0x8E9096), 0.7, hexColour(0x55585F), false,
-                          true, true},
-                         {-40, -2, 2, -28, -5, 5, -10, -11, 11, 10, -13, 13, 38, -13, 12, 48, -12, 11, 50, -8, 6});
+    FishDesign d =
+        whale({"spermwhale", k, hexColour(0x5B5E66), hexColour(0x8E9096), 0.7, hexColour(0x55585F), false, true, true},
+              {-40, -2, 2, -28, -5, 5, -10, -11, 11, 10, -13, 13, 38, -13, 12, 48, -12, 11, 50, -8, 6});
     d.hinge = {24.0 * k, 8.0 * k};
     d.lip = {46.0 * k, 10.0 * k};
     d.upperShare = 0.1;
@@ -109,9 +109,9 @@ void addSpermWhale(RigList& rigs)
 void addBeluga(RigList& rigs)
 {
     const double k = 4.2;
-    FishDesign d = whale({"beluga", k, hexColour(0xE6ECEF), hexColour(0xFBFCFC), 0.6, hexColour(0xD6DEE3), false,
-                          false, true},
-                         {-40, -2, 2, -28, -6, 6, -10, -13, 12, 10, -15, 14, 26, -13, 11, 34, -14, 8, 42, -10, 5, 47, -3, 3});
+    FishDesign d =
+        whale({"beluga", k, hexColour(0xE6ECEF), hexColour(0xFBFCFC), 0.6, hexColour(0xD6DEE3), false, false, true},
+              {-40, -2, 2, -28, -6, 6, -10, -13, 12, 10, -15, 14, 26, -13, 11, 34, -14, 8, 42, -10, 5, 47, -3, 3});
     d.hinge = {36.0 * k, 4.0 * k};
     d.lip = {47.0 * k, 2.0 * k};
     d.eye = {33.0 * k, -2.0 * k};
@@ -125,9 +125,9 @@ void addBeluga(RigList& rigs)
 void addNarwhal(RigList& rigs)
 {
     const double k = 4.2;
-    FishDesign d = whale({"narwhal", k, hexColour(0x6F7A84), hexColour(0xE2E6E8), 0.5, hexColour(0x66717B), false,
-                          false, true},
-                         {-40, -2, 2, -28, -6, 6, -10, -12, 12, 10, -14, 13, 28, -11, 10, 40, -7, 6, 46, -3, 3});
+    FishDesign d =
+        whale({"narwhal", k, hexColour(0x6F7A84), hexColour(0xE2E6E8), 0.5, hexColour(0x66717B), false, false, true},
+              {-40, -2, 2, -28, -6, 6, -10, -12, 12, 10, -14, 13, 28, -11, 10, 40, -7, 6, 46, -3, 3});
     d.hinge = {38.0 * k, 3.0 * k};
     d.lip = {46.0 * k, 1.0 * k};
     d.eye = {35.0 * k, -2.0 * k};
@@ -150,9 +150,9 @@ void addNarwhal(RigList& rigs)
 void addManatee(RigList& rigs)
 {
     const double k = 4.5;
-    FishDesign d = whale({"manatee", k, hexColour(0x7C7A72), hexColour(0xA9A69A), 0.6, hexColour(0x6E6C65), false,
-                          false, false},
-                         {-38, -3, 3, -26, -9, 9, -6, -15, 15, 14, -15, 15, 30, -10, 10, 40, -8, 9, 45, -4, 6});
+    FishDesign d =
+        whale({"manatee", k, hexColour(0x7C7A72), hexColour(0xA9A69A), 0.6, hexColour(0x6E6C65), false, false, false},
+              {-38, -3, 3, -26, -9, 9, -6, -15, 15, 14, -15, 15, 30, -10, 10, 40, -8, 9, 45, -4, 6});
     // A round paddle instead of flukes.
     d.tailFin = scaledPoints({{-36, -4}, {-44, -11}, {-54, -10}, {-58, 0}, {-54, 10}, {-44, 11}, {-36, 4}}, k);
     d.hinge = {38.0 * k, 5.0 * k};
@@ -174,8 +174,8 @@ FishDesign seal(const char* name, double k, const Rgba& back, const Rgba& belly)
 {
     FishDesign d;
     d.name = name;
-    d.body = scaledList({-34, -4, 5, -24, -8, 10, -6, -12, 14, 14, -12, 13, 26, -10, 8, 32, -11, 6, 40, -9, 3, 46, -5, 2},
-                        k);
+    d.body = scaledList(
+        {-34, -4, 5, -24, -8, 10, -6, -12, 14, 14, -12, 13, 26, -10, 8, 32, -11, 6, 40, -9, 3, 46, -5, 2}, k);
     d.tailCut = -20.0 * k;
     d.tailFinRoot = {-33.0 * k, 1.0 * k};
     d.tailFin = scaledPoints({{-31, -3}, {-42, -8}, {-48, -4}, {-44, 1}, {-48, 7}, {-40, 7}, {-31, 4}}, k);
@@ -224,10 +224,12 @@ void addWalrus(RigList& rigs)
     const Form tusks = taper(40 * k, 4 * k, 1.0 * k, 43 * k, 20 * k, 0.4 * k);
     litPart(*fish.rig, fish.jawTop, "tusks", tusks, ivory, 14);
     const Form muzzle = oval(43 * k, 2 * k, 4.2 * k, 3.2 * k);
-    litPart(*fish.rig, fish.jawTop, "muzzle", muzzle, skin(solid(hexColour(0xB08468)), 40 * k), 15, [k, muzzle](Sketch& s) {
-        for (int i = 0; i < 10; ++i)
-            s.fill(disc((40.5 + (i % 5) * 1.3) * k, (1 + (i / 5) * 1.8) * k, 0.22 * k) & muzzle, hexColour(0x4A3024), 0.8);
-    });
+    litPart(*fish.rig, fish.jawTop, "muzzle", muzzle, skin(solid(hexColour(0xB08468)), 40 * k), 15,
+            [k, muzzle](Sketch& s) {
+                for (int i = 0; i < 10; ++i)
+                    s.fill(disc((40.5 + (i % 5) * 1.3) * k, (1 + (i / 5) * 1.8) * k, 0.22 * k) & muzzle,
+                           hexColour(0x4A3024), 0.8);
+            });
     rigs.push_back(std::move(fish.rig));
 }
 

@@ -45,9 +45,9 @@ struct Figure {
     Form f(const Form& form) const { return turned(scaledForm(form), 0.0, 0.0, angle); }
     Point p(double x, double y) const
     {
-        const double a = angle * kPi / 180.0;
+        const double a = angle / 360.0;
         const double sx = x * scale, sy = y * scale;
-        return {sx * cosTurns((a) / (2.0 * kPi)) - sy * sinTurns((a) / (2.0 * kPi)), sx * sinTurns((a) / (2.0 * kPi)) + sy * cosTurns((a) / (2.0 * kPi))};
+        return {sx * cosTurns(a) - sy * sinTurns(a), sx * sinTurns(a) + sy * cosTurns(a)};
     }
     Form scaledForm(const Form& form) const
     {
@@ -63,8 +63,9 @@ struct Figure {
 void addPerson(RigList& rigs, const PersonDesign& d)
 {
     auto rig = std::make_unique<Rig>(d.name);
-    const Figure fig{d.lying ? 90.0 : 0.0, d.scale};
-    const double size = 160.0 * d.scale;
+    // Drawn at twice the design's numbers, so that people keep their faces when the game shows them large.
+    const Figure fig{d.lying ? 90.0 : 0.0, d.scale * 2.0};
+    const double size = 160.0 * fig.scale;
     auto look = [&](const Rgba& c) { return skin(solid(c), size * 0.6, 0.3); };
     auto farLook = [&](const Rgba& c) { return skin(solid(scaleColour(c, 0.72)), size * 0.6, 0.15); };
     const Rgba sleeve = d.sleeves ? d.top : d.skinTone;
@@ -85,7 +86,8 @@ void addPerson(RigList& rigs, const PersonDesign& d)
         const int order = near ? 12 : 2;
         const std::string tag = near ? "near" : "far";
         const Material legTop = near ? look(d.bottom) : farLook(d.bottom);
-        const Material legLow = near ? look(d.longLegs ? d.bottom : d.skinTone) : farLook(d.longLegs ? d.bottom : d.skinTone);
+        const Material legLow =
+            near ? look(d.longLegs ? d.bottom : d.skinTone) : farLook(d.longLegs ? d.bottom : d.skinTone);
         if (d.fishTail) {
             limbs[2 + side][0] = limbs[2 + side][1] = nullptr;
         } else {
@@ -105,7 +107,8 @@ void addPerson(RigList& rigs, const PersonDesign& d)
         attach(upper, "arm" + tag, taper(0, -40, 6, 4, -14, 5), near ? look(sleeve) : farLook(sleeve), order + 1);
         RigBone* lower = pivotAt(upper, "forearm_" + tag, 4.0, -14.0);
         attach(lower, "forearm" + tag, taper(4, -14, 5, 10, 8, 4) | disc(11, 11, 5),
-               near ? look(d.coat ? d.top : d.skinTone) : farLook(d.coat ? d.top : d.skinTone), order + 1, [&](Sketch& s) {
+               near ? look(d.coat ? d.top : d.skinTone) : farLook(d.coat ? d.top : d.skinTone), order + 1,
+               [&](Sketch& s) {
                    if (d.coat)
                        s.fill(fig.f(disc(11, 11, 5)), d.skinTone);
                });
@@ -127,8 +130,9 @@ void addPerson(RigList& rigs, const PersonDesign& d)
         if (!d.topCovers)
             cloth = [d](double, double y) { return y < -34 || y > -4 ? d.skinTone : d.top; };
         const Paint turnedCloth = [cloth, fig](double x, double y) {
-            const double a = -fig.angle * kPi / 180.0;
-            return cloth((x * cosTurns((a) / (2.0 * kPi)) - y * sinTurns((a) / (2.0 * kPi))) / fig.scale, (x * sinTurns((a) / (2.0 * kPi)) + y * cosTurns((a) / (2.0 * kPi))) / fig.scale);
+            const double a = -fig.angle / 360.0;
+            return cloth((x * cosTurns(a) - y * sinTurns(a)) / fig.scale,
+                         (x * sinTurns(a) + y * cosTurns(a)) / fig.scale);
         };
         Material m = skin(turnedCloth, size * 0.6, 0.3);
         attach(body, "torso", torso, m, 8, [&](Sketch& s) {
@@ -141,8 +145,8 @@ void addPerson(RigList& rigs, const PersonDesign& d)
     if (d.fishTail) {
         RigBone* tail = pivotAt(body, "tail", 0.0, 6.0);
         const Form tailForm = strand({{0, 4}, {2, 40}, {-4, 76}, {-10, 96}}, 13, 4, 6);
-        Paint scales = spots(solid(d.tailColour), withAlpha(scaleColour(d.tailColour, 1.35), 0.8), 7.0 * d.scale,
-                             2.0 * d.scale, 103u);
+        Paint scales = spots(solid(d.tailColour), withAlpha(scaleColour(d.tailColour, 1.35), 0.8), 7.0 * fig.scale,
+                             2.0 * fig.scale, 103u);
         litPart(*rig, tail, "tail", fig.f(tailForm), skin(scales, size * 0.6, 0.5), 9);
         RigBone* fin = pivotAt(tail, "tailfin", -10.0, 96.0);
         attach(fin, "tailfin", blob({{-10, 92}, {10, 116}, {-6, 112}, {-22, 120}, {-14, 100}}, 5),
@@ -209,7 +213,14 @@ void addPerson(RigList& rigs, const PersonDesign& d)
     swingBoth(limbs[2][0], limbs[3][0], kSwim, 14.0f);
     rig->swing(limbs[1][0], kSwim, {{0.0f, -170.0f}, {0.5f, -20.0f}, {1.0f, -170.0f}});
     rig->swing(limbs[0][0], kSwim, {{0.0f, -20.0f}, {0.5f, -170.0f}, {1.0f, -20.0f}});
-    rig->swing(limbs[1][0], kIdle, {{0.0f, -4.0f}, {0.5f, 4.0f}, {1.0f, -4.0f}});
+    if (d.lying) {
+        // Floating: the near arm reaches ahead, the far one rests along the side.
+        rig->swing(limbs[1][0], kIdle, {{0.0f, -172.0f}, {0.5f, -164.0f}, {1.0f, -172.0f}});
+        rig->swing(limbs[0][0], kIdle, {{0.0f, -20.0f}, {0.5f, -30.0f}, {1.0f, -20.0f}});
+        swingBoth(limbs[2][0], limbs[3][0], kIdle, 6.0f);
+    } else {
+        rig->swing(limbs[1][0], kIdle, {{0.0f, -4.0f}, {0.5f, 4.0f}, {1.0f, -4.0f}});
+    }
     rig->wave(head, kIdle, 3.0);
     rig->bob(rig->root(), kIdle, 0.0, 1.0);
     rigs.push_back(std::move(rig));

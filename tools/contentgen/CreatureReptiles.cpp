@@ -15,9 +15,8 @@ void addCrocodile(RigList& rigs)
     const double k = 6.0;
     FishDesign d;
     d.name = "crocodile";
-    d.body = scaledList({-60, -1, 1, -40, -4, 4, -20, -7, 6, 0, -9, 8, 16, -8, 7, 24, -6, 5, 34, -4, 3, 50, -3, 2, 54,
-                         -2, 1.5},
-                        k);
+    d.body = scaledList(
+        {-60, -1, 1, -40, -4, 4, -20, -7, 6, 0, -9, 8, 16, -8, 7, 24, -6, 5, 34, -4, 3, 50, -3, 2, 54, -2, 1.5}, k);
     d.tailCut = -22.0 * k;
     d.tailFinRoot = {-58.0 * k, 0.0};
     const Rgba green = hexColour(0x4F6B32), belly = hexColour(0xC8C08A);
@@ -65,7 +64,8 @@ void addTurtle(RigList& rigs)
 {
     auto rig = std::make_unique<Rig>("turtle");
     const Rgba skinGreen = hexColour(0x7C9A5A), shell = hexColour(0x6E5232);
-    const Material flesh = skin(countershade(Box{-90, -40, 90, 40}, skinGreen, hexColour(0xC6CF9A), 0.6, 0.5), 90.0, 0.25);
+    const Material flesh =
+        skin(countershade(Box{-90, -40, 90, 40}, skinGreen, hexColour(0xC6CF9A), 0.6, 0.5), 90.0, 0.25);
     RigBone* body = rig->pivot(rig->root(), "body", 0.0, 0.0);
     RigBone* farFront = rig->pivot(body, "flipper_far_front", 30.0, 6.0);
     litPart(*rig, farFront, "flipperfar", blob({{36, 2}, {50, 24}, {40, 50}, {28, 30}}, 5),
@@ -73,11 +73,10 @@ void addTurtle(RigList& rigs)
     RigBone* back = rig->pivot(body, "flipper_back", -44.0, 10.0);
     litPart(*rig, back, "flipperback", blob({{-40, 6}, {-58, 18}, {-70, 22}, {-52, 8}}, 5), flesh, 3);
     RigBone* head = rig->pivot(body, "head", 56.0, -2.0);
-    litPart(*rig, head, "head", melt(taper(46, 0, 11, 70, -6, 9), oval(80, -8, 14, 10), 6.0), flesh, 4,
-            [](Sketch& s) {
-                s.eye(84, -12, 3.6, hexColour(0x3A2A10), 0.3);
-                s.fill(stick(84, -1, 94, -4, 0.8), hexColour(0x2A3818), 0.8);
-            });
+    litPart(*rig, head, "head", melt(taper(46, 0, 11, 70, -6, 9), oval(80, -8, 14, 10), 6.0), flesh, 4, [](Sketch& s) {
+        s.eye(84, -12, 3.6, hexColour(0x3A2A10), 0.3);
+        s.fill(stick(84, -1, 94, -4, 0.8), hexColour(0x2A3818), 0.8);
+    });
     const Form shellForm = blob({{-60, 8}, {-50, -22}, {-10, -40}, {30, -34}, {58, -6}, {50, 12}, {0, 16}}, 6);
     Paint plates = mottle(countershade(Box{-60, -40, 60, 16}, shell, hexColour(0xA4824E), 0.7, 0.5), 9.0, 0.12, 53u);
     litPart(*rig, body, "shell", shellForm, skin(plates, 110.0, 0.45), 10, [shellForm](Sketch& s) {
@@ -111,12 +110,12 @@ void addFrog(RigList& rigs)
     RigBone* shin = limbPart(*rig, thigh, "shin", {-2, 16}, {-30, 22}, 6, 4, leg, 3);
     RigBone* foot = rig->pivot(shin, "foot", -30.0, 22.0);
     litPart(*rig, foot, "foot", blob({{-30, 20}, {-46, 18}, {-52, 26}, {-40, 27}, {-30, 25}}, 4), leg, 2);
-    litPart(*rig, body, "body", blob({{-30, 8}, {-20, -14}, {8, -20}, {30, -18}, {40, -6}, {34, 10}, {0, 20}, {-24, 18}}, 6),
-            look, 10, [](Sketch& s) { s.fill(stick(26, 2, 40, -2, 0.8), hexColour(0x2A4A18), 0.8); });
+    litPart(*rig, body, "body",
+            blob({{-30, 8}, {-20, -14}, {8, -20}, {30, -18}, {40, -6}, {34, 10}, {0, 20}, {-24, 18}}, 6), look, 10,
+            [](Sketch& s) { s.fill(stick(26, 2, 40, -2, 0.8), hexColour(0x2A4A18), 0.8); });
     RigBone* eye = rig->joint(body, "eye", 22.0, -20.0);
-    litPart(*rig, eye, "eye", disc(22, -20, 8), look, 11, [](Sketch& s) {
-        s.eye(23, -21, 5.5, hexColour(0xC8A020), 0.2);
-    });
+    litPart(*rig, eye, "eye", disc(22, -20, 8), look, 11,
+            [](Sketch& s) { s.eye(23, -21, 5.5, hexColour(0xC8A020), 0.2); });
     RigBone* arm = limbPart(*rig, body, "arm", {18, 10}, {24, 26}, 4, 3, leg, 12);
     RigBone* jaw = rig->pivot(body, "jaw_bottom", 14.0, 4.0);
     litPart(*rig, jaw, "jaw", taper(14, 6, 6, 38, 2, 3) & afterX(12), look, 9);
@@ -134,16 +133,17 @@ void addLochness(RigList& rigs)
 {
     auto rig = std::make_unique<Rig>("lochness");
     const Rgba green = hexColour(0x3E6A58), belly = hexColour(0x9EB894);
-    const Material look = skin(mottle(countershade(Box{-200, -150, 200, 60}, green, belly, 0.7, 0.2), 20.0, 0.1, 67u),
-                               260.0, 0.35);
+    const Material look =
+        skin(mottle(countershade(Box{-200, -150, 200, 60}, green, belly, 0.7, 0.2), 20.0, 0.1, 67u), 260.0, 0.35);
     const Material far = skin(solid(scaleColour(green, 0.7)), 200.0, 0.2);
     RigBone* body = rig->pivot(rig->root(), "body", 0.0, 0.0);
     RigBone* farFlipper = rig->pivot(body, "flipper_far", 40.0, 20.0);
     litPart(*rig, farFlipper, "flipperfar", blob({{40, 18}, {70, 46}, {50, 70}, {30, 36}}, 5), far, 2);
     RigBone* tail = rig->pivot(body, "tail", -70.0, 6.0);
     litPart(*rig, tail, "tail", strand({{-60, 4}, {-110, 10}, {-160, 22}, {-200, 30}}, 26, 3, 6), look, 4);
-    litPart(*rig, body, "body", blob({{-80, 10}, {-60, -30}, {0, -44}, {60, -30}, {90, 0}, {60, 34}, {0, 40}, {-60, 30}}, 6),
-            look, 10, [](Sketch& s) {
+    litPart(*rig, body, "body",
+            blob({{-80, 10}, {-60, -30}, {0, -44}, {60, -30}, {90, 0}, {60, 34}, {0, 40}, {-60, 30}}, 6), look, 10,
+            [](Sketch& s) {
                 for (int i = 0; i < 5; ++i)
                     s.fill(disc(-40 + i * 22, -36 + (i % 2) * 3, 5), hexColour(0x2A4A3C), 0.6);
             });

@@ -30,9 +30,8 @@ void addJumpHoop(RigList& rigs)
 void addChest(RigList& rigs, bool open)
 {
     auto rig = std::make_unique<Rig>(open ? "treasurechest_open" : "treasurechest_close");
-    const Material wood = skin(stripes(solid(hexColour(0x8A5A2E)), withAlpha(hexColour(0x5A3418), 0.5), 14.0, 0.12, 0.0,
-                                       0.0),
-                               120.0, 0.25);
+    const Material wood = skin(
+        stripes(solid(hexColour(0x8A5A2E)), withAlpha(hexColour(0x5A3418), 0.5), 14.0, 0.12, 0.0, 0.0), 120.0, 0.25);
     RigBone* body = rig->pivot(rig->root(), "body", 0.0, 0.0);
     if (open) {
         Material gold = skin(solid(hexColour(0xF2C83A)), 40.0, 0.8);
@@ -50,14 +49,21 @@ void addChest(RigList& rigs, bool open)
         s.fill(rect(-7, -6, 7, 10, 2), hexColour(0xE0B040));
         s.fill(disc(0, 2, 2.2), hexColour(0x2A1A0A));
     });
-    RigBone* lid = rig->pivot(body, "jaw_top", -64.0, -16.0);
     const Form lidForm = blob({{-64, -16}, {-62, -40}, {0, -52}, {62, -40}, {64, -16}}, 6);
-    RigImage& lidImage = litPart(*rig, lid, "lid", lidForm, wood, open ? 4 : 12, [lidForm](Sketch& s) {
-        s.fill((rect(-50, -60, -40, -14) | rect(40, -60, 50, -14)) & lidForm, hexColour(0xC89A34), 0.9);
-    });
     if (open) {
-        lidImage.angle = 0.0f;
-        rig->swing(lid, kIdle, {{0.0f, -70.0f}, {0.5f, -74.0f}, {1.0f, -70.0f}});
+        // Thrown back on its hinge and left there, in every pose.
+        const Form thrown = turned(lidForm, -64, -16, -105);
+        litPart(*rig, body, "lid", thrown, wood, 4, [thrown](Sketch& s) {
+            s.fill(turned(rect(-50, -60, -40, -14) | rect(40, -60, 50, -14), -64, -16, -105) & thrown,
+                   hexColour(0xC89A34), 0.9);
+        });
+    } else {
+        RigBone* lid = rig->pivot(body, "jaw_top", -64.0, -16.0);
+        litPart(*rig, lid, "lid", lidForm, wood, 12, [lidForm](Sketch& s) {
+            s.fill((rect(-50, -60, -40, -14) | rect(40, -60, 50, -14)) & lidForm, hexColour(0xC89A34), 0.9);
+        });
+        // Lifts a crack and drops back, as if something inside breathed.
+        rig->swing(lid, kIdle, {{0.0f, 0.0f}, {0.8f, 0.0f}, {0.85f, -6.0f}, {0.95f, 0.0f}, {1.0f, 0.0f}});
     }
     rigs.push_back(std::move(rig));
 }

@@ -43,8 +43,14 @@ void drawBubbles(Sketch& s, int frame)
 void drawSparkle(Sketch& s, int frame)
 {
     const double size = frame < 2 ? 6.0 + frame * 8.0 : 22.0 - (frame - 2) * 8.0;
-    const Form star = poly({{0, -size}, {size * 0.18, -size * 0.18}, {size, 0}, {size * 0.18, size * 0.18}, {0, size},
-                            {-size * 0.18, size * 0.18}, {-size, 0}, {-size * 0.18, -size * 0.18}});
+    const Form star = poly({{0, -size},
+                            {size * 0.18, -size * 0.18},
+                            {size, 0},
+                            {size * 0.18, size * 0.18},
+                            {0, size},
+                            {-size * 0.18, size * 0.18},
+                            {-size, 0},
+                            {-size * 0.18, -size * 0.18}});
     s.fill(disc(0, 0, size * 0.5), withAlpha(hexColour(0xFFF6C0), 0.5));
     s.fill(star, hexColour(0xFFFBE8));
 }
@@ -77,7 +83,10 @@ const FlipBook kFlipBooks[] = {
     {"bloodpuff", 0.5, false, drawBloodPuff, Box{-44, -44, 44, 44}},
 };
 
-std::string frameCell(const char* name, int frame) { return std::string("fx_") + name + "_" + std::to_string(frame + 1); }
+std::string frameCell(const char* name, int frame)
+{
+    return std::string("fx_") + name + "_" + std::to_string(frame + 1);
+}
 
 } // namespace
 

@@ -25,9 +25,9 @@ void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box,
 
 Material lit(const Rgba& colour, double size, double gloss = 0.35)
 {
-    return skin(countershade(Box{0, -size * 0.5, 0, size * 0.5}, scaleColour(colour, 1.1), scaleColour(colour, 0.85),
-                             0.5, 0.8),
-                size, gloss);
+    return skin(
+        countershade(Box{0, -size * 0.5, 0, size * 0.5}, scaleColour(colour, 1.1), scaleColour(colour, 0.85), 0.5, 0.8),
+        size, gloss);
 }
 
 Material flat(const Rgba& colour, double size, double gloss = 0.3) { return skin(solid(colour), size, gloss); }
@@ -106,9 +106,9 @@ void drawShips(std::vector<SheetCell>& cells)
         s.fill(stick(-10, -70, -10, -64, 2.0), hexColour(0x404040));
     });
     add(cells, "underwatercar", Box{-120, -60, 120, 50}, [](Sketch& s) {
-        const Form body = blob({{-110, 10}, {-90, -20}, {-40, -30}, {10, -56}, {60, -50}, {100, -20}, {116, 12}, {100, 26},
-                                {-100, 26}},
-                               6);
+        const Form body = blob(
+            {{-110, 10}, {-90, -20}, {-40, -30}, {10, -56}, {60, -50}, {100, -20}, {116, 12}, {100, 26}, {-100, 26}},
+            6);
         s.lit(body, lit(hexColour(0xC82A3A), 80, 0.6));
         s.fill(blob({{0, -30}, {18, -50}, {56, -44}, {80, -24}}, 4), withAlpha(hexColour(0x9FD8F0), 0.9));
         s.lit(disc(-60, 28, 20) | disc(70, 28, 20), flat(hexColour(0x202020), 30));
@@ -159,7 +159,11 @@ void drawShips(std::vector<SheetCell>& cells)
             s.fill(rect(x - 4, -320, x + 4, 0), kDarkWood);
             for (int i = 0; i < 3; ++i) {
                 const double y = -300 + i * 90;
-                s.lit(blob({{x - 70 + i * 6, y}, {x + 70 - i * 6, y}, {x + 80, y + 40}, {x + 74, y + 80}, {x - 74, y + 80},
+                s.lit(blob({{x - 70 + i * 6, y},
+                            {x + 70 - i * 6, y},
+                            {x + 80, y + 40},
+                            {x + 74, y + 80},
+                            {x - 74, y + 80},
                             {x - 80, y + 40}},
                            5),
                       lit(hexColour(0xF4EEDC), 80, 0.15));
@@ -178,12 +182,14 @@ void drawShips(std::vector<SheetCell>& cells)
         s.lit(blob({{-190, -190}, {-60, -180}, {-70, -140}, {-120, -120}, {-180, -150}}, 5),
               lit(hexColour(0xB8AE94), 80, 0.1), 0.85);
         s.fill(rect(-170, -176, -160, -150) | rect(-100, -170, -86, -150), hexColour(0x3A4A50), 0.8);
-        const Form hull = turned(poly({{-250, -40}, {-200, -20}, {200, -20}, {230, -40}, {190, 56}, {-220, 56}}), 0, 0, -6);
+        const Form hull =
+            turned(poly({{-250, -40}, {-200, -20}, {200, -20}, {230, -40}, {190, 56}, {-220, 56}}), 0, 0, -6);
         s.lit(hull, lit(hexColour(0x5E5040), 120, 0.1));
         s.fill(disc(40, 14, 30) | disc(-110, 20, 22), hexColour(0x1A1A16));
         s.fill(stick(-230, 14, 210, -10, 4) & hull, hexColour(0x2A2A2A), 0.7);
         for (int i = 0; i < 30; ++i)
-            s.fill(disc(random.range(-220, 200), random.range(-20, 50), random.range(3, 8)) & hull, hexColour(0x4A7A4A), 0.5);
+            s.fill(disc(random.range(-220, 200), random.range(-20, 50), random.range(3, 8)) & hull, hexColour(0x4A7A4A),
+                   0.5);
     });
     add(cells, "yacht", Box{-170, -90, 180, 40}, [](Sketch& s) {
         s.lit(blob({{-90, -4}, {-60, -40}, {80, -40}, {120, -4}}, 5), lit(palette::kWhite, 60, 0.3));
@@ -218,7 +224,8 @@ void drawShips(std::vector<SheetCell>& cells)
         s.lit(rect(-140, -12, 140, 34, 22), lit(hexColour(0x2A2A2E), 60, 0.2));
     });
     add(cells, "jetski", Box{-80, -50, 90, 30}, [](Sketch& s) {
-        s.lit(blob({{-76, 0}, {-40, -24}, {40, -30}, {86, -6}, {60, 20}, {-70, 20}}, 5), lit(hexColour(0xF0C020), 40, 0.6));
+        s.lit(blob({{-76, 0}, {-40, -24}, {40, -30}, {86, -6}, {60, 20}, {-70, 20}}, 5),
+              lit(hexColour(0xF0C020), 40, 0.6));
         s.lit(blob({{-40, -22}, {0, -30}, {10, -24}, {-40, -16}}, 4), lit(hexColour(0x2A2A2A), 20));
         s.fill(stick(20, -30, 30, -48, 3.0) | stick(22, -48, 40, -48, 2.5), hexColour(0x2A2A2A));
         s.fill(stick(-60, 6, 60, 0, 3.0), hexColour(0x2A60C0));
@@ -235,8 +242,16 @@ void drawShips(std::vector<SheetCell>& cells)
         s.lit(blob({{-96, 4}, {0, -2}, {104, 0}, {90, 12}, {-90, 14}}, 4), lit(palette::kWhite, 30, 0.5));
     });
     add(cells, "iceburg", Box{-200, -160, 200, 180}, [](Sketch& s) {
-        const Form ice = blob({{-180, 20}, {-120, -60}, {-60, -150}, {20, -110}, {80, -140}, {170, -30}, {190, 80}, {120, 170},
-                               {-40, 176}, {-170, 110}},
+        const Form ice = blob({{-180, 20},
+                               {-120, -60},
+                               {-60, -150},
+                               {20, -110},
+                               {80, -140},
+                               {170, -30},
+                               {190, 80},
+                               {120, 170},
+                               {-40, 176},
+                               {-170, 110}},
                               5);
         s.lit(ice, skin(verticalGradient(-150, hexColour(0xF8FCFF), 176, hexColour(0x7AB8D8)), 160, 0.6));
         s.fill(strand({{-100, -40}, {-40, -60}, {30, -30}}, 2.5, 1.0) & ice, hexColour(0xB8DCF0), 0.8);
@@ -272,9 +287,10 @@ void drawAircraft(std::vector<SheetCell>& cells)
     add(cells, "jumbojet", Box{-260, -90, 270, 60}, [](Sketch& s) {
         const Rgba white = hexColour(0xF2F2F4);
         s.lit(poly({{-60, 4}, {20, 4}, {-90, 56}, {-120, 56}}), lit(scaleColour(white, 0.8), 40));
-        s.lit(blob({{-250, -6}, {-180, -22}, {180, -24}, {240, -12}, {266, 6}, {230, 24}, {-200, 22}}, 5), lit(white, 80, 0.4));
+        s.lit(blob({{-250, -6}, {-180, -22}, {180, -24}, {240, -12}, {266, 6}, {230, 24}, {-200, 22}}, 5),
+              lit(white, 80, 0.4));
         s.lit(poly({{-250, -10}, {-200, -10}, {-232, -88}, {-256, -88}}), lit(hexColour(0x2A5AB0), 40));
-        s.fill(stick(-180, 2, 200, 2, 3) , hexColour(0x2A5AB0), 0.9);
+        s.fill(stick(-180, 2, 200, 2, 3), hexColour(0x2A5AB0), 0.9);
         windows(s, -170, 200, -12, -6, 5, 12);
         s.fill(blob({{220, -16}, {244, -10}, {246, -4}, {224, -6}}, 3), hexColour(0x2A3A4A));
         s.lit(rect(-70, 20, -20, 38, 8), lit(hexColour(0xA0A4AA), 20));
@@ -291,7 +307,8 @@ void drawAircraft(std::vector<SheetCell>& cells)
     });
     add(cells, "missile", Box{-80, -14, 80, 14}, [](Sketch& s) {
         s.lit(blob({{-70, -6}, {40, -6}, {76, 0}, {40, 6}, {-70, 6}}, 4), lit(hexColour(0xE8E8E0), 16, 0.5));
-        s.lit(poly({{-70, -6}, {-56, -6}, {-74, -14}}) | poly({{-70, 6}, {-56, 6}, {-74, 14}}), flat(hexColour(0xC83A2A), 10));
+        s.lit(poly({{-70, -6}, {-56, -6}, {-74, -14}}) | poly({{-70, 6}, {-56, 6}, {-74, 14}}),
+              flat(hexColour(0xC83A2A), 10));
         s.fill(rect(30, -6, 36, 6), hexColour(0xC83A2A));
     });
     add(cells, "bullet", Box{-16, -6, 16, 6}, [](Sketch& s) {
@@ -326,8 +343,10 @@ void drawTreasure(std::vector<SheetCell>& cells)
         s.lit(disc(0, 0, 13), m);
     });
     add(cells, "tricorn", Box{-60, -36, 60, 30}, [](Sketch& s) {
-        s.lit(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5), lit(hexColour(0x2A2A30), 50, 0.3));
-        s.fill(rim(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5), 3.0) & region(Box{-60, 0, 60, 30}),
+        s.lit(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5),
+              lit(hexColour(0x2A2A30), 50, 0.3));
+        s.fill(rim(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5), 3.0) &
+                   region(Box{-60, 0, 60, 30}),
                hexColour(0xE0B040));
         s.fill(disc(0, -6, 8), palette::kWhite);
         s.fill(stick(-5, 4, 5, 10, 1.5) | stick(5, 4, -5, 10, 1.5), palette::kWhite);
@@ -351,7 +370,8 @@ void drawTreasure(std::vector<SheetCell>& cells)
         portholes(s, -36, 36, -36, 2.2, 72, hexColour(0xE0B040));
     });
     add(cells, "armour_gauntlet", Box{-40, -30, 44, 30}, [](Sketch& s) {
-        s.lit(blob({{-36, -16}, {10, -20}, {40, -10}, {40, 12}, {10, 20}, {-36, 16}}, 5), lit(hexColour(0xA8B0B8), 40, 0.7));
+        s.lit(blob({{-36, -16}, {10, -20}, {40, -10}, {40, 12}, {10, 20}, {-36, 16}}, 5),
+              lit(hexColour(0xA8B0B8), 40, 0.7));
         for (int i = 0; i < 3; ++i)
             s.fill(stick(14 + i * 9, -16, 14 + i * 9, 16, 1.2), hexColour(0x606870));
     });
@@ -395,10 +415,11 @@ void drawJunk(std::vector<SheetCell>& cells)
     add(cells, "mackerel", Box{-60, -20, 64, 20}, [](Sketch& s) {
         const Form fish = blob({{-46, 0}, {-20, -12}, {30, -12}, {60, 0}, {30, 10}, {-20, 10}}, 5) |
                           poly({{-42, 0}, {-60, -16}, {-54, 0}, {-60, 16}});
-        s.lit(fish, skin(countershade(Box{0, -12, 0, 10}, hexColour(0x4F7F6A), hexColour(0xE8ECEA), 0.5, 0.3), 30, 0.5));
+        s.lit(fish,
+              skin(countershade(Box{0, -12, 0, 10}, hexColour(0x4F7F6A), hexColour(0xE8ECEA), 0.5, 0.3), 30, 0.5));
         for (int i = 0; i < 8; ++i)
-            s.fill(strand({{-36.0 + i * 9, -11}, {-32.0 + i * 9, -6}, {-36.0 + i * 9, -2}}, 1.2, 0.8) & fish, hexColour(0x1A3A2A),
-                   0.7);
+            s.fill(strand({{-36.0 + i * 9, -11}, {-32.0 + i * 9, -6}, {-36.0 + i * 9, -2}}, 1.2, 0.8) & fish,
+                   hexColour(0x1A3A2A), 0.7);
         s.fill(disc(48, -3, 2.4), hexColour(0x1A1A1A));
     });
     add(cells, "popcan", Box{-18, -32, 18, 32}, [](Sketch& s) {
@@ -424,7 +445,8 @@ void drawJunk(std::vector<SheetCell>& cells)
     });
     add(cells, "woodenbarrel", Box{-40, -50, 40, 50}, [](Sketch& s) {
         const Form barrel = blob({{-30, -46}, {30, -46}, {38, 0}, {30, 46}, {-30, 46}, {-38, 0}}, 6);
-        s.lit(barrel, skin(stripes(solid(hexColour(0x88734C)), withAlpha(hexColour(0x5A4A2A), 0.6), 12.0, 0.1), 60, 0.2));
+        s.lit(barrel,
+              skin(stripes(solid(hexColour(0x88734C)), withAlpha(hexColour(0x5A4A2A), 0.6), 12.0, 0.1), 60, 0.2));
         s.fill((rect(-40, -32, 40, -26) | rect(-40, 26, 40, 32)) & barrel, hexColour(0xB6B5B3));
     });
     add(cells, "woodencrate", Box{-46, -46, 46, 46}, [](Sketch& s) {
@@ -452,17 +474,16 @@ void drawJunk(std::vector<SheetCell>& cells)
         s.fill(rect(-30, -24, -20, -18) | rect(20, -24, 30, -18), hexColour(0xE0E0E0));
     });
     add(cells, "log", Box{-90, -24, 90, 24}, [](Sketch& s) {
-        s.lit(rect(-84, -18, 84, 18, 16), skin(stripes(solid(hexColour(0x8D6E49)), withAlpha(hexColour(0x5A4024), 0.5), 30, 0.1,
-                                                       0.4),
-                                               40, 0.2));
+        s.lit(rect(-84, -18, 84, 18, 16),
+              skin(stripes(solid(hexColour(0x8D6E49)), withAlpha(hexColour(0x5A4024), 0.5), 30, 0.1, 0.4), 40, 0.2));
         s.lit(oval(82, 0, 8, 17), flat(hexColour(0xD8B884), 20));
         s.fill(rim(oval(82, 0, 5, 10), 1.0), hexColour(0x8D6E49));
     });
     add(cells, "mine", Box{-46, -46, 46, 46}, [](Sketch& s) {
         Form spikes = disc(0, 0, 30);
         for (int i = 0; i < 8; ++i) {
-            const double a = i * kPi / 4.0;
-            spikes = spikes | taper(0, 0, 6, cosTurns((a) / (2.0 * kPi)) * 42, sinTurns((a) / (2.0 * kPi)) * 42, 3);
+            const double a = i / 8.0;
+            spikes = spikes | taper(0, 0, 6, cosTurns(a) * 42, sinTurns(a) * 42, 3);
         }
         s.lit(spikes, lit(hexColour(0x757070), 60, 0.5));
         s.fill(disc(-10, -10, 4), hexColour(0xE04030), 0.8);
@@ -484,9 +505,12 @@ void drawShore(std::vector<SheetCell>& cells)
         windows(s, -w + 12, -w * 0.25, -h * 0.75, -h * 0.45, 18, 30);
         windows(s, w * 0.3, w - 8, -h * 0.75, -h * 0.45, 18, 30);
     };
-    add(cells, "house", Box{-100, -170, 100, 4}, [&](Sketch& s) { house(s, hexColour(0xF0E0B0), hexColour(0xB83A2E), 84, 100); });
-    add(cells, "house2", Box{-90, -150, 90, 4}, [&](Sketch& s) { house(s, hexColour(0x9AC8E0), hexColour(0x4A5A6A), 74, 90); });
-    add(cells, "house3", Box{-120, -180, 120, 4}, [&](Sketch& s) { house(s, hexColour(0xF0B8B0), hexColour(0x6A4A3A), 104, 100); });
+    add(cells, "house", Box{-100, -170, 100, 4},
+        [&](Sketch& s) { house(s, hexColour(0xF0E0B0), hexColour(0xB83A2E), 84, 100); });
+    add(cells, "house2", Box{-90, -150, 90, 4},
+        [&](Sketch& s) { house(s, hexColour(0x9AC8E0), hexColour(0x4A5A6A), 74, 90); });
+    add(cells, "house3", Box{-120, -180, 120, 4},
+        [&](Sketch& s) { house(s, hexColour(0xF0B8B0), hexColour(0x6A4A3A), 104, 100); });
     add(cells, "aquariumbuilding", Box{-220, -200, 220, 4}, [](Sketch& s) {
         s.lit(rect(-210, -120, 210, 0, 4), lit(hexColour(0xEAEAE7), 100, 0.2));
         s.lit(oval(0, -120, 110, 70) & region(Box{-120, -200, 120, -120}), lit(hexColour(0x3864B5), 80, 0.5));
@@ -496,7 +520,8 @@ void drawShore(std::vector<SheetCell>& cells)
         s.fill(rect(-20, -28, 20, 0), hexColour(0x3864B5));
     });
     add(cells, "lifeguardtower", Box{-70, -220, 70, 4}, [](Sketch& s) {
-        s.fill(stick(-50, 0, -30, -120, 4) | stick(50, 0, 30, -120, 4) | stick(-44, -40, 44, -80, 2.5), hexColour(0xD8D0C0));
+        s.fill(stick(-50, 0, -30, -120, 4) | stick(50, 0, 30, -120, 4) | stick(-44, -40, 44, -80, 2.5),
+               hexColour(0xD8D0C0));
         s.lit(rect(-50, -180, 50, -120, 3), lit(hexColour(0xE04030), 60, 0.3));
         s.fill(rect(-36, -170, 36, -140, 2), kWindow);
         s.lit(poly({{-60, -180}, {0, -220}, {60, -180}}), lit(palette::kWhite, 40));
@@ -515,10 +540,11 @@ void drawShore(std::vector<SheetCell>& cells)
     add(cells, "starfish", Box{-40, -40, 40, 40}, [](Sketch& s) {
         Points star;
         for (int i = 0; i < 10; ++i) {
-            const double a = -kPi / 2.0 + i * kPi / 5.0, r = i % 2 ? 14.0 : 36.0;
-            star.push_back({cosTurns((a) / (2.0 * kPi)) * r, sinTurns((a) / (2.0 * kPi)) * r});
+            const double a = -0.25 + i / 10.0, r = i % 2 ? 14.0 : 36.0;
+            star.push_back({cosTurns(a) * r, sinTurns(a) * r});
         }
-        s.lit(grow(poly(star), -2.0), skin(spots(solid(hexColour(0xE87A3A)), hexColour(0xF8C080), 7.0, 1.6, 311u), 40, 0.4));
+        s.lit(grow(poly(star), -2.0),
+              skin(spots(solid(hexColour(0xE87A3A)), hexColour(0xF8C080), 7.0, 1.6, 311u), 40, 0.4));
     });
     add(cells, "barnacle_body2", Box{-30, -34, 30, 4}, [](Sketch& s) {
         s.lit(poly({{-26, 0}, {-14, -30}, {14, -30}, {26, 0}}), lit(hexColour(0xC8C0B0), 40, 0.2));
@@ -536,10 +562,10 @@ void drawShore(std::vector<SheetCell>& cells)
 void drawRocksAndCoral(std::vector<SheetCell>& cells)
 {
     auto rock = [](Sketch& s, const Points& outline, const Rgba& colour, uint32_t seed) {
-        s.lit(blob(outline, 5), skin(mottle(countershade(Box{0, -60, 0, 60}, scaleColour(colour, 1.15), scaleColour(colour, 0.75),
-                                                            0.5, 0.9),
-                                             14.0, 0.15, seed),
-                                       120, 0.15));
+        s.lit(blob(outline, 5), skin(mottle(countershade(Box{0, -60, 0, 60}, scaleColour(colour, 1.15),
+                                                         scaleColour(colour, 0.75), 0.5, 0.9),
+                                            14.0, 0.15, seed),
+                                     120, 0.15));
     };
     add(cells, "rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s) {
         rock(s, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80), 401u);
@@ -556,9 +582,9 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
         s.fill(disc(-8, 6, 14), hexColour(0xDE7D0B), 0.8);
     });
     add(cells, "planet_rockey", Box{-110, -110, 110, 110}, [](Sketch& s) {
-        s.lit(disc(0, 0, 100), skin(mottle(radialGradient(-30, -30, 140, hexColour(0xC8C6C4), hexColour(0x6A6868)), 20, 0.12,
-                                          431u),
-                                   200, 0.2));
+        s.lit(disc(0, 0, 100),
+              skin(mottle(radialGradient(-30, -30, 140, hexColour(0xC8C6C4), hexColour(0x6A6868)), 20, 0.12, 431u), 200,
+                   0.2));
         Lcg random(433);
         for (int i = 0; i < 9; ++i) {
             const double x = random.range(-70, 70), y = random.range(-70, 70), r = random.range(6, 18);
@@ -567,28 +593,32 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
         }
     });
     add(cells, "mantle1", Box{-130, -130, 130, 130}, [](Sketch& s) {
-        s.lit(disc(0, 0, 120), skin(mottle(radialGradient(0, 0, 120, hexColour(0xFFD060), hexColour(0xE05A20)), 18, 0.15, 439u),
-                                    200, 0.3));
+        s.lit(disc(0, 0, 120),
+              skin(mottle(radialGradient(0, 0, 120, hexColour(0xFFD060), hexColour(0xE05A20)), 18, 0.15, 439u), 200,
+                   0.3));
     });
     add(cells, "core", Box{-70, -70, 70, 70}, [](Sketch& s) {
         s.lit(disc(0, 0, 62), skin(radialGradient(-10, -10, 70, hexColour(0xFFFFE0), hexColour(0xF0A020)), 100, 0.6));
     });
     auto coral = [](Sketch& s, const Form& form, const Rgba& colour) {
-        s.lit(form, skin(countershade(Box{0, -120, 0, 0}, scaleColour(colour, 1.15), scaleColour(colour, 0.8), 0.5, 0.9), 60,
-                         0.3));
+        s.lit(form,
+              skin(countershade(Box{0, -120, 0, 0}, scaleColour(colour, 1.15), scaleColour(colour, 0.8), 0.5, 0.9), 60,
+                   0.3));
     };
     add(cells, "braincoral1", Box{-80, -80, 80, 4}, [&](Sketch& s) {
         const Form dome = oval(0, 0, 76, 74) & region(Box{-80, -80, 80, 0});
         coral(s, dome, hexColour(0xD8B070));
         for (int i = 0; i < 8; ++i)
-            s.fill(strand({{-70.0 + i * 18, -4}, {-60.0 + i * 18, -30}, {-72.0 + i * 18, -50}}, 1.6, 1.2) & grow(dome, -3.0),
+            s.fill(strand({{-70.0 + i * 18, -4}, {-60.0 + i * 18, -30}, {-72.0 + i * 18, -50}}, 1.6, 1.2) &
+                       grow(dome, -3.0),
                    hexColour(0x8A6A30), 0.6);
     });
     add(cells, "braincoral2", Box{-60, -70, 60, 4}, [&](Sketch& s) {
         const Form dome = oval(0, 0, 56, 66) & region(Box{-60, -70, 60, 0});
         coral(s, dome, hexColour(0x9AB86A));
         for (int i = 0; i < 6; ++i)
-            s.fill(strand({{-50.0 + i * 18, -4}, {-40.0 + i * 18, -34}, {-50.0 + i * 18, -56}}, 1.6, 1.2) & grow(dome, -3.0),
+            s.fill(strand({{-50.0 + i * 18, -4}, {-40.0 + i * 18, -34}, {-50.0 + i * 18, -56}}, 1.6, 1.2) &
+                       grow(dome, -3.0),
                    hexColour(0x5A7A3A), 0.6);
     });
     auto branches = [](const Points& tips, double root, double thick) {
@@ -669,19 +699,22 @@ void drawPlantCells(std::vector<SheetCell>& cells)
         }
     });
     add(cells, "anemone", Box{-70, -100, 70, 2}, [](Sketch& s) {
-        const Material stalk = skin(solid(hexColour(0xE0A080)), 60, 0.3);
-        s.lit(rect(-30, -40, 30, 0, 10), stalk);
+        // A soft column widening at its foot and its crown, the colour of the tentacles' roots.
+        const Material stalk = skin(verticalGradient(-50, hexColour(0xD0609A), 0, hexColour(0xE8A890)), 60, 0.3);
+        s.lit(poly({{-34, 0}, {-18, -14}, {-16, -34}, {-26, -46}, {26, -46}, {16, -34}, {18, -14}, {34, 0}}), stalk);
         const Material tip = skin(verticalGradient(-100, hexColour(0xF0B0E0), -40, hexColour(0xC05A9A)), 30, 0.4);
         for (int i = 0; i < 11; ++i) {
-            const double a = kPi + i * kPi / 10.0;
-            s.lit(strand({{cosTurns((a) / (2.0 * kPi)) * 20, -40}, {cosTurns((a) / (2.0 * kPi)) * 40, -40 + sinTurns((a) / (2.0 * kPi)) * 40},
-                          {cosTurns((a) / (2.0 * kPi)) * 60, -40 + sinTurns((a) / (2.0 * kPi)) * 56}},
+            const double a = 0.5 + i / 20.0;
+            s.lit(strand({{cosTurns(a) * 20, -40},
+                          {cosTurns(a) * 40, -40 + sinTurns(a) * 40},
+                          {cosTurns(a) * 60, -40 + sinTurns(a) * 56}},
                          5, 3, 4),
                   tip);
         }
     });
     add(cells, "palmtree", Box{-140, -330, 140, 2}, [](Sketch& s) {
-        const Material trunk = skin(stripes(solid(hexColour(0x9A7444)), withAlpha(hexColour(0x6A4A24), 0.7), 18, 0.2), 40, 0.2);
+        const Material trunk =
+            skin(stripes(solid(hexColour(0x9A7444)), withAlpha(hexColour(0x6A4A24), 0.7), 18, 0.2), 40, 0.2);
         s.lit(strand({{-10, 0}, {0, -120}, {20, -240}, {26, -290}}, 14, 9, 6), trunk);
         const Material leaf = skin(verticalGradient(-330, hexColour(0x6AC04A), -200, hexColour(0x2E7A2E)), 40, 0.3);
         const Points tips = {{-130, -230}, {-90, -320}, {40, -330}, {130, -250}, {110, -200}, {-120, -190}};
