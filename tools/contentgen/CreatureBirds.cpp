@@ -18,6 +18,8 @@ struct BirdDesign {
     double beakDepth;
     bool pouch;
     bool stubbyWings;
+    // A swimmer's torpedo of a body, with the yellow patch at the neck.
+    bool torpedo = false;
 };
 
 void addBird(RigList& rigs, const BirdDesign& b)
@@ -42,9 +44,13 @@ void addBird(RigList& rigs, const BirdDesign& b)
             legLook, 3);
     RigBone* tail = rig->pivot(body, "tail", -18.0 * k, -2.0 * k);
     litPart(*rig, tail, "tail", blob(scaledPoints({{-16, -4}, {-30, -6}, {-32, 0}, {-16, 3}}, k), 4), wing, 4);
-    const Form bodyForm = melt(oval(-2 * k, 0, 18 * k, 10 * k), disc(16 * k, -9 * k, 7.5 * k), 4 * k);
-    litPart(*rig, body, "body", bodyForm, plumage, 10,
-            [k](Sketch& s) { s.eye(19 * k, -11 * k, 1.8 * k, hexColour(0x1A1A1A), 0.2); });
+    const Form bodyForm = b.torpedo ? melt(oval(-4 * k, 0, 24 * k, 9 * k), disc(16 * k, -7 * k, 7 * k), 6 * k)
+                                    : melt(oval(-2 * k, 0, 18 * k, 10 * k), disc(16 * k, -9 * k, 7.5 * k), 4 * k);
+    litPart(*rig, body, "body", bodyForm, plumage, 10, [k, &b, bodyForm](Sketch& s) {
+        if (b.torpedo)
+            s.fill(oval(13 * k, -2 * k, 5 * k, 3 * k) & bodyForm, hexColour(0xF2B830), 0.9);
+        s.eye(19 * k, -9 * k, 1.8 * k, hexColour(0x1A1A1A), 0.2);
+    });
     RigBone* top = rig->pivot(body, "jaw_top", 21.0 * k, -8.0 * k);
     RigBone* bottom = rig->pivot(body, "jaw_bottom", 21.0 * k, -8.0 * k);
     const double L = b.beakLength * k, D = b.beakDepth * k;
@@ -87,7 +93,7 @@ void addBirds(RigList& rigs)
     addBird(rigs, {"pelican", 4.0, hexColour(0xC8CCD0), hexColour(0xF6F4EE), hexColour(0x8A8E96), hexColour(0xF0A850),
                    hexColour(0x707070), 24.0, 1.8, true, false});
     addBird(rigs, {"penguin", 3.2, hexColour(0x1C1E26), hexColour(0xFBFBF8), hexColour(0x1C1E26), hexColour(0x2A2A2A),
-                   hexColour(0xE09030), 7.0, 1.6, false, true});
+                   hexColour(0xE09030), 7.0, 1.6, false, true, true});
 }
 
 } // namespace contentgen

@@ -74,6 +74,8 @@ struct SquidLook {
     double k;
     Rgba colour, belly;
     bool beak;
+    // The sea monster: arms twice as long and thick, spread wide, and a glowing eye.
+    bool monster = false;
 };
 
 // Mantle forward, fins on the mantle tip, eyes and arms behind trailing.
@@ -89,7 +91,10 @@ void addSquidLike(RigList& rigs, const SquidLook& l)
     Points roots;
     for (int i = 0; i < 8; ++i)
         roots.push_back({-8.0 * k, (-5.0 + i * 1.4) * k});
-    addArms(*rig, body, "arm", roots, 34.0 * k, 180.0, 40.0, 2.4 * k, arm, 3, kSwim, 79u);
+    if (l.monster)
+        addArms(*rig, body, "arm", roots, 62.0 * k, 180.0, 110.0, 3.4 * k, arm, 3, kSwim, 79u);
+    else
+        addArms(*rig, body, "arm", roots, 34.0 * k, 180.0, 40.0, 2.4 * k, arm, 3, kSwim, 79u);
     RigBone* fin = rig->pivot(body, "fin", 44.0 * k, 0.0);
     litPart(*rig, fin, "fin", blob(scaledPoints({{38, -4}, {52, -16}, {58, -2}, {52, 12}, {38, 4}}, k), 5),
             skin(solid(scaleColour(l.colour, 0.85)), 20 * k, 0.3), 5);
@@ -97,8 +102,14 @@ void addSquidLike(RigList& rigs, const SquidLook& l)
     litPart(*rig, body, "mantle", mantle, look, 10);
     RigBone* head = rig->pivot(body, "head", -4.0 * k, 0.0);
     const Form headForm = oval(-6 * k, 0, 9 * k, 8 * k);
-    litPart(*rig, head, "head", headForm, look, 11,
-            [k](Sketch& s) { s.eye(-5 * k, -2 * k, 4.0 * k, hexColour(0x1A2A40), -0.4); });
+    litPart(*rig, head, "head", headForm, look, 11, [k, &l](Sketch& s) {
+        s.eye(-5 * k, -2 * k, 4.0 * k, l.monster ? hexColour(0xF0C020) : hexColour(0x1A2A40), -0.4);
+        if (l.monster) {
+            // A heavy brow and scars.
+            s.fill(strand(scaledPoints({{-12, -7}, {-5, -8}, {2, -5}}, k), 1.4 * k, 0.8 * k), hexColour(0x2A1A30));
+            s.fill(strand(scaledPoints({{8, -6}, {16, 2}}, k), 0.4 * k, 0.3 * k), hexColour(0xD8B0C0), 0.8);
+        }
+    });
     if (l.beak) {
         RigBone* top = rig->pivot(head, "jaw_top", -12.0 * k, 2.0 * k);
         RigBone* bottom = rig->pivot(head, "jaw_bottom", -12.0 * k, 2.0 * k);
@@ -317,7 +328,7 @@ void addInvertebrates(RigList& rigs)
     addJellyfish(rigs);
     addSquidLike(rigs, {"squid", 3.0, hexColour(0xD88A9A), hexColour(0xF4D0D6), false});
     addSquidLike(rigs, {"jumbosquid", 5.5, hexColour(0xB8403E), hexColour(0xE6A090), true});
-    addSquidLike(rigs, {"kraken", 9.0, hexColour(0x5E3E6E), hexColour(0xA888B0), true});
+    addSquidLike(rigs, {"kraken", 7.0, hexColour(0x3E2E5A), hexColour(0x8A6A9A), true, true});
     addOctopus(rigs);
     addShrimpLike(rigs, "krill", 1.2, hexColour(0xF08A78), false);
     addShrimpLike(rigs, "shrimp", 2.4, hexColour(0xF2A088), false);
