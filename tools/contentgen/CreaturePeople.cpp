@@ -214,9 +214,9 @@ void addPerson(RigList& rigs, const PersonDesign& d)
     rig->swing(limbs[1][0], kSwim, {{0.0f, -170.0f}, {0.5f, -20.0f}, {1.0f, -170.0f}});
     rig->swing(limbs[0][0], kSwim, {{0.0f, -20.0f}, {0.5f, -170.0f}, {1.0f, -20.0f}});
     if (d.lying) {
-        // Floating: the near arm reaches ahead, the far one rests along the side.
+        // Gliding: both arms reach ahead, the far one a little lower.
         rig->swing(limbs[1][0], kIdle, {{0.0f, -172.0f}, {0.5f, -164.0f}, {1.0f, -172.0f}});
-        rig->swing(limbs[0][0], kIdle, {{0.0f, -20.0f}, {0.5f, -30.0f}, {1.0f, -20.0f}});
+        rig->swing(limbs[0][0], kIdle, {{0.0f, -150.0f}, {0.5f, -158.0f}, {1.0f, -150.0f}});
         swingBoth(limbs[2][0], limbs[3][0], kIdle, 6.0f);
     } else {
         rig->swing(limbs[1][0], kIdle, {{0.0f, -4.0f}, {0.5f, 4.0f}, {1.0f, -4.0f}});
