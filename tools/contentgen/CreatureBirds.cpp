@@ -20,6 +20,8 @@ struct BirdDesign {
     bool stubbyWings;
     // A swimmer's torpedo of a body, with the yellow patch at the neck.
     bool torpedo = false;
+    // The puffin's pale cheek under a dark cap.
+    bool paleFace = false;
 };
 
 void addBird(RigList& rigs, const BirdDesign& b)
@@ -47,6 +49,8 @@ void addBird(RigList& rigs, const BirdDesign& b)
     const Form bodyForm = b.torpedo ? melt(oval(-4 * k, 0, 24 * k, 9 * k), disc(16 * k, -7 * k, 7 * k), 6 * k)
                                     : melt(oval(-2 * k, 0, 18 * k, 10 * k), disc(16 * k, -9 * k, 7.5 * k), 4 * k);
     litPart(*rig, body, "body", bodyForm, plumage, 10, [k, &b, bodyForm](Sketch& s) {
+        if (b.paleFace)
+            s.fill(oval(18 * k, -7 * k, 5.5 * k, 4 * k) & bodyForm, hexColour(0xECECE6));
         if (b.torpedo)
             s.fill(oval(13 * k, -2 * k, 5 * k, 3 * k) & bodyForm, hexColour(0xF2B830), 0.9);
         s.eye(19 * k, -9 * k, 1.8 * k, hexColour(0x1A1A1A), 0.2);
@@ -60,8 +64,11 @@ void addBird(RigList& rigs, const BirdDesign& b)
             ? blob({{21 * k, -8 * k}, {21 * k + L, -7 * k}, {21 * k + L * 0.5, -8 * k + D * 2.4}, {22 * k, -4 * k}}, 5)
             : poly({{21 * k, -8 * k}, {21 * k + L * 0.9, -7.5 * k}, {21 * k, -8 * k + D * 0.8}}),
         beak, 11);
-    litPart(*rig, top, "beakupper", poly({{20 * k, -8 * k - D}, {21 * k + L, -8 * k}, {20 * k, -8 * k + D * 0.2}}),
-            beak, 12);
+    const Form upper = poly({{20 * k, -8 * k - D}, {21 * k + L, -8 * k}, {20 * k, -8 * k + D * 0.2}});
+    litPart(*rig, top, "beakupper", upper, beak, 12, [k, &b, upper](Sketch& s) {
+        if (b.paleFace)
+            s.fill(stick(22.5 * k, -13 * k, 22.5 * k, -7 * k, 0.5 * k) & upper, hexColour(0xF0D040), 0.9);
+    });
     addMouthTracks(*rig, top, bottom, 0.3, 0.8);
     RigBone* near = rig->pivot(body, "wing_near", 2.0 * k, -2.0 * k);
     litPart(*rig, near, "wing", blob(wingShape, 5), wing, 14, [k, &b](Sketch& s) {
@@ -89,7 +96,7 @@ void addBirds(RigList& rigs)
     addBird(rigs, {"seagull", 3.0, hexColour(0xD8DDE2), hexColour(0xFAFBFC), hexColour(0xA8B2BC), hexColour(0xF0C030),
                    hexColour(0xE8A040), 9.0, 1.8, false, false});
     addBird(rigs, {"puffin", 2.6, hexColour(0x1E2128), hexColour(0xF6F6F2), hexColour(0x22252C), hexColour(0xE8602A),
-                   hexColour(0xE8702A), 8.0, 4.0, false, true});
+                   hexColour(0xE8702A), 8.0, 4.0, false, true, false, true});
     addBird(rigs, {"pelican", 4.0, hexColour(0xC8CCD0), hexColour(0xF6F4EE), hexColour(0x8A8E96), hexColour(0xF0A850),
                    hexColour(0x707070), 24.0, 1.8, true, false});
     addBird(rigs, {"penguin", 3.2, hexColour(0x1C1E26), hexColour(0xFBFBF8), hexColour(0x1C1E26), hexColour(0x2A2A2A),

@@ -137,7 +137,7 @@ void addOctopus(RigList& rigs)
     Points roots;
     for (int i = 0; i < 8; ++i)
         roots.push_back({-30.0 + i * 8.5, 10.0});
-    addArms(*rig, body, "arm", roots, 90.0, 95.0, 120.0, 9.0, look, 3, kSwim, 89u);
+    addArms(*rig, body, "arm", roots, 96.0, 90.0, 170.0, 9.0, look, 3, kSwim, 89u);
     const Form head = blob({{-38, 14}, {-44, -30}, {-20, -70}, {16, -72}, {40, -36}, {38, 14}, {0, 22}}, 6);
     litPart(*rig, body, "head", head, look, 10, [](Sketch& s) {
         s.eye(-6, -8, 8.0, hexColour(0x202020), 0.3);
