@@ -36,6 +36,8 @@ public:
     int getParticleCount() const { return m_particleCount; }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     int getFreeCount() const { return static_cast<int>(m_free.size()); }
+    // The active particles, oldest first; null outside 0..count-1.
+    const Particle* getActiveParticle(int index) const;
 
     ParticleEngine(const ParticleEngine&) = delete;
     ParticleEngine& operator=(const ParticleEngine&) = delete;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class AirBloodEngine;
 class AirBubbleEngine;
 class ElementEntity;
 class ElementWater;
@@ -52,8 +53,9 @@ public:
     // the spray it throws moving along the surface. Nothing is shown yet.
     virtual void createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity);
     virtual void emitWake(ElementEntity& entity);
-    // Null while the areas hold no engines.
-    AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    // The bubble and blood engines of the area at the point; null while the areas hold no engines.
+    virtual AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    virtual AirBloodEngine* getAirBloodEngineAt(double x, double y) const;
 
     WaterAreas(const WaterAreas&) = delete;
     WaterAreas& operator=(const WaterAreas&) = delete;
