@@ -66,6 +66,12 @@ void AirBloodEngine::add(AirBloodParticle* drop)
     m_active.push_back(index);
 }
 
+void AirBloodEngine::clear()
+{
+    m_free.insert(m_free.end(), m_active.begin(), m_active.end());
+    m_active.clear();
+}
+
 const AirBloodParticle* AirBloodEngine::getActive(int index) const
 {
     if (index < 0 || index >= getActiveCount())

@@ -59,6 +59,8 @@ public:
     void add(AirBloodParticle* drop);
     // Below the surface of the engine's water area, positive downwards.
     double surfaceDepthAt(const Vector2& point) const { return point.y - m_surfaceY; }
+    // Every drop free again.
+    void clear();
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     // Active drops in the order they were added; null outside 0..count-1.
     const AirBloodParticle* getActive(int index) const;

@@ -30,6 +30,12 @@ int AirBubbleEngine::getActiveCount() const
                                           [](const AirBubbleParticle& bubble) { return bubble.active; }));
 }
 
+void AirBubbleEngine::clear()
+{
+    for (AirBubbleParticle& bubble : m_bubbles)
+        bubble.active = false;
+}
+
 const AirBubbleParticle* AirBubbleEngine::getActive(int index) const
 {
     for (const AirBubbleParticle& bubble : m_bubbles) {

@@ -25,6 +25,8 @@ public:
     Particle* spawn();
     // Makes a spawned particle active (again at the end of the active list when it already was).
     void add(Particle* particle);
+    // Every particle free again, as when a level starts over.
+    void clear();
     // Advances every active particle by one update and returns the dead ones to the free list.
     virtual void update();
     // Null view: screen pixels.
