@@ -13,7 +13,6 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 #include "tests/pzui/ImageMapFixture.h"
-#include "tests/support/UserFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +88,6 @@ protected:
     static int red(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
     static int green(uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
     static int blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
-
-    testsupport::UserFolder m_user;
 };
 
 TEST_F(EntityDrawTest, AnAnimatedCreatureDrawsTintedOverTheShadowOfItsShapePicture)
@@ -269,6 +266,52 @@ TEST_F(EntityDrawTest, ADecorationDrawsFlippedClippedAndTintedAtTheViewsAlpha)
     m_screen.clear(0, 0, 0);
     decoration.drawWhole(view);
     EXPECT_NEAR(red(pixel(80, 80)), 102, 3);
+}
+
+TEST_F(EntityDrawTest, ASmallObjectGlowsTwoAndAHalfTimesItsSizeButNeverUnderSixtyPixels)
+{
+    // The glow is the green cell, 32 x 16, on a sheet of its own.
+    ImageMaps::deleteInstance();
+    imagemaptest::writeFishSheet(m_graphics.file("glow.png"));
+    writeImageMaps(std::string(imagemaptest::fishMapXml()) +
+                   "  <imagemap name=\"glow\" width=\"64\" height=\"32\">\n"
+                   "    <cell name=\"smallobjecthighlight\" x1=\"0\" y1=\"16\" x2=\"32\" y2=\"32\"/>\n"
+                   "  </imagemap>\n");
+    ImageMap* glow = ImageMaps::getInstance()->getMap("glow");
+    ASSERT_NE(glow, nullptr);
+    glow->load();
+    glow->getPicture()->setTextureQuality(false);
+
+    struct Case {
+        double width;
+        bool highlight;
+        // Half the glow's width in pixels; 0 for none.
+        int halfWidth;
+    };
+    // 79: 197.5 pixels across; 10: 25 by the rule, so the least 60.
+    const Case cases[] = {{79.0, true, 98}, {80.0, true, 0}, {10.0, true, 30}, {10.0, false, 0}};
+    LayerView view = screenView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.highlight ? " glowing" : ""));
+        ElementEntity pebble;
+        pebble.setPosition(Vector2(100, 80));
+        pebble.setWidth(c.width);
+        pebble.onSizeChanged();
+        pebble.setSmallObjectHighlight(c.highlight);
+        m_screen.clear(0, 0, 0);
+        pebble.drawBody(view);
+        if (c.halfWidth == 0) {
+            EXPECT_EQ(pixel(100, 80), kBlack);
+            continue;
+        }
+        // Untinted green at 0.085.
+        EXPECT_NEAR(green(pixel(100, 80)), 22, 3);
+        EXPECT_EQ(red(pixel(100, 80)), 0);
+        EXPECT_GT(green(pixel(100 + c.halfWidth - 3, 80)), 0);
+        if (100 + c.halfWidth + 3 < 200) {
+            EXPECT_EQ(pixel(100 + c.halfWidth + 3, 80), kBlack);
+        }
+    }
 }
 
 TEST_F(EntityDrawTest, TheImageRectangleFollowsTheFractionsAndTheMirror)
