@@ -2,6 +2,7 @@
 #include "game/entities/Bone.h"
 #include "game/entities/BoneImageDef.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/EntityEmitter.h"
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonAnimChannel.h"
 #include "game/entities/SkeletonAnimState.h"
@@ -141,6 +142,39 @@ TEST_F(EntityDrawTest, AnAnimatedCreatureDrawsTintedOverTheShadowOfItsShapePictu
     fish.drawBody(view);
     EXPECT_EQ(blue(pixel(70, 120)), 0xFF);
     EXPECT_EQ(pixel(140, 110), kBlack);
+}
+
+TEST_F(EntityDrawTest, OnTheVictoryScreenACreatureDrawsAtAScreenPointAndGetsItsPlaceBack)
+{
+    const auto skeleton = makeTwoBoneFish();
+    ElementEntity fish;
+    fish.setSkeleton(skeleton.get(), false);
+    fish.initSkeleton();
+    fish.updateAnimation(true);
+    fish.setPosition(Vector2(-500, 300));
+    fish.setAngle(30.0);
+
+    // Natural size 50: drawn at 50 across, a level unit a pixel, the body at the screen point.
+    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false);
+    EXPECT_EQ(pixel(60, 50), 0xFF00FF00u);
+    EXPECT_EQ(fish.getPosition().x, -500.0);
+    EXPECT_EQ(fish.getAngle(), 30.0);
+    EXPECT_EQ(fish.getWidth(), 50.0);
+
+    // The shadow alone draws no body.
+    m_screen.clear(0, 0, 0);
+    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, true);
+    EXPECT_EQ(pixel(60, 50), kBlack);
+
+    // An emitter is never drawn.
+    fish.setEmitter(std::make_shared<EntityEmitter>());
+    fish.setPosition(Vector2(100, 80));
+    fish.setAngle(0.0);
+    m_screen.clear(0, 0, 0);
+    LayerView view = screenView();
+    fish.draw(view);
+    fish.drawBody(view);
+    EXPECT_EQ(pixel(100, 80), kBlack);
 }
 
 TEST_F(EntityDrawTest, SmallEntitiesCastAShadowOnlyWithHighDetail)
