@@ -180,6 +180,11 @@ AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double, double) const
     return nullptr;
 }
 
+AirBloodEngine* WaterAreas::getAirBloodEngineAt(double, double) const
+{
+    return nullptr;
+}
+
 double WaterAreas::getSurfaceViewY(const Matrix2x3&, const LayerDrawState&) const
 {
     return 0.0;

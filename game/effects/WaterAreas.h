@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class AirBloodEngine;
 class AirBubbleEngine;
 class DriftParticleEngine;
 class ElementEntity;
@@ -55,8 +56,9 @@ public:
     // the spray it throws moving along the surface. Nothing is shown yet.
     virtual void createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity);
     virtual void emitWake(ElementEntity& entity);
-    // Null while the areas hold no engines.
-    AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    // The bubble and blood engines of the area at the point; null while the areas hold no engines.
+    virtual AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    virtual AirBloodEngine* getAirBloodEngineAt(double x, double y) const;
     // The foam engine (a drift engine) of the area found at the point's x; null without one or
     // while the area holds none.
     DriftParticleEngine* getFoamEngineAt(const Vector2& point) const;

@@ -7,6 +7,7 @@
 #include "game/controllers/ControllerPathFollow.h"
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/entities/EntityEmitter.h"
+#include "game/entities/SkeletonAnimState.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Level.h"
@@ -344,5 +345,9 @@ void ElementEntity::onLevelStarted()
     for (const std::shared_ptr<EntityController>& controller : m_controllers)
         controller->start();
     startMotion();
+    // Instances of one kind start out of step with each other.
+    if (m_animState && m_animState->getCurrentKind() >= 0)
+        setAnim(0, m_idleAnimSpeed, randomUnit(), true);
+    applyAnimState();
     m_justStarted = true;
 }
