@@ -5,6 +5,8 @@
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/DeadlyWarning.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptScheduler.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
@@ -23,12 +25,22 @@ GameWindow::GameWindow()
     : m_deadlyWarning(std::make_unique<DeadlyWarning>())
     , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
+    , m_scriptScheduler(std::make_unique<ScriptScheduler>())
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);
+
+    ScriptManager* scripts = ScriptManager::getInstance();
+    scripts->registerScheduler(m_scriptScheduler.get());
+    scripts->registerGameWindow(this);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow()
+{
+    m_scriptScheduler.reset();
+    if (ScriptManager::hasInstance())
+        ScriptManager::getInstance()->releaseObject(this);
+}
 
 GameWindow* GameWindow::getRunning()
 {
