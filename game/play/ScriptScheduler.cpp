@@ -2,10 +2,16 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 #include "KEngine.h"
 #include "game/play/ScriptManager.h"
 
 namespace {
+
+// Starting a coroutine per message is the scheduler's main cost, so finished ones are reused, up to
+// about as many as a busy frame releases.
+constexpr size_t kMaxIdleThreads = 2048;
 
 // A string, number or boolean argument as a script value; false for any other value or none.
 // Numbers come before strings, so a numeric string is taken as its number.
@@ -77,6 +83,13 @@ ScriptScheduler::ScriptScheduler()
 ScriptScheduler::~ScriptScheduler()
 {
     clear();
+    if (slotsAreCurrent()) {
+        ScriptManager* scripts = ScriptManager::getInstance();
+        for (lua_State* thread : m_idleThreads) {
+            scripts->closeThread(thread);
+        }
+    }
+    m_idleThreads.clear();
     if (ScriptManager::hasInstance()) {
         ScriptManager::getInstance()->releaseObject(this);
     }
@@ -94,7 +107,9 @@ void ScriptScheduler::forgetSlotsOfClosedState()
     }
     // Their state is closed, and the coroutines with it.
     m_slots.clear();
+    m_lowestFreeHint = 0;
     m_releaseLater.clear();
+    m_idleThreads.clear();
     m_stateGeneration = ScriptManager::getGeneration();
 }
 
@@ -117,7 +132,7 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
     }
     KEngine::logMessage("lua functionName: %s", functionName.c_str());
 
-    lua_State* thread = scripts->newThread();
+    lua_State* thread = acquireThread();
     if (!thread) {
         return;
     }
@@ -130,16 +145,16 @@ void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_Stat
     if (!ScriptManager::hasInstance()) {
         return;
     }
-    ScriptManager* scripts = ScriptManager::getInstance();
     forgetSlotsOfClosedState();
-    lua_State* thread = scripts->newThread();
+    lua_State* thread = acquireThread();
     if (!thread) {
         return;
     }
     const int argumentCount = static_cast<int>(message.arguments.size());
     if (!lua_checkstack(thread, argumentCount + 1)) {
         KEngine::logMessage("lua %s: too many message arguments (%d)", message.functionName.c_str(), argumentCount);
-        scripts->closeThread(thread);
+        releaseThread(thread);
+        closeReleasedThreads();
         return;
     }
     lua_getglobal(thread, message.functionName.c_str());
@@ -168,13 +183,22 @@ void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& func
 
 int ScriptScheduler::firstFreeSlot()
 {
-    for (size_t i = 0; i < m_slots.size(); ++i) {
+    // Every slot below the hint is taken, so a frame's many starts do not each scan from 0.
+    for (size_t i = m_lowestFreeHint; i < m_slots.size(); ++i) {
         if (!m_slots[i].thread) {
+            m_lowestFreeHint = i;
             return static_cast<int>(i);
         }
     }
     m_slots.emplace_back();
-    return static_cast<int>(m_slots.size() - 1);
+    m_lowestFreeHint = m_slots.size() - 1;
+    return static_cast<int>(m_lowestFreeHint);
+}
+
+void ScriptScheduler::emptySlot(size_t index)
+{
+    m_slots[index] = Slot{};
+    m_lowestFreeHint = std::min(m_lowestFreeHint, index);
 }
 
 void ScriptScheduler::resumeAll()
@@ -202,7 +226,7 @@ void ScriptScheduler::resumeAll()
             }
         }
         if (lua_status(thread) != LUA_YIELD) {
-            m_slots[i] = Slot{};
+            emptySlot(i);
             releaseThread(thread);
         }
     }
@@ -232,7 +256,18 @@ void ScriptScheduler::clear()
         }
     }
     m_slots.clear();
+    m_lowestFreeHint = 0;
     closeReleasedThreads();
+}
+
+lua_State* ScriptScheduler::acquireThread()
+{
+    if (!m_idleThreads.empty()) {
+        lua_State* thread = m_idleThreads.back();
+        m_idleThreads.pop_back();
+        return thread;
+    }
+    return ScriptManager::getInstance()->newThread();
 }
 
 void ScriptScheduler::releaseThread(lua_State* thread)
@@ -250,7 +285,19 @@ void ScriptScheduler::closeReleasedThreads()
     if (slotsAreCurrent()) {
         ScriptManager* scripts = ScriptManager::getInstance();
         for (lua_State* thread : m_releaseLater) {
-            scripts->closeThread(thread);
+            // Only a coroutine that returned normally and runs nowhere can take another function;
+            // a failed one is dead for good.
+            lua_Debug frame;
+            const bool reusable = lua_status(thread) == LUA_OK && lua_getstack(thread, 0, &frame) == 0 &&
+                                  m_idleThreads.size() < kMaxIdleThreads;
+            if (reusable) {
+                // A script may have hooked its own coroutine; the next function starts clean.
+                lua_sethook(thread, nullptr, 0, 0);
+                lua_settop(thread, 0);
+                m_idleThreads.push_back(thread);
+            } else {
+                scripts->closeThread(thread);
+            }
         }
     }
     m_releaseLater.clear();

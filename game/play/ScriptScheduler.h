@@ -67,9 +67,14 @@ private:
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller);
     // False when the script state the slots were made in has been closed since.
+    void emptySlot(size_t index);
     bool slotsAreCurrent() const;
     void forgetSlotsOfClosedState();
-    // Coroutines leave the anchor only once no resume of this scheduler is running.
+    // A finished coroutine kept for reuse when there is one, else a new one; null when the state
+    // can make none.
+    lua_State* acquireThread();
+    // Coroutines leave their slot at once but are let go of, or kept for reuse, only once no
+    // resume of this scheduler is running.
     void releaseThread(lua_State* thread);
     void closeReleasedThreads();
 
@@ -79,6 +84,9 @@ private:
     std::deque<ScriptMessage> m_delivering;
     std::map<std::string, ScriptValue> m_variables;
     std::vector<lua_State*> m_releaseLater;
+    // Coroutines that ended normally, still anchored, ready to run another function.
+    std::vector<lua_State*> m_idleThreads;
+    size_t m_lowestFreeHint = 0;
     int m_stateGeneration = 0;
     int m_resumeDepth = 0;
     int m_clearCount = 0;

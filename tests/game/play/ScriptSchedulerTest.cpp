@@ -282,4 +282,23 @@ TEST_F(ScriptSchedulerTest, ScriptFunctionsOfAGoneSchedulerAnswerNothing)
     EXPECT_EQ(notes(), "nil");
 }
 
+TEST_F(ScriptSchedulerTest, EveryStartRunsOnACleanCoroutine)
+{
+    // Finished coroutines may be used again: nothing of the last script, its hooks, stack or
+    // failure, reaches the next one.
+    ASSERT_TRUE(run("hookHits = 0 "
+                    "function hooked() debug.sethook(function() hookHits = hookHits + 1 end, '', 1) return 1, 2, 3 end "
+                    "function failing() error('gone') end "
+                    "function plain(...) note(select('#', ...) .. ' ' .. hookHits) end"))
+        << m_error;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(run("activateScriptMessage('hooked') activateScriptMessage('failing')"));
+        frame(2);
+        ASSERT_TRUE(run("hookHits = 0 activateScriptMessage('plain') activateScriptMessage('plain', 'x')"));
+        frame(2);
+    }
+    EXPECT_EQ(notes(), "0 0 1 0 0 0 1 0 0 0 1 0");
+    EXPECT_EQ(scheduler().getRunningCount(), 0);
+}
+
 } // namespace
