@@ -64,10 +64,8 @@ int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const 
 {
     const int status = lua_resume(thread, caller, argumentCount);
     if (status != LUA_OK && status != LUA_YIELD) {
-        const int type = lua_type(thread, -1);
-        const char* message = (type == LUA_TSTRING || type == LUA_TNUMBER) ? lua_tostring(thread, -1)
-                                                                           : lua_typename(thread, type);
-        KEngine::logMessage("lua error in %s: %s", functionName.c_str(), message ? message : "");
+        KEngine::logMessage("lua error in %s: %s", functionName.c_str(),
+                            ScriptManager::errorText(thread, -1).c_str());
     }
     lua_settop(thread, 0);
     return status;
