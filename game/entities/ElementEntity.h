@@ -368,6 +368,8 @@ public:
     virtual void turnTowardsUpright(double heading, double turnAccel, double maxTurnRate);
     // Seconds since the last upright turn-around started.
     virtual double getTurnProgress() const { return m_turnFlip.elapsed; }
+    // Unless a special sprite plays, the last plain extra sprite becomes current again.
+    void selectStandardSprite();
     // Mirrors the picture of a creature that has rolled upside down.
     virtual void flipIfUpsideDown();
     // An extra sprite of a kind other than 0 is current.
@@ -553,6 +555,9 @@ public:
     void playEatenSound();
     void setEatenSound(SoundEffect* sound) { m_eatenSound = sound; }
     void setHurtSound(SoundEffect* sound) { m_hurtSound = sound; }
+    // The shot an attacking creature fires with; null when it has none. Not owned.
+    void setSound4(SoundEffect* sound) { m_sound4 = sound; }
+    SoundEffect* getSound4() const { return m_sound4; }
     void setLoopSound(LoopSound* sound) { m_loopSound = sound; }
     void setLoopSound2(LoopSound* sound) { m_loopSound2 = sound; }
     // Called by a LoopSound when it stops or takes over a voice this entity owns: the entity

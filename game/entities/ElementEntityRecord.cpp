@@ -13,6 +13,7 @@
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
+#include "pzui/Path.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlElement.h"
 
@@ -297,7 +298,16 @@ void ElementEntity::onLevelLoaded(bool editing)
     if (editing)
         return;
     if (m_pathFollowVars && m_level) {
-        if (std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName())) {
+        std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName());
+        // Following needs a direction and a length to move by fractions of; fewer than two points
+        // give neither.
+        if (path && !(path->getPath() && path->getPath()->getLength() > 0.0)) {
+            KEngine::logMessage("%s", ("entity '" + m_name + "': path '" + path->getName() +
+                                       "' has no length; it is not followed")
+                                          .c_str());
+            path.reset();
+        }
+        if (path) {
             auto follower = std::make_shared<ControllerPathFollow>();
             m_pathFollowVars->applyTo(*follower);
             follower->setPath(path);
