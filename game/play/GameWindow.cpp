@@ -7,6 +7,8 @@
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptScheduler.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
@@ -27,12 +29,22 @@ GameWindow::GameWindow()
     : m_deadlyWarning(std::make_unique<DeadlyWarning>())
     , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
+    , m_scriptScheduler(std::make_unique<ScriptScheduler>())
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);
+
+    ScriptManager* scripts = ScriptManager::getInstance();
+    scripts->registerScheduler(m_scriptScheduler.get());
+    scripts->registerGameWindow(this);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow()
+{
+    m_scriptScheduler.reset();
+    if (ScriptManager::hasInstance())
+        ScriptManager::getInstance()->releaseObject(this);
+}
 
 GameWindow* GameWindow::getRunning()
 {

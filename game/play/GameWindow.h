@@ -13,6 +13,7 @@ class ElementEntity;
 class Level;
 class MultiLevelDef;
 class ParticleEngine;
+class ScriptScheduler;
 class TutArrowManager;
 
 // The screen that plays a level. Named "gamewindow"; start-up creates it hidden and adds it to the
@@ -24,6 +25,7 @@ class GameWindow : public PZUI::Window {
 public:
     static constexpr int kLevelParticleCount = 300;
 
+    // Binds its own and its scheduler's script functions, making the script manager first.
     GameWindow();
     ~GameWindow() override;
 
@@ -123,6 +125,8 @@ public:
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
     TutArrowManager* getTutArrowManager() const { return nullptr; }
+    // The level scripts' coroutines, messages and variables; lives as long as the window.
+    ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
 private:
     int m_playerCount = 1;
@@ -145,4 +149,5 @@ private:
     std::unique_ptr<DeadlyWarning> m_deadlyWarning;
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
+    std::unique_ptr<ScriptScheduler> m_scriptScheduler;
 };
