@@ -1,15 +1,24 @@
 #include "game/catalogue/ElementEntityDefs.h"
 
 #include "game/catalogue/EatenEntityDefs.h"
+#include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
+#include "pzui/Paths.h"
 
 ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
 
 ElementEntityDefs* ElementEntityDefs::getInstance()
 {
-    if (!s_instance)
+    if (!s_instance) {
+        // The builders look their bases up through the instance while it is being made.
         s_instance = new ElementEntityDefs();
+        s_instance->addPlayerAndCreatureDefinitions();
+        s_instance->addBaseDefinitions();
+        s_instance->addLevelVariants1();
+        s_instance->addLevelVariants2();
+        s_instance->completeCatalogue();
+    }
     return s_instance;
 }
 
@@ -21,15 +30,19 @@ void ElementEntityDefs::deleteInstance()
 
 ElementEntityDefs::ElementEntityDefs()
 {
-    // The catalogue builders register their definitions here, before the catalogue is completed.
-    completeCatalogue();
+    const std::string folder = Paths::getInstance()->getEditableFolder();
+    m_intersectionsXmlPath = folder + "entityintersections.xml";
+    m_intersectionsBinPath = folder + "entityintersections.bin";
 }
 
 ElementEntityDefs::~ElementEntityDefs() = default;
 
 void ElementEntityDefs::completeCatalogue()
 {
+    // The kinds copy their prototypes before the rules are resolved: the copies serve the gallery
+    // and the counters, which never consult rules.
     EatenEntityDefs::getInstance()->buildDefinitions();
+    finalizeDefinitions();
 }
 
 std::shared_ptr<ElementEntity> ElementEntityDefs::getDefinition(const std::string& name) const
@@ -38,7 +51,13 @@ std::shared_ptr<ElementEntity> ElementEntityDefs::getDefinition(const std::strin
     return found == m_definitions.end() ? nullptr : found->second;
 }
 
-void ElementEntityDefs::registerDefinition(const std::shared_ptr<ElementEntity>& prototype)
+ElementEntity* ElementEntityDefs::getDefinitionPointer(const std::string& name) const
+{
+    auto found = m_definitions.find(name);
+    return found == m_definitions.end() ? nullptr : found->second.get();
+}
+
+void ElementEntityDefs::addDefinition(const std::shared_ptr<ElementEntity>& prototype)
 {
     if (prototype)
         m_definitions[prototype->getName()] = prototype;
@@ -46,8 +65,23 @@ void ElementEntityDefs::registerDefinition(const std::shared_ptr<ElementEntity>&
 
 void ElementEntityDefs::finalizeDefinitions()
 {
-    for (auto& definition : m_definitions)
-        definition.second->resolveInteractionRules();
+    for (auto& definition : m_definitions) {
+        ElementEntity& prototype = *definition.second;
+        prototype.resolveInteractionRules();
+        for (int i = 0; i < prototype.getControllerCount(); ++i)
+            prototype.getController(i)->resolveAffectTypes();
+    }
     const std::shared_ptr<ElementEntity> shark = getDefinition("shark");
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }
+
+void ElementEntityDefs::addBaseDefinitions() { loadEntityIntersections(); }
+
+void ElementEntityDefs::addLevelVariants1() {}
+
+void ElementEntityDefs::addLevelVariants2() {}
+
+// Entities cannot make their own skeleton instance, nor plants their grid, yet: nothing to prepare.
+void ElementEntityDefs::createSkeletonInstances() {}
+
+void ElementEntityDefs::createPlantSwayGrids() {}

@@ -1,0 +1,1100 @@
+#include "game/catalogue/CatalogueRecipe.h"
+
+#include "KEngine.h"
+#include "game/app/sound/SoundEffectSystem.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/EntityController.h"
+#include "game/effects/BloodyMouth.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/Skeleton.h"
+#include "game/entities/SkeletonManager.h"
+#include "pzui/Colour.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Vector2.h"
+
+#include <cassert>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+int s_unsupportedCount = 0;
+
+enum class Op {
+    Nothing,
+    // Identity, sounds and look.
+    DisplayNameKey,
+    EatenSound,
+    EatenSound2,
+    EatenSound2Volume,
+    EatenSoundVolume,
+    DeathSound,
+    LoopSound,
+    Sound4,
+    Skeleton,
+    DisplayImageMap,
+    Colours,
+    BaseColour,
+    SecondColour,
+    Colour,
+    SmallObjectHighlight,
+    DrawParam,
+    AnimSpeedThresholds,
+    AnimBlendTime,
+    // Movement and body.
+    Upright,
+    SteerFlag,
+    SteerFlag2,
+    SteerFlagA,
+    SteerFlagB,
+    SteerFlagC,
+    SteerFlagD,
+    SteerFlags,
+    UprightTurn,
+    SteerSpeedLimit,
+    SteerForceLimit,
+    SteerParamB,
+    ControlParam,
+    WalkerPreset,
+    BodyOption,
+    SplashesOnWaterCrossing,
+    BuoyancyOnWaves,
+    FastUpdate,
+    IgnoresEdges,
+    SpareByte,
+    Density,
+    Friction,
+    Restitution,
+    WaterLinearDamping,
+    AirLinearDamping,
+    LinearDamping,
+    WaterAngularDamping,
+    AirAngularDamping,
+    AngularDamping,
+    PassesWalls,
+    BuoyancyPoint,
+    BuoyancyPointAt,
+    BuoyancyTriangle,
+    // Life and damage.
+    BloodAmount,
+    Lifetime,
+    DiesOnWall,
+    DeathEffectBurst,
+    DeathEffectSplash,
+    DamageScale,
+    Damage,
+    DamageAtLow,
+    DamageAtHigh,
+    ScriptDamageFlag,
+    Inanimate,
+    EatSoundFlag,
+    Player,
+    FoodValue,
+    HitSpinRange,
+    // Components.
+    SwimBiteAnim,
+    TalkingAnim,
+    AirBubbleEmitter,
+    AirBubbleBoneName,
+    AirBubbleOffset,
+    AirBubbleRates,
+    AirBubbleLifetimeRange,
+    BloodyMouth,
+    BloodyMouthDefault,
+    BloodImage,
+    Eyes,
+    Repulsor,
+    PositionHistory,
+    MouthState,
+    AimPoint,
+    SoundSet,
+    // Rules and the one controller the short forms of the first variants spell out.
+    ClearRules,
+    RuleAny,
+    NamedRule,
+    EvadePlayer,
+};
+
+struct Word {
+    const char* text;
+    Op op;
+    // Arguments the word stands for, ahead of any written after it.
+    int fixedCount;
+    double fixed[3];
+};
+
+// Entity and component operations by their own names (any "Class::" prefix is dropped first).
+const Word kOperations[] = {
+    {"setDisplayNameKey", Op::DisplayNameKey, 0, {}},
+    {"setEatenSound", Op::EatenSound, 0, {}},
+    {"setEatenSound2", Op::EatenSound2, 0, {}},
+    {"setEatenSound2Volume", Op::EatenSound2Volume, 0, {}},
+    {"setEatenSoundVolume", Op::EatenSoundVolume, 0, {}},
+    {"setDeathSound", Op::DeathSound, 0, {}},
+    {"setLoopSound", Op::LoopSound, 0, {}},
+    {"setSound4", Op::Sound4, 0, {}},
+    {"setDisplayImageMap", Op::DisplayImageMap, 0, {}},
+    {"setBaseColour", Op::BaseColour, 0, {}},
+    {"setSecondColour", Op::SecondColour, 0, {}},
+    {"setColour", Op::Colour, 0, {}},
+    {"setSmallObjectHighlight", Op::SmallObjectHighlight, 0, {}},
+    {"setDrawParam", Op::DrawParam, 0, {}},
+    {"setAnimSpeedThresholds", Op::AnimSpeedThresholds, 0, {}},
+    {"setAnimBlendTime", Op::AnimBlendTime, 0, {}},
+    {"setUpright", Op::Upright, 0, {}},
+    {"setSteerFlag", Op::SteerFlag, 0, {}},
+    {"setSteerFlag2", Op::SteerFlag2, 0, {}},
+    {"setSteerFlagA", Op::SteerFlagA, 0, {}},
+    {"setSteerFlagB", Op::SteerFlagB, 0, {}},
+    {"setSteerFlagC", Op::SteerFlagC, 0, {}},
+    {"setSteerFlagD", Op::SteerFlagD, 0, {}},
+    {"setSteerFlags", Op::SteerFlags, 0, {}},
+    {"setUprightTurn", Op::UprightTurn, 0, {}},
+    {"setSteerSpeedLimit", Op::SteerSpeedLimit, 0, {}},
+    {"setSteerForceLimit", Op::SteerForceLimit, 0, {}},
+    {"setSteerParamB", Op::SteerParamB, 0, {}},
+    {"setControlParam", Op::ControlParam, 0, {}},
+    {"applyWalkerPreset", Op::WalkerPreset, 0, {}},
+    {"setBodyOption", Op::BodyOption, 0, {}},
+    {"setSplashesOnWaterCrossing", Op::SplashesOnWaterCrossing, 0, {}},
+    {"setBuoyancyOnWaves", Op::BuoyancyOnWaves, 0, {}},
+    {"setFastUpdate", Op::FastUpdate, 0, {}},
+    {"setIgnoresEdges", Op::IgnoresEdges, 0, {}},
+    {"setSpareByte", Op::SpareByte, 0, {}},
+    {"setDensity", Op::Density, 0, {}},
+    {"setFriction", Op::Friction, 0, {}},
+    {"setRestitution", Op::Restitution, 0, {}},
+    {"setWaterLinearDamping", Op::WaterLinearDamping, 0, {}},
+    {"setAirLinearDamping", Op::AirLinearDamping, 0, {}},
+    {"setLinearDamping", Op::LinearDamping, 0, {}},
+    {"setWaterAngularDamping", Op::WaterAngularDamping, 0, {}},
+    {"setAirAngularDamping", Op::AirAngularDamping, 0, {}},
+    {"setAngularDamping", Op::AngularDamping, 0, {}},
+    {"setPassesWalls", Op::PassesWalls, 0, {}},
+    {"addBuoyancyPoint", Op::BuoyancyPoint, 0, {}},
+    {"addBuoyancyPointAt", Op::BuoyancyPointAt, 0, {}},
+    {"addBuoyancyTriangle", Op::BuoyancyTriangle, 0, {}},
+    {"setBloodAmount", Op::BloodAmount, 0, {}},
+    {"setLifetime", Op::Lifetime, 0, {}},
+    {"setDiesOnWall", Op::DiesOnWall, 0, {}},
+    {"setDeathEffectBurst", Op::DeathEffectBurst, 0, {}},
+    {"setDeathEffectSplash", Op::DeathEffectSplash, 0, {}},
+    {"setDamageScale", Op::DamageScale, 0, {}},
+    {"setDamage", Op::Damage, 0, {}},
+    {"setDamageAtLow", Op::DamageAtLow, 0, {}},
+    {"setDamageAtHigh", Op::DamageAtHigh, 0, {}},
+    {"setScriptDamageFlag", Op::ScriptDamageFlag, 0, {}},
+    {"setInanimate", Op::Inanimate, 0, {}},
+    {"setEatSoundFlag", Op::EatSoundFlag, 0, {}},
+    {"setPlayer", Op::Player, 0, {}},
+    {"setFoodValue", Op::FoodValue, 0, {}},
+    {"setHitSpinRange", Op::HitSpinRange, 0, {}},
+    {"createSwimBiteAnim", Op::SwimBiteAnim, 0, {}},
+    {"createTalkingAnim", Op::TalkingAnim, 0, {}},
+    {"createAirBubbleEmitter", Op::AirBubbleEmitter, 0, {}},
+    {"setBoneName", Op::AirBubbleBoneName, 0, {}},
+    {"setOffset", Op::AirBubbleOffset, 0, {}},
+    {"setRates", Op::AirBubbleRates, 0, {}},
+    {"setLifetimeRange", Op::AirBubbleLifetimeRange, 0, {}},
+    {"createBloodyMouth", Op::BloodyMouth, 0, {}},
+    {"createBloodyMouthDefault", Op::BloodyMouthDefault, 0, {}},
+    {"addBloodImage", Op::BloodImage, 0, {}},
+    {"createEyes", Op::Eyes, 0, {}},
+    {"createRepulsor", Op::Repulsor, 0, {}},
+    {"createPositionHistory", Op::PositionHistory, 0, {}},
+    {"createMouthState", Op::MouthState, 0, {}},
+    {"createAimPoint", Op::AimPoint, 0, {}},
+    {"createSoundSet", Op::SoundSet, 0, {}},
+    {"createInteractionRules", Op::ClearRules, 0, {}},
+};
+
+// The tables' short forms. Where one form begins another, the longer is listed first.
+const Word kShortForms[] = {
+    {"eaten 2 volume", Op::EatenSound2Volume, 0, {}},
+    {"eaten 2", Op::EatenSound2, 0, {}},
+    {"eaten", Op::EatenSound, 0, {}},
+    {"death", Op::DeathSound, 0, {}},
+    {"loop", Op::LoopSound, 0, {}},
+    {"fourth", Op::Sound4, 0, {}},
+    {"sound4", Op::Sound4, 0, {}},
+    {"skeleton", Op::Skeleton, 0, {}},
+    {"image map", Op::DisplayImageMap, 0, {}},
+    {"colours", Op::Colours, 0, {}},
+    {"blood", Op::BloodAmount, 0, {}},
+    {"key", Op::DisplayNameKey, 0, {}},
+    {"damage scale", Op::DamageScale, 0, {}},
+    {"damage", Op::Damage, 0, {}},
+    {"low", Op::DamageAtLow, 0, {}},
+    {"high", Op::DamageAtHigh, 0, {}},
+    {"repulsor", Op::Repulsor, 0, {}},
+    {"edges block", Op::IgnoresEdges, 1, {0}},
+    {"inanimate", Op::Inanimate, 1, {1}},
+    {"animate", Op::Inanimate, 1, {0}},
+    {"burst death", Op::DeathEffectBurst, 0, {}},
+    {"burst", Op::DeathEffectBurst, 0, {}},
+    {"splash off", Op::SplashesOnWaterCrossing, 1, {0}},
+    {"splash", Op::DeathEffectSplash, 0, {}},
+    {"waves on", Op::BuoyancyOnWaves, 1, {1}},
+    {"growth", Op::FoodValue, 0, {}},
+    {"extra", Op::FoodValue, 0, {}},
+    {"steer speed", Op::SteerSpeedLimit, 0, {}},
+    {"speedlimit", Op::SteerSpeedLimit, 0, {}},
+    {"steer force", Op::SteerForceLimit, 0, {}},
+    {"forcelimit", Op::SteerForceLimit, 0, {}},
+    {"steerA off", Op::SteerFlagA, 1, {0}},
+    {"steerB", Op::SteerParamB, 0, {}},
+    {"still steering", Op::SteerFlags, 2, {0, 0}},
+    {"fast update", Op::FastUpdate, 1, {1}},
+    {"air spin damping", Op::AirAngularDamping, 0, {}},
+    {"air damping", Op::AirLinearDamping, 0, {}},
+    {"spin damping", Op::AngularDamping, 0, {}},
+    {"friction", Op::Friction, 0, {}},
+    {"density", Op::Density, 0, {}},
+    {"buoyancy centre", Op::BuoyancyPoint, 0, {}},
+    {"cleared", Op::ClearRules, 0, {}},
+    {"(emptied)", Op::ClearRules, 0, {}},
+    {"pass", Op::RuleAny, 3, {1, 0, 0}},
+    {"solid", Op::RuleAny, 3, {1, 1, 0}},
+    {"any cond", Op::RuleAny, 0, {}},
+    {"evade", Op::EvadePlayer, 0, {}},
+    {"none", Op::Nothing, 0, {}},
+};
+
+// Words between the arguments of a short form that only make it readable.
+const char* const kFillerWords[] = {"at", "cond", "code", "list", "flag", "own", "copy", "of"};
+
+struct Arg {
+    bool isText = false;
+    double number = 0.0;
+    std::string text;
+};
+
+struct Setting {
+    Op op = Op::Nothing;
+    std::vector<Arg> args;
+};
+
+void logTableFault(const std::string& entry, const std::string& what)
+{
+    KEngine::logMessage("%s", ("catalogue entry '" + entry + "': " + what).c_str());
+}
+
+std::string trim(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(" \t\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Splits at the separators that stand outside brackets and quotes; empty items are dropped.
+std::vector<std::string> splitTopLevel(const std::string& text, const char* separators)
+{
+    std::vector<std::string> items;
+    std::string current;
+    int depth = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted) {
+            if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            else if (depth == 0 && std::strchr(separators, c)) {
+                items.push_back(trim(current));
+                current.clear();
+                continue;
+            }
+        }
+        current += c;
+    }
+    items.push_back(trim(current));
+    std::vector<std::string> kept;
+    for (std::string& item : items) {
+        if (!item.empty())
+            kept.push_back(std::move(item));
+    }
+    return kept;
+}
+
+// The whole token as a double in the C locale, exactly as written.
+bool parseNumber(const std::string& token, double& out)
+{
+    if (token.empty())
+        return false;
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (*first == '+')
+        ++first;
+    const std::from_chars_result result = std::from_chars(first, last, out);
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// Numbers, quoted texts and true/false, with brackets, commas, slashes and filler words dropped.
+// A number may carry a leading 'x' ("growth x3").
+bool parseArgs(const std::string& text, std::vector<Arg>& args)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == ',' || c == '(' || c == ')' || c == '/' || c == ':') {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            if (close == std::string::npos)
+                return false;
+            Arg arg;
+            arg.isText = true;
+            arg.text = text.substr(i + 1, close - i - 1);
+            args.push_back(arg);
+            i = close + 1;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && std::strchr(" ,()/:\"", text[end]) == nullptr)
+            ++end;
+        std::string token = text.substr(i, end - i);
+        i = end;
+        bool filler = false;
+        for (const char* word : kFillerWords)
+            filler = filler || token == word;
+        if (filler)
+            continue;
+        Arg arg;
+        if (token == "true" || token == "false") {
+            arg.number = token == "true" ? 1.0 : 0.0;
+        } else if (token.size() > 1 && token[0] == 'x' && parseNumber(token.substr(1), arg.number)) {
+        } else if (!parseNumber(token, arg.number)) {
+            return false;
+        }
+        args.push_back(arg);
+    }
+    return true;
+}
+
+bool startsWithWord(const std::string& text, const char* word)
+{
+    const std::size_t length = std::strlen(word);
+    if (text.compare(0, length, word) != 0)
+        return false;
+    return text.size() == length || std::strchr(" (\"", text[length]) != nullptr || word[length - 1] == ')';
+}
+
+bool parseSetting(const std::string& item, Setting& setting)
+{
+    // A quoted target first is a named rule of the first variants: "T" cond c code r [flag] list l.
+    if (!item.empty() && item[0] == '"') {
+        setting.op = Op::NamedRule;
+        if (!parseArgs(item, setting.args) || setting.args.size() != 4 || !setting.args[0].isText)
+            return false;
+        Arg flag;
+        flag.number = item.find(" flag ") != std::string::npos ? 1.0 : 0.0;
+        setting.args.insert(setting.args.begin() + 3, flag);
+        return true;
+    }
+
+    std::size_t nameEnd = 0;
+    while (nameEnd < item.size() &&
+           (std::isalnum(static_cast<unsigned char>(item[nameEnd])) || item[nameEnd] == '_' || item[nameEnd] == ':'))
+        ++nameEnd;
+    std::string name = item.substr(0, nameEnd);
+    const std::size_t qualifier = name.rfind("::");
+    if (qualifier != std::string::npos)
+        name = name.substr(qualifier + 2);
+    const std::string rest = trim(item.substr(nameEnd));
+    if (rest.empty() || rest[0] == '(') {
+        for (const Word& word : kOperations) {
+            if (name == word.text) {
+                setting.op = word.op;
+                return parseArgs(rest, setting.args);
+            }
+        }
+    }
+
+    for (const Word& word : kShortForms) {
+        if (!startsWithWord(item, word.text))
+            continue;
+        setting.op = word.op;
+        for (int i = 0; i < word.fixedCount; ++i) {
+            Arg arg;
+            arg.number = word.fixed[i];
+            setting.args.push_back(arg);
+        }
+        if (word.op == Op::Skeleton) {
+            if (!parseArgs(item.substr(std::strlen(word.text)), setting.args) || setting.args.empty())
+                return false;
+            Arg owned;
+            owned.number = item.find("own copy") != std::string::npos ? 1.0 : 0.0;
+            setting.args.push_back(owned);
+            return true;
+        }
+        return parseArgs(item.substr(std::strlen(word.text)), setting.args);
+    }
+    return false;
+}
+
+// How many arguments each operation takes, and which of them are texts.
+bool argsFit(const Setting& setting)
+{
+    auto shape = [&](std::initializer_list<bool> texts) {
+        if (setting.args.size() != texts.size())
+            return false;
+        std::size_t i = 0;
+        for (bool text : texts) {
+            if (setting.args[i++].isText != text)
+                return false;
+        }
+        return true;
+    };
+    switch (setting.op) {
+    case Op::Nothing:
+    case Op::WalkerPreset:
+    case Op::PassesWalls:
+    case Op::DiesOnWall:
+    case Op::DeathEffectBurst:
+    case Op::DeathEffectSplash:
+    case Op::SwimBiteAnim:
+    case Op::TalkingAnim:
+    case Op::AirBubbleEmitter:
+    case Op::BloodyMouthDefault:
+    case Op::Repulsor:
+    case Op::PositionHistory:
+    case Op::MouthState:
+    case Op::AimPoint:
+    case Op::SoundSet:
+    case Op::ClearRules:
+        return shape({});
+    case Op::DisplayNameKey:
+    case Op::EatenSound:
+    case Op::EatenSound2:
+    case Op::DeathSound:
+    case Op::LoopSound:
+    case Op::Sound4:
+    case Op::DisplayImageMap:
+    case Op::BaseColour:
+    case Op::SecondColour:
+    case Op::AirBubbleBoneName:
+        return shape({true});
+    case Op::Skeleton:
+        return shape({true, false});
+    case Op::Colours:
+        return shape({true}) || shape({true, true});
+    case Op::Colour:
+        return shape({false, false, false, false});
+    case Op::AnimSpeedThresholds:
+    case Op::BuoyancyTriangle:
+    case Op::RuleAny:
+    case Op::EvadePlayer:
+        return shape({false, false, false});
+    case Op::SteerFlags:
+    case Op::UprightTurn:
+    case Op::BuoyancyPoint:
+    case Op::DamageAtLow:
+    case Op::DamageAtHigh:
+    case Op::AirBubbleOffset:
+    case Op::AirBubbleLifetimeRange:
+        return shape({false, false});
+    case Op::BuoyancyPointAt:
+    case Op::AirBubbleRates:
+        return shape({false, false, false, false});
+    case Op::BloodyMouth:
+        return shape({true, true, true, true});
+    case Op::BloodImage:
+        return shape({true, true, true});
+    case Op::NamedRule:
+        return shape({true, false, false, false, false});
+    default:
+        return shape({false});
+    }
+}
+
+// The operations that the entity or its components do not offer yet. Their arguments stay in the
+// tables; connecting one means giving it a case of its own in applySetting.
+void leaveForLater() { ++s_unsupportedCount; }
+
+struct AffectSpec {
+    enum Kind { kCondition, kPlain, kAll, kNot, kNotCondition };
+    Kind kind;
+    std::string typeName;
+    int sizeCondition;
+};
+
+struct ControllerSpec {
+    std::string kind;
+    std::vector<AffectSpec> affects;
+    double maxSpeed = 0.0;
+    double accel = 0.0;
+    bool hasAffectDist = false;
+    double affectDist = 0.0;
+    bool hasPriority = false;
+    double priority = 0.0;
+    bool horizontalOnly = false;
+    // Empty: the controller never fires.
+    std::string projectileName;
+    double projectileSpeed = 0.0;
+    double projectileWidthRatio = 0.0;
+    bool hasProjectileMinWidth = false;
+    double projectileMinWidth = 0.0;
+    double firePeriod = 0.0;
+    double launchOffsetX = 0.0;
+    double launchOffsetY = 0.0;
+    double fireAngle = 0.0;
+    bool hasProjectileLimit = false;
+    int projectileLimit = 0;
+};
+
+bool parseAffects(const std::string& text, std::vector<AffectSpec>& affects)
+{
+    if (trim(text) == "-")
+        return true;
+    for (const std::string& item : splitTopLevel(text, ",")) {
+        std::vector<std::string> words = splitTopLevel(item, " ");
+        const bool negated = !words.empty() && words[0] == "not";
+        if (negated)
+            words.erase(words.begin());
+        if (words.empty() || words.size() > 2)
+            return false;
+        const int condition = words.size() == 2 ? CatalogueRecipe::sizeConditionFromName(words[1]) : 1;
+        if (condition < 0)
+            return false;
+        AffectSpec affect{AffectSpec::kPlain, words[0], condition};
+        if (negated)
+            affect.kind = words.size() == 2 ? AffectSpec::kNotCondition : AffectSpec::kNot;
+        else if (words[0] == "any")
+            affect.kind = AffectSpec::kAll;
+        else if (words.size() == 2)
+            affect.kind = AffectSpec::kCondition;
+        if (words[0] == "any" && (negated || words.size() != 2))
+            return false;
+        affects.push_back(affect);
+    }
+    return true;
+}
+
+// "fires P: speed S, width ratio R, min width M, period T, offset (x, y), angle A, limit N".
+bool parseFiring(const std::string& text, ControllerSpec& spec)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    spec.projectileName = trim(text.substr(6, colon - 6));
+    for (const std::string& item : splitTopLevel(text.substr(colon + 1), ",")) {
+        std::vector<Arg> args;
+        auto one = [&](const char* word, double& out) {
+            if (item.compare(0, std::strlen(word), word) != 0)
+                return false;
+            args.clear();
+            if (!parseArgs(item.substr(std::strlen(word)), args) || args.size() != 1 || args[0].isText)
+                return false;
+            out = args[0].number;
+            return true;
+        };
+        double limit = 0.0;
+        if (one("speed", spec.projectileSpeed) || one("width ratio", spec.projectileWidthRatio) ||
+            one("period", spec.firePeriod) || one("angle", spec.fireAngle))
+            continue;
+        if (one("min width", spec.projectileMinWidth)) {
+            spec.hasProjectileMinWidth = true;
+            continue;
+        }
+        if (one("limit", limit)) {
+            spec.hasProjectileLimit = true;
+            spec.projectileLimit = static_cast<int>(limit);
+            continue;
+        }
+        args.clear();
+        if (item.compare(0, 6, "offset") == 0 && parseArgs(item.substr(6), args) && args.size() == 2) {
+            spec.launchOffsetX = args[0].number;
+            spec.launchOffsetY = args[1].number;
+            continue;
+        }
+        return false;
+    }
+    return !spec.projectileName.empty();
+}
+
+bool parseController(const std::string& text, ControllerSpec& spec)
+{
+    const std::size_t open = text.find('(');
+    if (open == std::string::npos || text.back() != ')')
+        return false;
+    spec.kind = trim(text.substr(0, open));
+    static const char* const kKinds[] = {"Attack", "Evade", "Avoid", "AvoidWater", "ContinueDirection"};
+    bool known = false;
+    for (const char* kind : kKinds)
+        known = known || spec.kind == kind;
+    const std::vector<std::string> parts = splitTopLevel(text.substr(open + 1, text.size() - open - 2), ";");
+    if (!known || parts.size() < 2 || !parseAffects(parts[0], spec.affects))
+        return false;
+    std::vector<Arg> speeds;
+    if (!parseArgs(parts[1], speeds) || speeds.size() != 2 || speeds[0].isText || speeds[1].isText)
+        return false;
+    spec.maxSpeed = speeds[0].number;
+    spec.accel = speeds[1].number;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        std::vector<Arg> args;
+        if (part == "horizontal") {
+            spec.horizontalOnly = true;
+        } else if (part.compare(0, 5, "dist ") == 0 && parseArgs(part.substr(5), args) && args.size() == 1) {
+            spec.hasAffectDist = true;
+            spec.affectDist = args[0].number;
+        } else if (part.compare(0, 9, "priority ") == 0 && parseArgs(part.substr(9), args) && args.size() == 1) {
+            spec.hasPriority = true;
+            spec.priority = args[0].number;
+        } else if (part.compare(0, 6, "fires ") == 0 && spec.kind == "Attack" && parseFiring(part, spec)) {
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A new controller of the kind with its class defaults. The catalogue's steering kinds (attack,
+// evade, avoid, avoid water, keep direction) do not exist yet: null, and the row's controller is
+// left out with its data kept in the tables.
+std::shared_ptr<EntityController> newController(const std::string&) { return nullptr; }
+
+// The firing settings of an attack controller; nothing until that class exists.
+void configureFiring(EntityController&, const ControllerSpec&) {}
+
+void attachController(ElementEntity& entity, const ControllerSpec& spec)
+{
+    std::shared_ptr<EntityController> controller = newController(spec.kind);
+    if (!controller) {
+        leaveForLater();
+        return;
+    }
+    for (const AffectSpec& affect : spec.affects) {
+        switch (affect.kind) {
+        case AffectSpec::kCondition:
+            controller->addAffectCondition(affect.typeName, affect.sizeCondition);
+            break;
+        case AffectSpec::kPlain:
+            controller->addAffect(affect.typeName);
+            break;
+        case AffectSpec::kAll:
+            controller->addAffectAll(affect.sizeCondition);
+            break;
+        case AffectSpec::kNot:
+            controller->addDontAffect(affect.typeName);
+            break;
+        case AffectSpec::kNotCondition:
+            controller->addDontAffectCondition(affect.typeName, affect.sizeCondition);
+            break;
+        }
+    }
+    controller->setMaxSpeed(spec.maxSpeed);
+    controller->setAccel(spec.accel);
+    if (spec.hasAffectDist)
+        controller->setAffectDist(spec.affectDist);
+    if (spec.hasPriority)
+        controller->setPriority(spec.priority);
+    configureFiring(*controller, spec);
+    entity.addController(controller);
+}
+
+SoundEffect* findSound(const std::string& name)
+{
+    return SoundEffectSystem::exists() ? SoundEffectSystem::getInstance()->findSound(name) : nullptr;
+}
+
+const ImageMapCellRef* findCell(const std::string& name)
+{
+    return ImageMaps::hasInstance() ? ImageMaps::getInstance()->findCell(name) : nullptr;
+}
+
+void applySkeleton(ElementEntity& entity, const std::string& name, bool owned)
+{
+    Skeleton* found = SkeletonManager::getInstance()->find(name);
+    if (owned && found) {
+        entity.setSkeleton(new Skeleton(*found), true);
+        return;
+    }
+    entity.setSkeleton(found, false);
+}
+
+void applySetting(ElementEntity& entity, const Setting& setting)
+{
+    const std::vector<Arg>& a = setting.args;
+    auto n = [&](std::size_t i) { return a[i].number; };
+    auto f = [&](std::size_t i) { return static_cast<float>(a[i].number); };
+    auto b = [&](std::size_t i) { return a[i].number != 0.0; };
+    auto t = [&](std::size_t i) { return a[i].text; };
+    switch (setting.op) {
+    case Op::Nothing:
+        break;
+    case Op::EatenSound:
+        entity.setEatenSound(findSound(t(0)));
+        break;
+    case Op::LoopSound:
+        entity.setLoopSound(SoundEffectSystem::exists() ? SoundEffectSystem::getInstance()->findLoopSound(t(0))
+                                                        : nullptr);
+        break;
+    case Op::Skeleton:
+        applySkeleton(entity, t(0), b(1));
+        break;
+    case Op::DisplayImageMap:
+        entity.setDisplayImageMap(findCell(t(0)));
+        break;
+    case Op::Colours:
+        entity.setBaseColour(::Colour(t(0)));
+        if (a.size() > 1)
+            entity.setSecondColour(::Colour(t(1)));
+        break;
+    case Op::BaseColour:
+        entity.setBaseColour(::Colour(t(0)));
+        break;
+    case Op::SecondColour:
+        entity.setSecondColour(::Colour(t(0)));
+        break;
+    case Op::Colour:
+        entity.setColour(::Colour(f(0), f(1), f(2), f(3)));
+        break;
+    case Op::SmallObjectHighlight:
+        entity.setSmallObjectHighlight(b(0));
+        break;
+    case Op::DrawParam:
+        entity.setRollFactor(n(0));
+        break;
+    case Op::Upright:
+        entity.setUpright(b(0));
+        break;
+    case Op::SteerFlag:
+        entity.setSteerFlag(b(0));
+        break;
+    case Op::SteerFlag2:
+        entity.setSteerFlag2(b(0));
+        break;
+    case Op::SteerFlagA:
+        entity.setSteerFlagA(b(0));
+        break;
+    case Op::SteerFlagB:
+        entity.setSteerFlagB(b(0));
+        break;
+    case Op::SteerFlagC:
+        entity.setSteerFlagC(b(0));
+        break;
+    case Op::SteerFlagD:
+        entity.setSteerFlagD(b(0));
+        break;
+    case Op::SteerFlags:
+        entity.setSteerFlags(b(0), b(1));
+        break;
+    case Op::UprightTurn:
+        entity.setUprightTurn(b(0), n(1));
+        break;
+    case Op::SteerSpeedLimit:
+        entity.setSteerSpeedLimit(n(0));
+        break;
+    case Op::SteerForceLimit:
+        entity.setSteerForceLimit(n(0));
+        break;
+    case Op::SteerParamB:
+        entity.setSteerParamB(n(0));
+        break;
+    case Op::ControlParam:
+        entity.setControlParam(n(0));
+        break;
+    case Op::WalkerPreset:
+        entity.applyWalkerPreset();
+        break;
+    case Op::BodyOption:
+        entity.setBodyOption(b(0));
+        break;
+    case Op::SplashesOnWaterCrossing:
+        entity.setUpdateOption(b(0));
+        break;
+    case Op::BuoyancyOnWaves:
+        entity.setOptionB(b(0));
+        break;
+    case Op::FastUpdate:
+        entity.setFastUpdate(b(0));
+        break;
+    case Op::IgnoresEdges:
+        entity.setIgnoresEdges(b(0));
+        break;
+    case Op::SpareByte:
+        entity.setSpareByte(b(0));
+        break;
+    case Op::Density:
+        entity.setShapeFloat(f(0));
+        break;
+    case Op::Friction:
+        entity.setShapeIntA(f(0));
+        break;
+    case Op::Restitution:
+        entity.setShapeIntB(f(0));
+        break;
+    case Op::WaterLinearDamping:
+        entity.setBodyFloatA(f(0));
+        break;
+    case Op::AirLinearDamping:
+        entity.setBodyIntA(f(0));
+        break;
+    case Op::LinearDamping:
+        entity.setBodyParamsA(f(0));
+        break;
+    case Op::WaterAngularDamping:
+        entity.setBodyFloatB(f(0));
+        break;
+    case Op::AirAngularDamping:
+        entity.setBodyIntB(f(0));
+        break;
+    case Op::AngularDamping:
+        entity.setBodyParamsB(f(0));
+        break;
+    case Op::PassesWalls:
+        entity.setPassesWalls();
+        break;
+    case Op::BuoyancyPoint:
+        entity.addBuoyancyPoint(n(0), n(1));
+        break;
+    case Op::BuoyancyPointAt:
+        entity.addBuoyancyPointAt(Vector2(n(0), n(1)), n(2), n(3));
+        break;
+    case Op::BuoyancyTriangle:
+        entity.addBuoyancyTriangle(n(0), n(1), n(2));
+        break;
+    case Op::BloodAmount:
+        entity.setBloodAmount(f(0));
+        break;
+    case Op::Lifetime:
+        entity.setLifetime(n(0));
+        break;
+    case Op::DiesOnWall:
+        entity.setDiesOnWall();
+        break;
+    case Op::DamageScale:
+        entity.setDamageScale(n(0));
+        break;
+    case Op::Damage:
+        entity.setDamage(n(0));
+        break;
+    case Op::DamageAtLow:
+        entity.setDamageAtLow(n(0), n(1));
+        break;
+    case Op::DamageAtHigh:
+        entity.setDamageAtHigh(n(0), n(1));
+        break;
+    case Op::Inanimate:
+        entity.setInanimate(b(0));
+        break;
+    case Op::Player:
+        entity.setPlayer(b(0));
+        break;
+    case Op::FoodValue:
+        entity.setExtraValue(n(0));
+        break;
+    case Op::HitSpinRange:
+        entity.setHitSpinRange(f(0));
+        break;
+    case Op::BloodyMouth:
+        entity.createBloodyMouth(t(0), t(1), t(2), t(3));
+        break;
+    case Op::BloodyMouthDefault:
+        entity.createBloodyMouthDefault();
+        break;
+    case Op::PositionHistory:
+        entity.createPositionHistory();
+        break;
+    case Op::ClearRules:
+        entity.createInteractionRules();
+        break;
+    case Op::RuleAny:
+        entity.addInteractionRuleAny(static_cast<int>(n(0)), static_cast<int>(n(1)), static_cast<int>(n(2)));
+        break;
+    case Op::NamedRule:
+        entity.addInteractionRule(t(0), static_cast<int>(n(1)), static_cast<int>(n(2)), b(3), static_cast<int>(n(4)));
+        break;
+    case Op::EvadePlayer: {
+        ControllerSpec evade;
+        evade.kind = "Evade";
+        evade.affects.push_back({AffectSpec::kCondition, "player", static_cast<int>(n(0))});
+        evade.maxSpeed = n(1);
+        evade.accel = n(2);
+        attachController(entity, evade);
+        break;
+    }
+    case Op::DisplayNameKey:
+    case Op::EatenSound2:
+    case Op::EatenSound2Volume:
+    case Op::EatenSoundVolume:
+    case Op::DeathSound:
+    case Op::Sound4:
+    case Op::AnimSpeedThresholds:
+    case Op::AnimBlendTime:
+    case Op::DeathEffectBurst:
+    case Op::DeathEffectSplash:
+    case Op::ScriptDamageFlag:
+    case Op::EatSoundFlag:
+    case Op::SwimBiteAnim:
+    case Op::TalkingAnim:
+    case Op::AirBubbleEmitter:
+    case Op::AirBubbleBoneName:
+    case Op::AirBubbleOffset:
+    case Op::AirBubbleRates:
+    case Op::AirBubbleLifetimeRange:
+    case Op::BloodImage:
+    case Op::Eyes:
+    case Op::Repulsor:
+    case Op::MouthState:
+    case Op::AimPoint:
+    case Op::SoundSet:
+        leaveForLater();
+        break;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ElementEntity> CatalogueRecipe::create(const ElementEntityDefs& registry, const std::string& name,
+                                                       const std::string& base)
+{
+    if (base.empty()) {
+        auto entity = std::make_shared<ElementEntity>();
+        entity->setName(name, true);
+        return entity;
+    }
+    const ElementEntity* prototype = registry.getDefinitionPointer(base);
+    if (!prototype) {
+        assert(!"catalogue entry copies an unregistered base");
+        logTableFault(name, "its base '" + base + "' is not registered; entry left out");
+        return nullptr;
+    }
+    auto entity = std::make_shared<ElementEntity>(*prototype);
+    entity->setName(name, false);
+    return entity;
+}
+
+bool CatalogueRecipe::build(ElementEntityDefs& registry, const Row& row)
+{
+    const std::string base = row.base ? row.base : "";
+    std::shared_ptr<ElementEntity> entity = create(registry, row.name, base);
+    if (!entity)
+        return false;
+
+    std::string key = row.displayKey ? row.displayKey : "";
+    if (key.empty() && base.empty()) {
+        std::string stem = row.name;
+        for (const char* ending : {"_base", "_slider", "_kill"}) {
+            const std::size_t length = std::strlen(ending);
+            if (stem.size() > length && stem.compare(stem.size() - length, length, ending) == 0) {
+                stem.erase(stem.size() - length);
+                break;
+            }
+        }
+        key = stem + "_disp";
+    }
+    if (!key.empty())
+        applySettings(*entity, "setDisplayNameKey(\"" + key + "\")");
+
+    applySettings(*entity, row.settings ? row.settings : "");
+    if (base.empty())
+        createSprite(*entity);
+    applyRules(*entity, row.rules ? row.rules : "");
+    applyControllers(*entity, row.controllers ? row.controllers : "");
+    queueEdibleKind(entity, row.edibleKind ? row.edibleKind : "");
+    registry.addDefinition(entity);
+    return true;
+}
+
+void CatalogueRecipe::applySettings(ElementEntity& entity, const std::string& settings)
+{
+    for (const std::string& item : splitTopLevel(settings, ";,")) {
+        Setting setting;
+        if (!parseSetting(item, setting) || !argsFit(setting)) {
+            assert(!"catalogue setting the recipe cannot read");
+            logTableFault(entity.getName(), "cannot read the setting '" + item + "'");
+            continue;
+        }
+        applySetting(entity, setting);
+    }
+}
+
+void CatalogueRecipe::applyRules(ElementEntity& entity, const std::string& rules)
+{
+    for (const std::string& item : splitTopLevel(rules, ";")) {
+        if (item == "(emptied)") {
+            entity.createInteractionRules();
+            continue;
+        }
+        const std::vector<std::string> parts = splitTopLevel(item, ":");
+        double list = -1.0;
+        double code = -1.0;
+        const int condition = parts.size() >= 4 ? sizeConditionFromName(parts[2]) : -1;
+        const bool readable = (parts.size() == 4 || (parts.size() == 5 && parts[4] == "d")) &&
+                              parseNumber(parts[0], list) && parseNumber(parts[3], code) && condition >= 0 &&
+                              (list == 0.0 || list == 1.0) && code >= 0.0 && code <= 5.0;
+        if (!readable) {
+            assert(!"catalogue rule the recipe cannot read");
+            logTableFault(entity.getName(), "cannot read the rule '" + item + "'");
+            continue;
+        }
+        if (parts[1] == "any")
+            entity.addInteractionRuleAny(condition, static_cast<int>(code), static_cast<int>(list));
+        else
+            entity.addInteractionRule(parts[1], condition, static_cast<int>(code), parts.size() == 5,
+                                      static_cast<int>(list));
+    }
+}
+
+void CatalogueRecipe::applyControllers(ElementEntity& entity, const std::string& controllers)
+{
+    for (const std::string& item : splitTopLevel(controllers, ";")) {
+        ControllerSpec spec;
+        if (!parseController(item, spec)) {
+            assert(!"catalogue controller the recipe cannot read");
+            logTableFault(entity.getName(), "cannot read the controller '" + item + "'");
+            continue;
+        }
+        attachController(entity, spec);
+    }
+}
+
+void CatalogueRecipe::queueEdibleKind(const std::shared_ptr<ElementEntity>& entity, const std::string& edibleKind)
+{
+    auto unquote = [](std::string text) {
+        text = trim(text);
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
+        return text;
+    };
+    const std::string kind = trim(edibleKind);
+    if (kind.empty() || kind == "no alias" || kind == "none")
+        return;
+    EatenEntityDefs* kinds = EatenEntityDefs::getInstance();
+    if (kind == "own") {
+        kinds->addEatenEntity(entity->getName(), entity);
+    } else if (kind.compare(0, 8, "own, as ") == 0) {
+        kinds->addEatenEntity(unquote(kind.substr(8)), entity);
+    } else if (kind.compare(0, 3, "as ") == 0) {
+        kinds->addEatenEntityAlias(unquote(kind.substr(3)), entity);
+    } else {
+        assert(!"catalogue edible kind the recipe cannot read");
+        logTableFault(entity->getName(), "cannot read the edible kind '" + kind + "'");
+    }
+}
+
+void CatalogueRecipe::createSprite(ElementEntity&) { leaveForLater(); }
+
+int CatalogueRecipe::sizeConditionFromName(const std::string& name)
+{
+    static const char* const kNames[] = {"none", "all", "smaller", "smallerequal", "larger", "largerequal"};
+    for (int i = 0; i < 6; ++i) {
+        if (name == kNames[i])
+            return i;
+    }
+    return -1;
+}
+
+int CatalogueRecipe::getUnsupportedCount() { return s_unsupportedCount; }
+
+void CatalogueRecipe::resetUnsupportedCount() { s_unsupportedCount = 0; }
