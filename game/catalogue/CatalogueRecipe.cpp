@@ -1008,7 +1008,7 @@ bool CatalogueRecipe::build(ElementEntityDefs& registry, const Row& row)
 
 void CatalogueRecipe::applySettings(ElementEntity& entity, const std::string& settings)
 {
-    for (const std::string& item : splitTopLevel(settings, ";,")) {
+    for (const std::string& item : splitSettings(settings)) {
         Setting setting;
         if (!parseSetting(item, setting) || !argsFit(setting)) {
             assert(!"catalogue setting the recipe cannot read");
@@ -1084,6 +1084,11 @@ void CatalogueRecipe::queueEdibleKind(const std::shared_ptr<ElementEntity>& enti
 }
 
 void CatalogueRecipe::createSprite(ElementEntity&) { leaveForLater(); }
+
+std::vector<std::string> CatalogueRecipe::splitSettings(const std::string& settings)
+{
+    return splitTopLevel(settings, ";,");
+}
 
 int CatalogueRecipe::sizeConditionFromName(const std::string& name)
 {

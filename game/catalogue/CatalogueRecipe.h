@@ -59,6 +59,9 @@ public:
     // R5 for a new entry: the display sprite from its look.
     static void createSprite(ElementEntity& entity);
 
+    // The settings of a text, split where the recipe splits them.
+    static std::vector<std::string> splitSettings(const std::string& settings);
+
     // The size condition of a name ("none", "all", "smaller", "smallerequal", "larger",
     // "largerequal"), or -1.
     static int sizeConditionFromName(const std::string& name);
