@@ -8,6 +8,7 @@
 #include "game/effects/BloodyMouth.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/Skeleton.h"
+#include "game/entities/SkeletonInstance.h"
 #include "game/entities/SkeletonManager.h"
 #include "pzui/Colour.h"
 #include "pzui/ImageMaps.h"
