@@ -78,6 +78,8 @@ enum class Op {
     BuoyancyPoint,
     BuoyancyPointAt,
     BuoyancyTriangle,
+    BuoyancyRing,
+    SteeringPreset,
     // Life and damage.
     BloodAmount,
     Lifetime,
@@ -111,6 +113,7 @@ enum class Op {
     MouthState,
     AimPoint,
     SoundSet,
+    PlantSway,
     // Rules and the one controller the short forms of the first variants spell out.
     ClearRules,
     RuleAny,
@@ -209,6 +212,9 @@ const Word kOperations[] = {
     {"createAimPoint", Op::AimPoint, 0, {}},
     {"createSoundSet", Op::SoundSet, 0, {}},
     {"createInteractionRules", Op::ClearRules, 0, {}},
+    // A new swaying plant: its image-map cell, grid columns and rows, the six wave parameters and
+    // the anchor fraction.
+    {"PlantSway", Op::PlantSway, 0, {}},
 };
 
 // The tables' short forms. Where one form begins another, the longer is listed first.
@@ -236,6 +242,7 @@ const Word kShortForms[] = {
     {"burst death", Op::DeathEffectBurst, 0, {}},
     {"burst", Op::DeathEffectBurst, 0, {}},
     {"splash off", Op::SplashesOnWaterCrossing, 1, {0}},
+    {"splash on", Op::SplashesOnWaterCrossing, 1, {1}},
     {"splash", Op::DeathEffectSplash, 0, {}},
     {"waves on", Op::BuoyancyOnWaves, 1, {1}},
     {"growth", Op::FoodValue, 0, {}},
@@ -254,6 +261,21 @@ const Word kShortForms[] = {
     {"friction", Op::Friction, 0, {}},
     {"density", Op::Density, 0, {}},
     {"buoyancy centre", Op::BuoyancyPoint, 0, {}},
+    {"centre", Op::BuoyancyPoint, 0, {}},
+    {"triangle", Op::BuoyancyTriangle, 0, {}},
+    // Points at equal angles half a width from the centre, the first straight ahead.
+    {"ring", Op::BuoyancyRing, 0, {}},
+    {"linear in water", Op::WaterLinearDamping, 0, {}},
+    {"linear out of water", Op::AirLinearDamping, 0, {}},
+    {"linear", Op::LinearDamping, 0, {}},
+    {"angular in water", Op::WaterAngularDamping, 0, {}},
+    {"angular out of water", Op::AirAngularDamping, 0, {}},
+    {"angular", Op::AngularDamping, 0, {}},
+    {"restitution", Op::Restitution, 0, {}},
+    {"spin range", Op::HitSpinRange, 0, {}},
+    {"preset", Op::SteeringPreset, 0, {}},
+    {"swim-bite animation", Op::SwimBiteAnim, 0, {}},
+    {"passes walls", Op::PassesWalls, 0, {}},
     {"cleared", Op::ClearRules, 0, {}},
     {"(emptied)", Op::ClearRules, 0, {}},
     {"pass", Op::RuleAny, 3, {1, 0, 0}},
@@ -401,6 +423,12 @@ bool parseSetting(const std::string& item, Setting& setting)
         return true;
     }
 
+    // "(x, y) (f, l)": a buoyancy point at an offset in widths.
+    if (!item.empty() && item[0] == '(' && item != "(emptied)") {
+        setting.op = Op::BuoyancyPointAt;
+        return parseArgs(item, setting.args);
+    }
+
     std::size_t nameEnd = 0;
     while (nameEnd < item.size() &&
            (std::isalnum(static_cast<unsigned char>(item[nameEnd])) || item[nameEnd] == '_' || item[nameEnd] == ':'))
@@ -471,7 +499,10 @@ bool argsFit(const Setting& setting)
     case Op::AimPoint:
     case Op::SoundSet:
     case Op::ClearRules:
+    case Op::SteeringPreset:
         return shape({});
+    case Op::PlantSway:
+        return shape({true, false, false, false, false, false, false, false, false, false});
     case Op::DisplayNameKey:
     case Op::EatenSound:
     case Op::EatenSound2:
@@ -491,6 +522,7 @@ bool argsFit(const Setting& setting)
         return shape({false, false, false, false});
     case Op::AnimSpeedThresholds:
     case Op::BuoyancyTriangle:
+    case Op::BuoyancyRing:
     case Op::RuleAny:
     case Op::EvadePlayer:
         return shape({false, false, false});
@@ -864,6 +896,20 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::BuoyancyTriangle:
         entity.addBuoyancyTriangle(n(0), n(1), n(2));
         break;
+    case Op::BuoyancyRing:
+        for (int i = 0; i < static_cast<int>(n(0)); ++i) {
+            Vector2 offset(0.5, 0.0);
+            offset.setAngle(i * 360.0 / n(0));
+            entity.addBuoyancyPointAt(offset, n(1), n(2));
+        }
+        break;
+    case Op::SteeringPreset:
+        entity.setUpright(true);
+        entity.setSteerFlag(false);
+        entity.setSteerFlag2(false);
+        entity.setSteerSpeedLimit(300.0);
+        entity.setSteerForceLimit(1200.0);
+        break;
     case Op::BloodAmount:
         entity.setBloodAmount(f(0));
         break;
@@ -949,6 +995,7 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::MouthState:
     case Op::AimPoint:
     case Op::SoundSet:
+    case Op::PlantSway:
         leaveForLater();
         break;
     }
@@ -1025,6 +1072,11 @@ void CatalogueRecipe::applyRules(ElementEntity& entity, const std::string& rules
     for (const std::string& item : splitTopLevel(rules, ";")) {
         if (item == "(emptied)") {
             entity.createInteractionRules();
+            continue;
+        }
+        // The short forms of rules ("pass", "\"player\" cond 2 code 1 list 0", ...) are settings.
+        if (item.find(':') == std::string::npos || item[0] == '"') {
+            applySettings(entity, item);
             continue;
         }
         const std::vector<std::string> parts = splitTopLevel(item, ":");

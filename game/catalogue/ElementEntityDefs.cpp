@@ -75,8 +75,6 @@ void ElementEntityDefs::finalizeDefinitions()
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }
 
-void ElementEntityDefs::addBaseDefinitions() { loadEntityIntersections(); }
-
 void ElementEntityDefs::addLevelVariants1() {}
 
 void ElementEntityDefs::addLevelVariants2() {}

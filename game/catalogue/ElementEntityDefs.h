@@ -28,6 +28,8 @@ public:
     // The same filing, under the name the level tests use.
     void registerDefinition(const std::shared_ptr<ElementEntity>& prototype) { addDefinition(prototype); }
     int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }
+    // Every prototype by name, in name order.
+    const std::map<std::string, std::shared_ptr<ElementEntity>>& getDefinitions() const { return m_definitions; }
 
     // Every rule's and every controller filter's type name becomes a type id (names no
     // definition bears stay -1), and the type of "shark" becomes the player type.
