@@ -75,10 +75,6 @@ void ElementEntityDefs::finalizeDefinitions()
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }
 
-void ElementEntityDefs::addLevelVariants1() {}
-
-void ElementEntityDefs::addLevelVariants2() {}
-
 // Entities cannot make their own skeleton instance, nor plants their grid, yet: nothing to prepare.
 void ElementEntityDefs::createSkeletonInstances() {}
 

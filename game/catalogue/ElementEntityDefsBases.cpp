@@ -51,6 +51,15 @@ struct SwayRow {
     double anchor;
 };
 
+// A copy of a registered base for one level or role: its changes in the order made, in the
+// recipe's short forms, and the kind it counts as ("none" for none).
+struct VariantRow {
+    const char* name;
+    const char* base;
+    const char* changes;
+    const char* edibleKind;
+};
+
 // The crab's walk, the one walking creature of this builder.
 const char* const kCrabWalker = "setUpright(true), setSteerFlag(true), setSteerFlag2(false), "
                                 "setSteerFlags(true, false), setSteerFlagD(true), "
@@ -284,6 +293,77 @@ const char* const kRegistrationOrder[] = {
     "coconut_base",
 };
 
+const VariantRow kFirstVariants[] = {
+    {"biologist_lab1", "biologist_base", "inanimate, still steering, fast update, pass", R"(as "biologist_base")"},
+    {"biologist_lab2", "biologist_base", "pass, evade (4, 0.75, 20)", R"(as "biologist_base")"},
+    {"biologist_barrel1", "biologist_base", "fast update, evade (4, 0.1, 1)", R"(as "biologist_base")"},
+    {"biologist_grass2", "biologist_base", "inanimate, fast update, pass", R"(as "biologist_base")"},
+    {"biologist_lifeguard1", "biologist_base", R"(key "lifeguard_disp", inanimate, still steering, pass)",
+     R"(as "biologist_base")"},
+    {"kid_sink1", "kid_base", "inanimate, fast update, still steering, pass", "none"},
+    {"fisherman_fisherman1", "fisherman_base", "inanimate, still steering, pass", R"(as "fisherman_base")"},
+    {"fisherman_pier1", "fisherman_base", "none", R"(as "fisherman_base")"},
+    {"fisherman_pier2", "fisherman_base", "growth x3", R"(as "fisherman_base")"},
+    {"bucket_pier1", "bucket_base",
+     "animate, density 0.5, buoyancy centre (3000, -300), splash off, waves on, friction 0.2, blood 0, cleared",
+     R"(as "bucket_base")"},
+    {"woodenbarrel_barrel1small", "woodenbarrel_base", "growth x1", R"(as "woodenbarrel_base")"},
+    {"woodenbarrel_barrel1large", "woodenbarrel_base", "growth x2", R"(as "woodenbarrel_base")"},
+    {"woodenbarrel_normal", "woodenbarrel_base", "growth x1, inanimate", R"(as "woodenbarrel_base")"},
+    {"woodenbarrel_plankton1a", "woodenbarrel_base", "growth x1", R"(as "woodenbarrel_base")"},
+    {"woodenbarrel_pier1", "woodenbarrel_base", "growth x1", R"(as "woodenbarrel_base")"},
+    {"woodencrate_normal", "woodencrate_base", "growth x1", R"(as "woodencrate_base")"},
+    {"woodencratesquare_normal", "woodencratesquare_base", "friction 0.5", R"(as "woodencrate_base")"},
+    {"rubberducky_normal", "rubberducky_base", "none", R"(as "rubberducky_base")"},
+    {"rubberducky_ducky1", "rubberducky_base", R"(cleared, "player" cond 2 code 1 list 0, pass)",
+     R"(as "rubberducky_base")"},
+    {"lifering_normal", "lifering_base", "none", R"(as "lifering_base")"},
+    {"lifevest_normal", "lifevest_base", "none", R"(as "lifevest_base")"},
+    {"log_coconut2", "log_base",
+     R"(inanimate, damage 329.2, "player" cond 2 code 3 flag list 1, "coconut_base" cond 1 code 2 list 1)",
+     R"(as "log_base")"},
+    {"log_static", "log_base", "inanimate, cleared, pass", R"(as "log_base")"},
+    {"doubloon_static", "doubloon_base", "inanimate, cleared, pass", R"(as "doubloon_base")"},
+    {"humanskull_static", "humanskull_base", "inanimate, cleared, pass", R"(as "humanskull_base")"},
+    {"humanskull_physic_grownorm", "humanskull_physic", "growth x1", R"(as "humanskull_base")"},
+    {"goldbar_static", "goldbar_base", "inanimate, cleared, pass", R"(as "goldbar_base")"},
+    {"fishfood_sink1a", "fishfood_base", "buoyancy centre (2000, -700)", R"(as "fishfood_base")"},
+    {"fishfood_sink1b", "fishfood_base", "buoyancy centre (1000, -200)", R"(as "fishfood_base")"},
+    {"tricorn_static", "tricorn_base", "inanimate, cleared, pass", R"(as "tricorn_base")"},
+    {"anchor_static", "anchor_base", "inanimate, cleared, pass", R"(as "anchor_base")"},
+    {"cutlass_static", "cutlass_base", "inanimate, cleared, pass", R"(as "cutlass_base")"},
+    {"helmet_static", "helmet_base", "inanimate", R"(as "helmet_base")"},
+    {"beerbottle_static", "beerbottle_base", "inanimate", R"(as "beerbottle_base")"},
+    {"bottlecap_static", "bottlecap_base", "inanimate", R"(as "bottlecap_base")"},
+    {"starfish_static", "starfish_base", "inanimate", R"(as "starfish_base")"},
+    {"house_static", "house_base", "inanimate", R"(as "house_base")"},
+    {"house2_static", "house2_base", "inanimate", R"(as "house2_base")"},
+    {"house3_static", "house3_base", "inanimate", R"(as "house3_base")"},
+    {"house_sink1a", "house_base", R"("missile_base" cond 1 code 1 list 0, inanimate)", R"(as "house_base")"},
+    {"house2_sink1a", "house2_base", R"("missile_base" cond 1 code 1 list 0, inanimate)", R"(as "house2_base")"},
+    {"house3_sink1a", "house3_base", R"("missile_base" cond 1 code 1 list 0, inanimate)", R"(as "house3_base")"},
+    {"aquariumbuilding_dolphin2", "aquariumbuilding_base", "inanimate", R"(as "aquariumbuilding_base")"},
+    {"popcan_static", "popcan_base", "inanimate", R"(as "popcan_base")"},
+    {"mine_mines1", "mine_base", "inanimate, damage 350, burst death, any cond 1 code 5 list 0", R"(as "mine_base")"},
+    {"mine_pac1", "mine_base", "inanimate, damage 500, burst death, any cond 1 code 5 list 0", R"(as "mine_base")"},
+    {"coconut_1", "coconut_base", "none", R"(as "coconut_base")"},
+    {"palmtree_barrel1", "palmtree_base", "growth x2", R"(as "palmtree_base")"},
+    {"lifeguardtower_nocollide", "lifeguardtower_base", "none", R"(as "lifeguardtower_base")"},
+    {"lifeguardtower_collide", "lifeguardtower_base", R"("player" cond 2 code 1 list 0)",
+     R"(as "lifeguardtower_base")"},
+    {"lighthouse_collide", "lighthouse_base", R"("player" cond 2 code 1 list 0)", R"(as "lighthouse_base")"},
+    {"lighthouse_nocollide", "lighthouse_base", "pass", R"(as "lighthouse_base")"},
+    {"lighthouse_sink1a", "lighthouse_base", R"("missile_base" cond 1 code 1 list 0, pass)", R"(as "lighthouse_base")"},
+    {"clam_plankton1", "clam_base", "pass", R"(as "clam_base")"},
+    {"clam_normal", "clam_base", "pass", R"(as "clam_base")"},
+    {"oyster_clampdown1", "oyster_base", "damage 2160, pass", R"(as "oyster_base")"},
+    {"oyster_clampdown3", "oyster_base", "damage 130.8, pass", R"(as "oyster_base")"},
+    {"treasurechest_open_static", "treasurechest_open_base", "pass", R"(as "treasurechest")"},
+    {"treasurechest_open_physic", "treasurechest_open_base", "animate, buoyancy centre (3500, -1500), friction 0.2",
+     R"(as "treasurechest")"},
+    {"treasurechest_close_static", "treasurechest_close_base", "pass", R"(as "treasurechest")"},
+};
+
 const ObjectRow* findObject(const char* name)
 {
     for (const ObjectRow& row : kObjects) {
@@ -367,4 +447,6 @@ void ElementEntityDefs::addBaseDefinitions()
     }
     // The variants copied from here on carry the overridden geometry of their bases.
     loadEntityIntersections();
+    for (const VariantRow& variant : kFirstVariants)
+        CatalogueRecipe::build(*this, {variant.name, variant.base, "", variant.changes, "", "", variant.edibleKind});
 }
