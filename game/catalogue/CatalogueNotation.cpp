@@ -10,8 +10,6 @@ namespace CatalogueNotation {
 
 namespace {
 
-int s_leftForLater = 0;
-
 const char* const kFillerWords[] = {"at", "cond", "code", "list", "flag", "own", "copy", "of"};
 
 } // namespace
@@ -25,7 +23,6 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// Splits at the separators that stand outside brackets and quotes; empty items are dropped.
 std::vector<std::string> splitTopLevel(const std::string& text, const char* separators)
 {
     std::vector<std::string> items;
@@ -57,7 +54,6 @@ std::vector<std::string> splitTopLevel(const std::string& text, const char* sepa
     return kept;
 }
 
-// The whole token as a double in the C locale, exactly as written.
 bool parseNumber(const std::string& token, double& out)
 {
     if (token.empty())
@@ -70,8 +66,6 @@ bool parseNumber(const std::string& token, double& out)
     return result.ec == std::errc() && result.ptr == last;
 }
 
-// Numbers, quoted texts and true/false, with brackets, commas, slashes and filler words dropped.
-// A number may carry a leading 'x' ("growth x3").
 bool parseArgs(const std::string& text, std::vector<Arg>& args)
 {
     std::size_t i = 0;
@@ -119,10 +113,6 @@ void logFault(const std::string& entry, const std::string& what)
     KEngine::logMessage("%s", ("catalogue entry '" + entry + "': " + what).c_str());
 }
 
-void leaveForLater() { ++s_leftForLater; }
-
-int getLeftForLaterCount() { return s_leftForLater; }
-
-void resetLeftForLater() { s_leftForLater = 0; }
+void leaveForLater() {}
 
 } // namespace CatalogueNotation

@@ -25,10 +25,8 @@ bool parseArgs(const std::string& text, std::vector<Arg>& args);
 // One log line naming the entry: the tables hold something the recipe cannot read.
 void logFault(const std::string& entry, const std::string& what);
 
-// Counts a setting or controller left out because the entity or controller it configures does
-// not offer it yet.
+// The one place where a setting or controller is left out because the entity or controller it
+// configures does not offer it yet; its arguments stay in the tables.
 void leaveForLater();
-int getLeftForLaterCount();
-void resetLeftForLater();
 
 } // namespace CatalogueNotation

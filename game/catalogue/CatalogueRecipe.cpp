@@ -143,7 +143,3 @@ int CatalogueRecipe::sizeConditionFromName(const std::string& name)
     }
     return -1;
 }
-
-int CatalogueRecipe::getUnsupportedCount() { return getLeftForLaterCount(); }
-
-void CatalogueRecipe::resetUnsupportedCount() { resetLeftForLater(); }

@@ -66,9 +66,4 @@ public:
     // The size condition of a name ("none", "all", "smaller", "smallerequal", "larger",
     // "largerequal"), or -1.
     static int sizeConditionFromName(const std::string& name);
-
-    // How many settings and controllers were left out so far because the entity or controller
-    // they configure does not offer them yet (their arguments stay in the tables).
-    static int getUnsupportedCount();
-    static void resetUnsupportedCount();
 };

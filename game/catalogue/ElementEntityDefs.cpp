@@ -4,6 +4,7 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
+#include "game/entities/SkeletonInstance.h"
 #include "pzui/Paths.h"
 
 ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
@@ -75,7 +76,14 @@ void ElementEntityDefs::finalizeDefinitions()
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }
 
-// Entities cannot make their own skeleton instance, nor plants their grid, yet: nothing to prepare.
-void ElementEntityDefs::createSkeletonInstances() {}
+void ElementEntityDefs::createSkeletonInstances()
+{
+    for (auto& definition : m_definitions) {
+        ElementEntity& prototype = *definition.second;
+        if (prototype.getSkeleton() && !prototype.getSkeletonInstance())
+            prototype.setSkeletonInstance(std::make_unique<SkeletonInstance>(prototype.getSkeleton()));
+    }
+}
 
+// Swaying plants have no grid to build yet.
 void ElementEntityDefs::createPlantSwayGrids() {}

@@ -25,7 +25,7 @@ public:
     ElementEntity* getDefinitionPointer(const std::string& name) const;
     // Files a finished prototype under its current name, replacing one of the same name.
     void addDefinition(const std::shared_ptr<ElementEntity>& prototype);
-    // The same filing, under the name the level tests use.
+    // addDefinition by another name.
     void registerDefinition(const std::shared_ptr<ElementEntity>& prototype) { addDefinition(prototype); }
     int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }
     // Every prototype by name, in name order.

@@ -4,6 +4,7 @@
 #include "game/entities/ElementEntity.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/Skeleton.h"
+#include "game/entities/SkeletonInstance.h"
 #include "game/entities/SkeletonManager.h"
 #include "pzui/ImageMaps.h"
 #include "tests/pzui/ImageMapFixture.h"
@@ -58,6 +59,15 @@ TEST_F(ElementEntityDefsNaturalSizeTest, SkeletonDrawnKindsAreMeasuredWhenDefine
     }
     // Kinds drawn by a skeleton the manager lacks keep the default size.
     EXPECT_EQ(catalogue->getDefinition("clownfish_base")->getNaturalWidth(), 50);
+
+    // The instances are made on request, once.
+    catalogue->createSkeletonInstances();
+    const SkeletonInstance* instance = fish.getSkeletonInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getSkeleton(), fish.getSkeleton());
+    catalogue->createSkeletonInstances();
+    EXPECT_EQ(fish.getSkeletonInstance(), instance);
+    EXPECT_EQ(catalogue->getDefinition("clownfish_base")->getSkeletonInstance(), nullptr);
 }
 
 } // namespace
