@@ -91,6 +91,8 @@ Scene& scene()
     std::string pattern = (std::filesystem::temp_directory_path() / "zolvane-skeleton-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()))
         shared->folder = pattern + "/";
+    // The drawing asks the player's options; they are read from a folder of the run's own.
+    setenv("XDG_DATA_HOME", shared->folder.c_str(), 1);
     writeSheet(shared->folder + "parts.png");
     shared->sheet = std::make_unique<ImageMap>(shared->folder, "parts.png");
     for (int cell = 0; cell < kCellsAcross * kCellsDown; ++cell) {
@@ -306,6 +308,75 @@ void BM_PoseAndDraw200Creatures(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PoseAndDraw200Creatures)->Unit(benchmark::kMillisecond);
+
+// The same shoal, each creature animated through its own state as the level update does it: the
+// swim picker, the animation clock, and the posing (every frame when forced, else once per update
+// period).
+struct EntityShoal {
+    std::vector<std::unique_ptr<Skeleton>> skeletons = makeCreatures();
+    std::vector<std::unique_ptr<ElementEntity>> creatures;
+
+    EntityShoal()
+    {
+        for (int i = 0; i < kCreatureCount; ++i) {
+            auto creature = std::make_unique<ElementEntity>();
+            creature->setSkeleton(skeletons[static_cast<std::size_t>(i % kSkeletonCount)].get(), false);
+            creature->initSkeleton();
+            creature->setPosition(Vector2(40 + (i * 37) % 720, 40 + (i * 53) % 520));
+            creature->setAngle((i * 29) % 360);
+            creature->setAnim(i % 3 == 0 ? 0 : 2, 1.0f + (i % 4) * 0.25f, (i % 10) * 0.1f, true);
+            if (i % 5 == 0) {
+                SkeletonAnimState* animation = creature->getSkeletonAnimState();
+                animation->playOverrideBlend(5, 1.0f, true, 0.1f, *creature->getSkeletonInstance());
+                animation->startOverrideBlendIn(0.2);
+            }
+            creatures.push_back(std::move(creature));
+        }
+    }
+
+    void animate(bool force)
+    {
+        for (const auto& creature : creatures) {
+            creature->pickSwimAnimation();
+            creature->updateAnimation(force);
+        }
+    }
+};
+
+void BM_EntityAnimate200CreaturesPosingEveryFrame(benchmark::State& state)
+{
+    scene();
+    EntityShoal shoal;
+    for (auto _ : state)
+        shoal.animate(true);
+}
+BENCHMARK(BM_EntityAnimate200CreaturesPosingEveryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EntityAnimate200CreaturesThrottled(benchmark::State& state)
+{
+    scene();
+    EntityShoal shoal;
+    for (auto _ : state)
+        shoal.animate(false);
+}
+BENCHMARK(BM_EntityAnimate200CreaturesThrottled)->Unit(benchmark::kMicrosecond);
+
+void BM_EntityAnimateAndDraw200Creatures(benchmark::State& state)
+{
+    Scene& shared = scene();
+    EntityShoal shoal;
+    Camera camera;
+    camera.setPosition(Vector2(400, 300));
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, 800, 600, false, LayerDrawState());
+    for (auto _ : state) {
+        shoal.animate(true);
+        for (const auto& creature : shoal.creatures)
+            creature->draw(view);
+        shared.window->flipBackBuffer();
+    }
+}
+BENCHMARK(BM_EntityAnimateAndDraw200Creatures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

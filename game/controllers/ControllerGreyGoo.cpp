@@ -3,6 +3,7 @@
 #include "game/app/input/IOSGameController.h"
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/GameWindow.h"
 #include "pzui/Input.h"
 #include "pzui/MultiTouchTracker.h"
 #include "pzui/StringTable.h"
@@ -19,6 +20,7 @@ constexpr double kBoostNeed = 0.25;
 // Game controller buttons A, B, X and Y boost; the handheld controller has eight buttons.
 constexpr int kBoostButtons = 4;
 constexpr int kHandheldButtons = 8;
+constexpr int kTouchControlMethod = 2;
 
 bool boostButtonDown(const PZUI::Input& input, int controller)
 {
@@ -116,7 +118,15 @@ void ControllerGreyGoo::steer()
 void ControllerGreyGoo::steerByControlMethod()
 {
     updateMouthTarget();
-    steerByInput();
+    if (Options::getInstance()->getEffectiveControlMethodType() != kTouchControlMethod) {
+        steerByInput();
+        return;
+    }
+    const PZUI::Input& input = *PZUI::Input::getInstance();
+    const GameWindow* gameWindow = GameWindow::getRunning();
+    const bool pausePressed = gameWindow && gameWindow->isPauseButtonPressed();
+    const bool held = (input.isLeftButtonDown() || input.isRightButtonDown()) && !pausePressed;
+    steerByTouch(held, input.getMouseX(), input.getMouseY());
 }
 
 void ControllerGreyGoo::updateBoostInput()

@@ -73,8 +73,9 @@ public:
     void setMaxBoostEnergy(double energy) { m_maxBoostEnergy = energy; }
     double getMaxBoostEnergy() const { return m_maxBoostEnergy; }
     bool isBoosting() const { return m_boosting; }
-    // The spray the creature throws at the water surface.
-    void emitSurfaceFoam() {}
+    // The spray a fast creature throws where it swims through the water surface: at most two
+    // particles per frame into the drift engine of the water area at its position.
+    void emitSurfaceFoam();
     // Refills the energy and decides whether the boost is on in this frame.
     void updateBoostInput();
     // The boost input of the control method and input mode is held.
@@ -127,9 +128,27 @@ public:
     void turnByInput(const Vector2& input, const Vector2& steering);
     // Pushes the body toward the velocity the steering asks for, never braking it below its speed.
     void pushToward(const Vector2& steering, double accel, double speedLimit);
-    // Device steering for every control method: the touch scheme of a tablet is not built, and on
-    // this platform its pointer is the mouse.
+    // Device steering, or touch steering under the touch control method, whose pointer is the
+    // mouse on this platform: held while the left or right button is down.
     void steerByControlMethod();
+
+    // Touch steering.
+    // One frame: while held, the place under the pointer (x, y in window pixels) becomes the goal,
+    // or the creature there when it can be chased; then the goal is followed.
+    void steerByTouch(bool held, int x, int y);
+    // Keeps or ends a point goal (reached, passed, landed after a leap, or 1.2 s after release),
+    // then steers toward it.
+    void followTouchPoint();
+    // The target, with a margin, lies outside the view of the own creature's camera.
+    bool isOutsideView(const ElementEntity& target) const;
+    // Seeks the point, slowing over the last 60 units, or coasts when not active.
+    void steerToPoint(const Vector2& point, bool active);
+    int getTouchState() const { return m_touchState; }
+    bool isTouchPointActive() const { return m_touchPointActive; }
+    bool isTouchTargetActive() const { return m_touchTargetActive; }
+    std::shared_ptr<ElementEntity> getTouchTarget() const { return m_touchTarget.lock(); }
+    const Vector2& getTouchPoint() const { return m_touchPoint; }
+    double getTouchTime() const { return m_touchTime; }
 
     void setInputMode(int mode) { m_inputMode = mode; }
     int getInputMode() const { return m_inputMode; }

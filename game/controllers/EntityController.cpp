@@ -3,11 +3,30 @@
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SizeConditions.h"
+#include "game/play/GameWindow.h"
 #include "game/world/ElementWall.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
 EntityController::~EntityController() = default;
+
+namespace {
+
+constexpr double kLongestElapsed = 100000.0;
+
+} // namespace
+
+double EntityController::getRunningTime()
+{
+    const GameWindow* gameWindow = GameWindow::getRunning();
+    return gameWindow ? gameWindow->getRunningTime() : 0.0;
+}
+
+double EntityController::elapsedSince(double start)
+{
+    double elapsed = getRunningTime() - start;
+    return clampDouble(elapsed, 0.0, kLongestElapsed);
+}
 
 void EntityController::setUpdatePeriod(double minimum, double maximum)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class AffectEntity;
 class Element;
 class ElementEntity;
 class Level;
+class XmlElement;
 
 // A movement behaviour of an entity. An entity holds an ordered list of them; every update each
 // one advances its think clock and re-evaluates its situation when the clock runs out, then bids a
@@ -85,12 +87,20 @@ public:
     virtual bool isReady() const { return true; }
     virtual void resolveAffectTypes();
     virtual void reserved43(int, int) {}
+    // The seven parameters, speeds as level units for the entity's width, then writeAffectXml. A
+    // few level names adjust speeds and target names on the way out; the controller is not changed.
+    virtual void writeXml(XmlElement& element, const std::string& levelName) const;
+    // One "affect" or "dontaffect" child per record, with the fixed additions of a few levels.
+    virtual void writeAffectXml(XmlElement& element, const std::string& levelName) const;
     virtual int getTypeId() const = 0;
     // A new controller of the same class, made by its copy constructor.
     virtual std::shared_ptr<EntityController> clone() const = 0;
 
     // Once per update of the entity, for every controller in list order.
     void update(bool firstMode, const EntityController* active);
+    // A "controller" document holding writeXml, saved to the path the caller gives. False, with
+    // one log line, when the file cannot be written.
+    bool exportXmlFile(const std::string& path, const std::string& levelName) const;
 
     double getThinkClock() const { return m_thinkClock; }
     double getThinkPeriod() const { return m_thinkPeriod; }
@@ -101,6 +111,11 @@ public:
     const std::vector<std::shared_ptr<AffectEntity>>& getAffectList() const { return m_affects; }
 
 protected:
+    // Seconds the running level has played, pauses not counted; 0 outside level play.
+    static double getRunningTime();
+    // A difference of two running times, clamped to 0..100000 before it is compared.
+    static double elapsedSince(double start);
+
     // Copies every parameter and runtime field; the affect records are shared, not copied.
     EntityController(const EntityController& other) = default;
     EntityController& operator=(const EntityController&) = delete;

@@ -29,3 +29,18 @@ int AirBubbleEngine::getActiveCount() const
     return static_cast<int>(std::count_if(m_bubbles.begin(), m_bubbles.end(),
                                           [](const AirBubbleParticle& bubble) { return bubble.active; }));
 }
+
+void AirBubbleEngine::clear()
+{
+    for (AirBubbleParticle& bubble : m_bubbles)
+        bubble.active = false;
+}
+
+const AirBubbleParticle* AirBubbleEngine::getActive(int index) const
+{
+    for (const AirBubbleParticle& bubble : m_bubbles) {
+        if (bubble.active && index-- == 0)
+            return &bubble;
+    }
+    return nullptr;
+}

@@ -29,6 +29,10 @@ public:
     AirBubbleParticle* spawn();
     void add(AirBubbleParticle* bubble);
     int getActiveCount() const;
+    // Every bubble free again.
+    void clear();
+    // The index-th active bubble in pool order; null outside 0..count-1.
+    const AirBubbleParticle* getActive(int index) const;
 
 private:
     std::vector<AirBubbleParticle> m_bubbles;

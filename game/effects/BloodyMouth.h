@@ -1,9 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+class BoneImage;
+class ElementEntity;
+class Matrix2x3f;
 
 // The blood drawn around a creature's mouth after a meal, on its jaw bones. So far it keeps the
-// joints and images it stains and the blood it holds, and draws nothing.
+// joints and images it stains and the blood it holds, and neither fades nor draws.
 class BloodyMouth {
 public:
     BloodyMouth() = default;
@@ -22,6 +27,12 @@ public:
     void addBlood(double amount) { m_blood += amount; }
     double getBlood() const { return m_blood; }
     const std::string& getUpperJaw() const { return m_upperJaw; }
+
+    // Once per update of its entity.
+    virtual void update(ElementEntity&) {}
+    // Called after each picture of the skeleton is drawn: the blood that belongs on that picture,
+    // through the entity's draw transform, at the view's alpha.
+    virtual void draw(const std::vector<BoneImage*>&, const Matrix2x3f&, const BoneImage&, float) {}
 
 private:
     std::string m_upperJaw;

@@ -45,6 +45,19 @@ void ParticleEngine::add(Particle* particle)
     m_active.push_back(index);
 }
 
+void ParticleEngine::clear()
+{
+    m_free.insert(m_free.end(), m_active.begin(), m_active.end());
+    m_active.clear();
+}
+
+const Particle* ParticleEngine::getActiveParticle(int index) const
+{
+    if (index < 0 || index >= getActiveCount())
+        return nullptr;
+    return &m_particles[static_cast<std::size_t>(m_active[static_cast<std::size_t>(index)])];
+}
+
 void ParticleEngine::update()
 {
     const double step = Timer::getFrameStep();

@@ -25,6 +25,8 @@ public:
     Particle* spawn();
     // Makes a spawned particle active (again at the end of the active list when it already was).
     void add(Particle* particle);
+    // Every particle free again, as when a level starts over.
+    void clear();
     // Advances every active particle by one update and returns the dead ones to the free list.
     virtual void update();
     // Null view: screen pixels.
@@ -36,6 +38,8 @@ public:
     int getParticleCount() const { return m_particleCount; }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     int getFreeCount() const { return static_cast<int>(m_free.size()); }
+    // The active particles, oldest first; null outside 0..count-1.
+    const Particle* getActiveParticle(int index) const;
 
     ParticleEngine(const ParticleEngine&) = delete;
     ParticleEngine& operator=(const ParticleEngine&) = delete;

@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+class AirBloodEngine;
 class AirBubbleEngine;
+class DriftParticleEngine;
 class ElementEntity;
+class EntityController;
 class ElementWater;
 class LayerView;
 class Matrix2x3;
@@ -15,11 +18,12 @@ struct LayerDrawState;
 // The water areas of one level, one per water element of its files; the level owns it. Each area
 // borrows four particle engines from the shared pools while its sub-level is current and gives
 // them back when the game moves on. So far an area keeps its rectangle and look settings, answers
-// depth questions from its resting surface, and draws nothing.
+// depth questions from its resting surface, borrows only its drift engine, and draws nothing.
 class WaterAreas {
 public:
     WaterAreas() = default;
-    virtual ~WaterAreas() = default;
+    // Gives the engines back.
+    virtual ~WaterAreas();
 
     // Every area takes its pooled engines; the game window calls it for the current sub-level.
     virtual void acquireEngines();
@@ -29,7 +33,7 @@ public:
     // Copies what the area needs from the element: its absolute corners (the first one's y is
     // the resting surface) and its look settings. Keeps no reference to the element.
     void addWaterArea(const std::shared_ptr<ElementWater>& water);
-    void clear() { m_areas.clear(); }
+    void clear();
     int getAreaCount() const { return static_cast<int>(m_areas.size()); }
 
     // The water passes of the level draw.
@@ -52,8 +56,19 @@ public:
     // the spray it throws moving along the surface. Nothing is shown yet.
     virtual void createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity);
     virtual void emitWake(ElementEntity& entity);
-    // Null while the areas hold no engines.
-    AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    // The bubble and blood engines of the area at the point; null while the areas hold no engines.
+    virtual AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
+    virtual AirBloodEngine* getAirBloodEngineAt(double x, double y) const;
+    // The foam engine (a drift engine) of the area found at the point's x; null without one or
+    // while the area holds none.
+    DriftParticleEngine* getFoamEngineAt(const Vector2& point) const;
+
+    // Whether a water surface lies on the look-ahead of the controller's entity: two rays from its
+    // sides along its heading, reaching factor x the mean of its speed and its top speed beyond
+    // its front (at least the minimum, at least 1 unit). The nearest crossing ahead is the escape
+    // point, and the way out is straight up. False for an entity without a body.
+    bool planAvoidWater(const EntityController& controller, double factor, double minimum, Vector2& escapePoint,
+                        Vector2& escapeDirection) const;
 
     WaterAreas(const WaterAreas&) = delete;
     WaterAreas& operator=(const WaterAreas&) = delete;
@@ -77,6 +92,7 @@ private:
         bool lightRaysB = false;
         int climate = 0;
         bool moteLayers[3] = {false, false, false};
+        DriftParticleEngine* driftEngine = nullptr;
     };
 
     const Area* areaAt(double x) const;

@@ -323,11 +323,6 @@ void ElementEntity::sampleRandomTimers()
     m_animStep = phase;
 }
 
-std::string ElementEntity::getDebugName() const
-{
-    return m_name.empty() ? Element::getDebugName() : m_name;
-}
-
 std::shared_ptr<Element> ElementEntity::clone() const
 {
     return cloneShared();
@@ -369,63 +364,9 @@ double ElementEntity::distanceTo(const ElementEntity& other) const
     return vectorDistance(m_position, other.m_position) - getRadius() - other.getRadius();
 }
 
-EntitySprite* ElementEntity::getActiveExtraSprite() const
-{
-    for (const std::unique_ptr<EntitySprite>& sprite : m_extraSprites) {
-        if (sprite->isActive())
-            return sprite.get();
-    }
-    return nullptr;
-}
-
 double ElementEntity::getMaxSize() const
 {
     return std::max(m_width, m_height);
-}
-
-void ElementEntity::setClip(int left, int top, int right, int bottom)
-{
-    m_clipLeft = left;
-    m_clipTop = top;
-    m_clipRight = right;
-    m_clipBottom = bottom;
-}
-
-void ElementEntity::setSecondColour(const Colour& colour)
-{
-    m_hasSecondColour = true;
-    m_secondColour = colour;
-}
-
-void ElementEntity::setDisplaySprite(std::unique_ptr<ImageMapSprite> sprite)
-{
-    m_displaySprite = std::move(sprite);
-}
-
-void ElementEntity::addSprite(std::unique_ptr<EntitySprite> sprite)
-{
-    if (sprite)
-        m_extraSprites.push_back(std::move(sprite));
-}
-
-void ElementEntity::setSkeleton(Skeleton* skeleton, bool owned)
-{
-    if (m_ownsSkeleton && m_skeleton != skeleton)
-        delete m_skeleton;
-    m_skeleton = skeleton;
-    m_ownsSkeleton = owned && skeleton;
-}
-
-void ElementEntity::setSkeletonInstance(std::unique_ptr<SkeletonInstance> instance)
-{
-    m_skeletonInstance = std::move(instance);
-    if (m_animState)
-        m_animState->setTarget(m_skeletonInstance.get());
-}
-
-void ElementEntity::setPlantSway(std::unique_ptr<PlantSway> sway)
-{
-    m_plantSway = std::move(sway);
 }
 
 void ElementEntity::setEmitter(const std::shared_ptr<EntityEmitter>& emitter)
@@ -487,57 +428,6 @@ float ElementEntity::getUpdatePeriod() const
 bool ElementEntity::isOnScreen() const
 {
     return ElementEngine::overlapsLastViews(getLeft(), getTop(), getRight(), getBottom());
-}
-
-Colour ElementEntity::getEffectiveColour() const
-{
-    return m_colour * m_baseColour;
-}
-
-Colour ElementEntity::getEffectiveSecondColour() const
-{
-    return m_colour * m_secondColour;
-}
-
-Matrix2x3 ElementEntity::getTransform() const
-{
-    Matrix2x3 transform;
-    transform.translate(m_position);
-    transform.scale(m_scale);
-    if (m_turnFlip.active)
-        m_turnFlip.applyToTransform(transform);
-    transform.rotate(-m_angle);
-    if (m_turnFlip2.active)
-        m_turnFlip2.applyToTransform(transform);
-    if (m_flipY)
-        transform.scaleY(-1.0);
-    return transform;
-}
-
-void ElementEntity::drawWhole(LayerView& view)
-{
-    drawBody(view);
-}
-
-void ElementEntity::drawBody(LayerView& view)
-{
-    drawBodyParts(view);
-}
-
-void ElementEntity::drawBodyParts(LayerView& view)
-{
-    if (m_displaySprite) {
-        m_displaySprite->setPosition(m_position);
-        m_displaySprite->setAngle(m_flipY ? -m_angle : m_angle);
-        m_displaySprite->setFlip(m_flipY, false);
-        m_displaySprite->setClip(m_clipLeft != 0 || m_clipTop != 0 || m_clipRight != 0 || m_clipBottom != 0,
-                                 m_clipLeft, m_clipTop, m_clipRight, m_clipBottom);
-        m_displaySprite->setWidth(m_width);
-        m_displaySprite->setColour(m_colour.r, m_colour.g, m_colour.b,
-                                   static_cast<float>(m_colour.a * view.getAlpha()));
-        m_displaySprite->draw(view);
-    }
-    drawSkeleton(view);
 }
 
 void ElementEntity::onLoopSoundStopped(LoopSound* sound)

@@ -12,6 +12,7 @@
 
 class AirBubbleEmitter;
 class AnimationDef;
+class GraphicRef;
 class BloodyMouth;
 class ContactWatcher;
 class ContVarMoveDirection;
@@ -61,6 +62,7 @@ public:
     ~ElementEntity() override;
 
     // Element.
+    // "Entity " and the definition name.
     std::string getDebugName() const override;
     Vector2 getPosition() const override { return m_position; }
     // Stores the point and re-files the entity in its quadtree when its node no longer holds it
@@ -102,8 +104,18 @@ public:
     void onLevelStarted() override;
     int getTreeIndex() const override { return m_inanimate ? 1 : 0; }
     void update() override;
+    // None of the passes draws an entity that is an emitter. The shadow is cast with high detail
+    // on, or by an entity wider than its shadow's least width.
+    void draw(LayerView& view) override;
     void drawWhole(LayerView& view) override;
+    void drawShadow(LayerView& view) override;
+    // The small-object glow, then the body.
     void drawBody(LayerView& view) override;
+    void setNeededImages() override;
+    bool setNeededSounds() override;
+    void countImageMapUse(std::map<ImageMapCellRef*, int>& useCounts) override;
+    void recordImageMapScale(std::map<ImageMapCellRef*, double>& largestWidths) override;
+    void refreshSprite() override;
     std::shared_ptr<Element> clone() const override;
 
     std::shared_ptr<ElementEntity> cloneShared() const;
@@ -166,55 +178,217 @@ public:
     // Between the centres, minus both radii.
     double distanceTo(const ElementEntity& other) const;
     QuadTree* getQuadTreeNode() const { return m_treeNode; }
-    // Null without an extra sprite that is active.
-    EntitySprite* getActiveExtraSprite() const;
     bool reservedPairQuery(const ElementEntity&, const ElementEntity&) const { return false; }
 
     // Pictures and colour.
     void setFlipY(bool flip) { m_flipY = flip; }
     bool getFlipY() const { return m_flipY; }
+    // Margins wider or taller than the display sprite's picture are dropped in pairs.
     void setClip(int left, int top, int right, int bottom);
     int getClipLeft() const { return m_clipLeft; }
     int getClipTop() const { return m_clipTop; }
     int getClipRight() const { return m_clipRight; }
     int getClipBottom() const { return m_clipBottom; }
     void setColour(const Colour& colour) { m_colour = colour; }
+    void setColour(float r, float g, float b, float a) { m_colour.set(r, g, b, a); }
     const Colour& getColour() const { return m_colour; }
     void setBaseColour(const Colour& colour) { m_baseColour = colour; }
+    void setBaseColour(float r, float g, float b, float a) { m_baseColour.set(r, g, b, a); }
     const Colour& getBaseColour() const { return m_baseColour; }
     void setSecondColour(const Colour& colour);
+    void setSecondColour(float r, float g, float b, float a) { setSecondColour(Colour(r, g, b, a)); }
     const Colour& getSecondColour() const { return m_secondColour; }
     bool hasSecondColour() const { return m_hasSecondColour; }
     // The colour times the base colour, channel by channel; the second one times the colour.
     Colour getEffectiveColour() const;
     Colour getEffectiveSecondColour() const;
+    void getEffectiveColourParts(float& r, float& g, float& b, float& a) const;
+    // The name shown to the player: the string table's text of the key.
+    void setDisplayNameKey(const std::string& key);
+    const std::string& getDisplayName() const { return m_displayName; }
+
+    // The image rectangle: offsets from the centre in level units. By default the entity's width
+    // and height about its centre; with overRet the four stored fractions of the width, whose top
+    // and bottom trade places (and sign) when the entity is mirrored.
+    void setOverRet(bool over) { m_overRet = over; }
+    bool getOverRet() const { return m_overRet; }
+    void setRetRect(double left, double top, double right, double bottom);
+    void getRetRect(double& left, double& top, double& right, double& bottom) const;
+    // Each side from a level-unit offset from the centre.
+    void setRetLeft(double offset);
+    void setRetTop(double offset);
+    void setRetRight(double offset);
+    void setRetBottom(double offset);
+    // Swaps the sides of a pair that have crossed.
+    void normaliseRetRect();
+    void getImageRect(double& left, double& top, double& right, double& bottom) const;
     // The picture's height over its width.
     void setRetAspect(double aspect) { m_retAspect = aspect; }
     double getRetAspect() const { return m_retAspect; }
+    // The corners of the image rectangle on the screen; it does not turn with the entity.
+    Vector2 getImageCornerTopLeft(const LayerView& view) const;
+    Vector2 getImageCornerTopRight(const LayerView& view) const;
+    Vector2 getImageCornerBottomRight(const LayerView& view) const;
+    Vector2 getImageCornerBottomLeft(const LayerView& view) const;
+    // Editing: a corner dragged to a screen point sets its two sides.
+    void moveImageCorner(const LayerView& view, const Vector2& screenPoint);
+    void moveImageCornerTopRight(const LayerView& view, const Vector2& screenPoint);
+    void moveImageCornerBottomRight(const LayerView& view, const Vector2& screenPoint);
+    void moveImageCornerBottomLeft(const LayerView& view, const Vector2& screenPoint);
+
     // The entity's own frame (picture pixels at scale 1, centred, y down) to level units.
     Matrix2x3 getTransform() const;
-    void setSmallObjectHighlight(bool flag) { m_smallObjectHighlight = flag; }
+    // The view's level-to-screen transform.
+    static Matrix2x3 getViewTransform(const LayerView& view);
+    // getViewTransform times getTransform.
+    Matrix2x3 getDrawTransform(const LayerView& view) const;
+
+    // The display sprite: the picture of an entity without a skeleton.
+    // Kind 1 shows the cell, kind 2 plays the animation; any other kind changes nothing.
+    void setImage(const GraphicRef& image);
+    // A name that is no cell leaves a sprite without a picture.
+    void setImageCell(const std::string& cellName);
+    // Played once at speed 1.
+    void setImageAnimation(const std::string& animationName);
+    // A sprite of the display cell, else of the display animation, else none.
+    void createImageSprite();
+    GraphicRef getImageRef() const;
     // Owned; replaces (and deletes) the current one.
     void setDisplaySprite(std::unique_ptr<ImageMapSprite> sprite);
     ImageMapSprite* getDisplaySprite() const { return m_displaySprite.get(); }
+    // The cell whose opaque bounds measure the natural size; not owned.
+    void setDisplayImageMap(ImageMapCellRef* cell) { m_displayImageMap = cell; }
+    void setDisplayImageMap(const std::string& cellName);
+    void setDisplayCell(const ImageMapCellRef* cell) { m_displayCell = cell; }
+    void setDisplayAnimation(const AnimationDef* animation) { m_displayAnimation = animation; }
+    // The display sprite's image map, else the first extra sprite's; empty for none.
+    std::string getSpriteImageName() const;
+
+    // Extra sprites: pictures chosen by speed in place of the display sprite.
     void addSprite(std::unique_ptr<EntitySprite> sprite);
     int getSpriteCount() const { return static_cast<int>(m_extraSprites.size()); }
-    // The cell whose opaque bounds measure the natural size; not owned.
-    void setDisplayImageMap(const ImageMapCellRef* cell) { m_displayImageMap = cell; }
-    // Not owned unless owned is set (the skeleton manager hands out shared skeletons).
+    // Null outside 0..count-1.
+    EntitySprite* getSprite(int index) const;
+    // Null while none is current.
+    EntitySprite* getCurrentSprite() const { return getSprite(m_currentExtraSprite); }
+    // The update's step: keeps the current sprite while it fits the entity's speed, else takes the
+    // first that does, and moves it on.
+    void updateExtraSprite();
+    // The current sprite advanced by the speed (widths per second) and placed on the entity.
+    void updateSprite(double speed);
+
+    // Drawing.
+    // The entities being swallowed, the display sprite, the current extra sprite, the skeleton's
+    // pictures with the bloody mouth and the eyes, the plant and the display cell.
+    virtual void drawBodyParts(LayerView& view);
+    // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha, each
+    // followed by its blood.
+    void drawSkeleton(LayerView& view);
+    // The shadow picture or the darkened copy of the entity, by the shadow type.
+    virtual void drawShadowKind(LayerView& view);
+    // The display sprite (or the current extra sprite) in black, displaced; nothing for a creature
+    // drawn only by its skeleton.
+    virtual void drawSelfShadow(LayerView& view);
+    virtual void drawShadowShape(LayerView& view);
+    // The glow behind a small object: two and a half times its size, at least 60 pixels across.
+    virtual void drawHighlight(LayerView& view);
+    // The entity alone at a point of the screen (the victory screen): sized to fit size pixels,
+    // zoomed, drawn in a view of the whole screen; position and angle are put back, the width is not.
+    void drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly);
+    void drawImageRectDebug(LayerView& view, double alpha);
+    void drawShapesDebug(LayerView& view);
+    void setSmallObjectHighlight(bool flag) { m_smallObjectHighlight = flag; }
+    // 0 none, 1 the shadow picture ("shape"), 2 the entity's own picture ("self").
+    void setShadowType(int32_t type) { m_shadowType = type; }
+    int32_t getShadowType() const { return m_shadowType; }
+    // Not owned.
+    void setShadowShape(const ImageMapCellRef* cell) { m_shadowShape = cell; }
+    const ImageMapCellRef* getShadowShape() const { return m_shadowShape; }
+    // In widths from the centre: where the caster sits, and how far the shadow falls from it.
+    void setShadowSourceOffset(double x, double y) { m_shadowSourceOffset.set(x, y); }
+    void setShadowSourceOffset(const Vector2& offset) { m_shadowSourceOffset = offset; }
+    const Vector2& getShadowSourceOffset() const { return m_shadowSourceOffset; }
+    void setShadowOffset(double x, double y) { m_shadowOffset.set(x, y); }
+    void setShadowOffset(const Vector2& offset) { m_shadowOffset = offset; }
+    const Vector2& getShadowOffset() const { return m_shadowOffset; }
+    // The shadow picture's size in widths and heights of the entity.
+    void setShadowWidth(double width) { m_shadowWidth = width; }
+    double getShadowWidth() const { return m_shadowWidth; }
+    void setShadowHeight(double height) { m_shadowHeight = height; }
+    double getShadowHeight() const { return m_shadowHeight; }
+    void setShadowOpacity(double opacity) { m_shadowOpacity = opacity; }
+    double getShadowOpacity() const { return m_shadowOpacity; }
+    // The whole shadow offset turns with the entity, not only its source.
+    void setRotateShadow(bool rotate) { m_rotateShadow = rotate; }
+    bool getRotateShadow() const { return m_rotateShadow; }
+    // "none" 0, "shape" 1, "self" 2, anything else 0.
+    static int32_t shadowTypeFromText(const std::string& text);
+
+    // Skeleton animation.
+    // Not owned unless owned is set (the skeleton manager hands out shared skeletons). The first
+    // skeleton also gives the entity its animation state.
     void setSkeleton(Skeleton* skeleton, bool owned);
     Skeleton* getSkeleton() const { return m_skeleton; }
+    // The entity's own posed copy of its skeleton, once, and the animation state poses it.
+    void createSkeletonInstance();
+    // What the catalogue, the level readers and the spawners call on each entity they make.
+    void initSkeleton() { createSkeletonInstance(); }
     SkeletonInstance* getSkeletonInstance() const { return m_skeletonInstance.get(); }
+    // The animation state poses the new instance from now on.
     void setSkeletonInstance(std::unique_ptr<SkeletonInstance> instance);
     SkeletonAnimState* getSkeletonAnimState() const { return m_animState.get(); }
+    SwimBiteAnim* getSwimBiteAnim() const { return m_swimBiteAnim.get(); }
+    // Owned; its entity becomes this one.
+    void setSwimBiteAnim(std::unique_ptr<SwimBiteAnim> animation);
+    void createSwimBiteAnim();
+    TalkingAnim* getTalkingAnim() const { return m_talkingAnim.get(); }
+    void setTalkingAnim(std::unique_ptr<TalkingAnim> animation);
+    void createTalkingAnim();
+    bool hasTalkingAnim() const { return m_talkingAnim != nullptr; }
     PlantSway* getPlantSway() const { return m_plantSway.get(); }
     void setPlantSway(std::unique_ptr<PlantSway> sway);
-    // Draws what the entity shows (its display sprite and its skeleton's pictures) at its transform.
-    virtual void drawBodyParts(LayerView& view);
-    // The view's level-to-screen transform times getTransform.
-    Matrix2x3 getDrawTransform(const LayerView& view) const;
-    // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha.
-    void drawSkeleton(LayerView& view);
+    // The skeleton's key events play the named sound at that volume; the first text is not used.
+    // Without a skeleton instance the callback is kept but nothing fires it.
+    void addTriggerCallback(const std::string& unused, const std::string& soundName, double volume);
+    const std::shared_ptr<TriggerCallback>& getTriggerCallback() const { return m_triggerCallback; }
+    // Forwarded to the animation state; each does nothing, or answers -1 or false, without one.
+    void playAnim(int kind, double speed, bool looping);
+    void playAnimBlend(int kind, double speed, bool looping, double fade);
+    void setAnim(int kind, double speed, double time, bool looping);
+    void stopAnimationBlend();
+    bool isAnimDone() const;
+    int getAnimKind() const;
+    int getBlendAnimKind() const;
+    // The main channel's kind, also while it fades to another.
+    int getAnimationName() const;
+    // The kind shown, else the kind being faded to, else -1.
+    int getShownAnimKind() const;
+    // For an entity that takes over from another (a player carried into the next sub-level).
+    void copyAnimationState(const ElementEntity& other);
+    void copySwimBiteState(const ElementEntity& other);
+    // The animation a creature shows on its own, by substrings of its definition name.
+    void playDefaultAnimation();
+    // Animation speed = clamp(speed in widths per second x factor, minimum, maximum).
+    void setAnimSpeedThresholds(double factor, double minimum, double maximum);
+    void setIdleAnimSpeed(double speed) { m_idleAnimSpeed = speed; }
+    double getIdleAnimSpeed() const { return m_idleAnimSpeed; }
+    // Idle below 0.1 widths per second, else walking (or swimming, for a walker in water), flying
+    // or swimming at the speed that follows from the entity's.
+    void pickMovementAnimation();
+    void pickFlyAnimation();
+    void pickSwimAnimation();
+    // The talking animation, then the swim-bite jaws by the speed and the mouth's target.
+    void updateSwimBiteAnimation();
+    void updateMouthOpening(double area);
+    // The clock moves every call; the skeleton is posed at once when forced, else once per
+    // update period.
+    void updateAnimation(bool force);
+    void advanceAnimState();
+    void applyAnimState();
+    void stepPlantSway();
+    void updateSkeleton();
+    float getRandomUpdatePhase() const;
+    float getAnimCountdown() const { return m_animCountdown; }
 
     // Size, area and growth.
     void setNaturalWidth(int32_t width) { m_naturalWidth = width; }
@@ -257,12 +431,6 @@ public:
     // from the pixels it draws. Keeps 50 x 50 and 0.6, with a log line, when nothing is drawn.
     void computeNaturalSize();
     void computeBounds();
-    void setShadowType(int32_t type) { m_shadowType = type; }
-    int32_t getShadowType() const { return m_shadowType; }
-    void setShadowSourceOffset(const Vector2& offset) { m_shadowSourceOffset = offset; }
-    void setShadowOffset(const Vector2& offset) { m_shadowOffset = offset; }
-    void setShadowWidth(double width) { m_shadowWidth = width; }
-    void setShadowHeight(double height) { m_shadowHeight = height; }
 
     // Physics body.
     void destroyBody();
@@ -368,6 +536,8 @@ public:
     virtual void turnTowardsUpright(double heading, double turnAccel, double maxTurnRate);
     // Seconds since the last upright turn-around started.
     virtual double getTurnProgress() const { return m_turnFlip.elapsed; }
+    // Unless a special sprite plays, the last plain extra sprite becomes current again.
+    void selectStandardSprite();
     // Mirrors the picture of a creature that has rolled upside down.
     virtual void flipIfUpsideDown();
     // An extra sprite of a kind other than 0 is current.
@@ -505,10 +675,34 @@ public:
     double getBloodFactor() const;
     // 0 to 50: how hard the entity hits the water surface.
     double getSplashStrength() const;
-    // Sparks and blood where the attacker hit.
+    // Sparks and blood where the attacker hit; the area lost does not change them.
     virtual void emitHitEffect(const ElementEntity& attacker, double areaLost);
-    // Blood from the jaws of a creature with a skeleton.
+    // Blood from the jaws of a creature with a skeleton: small amounts gather over calls and
+    // come out as one drop once they pass 100.
     virtual void emitBloodParticles(int count, double size);
+    // The death effect: 0 none, 1 the plain puff, 2 the burst of smoke, flames and bubbles, 3 blood
+    // (the puff with blood off).
+    static constexpr int32_t kNoDeathEffect = 0;
+    static constexpr int32_t kDeathEffectPlain = 1;
+    static constexpr int32_t kDeathEffectBurst = 2;
+    static constexpr int32_t kDeathEffectSplash = 3;
+    void setDeathEffectBurst() { m_deathEffect = kDeathEffectBurst; }
+    void setDeathEffectSplash() { m_deathEffect = kDeathEffectSplash; }
+    void setDeathEffectPlain() { m_deathEffect = kDeathEffectPlain; }
+    void clearDeathEffect() { m_deathEffect = kNoDeathEffect; }
+    int32_t getDeathEffect() const { return m_deathEffect; }
+    // Blood, or the plain puff when blood is off.
+    virtual void emitEatenEffect();
+    // Five puffs of the entity's colour.
+    virtual void emitEatenParticles();
+    // A ring of ten sparks of the entity's colour.
+    virtual void emitBurstParticles();
+    // One drop of blood at the point, in the water area at the entity, on a side-scrolling level.
+    virtual void emitBlood(const Vector2& point, double size);
+    // A new default emitter in place of the current one, for the catalogue to set up.
+    AirBubbleEmitter* createAirBubbleEmitter();
+    AirBubbleEmitter* getAirBubbleEmitter() const { return m_airBubbles.get(); }
+    double getBloodAccumulator() const { return m_bloodAccumulator; }
 
     // The mouth.
     // Entities at the mouth, kept weakly.
@@ -553,8 +747,29 @@ public:
     void playEatenSound();
     void setEatenSound(SoundEffect* sound) { m_eatenSound = sound; }
     void setHurtSound(SoundEffect* sound) { m_hurtSound = sound; }
+    // The shot an attacking creature fires with; null when it has none. Not owned.
+    void setSound4(SoundEffect* sound) { m_sound4 = sound; }
+    SoundEffect* getSound4() const { return m_sound4; }
     void setLoopSound(LoopSound* sound) { m_loopSound = sound; }
     void setLoopSound2(LoopSound* sound) { m_loopSound2 = sound; }
+    // By name in the sound system's tables; a name that is not there leaves the entity silent for
+    // that sound.
+    void setEatenSound(const std::string& name);
+    void setEatenSound2(const std::string& name);
+    void setDeathSound(const std::string& name);
+    void setSound4(const std::string& name);
+    void setHurtSound(const std::string& name);
+    void setLoopSound(const std::string& name);
+    void setLoopSound2(const std::string& name);
+    // Multipliers of the two eaten sounds' volumes.
+    void setEatenSoundVolume(float volume) { m_eatenSoundVolume = volume; }
+    void setEatenSound2Volume(float volume) { m_eatenSound2Volume = volume; }
+    // A player creature's voices, which stand in for its hurt and eaten sounds.
+    void createSoundSet();
+    CreatureSoundSet* getSoundSet() const { return m_soundSet.get(); }
+    void setSoundSet(std::unique_ptr<CreatureSoundSet> soundSet);
+    int32_t getLoopChannel() const { return m_loopChannel; }
+    int32_t getLoopChannel2() const { return m_loopChannel2; }
     // Called by a LoopSound when it stops or takes over a voice this entity owns: the entity
     // forgets the voice it kept for that loop sound (for both when its two loop sounds are one).
     virtual void onLoopSoundStopped(LoopSound* sound);
@@ -575,6 +790,19 @@ protected:
     int32_t m_loopChannel2 = -1;
 
 private:
+    // Widths per second; 0 for an entity of no width.
+    double getSpeedInWidths() const;
+    // clamp(speed x animSpeedFactor, animSpeedMin, animSpeedMax).
+    double animationSpeedFor(double widthsPerSecond) const;
+    // Idle when still, else the moving kind at the speed that follows from the entity's.
+    void pickAnimation(int movingKind);
+    // The sides of the image rectangle at the corner a dragged screen point lands on.
+    void moveImageCornerTo(const LayerView& view, const Vector2& screenPoint, bool left, bool top);
+    Vector2 imageCornerOnScreen(const LayerView& view, bool left, bool top) const;
+    bool castsShadow() const;
+    // The display sprite placed on the entity as its drawing and its shadow place it.
+    void placeDisplaySprite(const Vector2& position);
+    void emitDeathBurst();
     void rebuildBody();
     void sampleRandomTimers();
     // The level record's initial motion, in widths per second and degrees per second.
@@ -622,7 +850,7 @@ private:
     std::unique_ptr<AirBubbleEmitter> m_airBubbles;
     std::shared_ptr<TriggerCallback> m_triggerCallback;
     std::unique_ptr<PlantSway> m_plantSway;
-    const ImageMapCellRef* m_displayImageMap = nullptr;
+    ImageMapCellRef* m_displayImageMap = nullptr;
     double m_angle = 0.0;
     double m_scale = 1.0;
     bool m_flipY = false;
@@ -819,3 +1047,6 @@ private:
 
 // The area the attacker takes off a target of that area in one hit.
 double damageAgainst(const ElementEntity& attacker, double area);
+
+// A uniformly random point of the quadrilateral, whatever order its corners come in.
+Vector2 randomPointInQuad(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3);

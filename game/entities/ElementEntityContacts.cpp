@@ -107,16 +107,6 @@ void ElementEntity::takeDamage(const ElementEntity& attacker)
     emitHitEffect(attacker, loss);
 }
 
-void ElementEntity::die()
-{
-    if (m_beingSwallowed || m_dead)
-        return;
-    stopLoopSounds();
-    setRemoved(true);
-    destroyBody();
-    markDead();
-}
-
 void ElementEntity::randomSpinOnHit(const std::shared_ptr<ElementEntity>& other)
 {
     if (!(m_hitSpinRange > 0.0f) || !other || !other->isPlayer() || !m_body)

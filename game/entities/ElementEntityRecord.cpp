@@ -7,12 +7,14 @@
 #include "game/controllers/ControllerPathFollow.h"
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/entities/EntityEmitter.h"
+#include "game/entities/SkeletonAnimState.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
+#include "pzui/Path.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlElement.h"
 
@@ -297,7 +299,16 @@ void ElementEntity::onLevelLoaded(bool editing)
     if (editing)
         return;
     if (m_pathFollowVars && m_level) {
-        if (std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName())) {
+        std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName());
+        // Following needs a direction and a length to move by fractions of; fewer than two points
+        // give neither.
+        if (path && !(path->getPath() && path->getPath()->getLength() > 0.0)) {
+            KEngine::logMessage("%s", ("entity '" + m_name + "': path '" + path->getName() +
+                                       "' has no length; it is not followed")
+                                          .c_str());
+            path.reset();
+        }
+        if (path) {
             auto follower = std::make_shared<ControllerPathFollow>();
             m_pathFollowVars->applyTo(*follower);
             follower->setPath(path);
@@ -334,5 +345,9 @@ void ElementEntity::onLevelStarted()
     for (const std::shared_ptr<EntityController>& controller : m_controllers)
         controller->start();
     startMotion();
+    // Instances of one kind start out of step with each other.
+    if (m_animState && m_animState->getCurrentKind() >= 0)
+        setAnim(0, m_idleAnimSpeed, randomUnit(), true);
+    applyAnimState();
     m_justStarted = true;
 }

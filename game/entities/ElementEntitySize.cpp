@@ -2,6 +2,7 @@
 
 #include "game/effects/PlantSway.h"
 #include "game/entities/EntitySprite.h"
+#include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonInstance.h"
 #include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
@@ -266,6 +267,22 @@ void ElementEntity::computeNaturalSize()
         return;
     }
 
+    // The coverage is that of the skeleton's rest pose.
+    if (m_skeletonInstance)
+        m_skeletonInstance->poseRest();
+    const uint32_t threshold = m_faintCoverage ? 2u : 20u;
+    // Kinds that draw nothing but one skeleton, tinted alike, cover alike: the skeleton remembers
+    // the share. Anything else drawn (eyes, blood, a plant, a cell) is the kind's own.
+    Skeleton* sharedSkeleton = m_skeletonInstance ? m_skeletonInstance->getSkeleton() : nullptr;
+    if (m_plantSway || m_displayImageMap || m_eyes || m_bloodyMouth || !m_swallowed.empty())
+        sharedSkeleton = nullptr;
+    double sharedCoverage = 0.0;
+    if (sharedSkeleton &&
+        sharedSkeleton->findRestCoverage(naturalWidth, naturalHeight, m_colour.a, threshold, sharedCoverage)) {
+        m_coverage = sharedCoverage;
+        return;
+    }
+
     const double savedWidth = m_width;
     const double savedHeight = m_height;
     const double savedScale = m_scale;
@@ -274,10 +291,6 @@ void ElementEntity::computeNaturalSize()
     m_height = naturalHeight;
     m_scale = 1.0;
 
-    // The coverage is that of the skeleton's rest pose.
-    if (m_skeletonInstance)
-        m_skeletonInstance->poseRest();
-
     int drawnPixels = 0;
     Camera camera;
     camera.setPosition(m_position);
@@ -285,7 +298,6 @@ void ElementEntity::computeNaturalSize()
     view.compute(camera, 1.0, 1.0, 0, 0, naturalWidth, naturalHeight, false, LayerDrawState());
     std::vector<uint32_t> pixels;
     if (renderAndRead(naturalWidth, naturalHeight, [&] { drawBodyParts(view); }, pixels)) {
-        const uint32_t threshold = m_faintCoverage ? 2u : 20u;
         for (uint32_t pixel : pixels) {
             if ((pixel >> 24) > threshold)
                 ++drawnPixels;
@@ -303,6 +315,8 @@ void ElementEntity::computeNaturalSize()
         return;
     }
     m_coverage = static_cast<double>(drawnPixels) / (static_cast<double>(naturalWidth) * naturalHeight);
+    if (sharedSkeleton)
+        sharedSkeleton->keepRestCoverage(naturalWidth, naturalHeight, m_colour.a, threshold, m_coverage);
 }
 
 void ElementEntity::computeBounds()

@@ -1,7 +1,9 @@
 #include "game/entities/ElementEntity.h"
 
-#include "game/app/player/Options.h"
+#include "game/app/sound/LoopSound.h"
 #include "game/app/sound/SoundEffect.h"
+#include "game/app/sound/SoundEffectSystem.h"
+#include "game/entities/CreatureSoundSet.h"
 #include "game/play/GameWindow.h"
 #include "pzui/Utilities.h"
 
@@ -32,7 +34,77 @@ void distanceLaw(const Vector2& position, double reach, float factor, float& vol
     pan = clampFloat(side, -1.0f, 1.0f);
 }
 
+SoundEffect* soundNamed(const std::string& name)
+{
+    return SoundEffectSystem::getInstance()->findSound(name);
+}
+
+LoopSound* loopSoundNamed(const std::string& name)
+{
+    return SoundEffectSystem::getInstance()->findLoopSound(name);
+}
+
 } // namespace
+
+void ElementEntity::setEatenSound(const std::string& name)
+{
+    m_eatenSound = soundNamed(name);
+}
+
+void ElementEntity::setEatenSound2(const std::string& name)
+{
+    m_eatenSound2 = soundNamed(name);
+}
+
+void ElementEntity::setDeathSound(const std::string& name)
+{
+    m_deathSound = soundNamed(name);
+}
+
+void ElementEntity::setSound4(const std::string& name)
+{
+    m_sound4 = soundNamed(name);
+}
+
+void ElementEntity::setHurtSound(const std::string& name)
+{
+    m_hurtSound = soundNamed(name);
+}
+
+void ElementEntity::setLoopSound(const std::string& name)
+{
+    m_loopSound = loopSoundNamed(name);
+}
+
+void ElementEntity::setLoopSound2(const std::string& name)
+{
+    m_loopSound2 = loopSoundNamed(name);
+}
+
+void ElementEntity::createSoundSet()
+{
+    m_soundSet = std::make_unique<CreatureSoundSet>();
+}
+
+void ElementEntity::setSoundSet(std::unique_ptr<CreatureSoundSet> soundSet)
+{
+    m_soundSet = std::move(soundSet);
+}
+
+bool ElementEntity::setNeededSounds()
+{
+    // Every mark is made, also after one has changed a flag.
+    bool changed = false;
+    for (SoundEffect* sound : {m_eatenSound, m_eatenSound2, m_deathSound, m_sound4, m_hurtSound}) {
+        if (sound && sound->setNeeded(true))
+            changed = true;
+    }
+    for (LoopSound* sound : {m_loopSound, m_loopSound2}) {
+        if (sound && sound->setNeeded(true))
+            changed = true;
+    }
+    return changed;
+}
 
 float ElementEntity::getSoundVolumeFactor() const
 {
@@ -79,6 +151,10 @@ void ElementEntity::getSplashSoundVolumeAndPan(float& volume, float& pan) const
 
 void ElementEntity::playHurtSound()
 {
+    if (m_soundSet) {
+        m_soundSet->playHurt(*this);
+        return;
+    }
     if (!m_hurtSound)
         return;
     float volume = 1.0f;
@@ -89,6 +165,10 @@ void ElementEntity::playHurtSound()
 
 void ElementEntity::playEatenSound()
 {
+    if (m_soundSet) {
+        m_soundSet->playDie(*this);
+        return;
+    }
     if (!m_eatenSound)
         return;
     float volume = 1.0f;
@@ -103,31 +183,3 @@ void ElementEntity::playEatenSound()
     m_eatenSound2->play(clampFloat(loudness, 0.0f, 1.0f), pan);
 }
 
-double ElementEntity::getBloodFactor() const
-{
-    const Options* options = Options::getInstance();
-    const double amount = options->getBloodAmount();
-    const double f = m_bloodAmount;
-    if (!options->getBlood() || amount < 0.25)
-        return 0.0;
-    if (amount < 0.33)
-        return 0.5 * f;
-    if (amount < 0.6)
-        return f;
-    if (amount < 0.7)
-        return 2.0 * f;
-    if (amount < 0.85)
-        return 4.0 * f;
-    return 8.0 * f;
-}
-
-double ElementEntity::getSplashStrength() const
-{
-    double area = m_area;
-    double fall = std::fabs(getVelocity().y);
-    return clampDouble(area, 10000.0, 30000.0) / 30000.0 * (clampDouble(fall, 0.0, 1000.0) / 1000.0 * 50.0);
-}
-
-void ElementEntity::emitHitEffect(const ElementEntity&, double) {}
-
-void ElementEntity::emitBloodParticles(int, double) {}

@@ -238,6 +238,16 @@ void ElementEntity::flipIfUpsideDown()
     }
 }
 
+void ElementEntity::selectStandardSprite()
+{
+    if (hasSpecialSprite())
+        return;
+    for (std::size_t i = 0; i < m_extraSprites.size(); ++i) {
+        if (m_extraSprites[i]->getKind() == 0)
+            m_currentExtraSprite = static_cast<int32_t>(i);
+    }
+}
+
 bool ElementEntity::hasSpecialSprite() const
 {
     return m_currentExtraSprite >= 0 && m_currentExtraSprite < getSpriteCount() &&

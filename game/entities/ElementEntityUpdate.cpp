@@ -3,6 +3,7 @@
 #include "game/app/sound/LoopSound.h"
 #include "game/controllers/EntityController.h"
 #include "game/effects/AirBubbleEmitter.h"
+#include "game/effects/BloodyMouth.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/BuoyancyPoint.h"
 #include "game/entities/ContactWatcher.h"
@@ -55,8 +56,19 @@ void ElementEntity::update()
     }
     updateInWater();
     m_age += step;
+    if (m_steerFlagB)
+        pickFlyAnimation();
+    else if (m_steerFlags[0])
+        pickMovementAnimation();
+    else if (m_steerFlagC)
+        pickSwimAnimation();
     if (m_airBubbles)
         m_airBubbles->update(*this);
+    if (m_skeletonInstance) {
+        updateSwimBiteAnimation();
+        if (m_bloodyMouth)
+            m_bloodyMouth->update(*this);
+    }
 
     m_timeCounted += step;
     if (m_hasLifetime && m_timeCounted > m_lifetime) {
@@ -64,6 +76,7 @@ void ElementEntity::update()
         destroyBody();
         markDead();
     }
+    updateAnimation(false);
 
     if (m_body) {
         syncFromBody();
@@ -85,6 +98,7 @@ void ElementEntity::update()
     if (m_level && m_level->isSideScroll())
         applyWater();
     applyLateralDrag();
+    updateExtraSprite();
     playLoopSound();
     updateDisplaySprite();
     if (isThreatToPlayers()) {

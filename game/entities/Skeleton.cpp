@@ -21,6 +21,8 @@ Skeleton::Skeleton(const Skeleton& other)
     , m_hasMeasurement(other.m_hasMeasurement)
     , m_measuredFingerprint(other.m_measuredFingerprint)
     , m_measuredAnything(other.m_measuredAnything)
+    , m_coverageFingerprint(other.m_coverageFingerprint)
+    , m_restCoverage(other.m_restCoverage)
 {
     std::copy(other.m_measuredBox, other.m_measuredBox + 4, m_measuredBox);
 }

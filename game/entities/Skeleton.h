@@ -53,7 +53,22 @@ public:
     // with the skeleton for every later call until its bones, tracks or pictures change.
     bool measureDrawnBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY);
 
+    // The share of a naturalWidth x naturalHeight picture that the rest pose covers when the
+    // skeleton alone is drawn at scale 1 with that tint alpha, counting pixels above the alpha
+    // threshold. Remembered per size, alpha and threshold while the skeleton draws what it drew
+    // when the share was kept, so that kinds sharing a skeleton render it once.
+    bool findRestCoverage(int width, int height, float alpha, uint32_t threshold, double& coverage) const;
+    void keepRestCoverage(int width, int height, float alpha, uint32_t threshold, double coverage);
+
 private:
+    struct CoverageKey {
+        int width;
+        int height;
+        float alpha;
+        uint32_t threshold;
+        bool operator<(const CoverageKey& other) const;
+    };
+
     // A hash of everything the drawn box depends on: the tree, its tracks and pictures, and the
     // cells and loaded pictures they draw.
     uint64_t drawnFingerprint() const;
@@ -65,4 +80,6 @@ private:
     uint64_t m_measuredFingerprint = 0;
     bool m_measuredAnything = false;
     int m_measuredBox[4] = {0, 0, 0, 0};
+    uint64_t m_coverageFingerprint = 0;
+    std::map<CoverageKey, double> m_restCoverage;
 };

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -485,4 +486,31 @@ bool Skeleton::measureDrawnBounds(SkeletonInstance& instance, int& minX, int& mi
     m_measuredBox[2] = maxX;
     m_measuredBox[3] = maxY;
     return m_measuredAnything;
+}
+
+bool Skeleton::CoverageKey::operator<(const CoverageKey& other) const
+{
+    return std::tie(width, height, alpha, threshold) <
+           std::tie(other.width, other.height, other.alpha, other.threshold);
+}
+
+bool Skeleton::findRestCoverage(int width, int height, float alpha, uint32_t threshold, double& coverage) const
+{
+    if (m_restCoverage.empty() || m_coverageFingerprint != drawnFingerprint())
+        return false;
+    const auto found = m_restCoverage.find(CoverageKey{width, height, alpha, threshold});
+    if (found == m_restCoverage.end())
+        return false;
+    coverage = found->second;
+    return true;
+}
+
+void Skeleton::keepRestCoverage(int width, int height, float alpha, uint32_t threshold, double coverage)
+{
+    const uint64_t fingerprint = drawnFingerprint();
+    if (fingerprint != m_coverageFingerprint) {
+        m_restCoverage.clear();
+        m_coverageFingerprint = fingerprint;
+    }
+    m_restCoverage[CoverageKey{width, height, alpha, threshold}] = coverage;
 }

@@ -1,16 +1,22 @@
 #include "game/play/GameWindow.h"
 
 #include "game/app/player/Options.h"
+#include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptScheduler.h"
+#include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,12 +29,22 @@ GameWindow::GameWindow()
     : m_deadlyWarning(std::make_unique<DeadlyWarning>())
     , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
+    , m_scriptScheduler(std::make_unique<ScriptScheduler>())
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);
+
+    ScriptManager* scripts = ScriptManager::getInstance();
+    scripts->registerScheduler(m_scriptScheduler.get());
+    scripts->registerGameWindow(this);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow()
+{
+    m_scriptScheduler.reset();
+    if (ScriptManager::hasInstance())
+        ScriptManager::getInstance()->releaseObject(this);
+}
 
 GameWindow* GameWindow::getRunning()
 {
@@ -86,6 +102,63 @@ Vector2 GameWindow::getNearestPlayerPos(const Vector2& point) const
         }
     }
     return found;
+}
+
+void GameWindow::setNumViews(int views)
+{
+    views = std::max(views, 0);
+    while (getNumViews() > views)
+        m_cameras.pop_back();
+    while (getNumViews() < views)
+        m_cameras.push_back(std::make_unique<Camera>());
+}
+
+Camera* GameWindow::getCamera(int view) const
+{
+    if (m_cameras.empty())
+        return nullptr;
+    if (view < 0 || view >= getNumViews())
+        view = 0;
+    return m_cameras[static_cast<std::size_t>(view)].get();
+}
+
+Camera* GameWindow::getCameraOfPlayer(const ElementEntity* entity) const
+{
+    const int index = getPlayerIndex(entity);
+    return getCamera(index < getNumViews() ? index : 0);
+}
+
+std::shared_ptr<ElementEntity> GameWindow::spawnEntity(ElementEntity* owner, const std::string& definitionName,
+                                                       Level* level, int layer, int priority, const Vector2& position,
+                                                       double angle, double width, double speed)
+{
+    if (!level || !level->getElementEngine())
+        return nullptr;
+    const std::shared_ptr<ElementEntity> prototype = ElementEntityDefs::getInstance()->getDefinition(definitionName);
+    if (!prototype)
+        return nullptr;
+    std::shared_ptr<ElementEntity> entity = prototype->cloneShared();
+    entity->setEmitter(nullptr);
+    entity->setTemporary(true);
+    entity->setOwner(owner);
+    entity->setLevel(level);
+    entity->setWidth(width);
+    entity->setPosition(position);
+    entity->setAngle(angle);
+    if (std::fabs(angleDifference(angle, 180.0)) < 90.0)
+        entity->setFlipY(true);
+    // The level record's initial velocity counts in widths per second; the caller's speed is in
+    // level units.
+    Vector2 velocity;
+    if (width > 0.0)
+        velocity.setPolar(speed / width, angle);
+    entity->setInitialVelocityX(velocity.x);
+    entity->setInitialVelocityY(velocity.y);
+    entity->setPriority(priority);
+    entity->updateAreaFromWidth();
+    if (!level->getElementEngine()->addElement(entity, layer))
+        return nullptr;
+    return entity;
 }
 
 double GameWindow::getLevelGrowthRate() const

@@ -4,13 +4,16 @@
 #include "pzui/Window.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class Camera;
 class DeadlyWarning;
 class ElementEntity;
 class Level;
 class MultiLevelDef;
 class ParticleEngine;
+class ScriptScheduler;
 class TutArrowManager;
 
 // The screen that plays a level. Named "gamewindow"; start-up creates it hidden and adds it to the
@@ -22,6 +25,7 @@ class GameWindow : public PZUI::Window {
 public:
     static constexpr int kLevelParticleCount = 300;
 
+    // Binds its own and its scheduler's script functions, making the script manager first.
     GameWindow();
     ~GameWindow() override;
 
@@ -50,6 +54,28 @@ public:
     int getPlayerIndex(const ElementEntity* entity) const;
     // The living player creature nearest to the point; with none alive, the point itself.
     Vector2 getNearestPlayerPos(const Vector2& point) const;
+
+    // Cameras of the player views, made here until level play makes them at its level start.
+    void setNumViews(int views);
+    int getNumViews() const { return static_cast<int>(m_cameras.size()); }
+    // The camera of that view; camera 0 for any other index, null while there is none.
+    Camera* getCamera(int view) const;
+    // The camera of the player's view; camera 0 for an entity that is no player creature.
+    Camera* getCameraOfPlayer(const ElementEntity* entity) const;
+
+    // Seconds the level has run while not suspended.
+    double getRunningTime() const { return m_runningTime; }
+    // Level play adds the frame step on every running update.
+    void advanceRunningTime(double seconds) { m_runningTime += seconds; }
+    void resetRunningTime() { m_runningTime = 0.0; }
+
+    // A new entity copied from the named definition for a controller (a projectile): it belongs
+    // to the owner, is placed, sized, mirrored when it points left, set moving at speed level
+    // units per second along the angle and added to that layer of the level. Empty for a name
+    // without a definition or a level without that layer.
+    std::shared_ptr<ElementEntity> spawnEntity(ElementEntity* owner, const std::string& definitionName, Level* level,
+                                               int layer, int priority, const Vector2& position, double angle,
+                                               double width, double speed);
 
     // The level's growth rate, 0.1 without a level.
     double getLevelGrowthRate() const;
@@ -99,6 +125,8 @@ public:
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
     TutArrowManager* getTutArrowManager() const { return nullptr; }
+    // The level scripts' coroutines, messages and variables; lives as long as the window.
+    ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
 private:
     int m_playerCount = 1;
@@ -116,7 +144,10 @@ private:
     bool m_mouseUsed = false;
     bool m_keyboardUsed = false;
     bool m_gamepadUsed = false;
+    double m_runningTime = 0.0;
+    std::vector<std::unique_ptr<Camera>> m_cameras;
     std::unique_ptr<DeadlyWarning> m_deadlyWarning;
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
+    std::unique_ptr<ScriptScheduler> m_scriptScheduler;
 };

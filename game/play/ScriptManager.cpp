@@ -1,18 +1,13 @@
 #include "game/play/ScriptManager.h"
 
-#include <string>
-#include <vector>
-
 #include <lua.hpp>
 
 #include "KEngine.h"
 #include "game/app/input/Cheats.h"
-#include "game/app/player/Options.h"
-#include "game/app/sound/SoundEffectSystem.h"
+#include "game/play/ScriptableEntities.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
-#include "pzui/StringTable.h"
-#include "pzui/Timer.h"
+#include "pzui/Paths.h"
 #include "pzui/Utilities.h"
 
 namespace {
@@ -20,28 +15,14 @@ namespace {
 // Its address is the registry key of the table that keeps the game's coroutines alive.
 const char kThreadAnchorKey = 0;
 
-// Lists the unused keys on the console as well as in the debug log, where a developer who typed
-// the call can see them.
-int printUnusedStringsToConsole(lua_State* state)
-{
-    StringTable::printUnusedStrings(state);
-    if (!Manager::hasInstance()) {
-        return 0;
-    }
-    PZUI::ConsolePrompt* console = Manager::getInstance()->getConsolePrompt();
-    if (!console) {
-        return 0;
-    }
-    for (const std::string& key : StringTable::getInstance()->findUnusedStrings()) {
-        console->print(key);
-    }
-    return 0;
-}
+// Run once, in this order; each defines functions and data for the level scripts.
+const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
 
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
 int ScriptManager::s_generation = 0;
+std::string ScriptManager::s_scriptsFolder;
 
 ScriptManager* ScriptManager::getInstance()
 {
@@ -57,6 +38,17 @@ void ScriptManager::deleteInstance()
     s_instance = nullptr;
 }
 
+std::string ScriptManager::errorText(lua_State* state, int index)
+{
+    const int type = lua_type(state, index);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        return std::string(text, length);
+    }
+    return std::string("(error object is a ") + lua_typename(state, type) + " value)";
+}
+
 ScriptManager::ScriptManager()
 {
     ++s_generation;
@@ -65,8 +57,9 @@ ScriptManager::ScriptManager()
         KEngine::logMessage("%s", "script manager: the script state could not be made");
         return;
     }
-    luaL_openlibs(m_state);
-    bindScriptFunctions();
+    openStandardLibraries();
+    bindStartupGlobals();
+    runStartupScripts();
 
     lua_newtable(m_state);
     lua_rawsetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey);
@@ -81,66 +74,117 @@ ScriptManager::~ScriptManager()
     }
 }
 
-void ScriptManager::bindScriptFunctions()
+void ScriptManager::openStandardLibraries()
 {
-    bindFunction("rotatePoint", &rotatePoint);
-    bindFunction("randomInt", &randomInt);
-    bindFunction("randomDouble", &randomDouble);
-    bindFunction("distanceBetweenPoints", &distanceBetweenPoints);
-    bindFunction("intToFrancs", &intToFrancs);
-    bindFunction("intToCommaString", &intToCommaString);
-
-    bindFunction("getDeltaT", &Timer::getDeltaT);
-    bindFunction("getSpeed", &Timer::getSpeed);
-    bindFunction("setSpeed", &Timer::setSpeed);
-
-    bindFunction("getString", &StringTable::getString);
-    bindFunction("printUnusedStrings", &printUnusedStringsToConsole);
-
-    for (const Options::ScriptFunction& function : Options::scriptFunctions()) {
-        bindFunction(function.name, function.function);
+    // One by one rather than luaL_openlibs, which in some builds of the library also opens
+    // compatibility libraries that scripts must not come to rely on.
+    const luaL_Reg libraries[] = {
+        {"_G", luaopen_base},
+        {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_COLIBNAME, luaopen_coroutine},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_IOLIBNAME, luaopen_io},
+        {LUA_OSLIBNAME, luaopen_os},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_UTF8LIBNAME, luaopen_utf8},
+        {LUA_DBLIBNAME, luaopen_debug},
+    };
+    for (const luaL_Reg& library : libraries) {
+        luaL_requiref(m_state, library.name, library.func, 1);
+        lua_pop(m_state, 1);
     }
+}
 
-    bindMember("levels", this, &ScriptManager::levels);
-    bindMember("fps", this, &ScriptManager::fps);
-
+void ScriptManager::bindStartupGlobals()
+{
     PZUI::ConsolePrompt* console = Manager::hasInstance() ? Manager::getInstance()->getConsolePrompt() : nullptr;
-    if (console) {
-        bindMember("cout", console, &PZUI::ConsolePrompt::cout);
-        bindMember("reload", console, &PZUI::ConsolePrompt::reload);
-        bindMember("load", console, &PZUI::ConsolePrompt::load);
-    } else {
+    if (!console) {
         KEngine::logMessage("%s", "script manager: no console prompt, so cout, reload and load are not bound");
     }
-
-    bindFunction("playSound", &SoundEffectSystem::playSound);
-}
-
-void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))
-{
-    if (!m_state) {
-        return;
+    bool entitiesBound = false;
+    for (const GlobalRow& row : globalRows()) {
+        switch (row.owner) {
+        case Owner::kNone:
+            bindRow(row, nullptr);
+            break;
+        case Owner::kManager:
+            bindRow(row, this);
+            break;
+        case Owner::kConsole:
+            bindRow(row, console);
+            break;
+        case Owner::kEntities:
+            if (!entitiesBound) {
+                registerEntities(ScriptableEntities::getInstance());
+                entitiesBound = true;
+            }
+            break;
+        default:
+            // Bound by their objects as start-up makes them.
+            break;
+        }
     }
-    lua_pushcclosure(m_state, function, 0);
-    lua_setglobal(m_state, name);
 }
 
-void* ScriptManager::pushBindingRecord(std::size_t size) { return m_state ? lua_newuserdata(m_state, size) : nullptr; }
-
-void ScriptManager::bindTopAsClosure(const char* name, int (*thunk)(lua_State*))
+void ScriptManager::runStartupScripts()
 {
-    lua_pushcclosure(m_state, thunk, 1);
-    lua_setglobal(m_state, name);
+    std::string folder = s_scriptsFolder.empty() ? Paths::getInstance()->getScriptsFolder() : s_scriptsFolder;
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    for (const char* name : kStartupScripts) {
+        runScriptFile(folder + name);
+    }
 }
 
-void* ScriptManager::upvalueRecord(lua_State* state) { return lua_touserdata(state, lua_upvalueindex(1)); }
+bool ScriptManager::runScriptFile(const std::string& path)
+{
+    if (!m_state || path.empty() || !fileExists(path)) {
+        return false;
+    }
+    const int top = lua_gettop(m_state);
+    int status = luaL_loadfilex(m_state, path.c_str(), nullptr);
+    if (status == LUA_OK) {
+        status = scriptPcall(m_state, 0, 1);
+    }
+    if (status != LUA_OK) {
+        KEngine::logMessage("script '%s': %s", path.c_str(), errorText(m_state, -1).c_str());
+    }
+    lua_settop(m_state, top);
+    return status == LUA_OK;
+}
+
+bool ScriptManager::callFunction(const std::string& name)
+{
+    if (!m_state || name.empty() || !lua_checkstack(m_state, 1)) {
+        return false;
+    }
+    const int top = lua_gettop(m_state);
+    lua_getglobal(m_state, name.c_str());
+    if (!lua_isfunction(m_state, -1)) {
+        lua_settop(m_state, top);
+        return false;
+    }
+    const int status = scriptPcall(m_state, 0, 0);
+    if (status != LUA_OK) {
+        KEngine::logMessage("lua %s: %s", name.c_str(), errorText(m_state, -1).c_str());
+    }
+    lua_settop(m_state, top);
+    return status == LUA_OK;
+}
 
 lua_State* ScriptManager::newThread()
 {
-    if (!m_state) {
+    // Scripts that start coroutines reach here while the main state waits inside a resume, so
+    // the room on its stack is checked, not assumed.
+    if (!m_state || !lua_checkstack(m_state, 4)) {
         return nullptr;
     }
-    lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey);
+    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey) != LUA_TTABLE) {
+        lua_pop(m_state, 1);
+        return nullptr;
+    }
     lua_State* thread = lua_newthread(m_state);
     lua_pushlightuserdata(m_state, thread);
     lua_pushvalue(m_state, -2);
@@ -151,14 +195,105 @@ lua_State* ScriptManager::newThread()
 
 void ScriptManager::closeThread(lua_State* thread)
 {
-    if (!m_state || !thread) {
+    if (!m_state || !thread || !lua_checkstack(m_state, 3)) {
         return;
     }
-    lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey);
-    lua_pushlightuserdata(m_state, thread);
-    lua_pushnil(m_state);
-    lua_rawset(m_state, -3);
+    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey) == LUA_TTABLE) {
+        lua_pushlightuserdata(m_state, thread);
+        lua_pushnil(m_state);
+        lua_rawset(m_state, -3);
+    }
     lua_pop(m_state, 1);
+}
+
+void ScriptManager::registerEntities(ScriptableEntities* entities) { bindRows(Owner::kEntities, entities); }
+
+void ScriptManager::registerScheduler(ScriptScheduler* scheduler) { bindRows(Owner::kScheduler, scheduler); }
+
+void ScriptManager::registerGameWindow(GameWindow* gameWindow) { bindRows(Owner::kGameWindow, gameWindow); }
+
+void ScriptManager::registerComics(ComicManager* comics) { bindRows(Owner::kComics, comics); }
+
+void ScriptManager::registerLevelSelect(LevelSelect* levelSelect) { bindRows(Owner::kLevelSelect, levelSelect); }
+
+void ScriptManager::bindRows(Owner owner, void* object)
+{
+    for (const GlobalRow& row : globalRows()) {
+        if (row.owner == owner) {
+            bindRow(row, object);
+        }
+    }
+}
+
+void ScriptManager::bindRow(const GlobalRow& row, void* object)
+{
+    if (!m_state || !row.function || (row.owner != Owner::kNone && !object)) {
+        noteBinding(row.name, false, nullptr, nullptr);
+        return;
+    }
+    if (row.owner == Owner::kNone) {
+        bindFunction(row.name, row.function);
+        return;
+    }
+    void* memory = pushBindingRecord(sizeof(BindingRecord));
+    new (memory) BindingRecord{object};
+    bindTopAsClosure(row.name, row.function, object);
+}
+
+void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))
+{
+    if (!m_state) {
+        return;
+    }
+    lua_pushcclosure(m_state, function, 0);
+    lua_setglobal(m_state, name);
+    noteBinding(name, true, nullptr, function);
+}
+
+void* ScriptManager::pushBindingRecord(std::size_t size) { return m_state ? lua_newuserdata(m_state, size) : nullptr; }
+
+void ScriptManager::bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object)
+{
+    lua_pushcclosure(m_state, thunk, 1);
+    lua_setglobal(m_state, name);
+    noteBinding(name, true, object, thunk);
+}
+
+void ScriptManager::noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*))
+{
+    auto found = m_boundGlobals.find(name);
+    if (found == m_boundGlobals.end()) {
+        found = m_boundGlobals.emplace(name, BoundGlobal{m_bindingOrder.size(), nullptr, nullptr}).first;
+        m_bindingOrder.push_back(GlobalBinding{name, false});
+    }
+    found->second.object = object;
+    found->second.thunk = thunk;
+    m_bindingOrder[found->second.orderIndex].bound = bound;
+}
+
+void* ScriptManager::upvalueRecord(lua_State* state) { return lua_touserdata(state, lua_upvalueindex(1)); }
+
+void ScriptManager::releaseObject(const void* object)
+{
+    if (!m_state || !object || !lua_checkstack(m_state, 2)) {
+        return;
+    }
+    for (auto& [name, global] : m_boundGlobals) {
+        if (global.object != object) {
+            continue;
+        }
+        // Only a closure this manager made holds a binding record; a script may have put
+        // something else under the name since.
+        lua_getglobal(m_state, name.c_str());
+        if (lua_tocfunction(m_state, -1) == global.thunk && lua_getupvalue(m_state, -1, 1)) {
+            if (auto* record = static_cast<BindingRecord*>(lua_touserdata(m_state, -1))) {
+                record->object = nullptr;
+            }
+            lua_pop(m_state, 1);
+        }
+        lua_pop(m_state, 1);
+        global.object = nullptr;
+    }
 }
 
 int ScriptManager::levels(lua_State* /*state*/)

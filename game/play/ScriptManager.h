@@ -1,32 +1,73 @@
 #pragma once
 
-#include <cstddef>
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "pzui/Utilities.h"
 
 struct lua_State;
+class ComicManager;
+class GameWindow;
+class LevelSelect;
+class ScriptScheduler;
+class ScriptableEntities;
 
 // The one Lua state of the program: the standard libraries, the script functions of the game bound
-// as globals, and coroutines that stay alive while the game holds them. Main thread only; scripts
-// run only inside calls made on the main thread.
+// as globals in one fixed order, the start-up scripts, and coroutines that stay alive while the
+// game holds them. Main thread only; scripts run only inside calls made on the main thread.
 class ScriptManager {
 public:
-    // Created on first use: opens the state and binds the script functions.
+    // Created on first use (the game window's constructor is the first user at start-up): opens
+    // the state, binds the script functions of the objects that exist from start-up and runs the
+    // start-up scripts.
     static ScriptManager* getInstance();
     // A full collection, then the state is closed. Threads handed out before are gone with it.
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
     // Counts the states made so far, so holders of a thread can tell that theirs is gone.
     static int getGeneration() { return s_generation; }
+    // The folder the start-up scripts are read from by the next instance; empty, the default,
+    // means the scripts folder of Paths.
+    static void setScriptsFolder(const std::string& folder) { s_scriptsFolder = folder; }
+    // The text of an error value: a string or number as such, anything else by its type name.
+    static std::string errorText(lua_State* state, int index);
 
     lua_State* getState() const { return m_state; }
 
-    // A new coroutine of the state, kept from the collector until closeThread. The main stack is
-    // left as it was.
+    // Runs one Lua file on the main state; false when the path is empty, the file is missing, or
+    // it fails to load or run (logged). Its result or error is popped.
+    bool runScriptFile(const std::string& path);
+    // Calls the global function of that name with no arguments and no results through
+    // scriptPcall; false, with nothing called, for an empty name or one that names no function,
+    // and false after a failure, which is logged. The main stack is left as it was.
+    bool callFunction(const std::string& name);
+
+    // A new coroutine of the state, kept from the collector until closeThread; null before the
+    // start-up scripts have run. The main stack is left as it was.
     lua_State* newThread();
     // Lets the collector take the coroutine; one the manager does not hold changes nothing.
     void closeThread(lua_State* thread);
+
+    // Bind the script functions that the object carries, in their fixed order. Each object must
+    // outlive every script call, or hand itself to releaseObject as it goes. A null object binds
+    // nothing.
+    void registerEntities(ScriptableEntities* entities);
+    void registerScheduler(ScriptScheduler* scheduler);
+    void registerGameWindow(GameWindow* gameWindow);
+    void registerComics(ComicManager* comics);
+    void registerLevelSelect(LevelSelect* levelSelect);
+    // The script functions bound to the object answer nothing from now on.
+    void releaseObject(const void* object);
+
+    struct GlobalBinding {
+        std::string name;
+        bool bound = false;
+    };
+    // Every script global of the game walked so far, in binding order; one is not bound while
+    // its function is still to come or its object is missing.
+    const std::vector<GlobalBinding>& getBindingOrder() const { return m_bindingOrder; }
 
     // Script functions carried by the manager: "levels" opens every level, "fps" toggles the
     // frame-rate labels.
@@ -39,6 +80,11 @@ public:
     template <class T>
     void bindMember(const char* name, T* object, int (T::*member)(lua_State*));
 
+    // What a member binding keeps in its closure: the object first, null once it is released.
+    struct BindingRecord {
+        void* object;
+    };
+
     ScriptManager(const ScriptManager&) = delete;
     ScriptManager& operator=(const ScriptManager&) = delete;
 
@@ -46,25 +92,49 @@ private:
     ScriptManager();
     ~ScriptManager();
 
+    // Who carries a script global; kNone for plain functions.
+    enum class Owner { kNone, kManager, kConsole, kEntities, kScheduler, kGameWindow, kComics, kLevelSelect };
+    struct GlobalRow {
+        const char* name;
+        Owner owner;
+        // Null while the function is still to come.
+        int (*function)(lua_State*);
+    };
+    // Every script global of the game, in binding order.
+    static const std::vector<GlobalRow>& globalRows();
+
     template <class T>
     struct MemberBinding {
-        T* object;
+        BindingRecord record;
         int (T::*member)(lua_State*);
     };
 
     template <class T>
     static int luaMemberThunk(lua_State* state);
 
-    // Pushes a new userdata of that size and returns its memory, for bindMember.
+    void openStandardLibraries();
+    void bindStartupGlobals();
+    void runStartupScripts();
+    void bindRows(Owner owner, void* object);
+    void bindRow(const GlobalRow& row, void* object);
+    // Pushes a new userdata of that size for a binding record; null without a state.
     void* pushBindingRecord(std::size_t size);
-    void bindTopAsClosure(const char* name, int (*thunk)(lua_State*));
+    void bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object);
+    void noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*));
     static void* upvalueRecord(lua_State* state);
-    void bindScriptFunctions();
 
     lua_State* m_state = nullptr;
+    std::vector<GlobalBinding> m_bindingOrder;
+    struct BoundGlobal {
+        size_t orderIndex = 0;
+        const void* object = nullptr;
+        int (*thunk)(lua_State*) = nullptr;
+    };
+    std::map<std::string, BoundGlobal> m_boundGlobals;
 
     static ScriptManager* s_instance;
     static int s_generation;
+    static std::string s_scriptsFolder;
 };
 
 template <class T>
@@ -74,16 +144,16 @@ void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua
     if (!memory) {
         return;
     }
-    new (memory) MemberBinding<T>{object, member};
-    bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>);
+    new (memory) MemberBinding<T>{BindingRecord{object}, member};
+    bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>, object);
 }
 
 template <class T>
 int ScriptManager::luaMemberThunk(lua_State* state)
 {
     auto* binding = static_cast<MemberBinding<T>*>(upvalueRecord(state));
-    if (!binding || !binding->object) {
+    if (!binding || !binding->record.object) {
         return 0;
     }
-    return (binding->object->*binding->member)(state);
+    return (static_cast<T*>(binding->record.object)->*binding->member)(state);
 }

@@ -291,6 +291,7 @@ bool Layer::readBinary(BinaryReader& reader, int version, Level& level, int laye
                     break;
                 }
                 entity = prototype->cloneShared();
+                entity->initSkeleton();
                 entity->setLevel(&level);
                 read = entity->readBinary(reader, version);
                 if (read)

@@ -77,6 +77,12 @@ void Level::clear()
     m_shadeShown = false;
 }
 
+void Level::setWaterAreas(std::unique_ptr<WaterAreas> areas)
+{
+    if (areas)
+        m_waterAreas = std::move(areas);
+}
+
 void Level::destroyContents()
 {
     m_document.reset();

@@ -57,6 +57,8 @@ public:
     void setElementEngine(ElementEngine* engine);
     ElementEngine* getElementEngine() const { return m_engine.get(); }
     WaterAreas* getWaterAreas() const { return m_waterAreas.get(); }
+    // The level takes the areas as its own in place of its current ones (which are deleted).
+    void setWaterAreas(std::unique_ptr<WaterAreas> areas);
     const std::vector<std::shared_ptr<ElementPath>>& getPaths() const { return m_paths; }
     const std::vector<std::shared_ptr<ElementDefinedArea>>& getDefinedAreas() const { return m_definedAreas; }
     const std::vector<std::shared_ptr<ElementGooStart>>& getGooStarts() const { return m_gooStarts; }

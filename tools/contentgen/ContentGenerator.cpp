@@ -8,7 +8,7 @@ namespace {
 
 const ContentKind kKinds[] = {
     {"fonts", generateFonts},
-    {"image maps", generateImageMaps},
+    {"pictures", generatePictures},
     {"strings", generateStrings},
     {"sound effects", generateSoundEffects},
     {"music", generateMusic},

@@ -21,7 +21,9 @@ bool generateAll(Output& output);
 
 // The kinds, each in its own source.
 bool generateFonts(Output& output);
-bool generateImageMaps(Output& output);
+// The widget skins, creatures, objects and effects: their sheets and "imagemaps.xml", the skeletons
+// file and the flip-book animations.
+bool generatePictures(Output& output);
 bool generateStrings(Output& output);
 bool generateSoundEffects(Output& output);
 bool generateMusic(Output& output);

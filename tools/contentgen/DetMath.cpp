@@ -114,3 +114,23 @@ double tiledNoise(double x, double y, int period, uint32_t seed)
 }
 
 } // namespace contentgen
+
+namespace contentgen {
+
+double detAtan2(double y, double x)
+{
+    const double ax = x < 0.0 ? -x : x, ay = y < 0.0 ? -y : y;
+    if (ax == 0.0 && ay == 0.0)
+        return 0.0;
+    // atan on [0, 1], then folded out to the whole circle.
+    const double t = ax > ay ? ay / ax : ax / ay;
+    const double s = t * t;
+    double r = ((((0.0208351 * s - 0.085133) * s + 0.180141) * s - 0.3302995) * s + 0.999866) * t;
+    if (ay > ax)
+        r = kPi * 0.5 - r;
+    if (x < 0.0)
+        r = kPi - r;
+    return y < 0.0 ? -r : r;
+}
+
+} // namespace contentgen

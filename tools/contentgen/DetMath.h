@@ -51,3 +51,10 @@ inline double smoothStep(double edge0, double edge1, double x)
 }
 
 } // namespace contentgen
+
+namespace contentgen {
+
+// atan2 in radians from a rational approximation (error below 1e-5), for angles that pick colours.
+double detAtan2(double y, double x);
+
+} // namespace contentgen

@@ -2,9 +2,8 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/Palette.h"
+#include "tools/contentgen/Sheets.h"
 
-#include "pzui/XmlDocument.h"
-#include "pzui/XmlElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +17,7 @@ namespace {
 
 using namespace palette;
 
-struct Cell {
-    std::string name;
-    Canvas art;
-};
-
-using CellList = std::vector<Cell>;
+using CellList = std::vector<SheetCell>;
 
 void add(CellList& cells, const std::string& name, const Canvas& art) { cells.push_back({name, art}); }
 
@@ -450,77 +444,12 @@ const struct {
     {"progress bars", drawProgressBars},
 };
 
-struct Placement {
-    int x = 0;
-    int y = 0;
-};
-
-// Shelf packing, tallest first (ties keep table order); two pixels of clear space around each cell.
-int packCells(const CellList& cells, int sheetWidth, std::vector<Placement>& placements)
-{
-    constexpr int kGap = 2;
-    std::vector<size_t> order(cells.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&cells](size_t a, size_t b) { return cells[a].art.height() > cells[b].art.height(); });
-    placements.assign(cells.size(), Placement());
-    int x = kGap;
-    int y = kGap;
-    int shelfHeight = 0;
-    for (size_t index : order) {
-        const Canvas& art = cells[index].art;
-        if (x + art.width() + kGap > sheetWidth) {
-            x = kGap;
-            y += shelfHeight + kGap;
-            shelfHeight = 0;
-        }
-        placements[index] = {x, y};
-        x += art.width() + kGap;
-        shelfHeight = std::max(shelfHeight, art.height());
-    }
-    int height = 1;
-    while (height < y + shelfHeight + kGap)
-        height *= 2;
-    return height;
-}
-
 } // namespace
 
-bool generateImageMaps(Output& output)
+void drawGuiCells(std::vector<SheetCell>& cells)
 {
-    CellList cells;
     for (const auto& art : kGuiArt)
         art.draw(cells);
-
-    constexpr int kSheetWidth = 512;
-    std::vector<Placement> placements;
-    const int sheetHeight = packCells(cells, kSheetWidth, placements);
-    Canvas sheet(kSheetWidth, sheetHeight);
-
-    XmlDocument document;
-    XmlElement root("imagemaps");
-    XmlElement map("imagemap");
-    map.setString("name", "gui");
-    map.setBool("alwaysneeded", true);
-    map.setInt("width", kSheetWidth);
-    map.setInt("height", sheetHeight);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const Cell& cell = cells[i];
-        sheet.paste(cell.art, placements[i].x, placements[i].y);
-        XmlElement element("cell");
-        element.setString("name", cell.name);
-        element.setInt("x1", placements[i].x);
-        element.setInt("y1", placements[i].y);
-        element.setInt("x2", placements[i].x + cell.art.width());
-        element.setInt("y2", placements[i].y + cell.art.height());
-        map.addChild(element);
-    }
-    root.addChild(map);
-    document.setRootElement(root);
-
-    return output.writeFile(std::string(Output::kGraphics) + "gui.png", sheet.toPng()) &&
-           output.writeFile(std::string(Output::kGraphics) + "imagemaps.xml", document.toText());
 }
 
 } // namespace contentgen

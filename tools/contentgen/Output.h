@@ -12,6 +12,7 @@ class Output {
 public:
     explicit Output(const std::string& assetsFolder);
 
+    static constexpr const char* kEditable = "editabledirect/";
     static constexpr const char* kStrings = "editabledirect/strings/";
     static constexpr const char* kScripts = "editabledirect/scripts/";
     static constexpr const char* kLevels = "editabledirect/levels/";

@@ -1,3 +1,4 @@
+#include "tools/contentgen/CatalogueSounds.h"
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/Synth.h"
 
@@ -110,6 +111,8 @@ bool generateSoundEffects(Output& output)
         bubbles.setDouble("volume", 0.5);
         root.addChild(bubbles);
     }
+    if (!writeCatalogueSounds(output, root))
+        return false;
     XmlDocument document;
     document.setRootElement(root);
     return output.writeFile(std::string(Output::kSounds) + "soundeffects.xml", document.toText());

@@ -204,6 +204,9 @@ TEST_F(EntityRecordTest, XmlBlocksKeepTheirDefaultsForWhatTheyLackAndMissingBloc
     std::unique_ptr<Level> level = newLevel();
     auto route = std::make_shared<ElementPath>();
     route->setName("route");
+    route->getPath()->addPoint(PZUI::SplinePoint{Vector2(0, 0), Vector2(), Vector2()});
+    route->getPath()->addPoint(PZUI::SplinePoint{Vector2(100, 0), Vector2(), Vector2()});
+    route->getPath()->segmentPath();
     level->addPath(route);
     again->setEmitter(nullptr);
     again->setLevel(level.get());

@@ -301,6 +301,36 @@ TEST_F(SkeletonDrawTest, TheMeasurementIsKeptUntilTheSkeletonChanges)
     EXPECT_TRUE(std::equal(after, after + 4, fromCopy));
 }
 
+TEST_F(SkeletonDrawTest, KindsDrawingOnlyOneSkeletonShareItsCoverageWhenTintedAlike)
+{
+    auto skeleton = makeTwoBoneFish();
+    ElementEntity first;
+    attach(first, *skeleton);
+    first.computeNaturalSize();
+    const int width = first.getNaturalWidth();
+    const int height = first.getNaturalHeight();
+    const double measured = first.getCoverage();
+    double kept = 0.0;
+    ASSERT_TRUE(skeleton->findRestCoverage(width, height, 1.0f, 20u, kept));
+    EXPECT_EQ(kept, measured);
+
+    // Alike: the same share. Nearly transparent, nothing passes the threshold and the default stays.
+    ElementEntity alike;
+    attach(alike, *skeleton);
+    alike.computeNaturalSize();
+    EXPECT_EQ(alike.getCoverage(), measured);
+    ElementEntity faded;
+    attach(faded, *skeleton);
+    faded.setColour(Colour(1.0f, 1.0f, 1.0f, 0.05f));
+    faded.computeNaturalSize();
+    EXPECT_EQ(faded.getCoverage(), 0.6);
+    EXPECT_FALSE(skeleton->findRestCoverage(width, height, 0.05f, 20u, kept));
+
+    // A skeleton that changes forgets the share.
+    addPicture(*skeleton->getRoot(), "fish_b", 0.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(skeleton->findRestCoverage(width, height, 1.0f, 20u, kept));
+}
+
 TEST_F(SkeletonDrawTest, ASkeletonThatDrawsNothingKeepsTheDefaultSize)
 {
     auto ghost = makeInvisible();

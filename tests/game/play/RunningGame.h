@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptableEntities.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/Input.h"
@@ -10,17 +12,19 @@
 #include "pzui/StringTable.h"
 #include "pzui/Timer.h"
 #include "pzui/Window.h"
+#include "tests/support/TempDir.h"
 
 #include <memory>
 
 namespace playtest {
 
 // The GUI manager without a screen, holding a game window as the running game's: what the level's
-// entities reach through GameWindow::getRunning. Everything it made is deleted with it.
+// entities reach through GameWindow::getRunning. The script state it makes reads its start-up
+// scripts from an empty folder of its own. Everything it made is deleted with it.
 class RunningGame {
 public:
     RunningGame()
-        : m_window(std::make_unique<GameWindow>())
+        : m_window(makeWindow(m_scripts))
     {
         Manager* manager = Manager::getInstance();
         manager->addWindow(m_window.get());
@@ -31,6 +35,9 @@ public:
     {
         Manager::getInstance()->getRoot()->removeChild(m_window.get());
         m_window.reset();
+        ScriptManager::deleteInstance();
+        ScriptManager::setScriptsFolder("");
+        ScriptableEntities::deleteInstance();
         Manager::deleteInstance();
         Fonts::deleteInstance();
         Shapes::deleteInstance();
@@ -42,8 +49,17 @@ public:
     RunningGame& operator=(const RunningGame&) = delete;
 
     GameWindow& window() { return *m_window; }
+    // The folder the start-up scripts were read from.
+    const testsupport::TempDir& scriptsFolder() const { return m_scripts; }
 
 private:
+    static std::unique_ptr<GameWindow> makeWindow(const testsupport::TempDir& scripts)
+    {
+        ScriptManager::setScriptsFolder(scripts.path());
+        return std::make_unique<GameWindow>();
+    }
+
+    testsupport::TempDir m_scripts;
     std::unique_ptr<GameWindow> m_window;
 };
 

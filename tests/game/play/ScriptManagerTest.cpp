@@ -4,20 +4,35 @@
 
 #include <lua.hpp>
 
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "game/play/GameWindow.h"
+#include "game/play/ScriptableEntities.h"
 #include "pzui/Label.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
 #include "tests/pzui/GuiFixture.h"
+#include "tests/game/play/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using playtest::LogCapture;
+
+// The script manager reads its start-up scripts from a folder of the test's own.
 class ScriptManagerTest : public guitest::GuiFixture {
 protected:
-    ~ScriptManagerTest() override { ScriptManager::deleteInstance(); }
+    ScriptManagerTest() { ScriptManager::setScriptsFolder(m_scripts.path()); }
+    ~ScriptManagerTest() override
+    {
+        ScriptManager::deleteInstance();
+        ScriptManager::setScriptsFolder("");
+        ScriptableEntities::deleteInstance();
+    }
 
     lua_State* state() const { return ScriptManager::getInstance()->getState(); }
 
@@ -41,6 +56,23 @@ protected:
         return type;
     }
 
+    lua_Integer globalInteger(const char* name)
+    {
+        lua_getglobal(state(), name);
+        const lua_Integer value = lua_tointeger(state(), -1);
+        lua_pop(state(), 1);
+        return value;
+    }
+
+    std::string globalString(const char* name)
+    {
+        lua_getglobal(state(), name);
+        const std::string value = lua_tostring(state(), -1) ? lua_tostring(state(), -1) : "";
+        lua_pop(state(), 1);
+        return value;
+    }
+
+    testsupport::TempDir m_scripts;
     std::string m_error;
 };
 
@@ -197,6 +229,172 @@ TEST_F(ScriptManagerTest, ANewStateAfterDeletion)
     ScriptManager::deleteInstance();
     EXPECT_EQ(globalType("leftover"), "nil");
     EXPECT_EQ(ScriptManager::getGeneration(), generation + 1);
+}
+
+// Every script global of the game, in the order it is bound.
+const std::vector<std::string> kGlobalsInOrder = {
+    "rotatePoint", "randomInt", "randomDouble", "distanceBetweenPoints", "intToFrancs", "intToCommaString",
+    "DASSERT", "DEBUG_OUTPUT", "getDeltaT", "getSpeed", "setSpeed", "getString", "printUnusedStrings",
+    "getWidth", "getHeight", "setMusicVolume", "getMusicVolume", "getEffectiveControlMethod",
+    "getControlMethod", "setControlMethod", "getCasualControls", "isDownloadable", "isIOS", "isSteamDeck",
+    "isIPad", "isIPhone", "areLevelsUnlocked", "is0_5DeviceByWindowSize", "isThreeFingerTapPauseOnlyMode",
+    "isJapanese", "isInternational", "isFrench", "getGraphicsQuality", "setBloodOn", "isSplitScreen",
+    "getNumLevelsPlayed", "bigger", "mult", "getGooArea", "addSpecialEaten", "levels", "fps",
+    "printWebsite", "validProfileName", "createProfile", "changeProfileName", "getLevelRank",
+    "getLevelScores", "submitScores", "BrivoAlert", "cout", "reload", "load",
+    "playAnim", "playAnimBlend", "setAnim", "isAnimDone", "createEntity", "removeEntity", "eatEntity",
+    "destroyEntity", "damageEntity", "entityIsAlive", "getEntityPos", "setEntityPos", "getEntityArea",
+    "getEntityWidth", "getEntityFlipY", "getEntityAngle", "setEntityAngle", "getEntityVel", "setEntityVel",
+    "convertLevelPos", "convertLevelDist", "convertLevelArea", "getCurrentLevelName", "isEntityUnderwater",
+    "playSound", "activateScript", "activateScriptMessage", "setScriptVariable", "getScriptVariable",
+    "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText", "setTipImage",
+    "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl", "getPlayerArea",
+    "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
+    "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",
+    "setNextLevelTriggerArea", "createFlameBurst", "createFlameBurstShort", "createEarthExplosion",
+    "addScriptedEntityEmitting", "removeScriptedEntityEmitting", "getDefinedAreaPoint", "setAllowAirControl",
+    "getViewExtents", "getViewExtentsAllCameras", "getViewBottomExtentAllCameras", "createTutArrow",
+    "removeTutArrow", "addTutArrowPoint", "getLevelTime", "getSubLevelTime", "setOverridePlayerEating",
+    "setDrawAirParticles", "getLastLevelUsingMouseTime", "getLastLevelUsingKeyboardTime",
+    "getLastLevelUsingGamepadTime", "getTimeSinceUsingKeyboard", "getTimeSinceUsingGamepad", "countNumEntity",
+    "createComic", "createComicNonChunked", "setNumScrollPanels", "addSnapPoint", "addText", "addWhiteBlock",
+    "addMouseOver", "loadLevel",
+};
+
+// The globals whose functions have not been written yet; each is bound as its function arrives.
+const std::set<std::string> kGlobalsStillToCome = {
+    "DASSERT", "DEBUG_OUTPUT", "bigger", "mult", "getGooArea", "addSpecialEaten", "printWebsite",
+    "validProfileName", "createProfile", "changeProfileName", "getLevelRank", "getLevelScores", "submitScores",
+    "BrivoAlert", "playAnim", "playAnimBlend", "setAnim", "isAnimDone", "createEntity", "removeEntity",
+    "eatEntity", "destroyEntity", "damageEntity", "entityIsAlive", "getEntityPos", "setEntityPos",
+    "getEntityArea", "getEntityWidth", "getEntityFlipY", "getEntityAngle", "setEntityAngle", "getEntityVel",
+    "setEntityVel", "convertLevelPos", "convertLevelDist", "convertLevelArea", "getCurrentLevelName",
+    "isEntityUnderwater", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
+    "setTipImage", "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl",
+    "getPlayerArea", "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
+    "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",
+    "setNextLevelTriggerArea", "createFlameBurst", "createFlameBurstShort", "createEarthExplosion",
+    "addScriptedEntityEmitting", "removeScriptedEntityEmitting", "getDefinedAreaPoint", "setAllowAirControl",
+    "getViewExtents", "getViewExtentsAllCameras", "getViewBottomExtentAllCameras", "createTutArrow",
+    "removeTutArrow", "addTutArrowPoint", "getLevelTime", "getSubLevelTime", "setOverridePlayerEating",
+    "setDrawAirParticles", "getLastLevelUsingMouseTime", "getLastLevelUsingKeyboardTime",
+    "getLastLevelUsingGamepadTime", "getTimeSinceUsingKeyboard", "getTimeSinceUsingGamepad", "countNumEntity",
+    "createComic", "createComicNonChunked", "setNumScrollPanels", "addSnapPoint", "addText", "addWhiteBlock",
+    "addMouseOver", "loadLevel",
+};
+
+TEST_F(ScriptManagerTest, EveryGlobalIsBoundInItsFixedOrderAndNothingElseIsAdded)
+{
+    ASSERT_EQ(kGlobalsInOrder.size(), 134u);
+    Manager::getInstance();
+    GameWindow gameWindow;
+    ScriptManager* scripts = ScriptManager::getInstance();
+    // The comic manager and the level select hand themselves over as they are made.
+    scripts->registerComics(nullptr);
+    scripts->registerLevelSelect(nullptr);
+
+    std::vector<std::string> order;
+    for (const ScriptManager::GlobalBinding& binding : scripts->getBindingOrder()) {
+        order.push_back(binding.name);
+        const bool toCome = kGlobalsStillToCome.count(binding.name) != 0;
+        EXPECT_EQ(binding.bound, !toCome) << binding.name;
+        EXPECT_EQ(globalType(binding.name.c_str()), toCome ? "nil" : "function") << binding.name;
+    }
+    EXPECT_EQ(order, kGlobalsInOrder);
+
+    // Exactly the ten standard libraries, and no other global of the game's own.
+    std::set<std::string> known(kGlobalsInOrder.begin(), kGlobalsInOrder.end());
+    for (const char* library : {"_G", "package", "coroutine", "table", "io", "os", "string", "math", "utf8", "debug"})
+        known.insert(library);
+    for (const char* base : {"_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable", "ipairs",
+                             "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen",
+                             "rawset", "require", "select", "setmetatable", "tonumber", "tostring", "type",
+                             "xpcall"})
+        known.insert(base);
+    ASSERT_TRUE(run("names = {} for name in pairs(_G) do names[#names + 1] = name end "
+                    "table.sort(names) names = table.concat(names, ' ')"))
+        << m_error;
+    std::string unknown;
+    std::istringstream names(globalString("names"));
+    for (std::string name; names >> name;) {
+        if (!known.count(name) && name != "names")
+            unknown += name + " ";
+    }
+    EXPECT_EQ(unknown, "");
+    EXPECT_EQ(globalType("bit32"), "nil");
+}
+
+TEST_F(ScriptManagerTest, StartupScriptsRunInOrderAndAFailureStopsOnlyItsFile)
+{
+    // No tips.lua. The first file that runs fails at run time, once; the next stops at a call of a
+    // function that only the game window binds later; the last runs whole.
+    m_scripts.writeFile("comics.lua", "runs = (runs or 0) + 1 order = 'c' error('comic trouble')");
+    m_scripts.writeFile("levelmusic.lua", "order = order .. 'm' activateScript('x') order = order .. '!'");
+    m_scripts.writeFile("scriptlevels.lua", "order = order .. 's' function reef_levelscript() end");
+    LogCapture log;
+
+    ScriptManager::getInstance();
+    EXPECT_EQ(globalString("order"), "cms");
+    EXPECT_EQ(globalInteger("runs"), 1);
+    EXPECT_EQ(globalType("reef_levelscript"), "function");
+    EXPECT_EQ(lua_gettop(state()), 0) << "results and errors are popped";
+    EXPECT_EQ(log.countContaining("comics.lua"), 1);
+    EXPECT_EQ(log.countContaining("comic trouble"), 1);
+    EXPECT_EQ(log.countContaining("levelmusic.lua"), 1);
+    EXPECT_EQ(log.countContaining("tips.lua"), 0) << "a missing file is no failure";
+
+    // The anchor table exists once the start-up scripts have run.
+    EXPECT_NE(ScriptManager::getInstance()->newThread(), nullptr);
+}
+
+TEST_F(ScriptManagerTest, FilesAndNamedFunctionsRunProtected)
+{
+    m_scripts.writeFile("good.lua", "loaded = (loaded or 0) + 1 return 'result'");
+    m_scripts.writeFile("syntax.lua", "x = = 1");
+    m_scripts.writeFile("raises.lua", "error('raised')");
+    ScriptManager* scripts = ScriptManager::getInstance();
+    LogCapture log;
+
+    struct FileCase {
+        std::string path;
+        bool ran;
+        int logLines;
+    };
+    const FileCase files[] = {
+        {m_scripts.file("good.lua"), true, 0},
+        {m_scripts.file("syntax.lua"), false, 1},
+        {m_scripts.file("raises.lua"), false, 1},
+        {m_scripts.file("missing.lua"), false, 0},
+        {"", false, 0},
+        {m_scripts.path(), false, 1},
+    };
+    for (const FileCase& c : files) {
+        log.clear();
+        EXPECT_EQ(scripts->runScriptFile(c.path), c.ran) << c.path;
+        EXPECT_EQ(static_cast<int>(log.lines().size()), c.logLines) << c.path;
+        EXPECT_EQ(lua_gettop(state()), 0) << c.path;
+    }
+    EXPECT_EQ(globalInteger("loaded"), 1);
+
+    ASSERT_TRUE(run("calls = 0 function boostTip() calls = calls + 1 end "
+                    "function brokenTip() calls = calls + 1 error('no tip') end "
+                    "function yieldingTip() coroutine.yield() end notAFunction = 3"));
+    struct CallCase {
+        const char* name;
+        bool ran;
+        int logLines;
+    };
+    const CallCase calls[] = {
+        {"boostTip", true, 0}, {"brokenTip", false, 1}, {"yieldingTip", false, 1},
+        {"missingTip", false, 0}, {"notAFunction", false, 0}, {"", false, 0},
+    };
+    for (const CallCase& c : calls) {
+        log.clear();
+        EXPECT_EQ(scripts->callFunction(c.name), c.ran) << c.name;
+        EXPECT_EQ(static_cast<int>(log.lines().size()), c.logLines) << c.name;
+        EXPECT_EQ(lua_gettop(state()), 0) << c.name;
+    }
+    EXPECT_EQ(globalInteger("calls"), 2) << "each ran once";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/play/Camera.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementWall.h"
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
@@ -84,6 +85,21 @@ inline std::shared_ptr<ShapeDefs> setOf(const std::shared_ptr<ShapeDef>& shape)
     auto shapes = std::make_shared<ShapeDefs>();
     shapes->addShape(shape);
     return shapes;
+}
+
+// A rectangular wall blocking everything, centred on the point.
+inline std::shared_ptr<ElementWall> wallBox(const Vector2& centre, double width, double height)
+{
+    auto wall = std::make_shared<ElementWall>();
+    wall->setPosition(centre);
+    wall->setWidth(width);
+    wall->setHeight(height);
+    auto slab = std::make_shared<ShapeDefConPoly>();
+    const double half = 0.5 * height / width;
+    for (const Vector2& corner : {Vector2(-0.5, -half), Vector2(0.5, -half), Vector2(0.5, half), Vector2(-0.5, half)})
+        slab->addPoint(corner, true);
+    wall->getShapes()->addShape(slab);
+    return wall;
 }
 
 // A level of one layer with its element world, stepped through one camera at the origin.

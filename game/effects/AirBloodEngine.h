@@ -1,0 +1,76 @@
+#pragma once
+
+#include "pzui/Vector2.h"
+
+#include <vector>
+
+class AirBloodEngine;
+class MultiLevelDef;
+
+// One drop of a water area's blood pool: what an entity sets when it sheds it.
+struct AirBloodParticle {
+    // Where the drop is: in the air above the water, in the water near the surface, or deep.
+    static constexpr int kInAir = 0;
+    static constexpr int kNearSurface = 1;
+    static constexpr int kDeep = 2;
+
+    AirBloodEngine* engine = nullptr;
+    // Index into the engine's image table: 3 "particle3" in the water, 12 "airblood4" in the air.
+    int image = 0;
+    int state = kInAir;
+    float sizeScale = 1.0f;
+    // Below the surface since the drop entered the water.
+    double depth = 0.0;
+    Vector2 position;
+    Vector2 velocity;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float edgeFade = 1.0f;
+    float startSize = 1.0f;
+    // The size reached 0.06 s after the start.
+    float endSize = 1.0f;
+    float size = 1.0f;
+    // Per second, after the first 0.06 s.
+    float growth = 0.0f;
+    float angle = 1.0f;
+    float lifetime = 0.0f;
+
+    // The medium from the depth below its engine's surface: more than 200 deep, below the surface
+    // near it, else in the air; with the scale and picture of that medium.
+    void updateMedium();
+    // Into the running multi-level's current sub-level: position through the previous
+    // sub-level's placement, size and velocity by the scale ratio.
+    void remapToSubLevel(const MultiLevelDef* multiLevel);
+};
+
+// A water area's pool of blood drops: entities take free drops, set them up and add them. The
+// drops themselves (falling, sinking, clouding and their drawing) come with the water effects.
+class AirBloodEngine {
+public:
+    static constexpr int kWaterImage = 3;
+    static constexpr int kAirImage = 12;
+    static constexpr double kDeepWater = 200.0;
+
+    // The resting surface of the engine's water area lies at surfaceY.
+    AirBloodEngine(int dropCount, double surfaceY);
+
+    // A free drop reset to its defaults, or null when every drop is in use.
+    AirBloodParticle* spawn();
+    // Makes a spawned drop active.
+    void add(AirBloodParticle* drop);
+    // Below the surface of the engine's water area, positive downwards.
+    double surfaceDepthAt(const Vector2& point) const { return point.y - m_surfaceY; }
+    // Every drop free again.
+    void clear();
+    int getActiveCount() const { return static_cast<int>(m_active.size()); }
+    // Active drops in the order they were added; null outside 0..count-1.
+    const AirBloodParticle* getActive(int index) const;
+
+    AirBloodEngine(const AirBloodEngine&) = delete;
+    AirBloodEngine& operator=(const AirBloodEngine&) = delete;
+
+private:
+    std::vector<AirBloodParticle> m_drops;
+    std::vector<int> m_free;
+    std::vector<int> m_active;
+    double m_surfaceY;
+};

@@ -1,0 +1,84 @@
+#include "game/effects/DriftParticleEngine.h"
+
+#include "pzui/Timer.h"
+#include "pzui/Utilities.h"
+
+#include <algorithm>
+
+namespace {
+
+// Seconds over which a particle fades in at its start and out at its end.
+constexpr float kFadeIn = 0.05f;
+constexpr float kFadeOut = 0.24f;
+// Units per second squared of random drift.
+constexpr double kJitter = 100.0;
+
+} // namespace
+
+DriftParticleEngine::DriftParticleEngine(int particleCount)
+    : m_particles(static_cast<std::size_t>(std::max(particleCount, 0)))
+{
+    m_free.reserve(m_particles.size());
+    m_active.reserve(m_particles.size());
+    for (DriftParticle& particle : m_particles)
+        m_free.push_back(&particle);
+}
+
+DriftParticle* DriftParticleEngine::spawn()
+{
+    DriftParticle* particle = nullptr;
+    if (!m_free.empty()) {
+        particle = m_free.back();
+        m_free.pop_back();
+    } else if (!m_active.empty()) {
+        particle = m_active.front();
+        m_active.erase(m_active.begin());
+    } else {
+        return nullptr;
+    }
+    *particle = DriftParticle();
+    return particle;
+}
+
+void DriftParticleEngine::add(DriftParticle* particle)
+{
+    if (particle)
+        m_active.push_back(particle);
+}
+
+void DriftParticleEngine::recycleAll()
+{
+    m_free.insert(m_free.end(), m_active.begin(), m_active.end());
+    m_active.clear();
+}
+
+void DriftParticleEngine::update(double surfaceY)
+{
+    const double step = Timer::getFrameStep();
+    std::vector<DriftParticle*> alive;
+    alive.reserve(m_active.size());
+    for (DriftParticle* particle : m_active) {
+        particle->age += static_cast<float>(step);
+        if (particle->lifetime < particle->age) {
+            particle->dead = true;
+            m_free.push_back(particle);
+            continue;
+        }
+        const double jitterY = randomRange(-kJitter, kJitter);
+        const double jitterX = randomRange(-kJitter, kJitter);
+        particle->velocity += Vector2(jitterX, jitterY) * step;
+        particle->position += particle->velocity * step;
+        float fade = 1.0f;
+        if (particle->age < kFadeIn) {
+            fade = particle->age / kFadeIn;
+        } else if (particle->age >= particle->lifetime - kFadeOut) {
+            fade = (particle->lifetime - particle->age) / kFadeOut;
+            fade = std::min(std::max(fade, 0.0f), 1.0f);
+        }
+        double depth = (particle->position.y - surfaceY) / kFadeDepth;
+        clampDouble(depth, 0.0, 1.0);
+        particle->opacity = static_cast<float>(depth) * fade * particle->baseOpacity;
+        alive.push_back(particle);
+    }
+    m_active.swap(alive);
+}

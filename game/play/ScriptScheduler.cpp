@@ -1,0 +1,373 @@
+#include "game/play/ScriptScheduler.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+
+#include "KEngine.h"
+#include "game/play/ScriptManager.h"
+
+namespace {
+
+// Starting a coroutine per message is the scheduler's main cost, so finished ones are reused, up to
+// about as many as a busy frame releases.
+constexpr size_t kMaxIdleThreads = 2048;
+
+// A string, number or boolean argument as a script value; false for any other value or none.
+// Numbers come before strings, so a numeric string is taken as its number.
+bool readScriptValue(lua_State* state, int index, ScriptValue& value)
+{
+    if (lua_type(state, index) == LUA_TBOOLEAN) {
+        value = ScriptValue::ofBoolean(lua_toboolean(state, index) != 0);
+        return true;
+    }
+    if (lua_isnumber(state, index)) {
+        value = ScriptValue::ofNumber(lua_tonumberx(state, index, nullptr));
+        return true;
+    }
+    if (lua_isstring(state, index)) {
+        size_t length = 0;
+        const char* text = lua_tolstring(state, index, &length);
+        value = ScriptValue::ofString(std::string(text, length));
+        return true;
+    }
+    return false;
+}
+
+void pushScriptValue(lua_State* state, const ScriptValue& value)
+{
+    switch (value.type) {
+    case ScriptValue::kString:
+        lua_pushlstring(state, value.text.data(), value.text.size());
+        break;
+    case ScriptValue::kNumber:
+        lua_pushnumber(state, value.number);
+        break;
+    case ScriptValue::kBoolean:
+        lua_pushboolean(state, value.flag ? 1 : 0);
+        break;
+    default:
+        lua_pushnil(state);
+        break;
+    }
+}
+
+// Null when the argument is neither a string nor a number.
+const char* stringArgument(lua_State* state, int index)
+{
+    return lua_tolstring(state, index, nullptr);
+}
+
+// After a yield the yielded values are dropped, as the next resume passes none; after an error the
+// error is logged and dropped. The coroutine's stack is left empty either way.
+int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
+{
+    const int status = lua_resume(thread, caller, argumentCount);
+    if (status != LUA_OK && status != LUA_YIELD) {
+        KEngine::logMessage("lua error in %s: %s", functionName.c_str(),
+                            ScriptManager::errorText(thread, -1).c_str());
+    }
+    lua_settop(thread, 0);
+    return status;
+}
+
+} // namespace
+
+ScriptScheduler::ScriptScheduler()
+    : m_stateGeneration(ScriptManager::getGeneration())
+{
+}
+
+ScriptScheduler::~ScriptScheduler()
+{
+    clear();
+    if (slotsAreCurrent()) {
+        ScriptManager* scripts = ScriptManager::getInstance();
+        for (lua_State* thread : m_idleThreads) {
+            scripts->closeThread(thread);
+        }
+    }
+    m_idleThreads.clear();
+    if (ScriptManager::hasInstance()) {
+        ScriptManager::getInstance()->releaseObject(this);
+    }
+}
+
+bool ScriptScheduler::slotsAreCurrent() const
+{
+    return ScriptManager::hasInstance() && m_stateGeneration == ScriptManager::getGeneration();
+}
+
+void ScriptScheduler::forgetSlotsOfClosedState()
+{
+    if (slotsAreCurrent()) {
+        return;
+    }
+    // Their state is closed, and the coroutines with it.
+    m_slots.clear();
+    m_lowestFreeHint = 0;
+    m_releaseLater.clear();
+    m_idleThreads.clear();
+    m_stateGeneration = ScriptManager::getGeneration();
+}
+
+void ScriptScheduler::startScript(const std::string& functionName, lua_State* caller)
+{
+    if (!ScriptManager::hasInstance()) {
+        return;
+    }
+    ScriptManager* scripts = ScriptManager::getInstance();
+    lua_State* state = scripts->getState();
+    if (!state || !lua_checkstack(state, 1)) {
+        return;
+    }
+    forgetSlotsOfClosedState();
+    lua_getglobal(state, functionName.c_str());
+    const bool isFunction = lua_isfunction(state, -1);
+    lua_pop(state, 1);
+    if (!isFunction) {
+        return;
+    }
+    KEngine::logMessage("lua functionName: %s", functionName.c_str());
+
+    lua_State* thread = acquireThread();
+    if (!thread) {
+        return;
+    }
+    lua_getglobal(thread, functionName.c_str());
+    runNewCoroutine(thread, functionName, 0, caller);
+}
+
+void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_State* caller)
+{
+    if (!ScriptManager::hasInstance()) {
+        return;
+    }
+    forgetSlotsOfClosedState();
+    lua_State* thread = acquireThread();
+    if (!thread) {
+        return;
+    }
+    const int argumentCount = static_cast<int>(message.arguments.size());
+    if (!lua_checkstack(thread, argumentCount + 1)) {
+        KEngine::logMessage("lua %s: too many message arguments (%d)", message.functionName.c_str(), argumentCount);
+        releaseThread(thread);
+        closeReleasedThreads();
+        return;
+    }
+    lua_getglobal(thread, message.functionName.c_str());
+    for (const ScriptValue& argument : message.arguments) {
+        pushScriptValue(thread, argument);
+    }
+    runNewCoroutine(thread, message.functionName, argumentCount, caller);
+}
+
+void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
+                                      lua_State* caller)
+{
+    const int clearsBefore = m_clearCount;
+    ++m_resumeDepth;
+    resumeThread(thread, caller, argumentCount, functionName);
+    --m_resumeDepth;
+    if (m_clearCount != clearsBefore) {
+        // The level it belonged to ended while it ran.
+        releaseThread(thread);
+    } else {
+        const int slot = firstFreeSlot();
+        m_slots[static_cast<size_t>(slot)] = Slot{thread, functionName};
+    }
+    closeReleasedThreads();
+}
+
+int ScriptScheduler::firstFreeSlot()
+{
+    // Every slot below the hint is taken, so a frame's many starts do not each scan from 0.
+    for (size_t i = m_lowestFreeHint; i < m_slots.size(); ++i) {
+        if (!m_slots[i].thread) {
+            m_lowestFreeHint = i;
+            return static_cast<int>(i);
+        }
+    }
+    m_slots.emplace_back();
+    m_lowestFreeHint = m_slots.size() - 1;
+    return static_cast<int>(m_lowestFreeHint);
+}
+
+void ScriptScheduler::emptySlot(size_t index)
+{
+    m_slots[index] = Slot{};
+    m_lowestFreeHint = std::min(m_lowestFreeHint, index);
+}
+
+void ScriptScheduler::resumeAll()
+{
+    if (!ScriptManager::hasInstance()) {
+        return;
+    }
+    forgetSlotsOfClosedState();
+    // Scripts may start coroutines while this runs: the slot list can grow or move, so nothing of
+    // it is held across a resume.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        lua_State* thread = m_slots[i].thread;
+        if (!thread) {
+            continue;
+        }
+        if (lua_status(thread) == LUA_YIELD) {
+            const std::string functionName = m_slots[i].functionName;
+            ++m_resumeDepth;
+            resumeThread(thread, nullptr, 0, functionName);
+            --m_resumeDepth;
+            if (i >= m_slots.size() || m_slots[i].thread != thread) {
+                // Cleared while it ran.
+                closeReleasedThreads();
+                continue;
+            }
+        }
+        if (lua_status(thread) != LUA_YIELD) {
+            emptySlot(i);
+            releaseThread(thread);
+        }
+    }
+    closeReleasedThreads();
+}
+
+void ScriptScheduler::deliverMessages()
+{
+    m_delivering.swap(m_messages);
+    while (!m_delivering.empty()) {
+        const ScriptMessage message = std::move(m_delivering.front());
+        m_delivering.pop_front();
+        startScriptWithArgs(message);
+    }
+}
+
+void ScriptScheduler::clear()
+{
+    ++m_clearCount;
+    m_messages.clear();
+    m_delivering.clear();
+    if (slotsAreCurrent()) {
+        for (const Slot& slot : m_slots) {
+            if (slot.thread) {
+                releaseThread(slot.thread);
+            }
+        }
+    }
+    m_slots.clear();
+    m_lowestFreeHint = 0;
+    closeReleasedThreads();
+}
+
+lua_State* ScriptScheduler::acquireThread()
+{
+    if (!m_idleThreads.empty()) {
+        lua_State* thread = m_idleThreads.back();
+        m_idleThreads.pop_back();
+        return thread;
+    }
+    return ScriptManager::getInstance()->newThread();
+}
+
+void ScriptScheduler::releaseThread(lua_State* thread)
+{
+    m_releaseLater.push_back(thread);
+}
+
+void ScriptScheduler::closeReleasedThreads()
+{
+    // A coroutine that is still running somewhere up the C stack must stay anchored until its
+    // resume returns, or the collector could take it from under itself.
+    if (m_resumeDepth > 0 || m_releaseLater.empty()) {
+        return;
+    }
+    if (slotsAreCurrent()) {
+        ScriptManager* scripts = ScriptManager::getInstance();
+        for (lua_State* thread : m_releaseLater) {
+            // Only a coroutine that returned normally and runs nowhere can take another function;
+            // a failed one is dead for good.
+            lua_Debug frame;
+            const bool reusable = lua_status(thread) == LUA_OK && lua_getstack(thread, 0, &frame) == 0 &&
+                                  m_idleThreads.size() < kMaxIdleThreads;
+            if (reusable) {
+                // A script may have hooked its own coroutine; the next function starts clean.
+                lua_sethook(thread, nullptr, 0, 0);
+                lua_settop(thread, 0);
+                m_idleThreads.push_back(thread);
+            } else {
+                scripts->closeThread(thread);
+            }
+        }
+    }
+    m_releaseLater.clear();
+}
+
+int ScriptScheduler::getRunningCount() const
+{
+    int count = 0;
+    for (const Slot& slot : m_slots) {
+        if (slot.thread) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+const ScriptValue* ScriptScheduler::findVariable(const std::string& name) const
+{
+    auto found = m_variables.find(name);
+    return found == m_variables.end() ? nullptr : &found->second;
+}
+
+int ScriptScheduler::activateScript(lua_State* state)
+{
+    const char* functionName = stringArgument(state, 1);
+    if (functionName) {
+        startScript(functionName, state);
+    }
+    return 0;
+}
+
+int ScriptScheduler::activateScriptMessage(lua_State* state)
+{
+    const char* functionName = stringArgument(state, 1);
+    if (!functionName) {
+        return 0;
+    }
+    ScriptMessage message;
+    message.functionName = functionName;
+    ScriptValue value;
+    for (int index = 2; readScriptValue(state, index, value); ++index) {
+        message.arguments.push_back(value);
+    }
+    m_messages.push_back(std::move(message));
+    return 0;
+}
+
+int ScriptScheduler::setScriptVariable(lua_State* state)
+{
+    const char* name = stringArgument(state, 1);
+    if (!name) {
+        return 0;
+    }
+    ScriptValue value;
+    if (readScriptValue(state, 2, value)) {
+        m_variables[name] = value;
+    } else {
+        m_variables.erase(name);
+    }
+    return 0;
+}
+
+int ScriptScheduler::getScriptVariable(lua_State* state)
+{
+    const char* name = stringArgument(state, 1);
+    if (!name) {
+        return 0;
+    }
+    const ScriptValue* value = findVariable(name);
+    if (!value) {
+        return 0;
+    }
+    pushScriptValue(state, *value);
+    return 1;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/play/ScriptMessage.h"
+#include "game/play/ScriptValue.h"
+
+struct lua_State;
+
+// The level scripts' coroutines, the messages that start more of them later, and the script
+// variables, which last for the whole run of the program. The game window owns one for its whole
+// life. Main thread only; scripts may call back into it while it resumes or delivers.
+class ScriptScheduler {
+public:
+    ScriptScheduler();
+    // Releases the coroutines and leaves the script functions bound to it answering nothing.
+    ~ScriptScheduler();
+
+    // Starts a coroutine on the global function of that name and runs it to its first yield; a
+    // name that is no global function starts nothing. caller is the script state that asks, when
+    // a script does, so that nested starts stay within the script library's C-stack limit.
+    void startScript(const std::string& functionName, lua_State* caller = nullptr);
+    // The same with the message's function and arguments; a name that is no global function makes
+    // a coroutine that fails at once.
+    void startScriptWithArgs(const ScriptMessage& message, lua_State* caller = nullptr);
+    // The lowest empty slot, a new one appended when none is empty.
+    int firstFreeSlot();
+    // Resumes every yielded coroutine once and releases the ones that are no longer yielded.
+    void resumeAll();
+    // Starts a coroutine for every message queued before this call, oldest first. Messages that
+    // those coroutines queue wait for the next delivery, so a script that keeps queueing itself
+    // cannot hold the frame.
+    void deliverMessages();
+    // Drops the queued messages and every coroutine; the variables stay.
+    void clear();
+
+    void queueMessage(const ScriptMessage& message) { m_messages.push_back(message); }
+    int getQueuedMessageCount() const { return static_cast<int>(m_messages.size()); }
+    int getSlotCount() const { return static_cast<int>(m_slots.size()); }
+    int getRunningCount() const;
+    // Null when no variable has that name.
+    const ScriptValue* findVariable(const std::string& name) const;
+
+    // Script functions. "activateScript" (name): startScript before the call returns.
+    // "activateScriptMessage" (name, values...): queues a message with the values up to the first
+    // one that is no string, number or boolean. "setScriptVariable" (name, value): stores a
+    // string, number or boolean; any other value, nil included, erases the variable.
+    // "getScriptVariable" (name): the stored value, or nothing.
+    int activateScript(lua_State* state);
+    int activateScriptMessage(lua_State* state);
+    int setScriptVariable(lua_State* state);
+    int getScriptVariable(lua_State* state);
+
+    ScriptScheduler(const ScriptScheduler&) = delete;
+    ScriptScheduler& operator=(const ScriptScheduler&) = delete;
+
+private:
+    struct Slot {
+        lua_State* thread = nullptr;
+        std::string functionName;
+    };
+
+    // Resumes a coroutine whose function and arguments are pushed, then files it in a slot.
+    void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
+                         lua_State* caller);
+    // False when the script state the slots were made in has been closed since.
+    void emptySlot(size_t index);
+    bool slotsAreCurrent() const;
+    void forgetSlotsOfClosedState();
+    // A finished coroutine kept for reuse when there is one, else a new one; null when the state
+    // can make none.
+    lua_State* acquireThread();
+    // Coroutines leave their slot at once but are let go of, or kept for reuse, only once no
+    // resume of this scheduler is running.
+    void releaseThread(lua_State* thread);
+    void closeReleasedThreads();
+
+    std::vector<Slot> m_slots;
+    std::deque<ScriptMessage> m_messages;
+    // The messages of the delivery that runs.
+    std::deque<ScriptMessage> m_delivering;
+    std::map<std::string, ScriptValue> m_variables;
+    std::vector<lua_State*> m_releaseLater;
+    // Coroutines that ended normally, still anchored, ready to run another function.
+    std::vector<lua_State*> m_idleThreads;
+    size_t m_lowestFreeHint = 0;
+    int m_stateGeneration = 0;
+    int m_resumeDepth = 0;
+    int m_clearCount = 0;
+};

@@ -1,0 +1,727 @@
+#include "tools/contentgen/Creatures.h"
+
+#include "tools/contentgen/CreatureKit.h"
+#include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/Palette.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+// The catalogue's single-picture things: ships and aircraft, sunken treasure, floating junk, rocks,
+// corals and the planet's layers; and the plants that the game sways.
+namespace contentgen {
+
+namespace {
+
+using Draw = std::function<void(Sketch&)>;
+
+void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
+{
+    Sketch s(box);
+    draw(s);
+    cells.push_back({name, s.canvas()});
+}
+
+Material lit(const Rgba& colour, double size, double gloss = 0.35)
+{
+    return skin(
+        countershade(Box{0, -size * 0.5, 0, size * 0.5}, scaleColour(colour, 1.1), scaleColour(colour, 0.85), 0.5, 0.8),
+        size, gloss);
+}
+
+Material flat(const Rgba& colour, double size, double gloss = 0.3) { return skin(solid(colour), size, gloss); }
+
+const Rgba kWindow = hexColour(0x2A5A7A);
+const Rgba kSteel = hexColour(0x8A96A2);
+const Rgba kNavy = hexColour(0x6E7A86);
+const Rgba kWood = hexColour(0x9A6A3A);
+const Rgba kDarkWood = hexColour(0x6A4424);
+const Rgba kRust = hexColour(0xA0522D);
+
+void portholes(Sketch& s, double x0, double x1, double y, double r, double gap, const Rgba& colour = kWindow)
+{
+    for (double x = x0; x <= x1; x += gap)
+        s.fill(disc(x, y, r), colour);
+}
+
+void windows(Sketch& s, double x0, double x1, double y0, double y1, double w, double gap)
+{
+    for (double x = x0; x + w <= x1; x += gap)
+        s.fill(rect(x, y0, x + w, y1, 1.0), kWindow);
+}
+
+// A ship's hull, bow to the right; the deck at y = 0 and the keel at `depth`.
+Form hullForm(double length, double depth, double bowRake = 0.15)
+{
+    const double h = length * 0.5;
+    return poly({{-h, -2}, {h, -6}, {h - length * bowRake, depth}, {-h + length * 0.04, depth}, {-h - 2, depth * 0.4}});
+}
+
+void ship(Sketch& s, double length, double depth, const Rgba& hull, const Rgba& stripe)
+{
+    const Form form = hullForm(length, depth);
+    s.lit(form, lit(hull, length * 0.3, 0.3));
+    s.fill(rim(form, 3.0) & region(Box{-length, -10, length, 5}), stripe, 0.9);
+    s.fill(region(Box{-length, depth * 0.7, length, depth + 4}) & form, hexColour(0x8A2A22), 0.8);
+}
+
+void drawShips(std::vector<SheetCell>& cells)
+{
+    add(cells, "aircraftcarrier", Box{-420, -150, 420, 70}, [](Sketch& s) {
+        s.lit(rect(60, -120, 140, -10, 3) | rect(90, -150, 104, -120), lit(kNavy, 100), 0.0);
+        s.lit(rect(60, -120, 140, -10, 3) | rect(90, -150, 104, -120), lit(kNavy, 100));
+        windows(s, 68, 134, -104, -96, 8, 14);
+        s.lit(rect(-420, -16, 420, 0, 2), lit(hexColour(0x5A6068), 40));
+        ship(s, 780, 66, kNavy, hexColour(0x4A525A));
+        for (int i = 0; i < 3; ++i) {
+            const double x = -320 + i * 120;
+            s.fill(poly({{x, -22}, {x + 36, -22}, {x + 30, -16}, {x + 6, -16}}), hexColour(0x3A424A));
+        }
+        s.fill(stick(-400, -8, 400, -8, 1.0), palette::kWhite, 0.8);
+        portholes(s, -320, 300, 18, 3, 26);
+    });
+    add(cells, "destroyer", Box{-300, -130, 300, 60}, [](Sketch& s) {
+        s.lit(rect(-90, -60, 70, -2, 3) | rect(-40, -92, 40, -60, 3), lit(kNavy, 80));
+        s.lit(rect(-6, -130, 4, -92) | stick(-30, -112, 30, -112, 1.5), flat(hexColour(0x50585E), 20));
+        s.lit(rect(90, -20, 130, -2, 4) | stick(110, -14, 170, -22, 3.5), lit(hexColour(0x5A626A), 30));
+        s.lit(rect(-160, -20, -120, -2, 4) | stick(-140, -14, -200, -22, 3.5), lit(hexColour(0x5A626A), 30));
+        windows(s, -34, 34, -82, -72, 8, 14);
+        ship(s, 560, 50, kNavy, hexColour(0x4A525A));
+        s.fill(rect(210, 6, 226, 22), palette::kWhite);
+    });
+    add(cells, "nuclearsubmarine", Box{-330, -90, 330, 60}, [](Sketch& s) {
+        const Form hull = melt(oval(0, 0, 310, 44), rect(30, -86, 110, -20, 10), 12.0);
+        s.lit(hull, lit(hexColour(0x2E3440), 80, 0.4));
+        s.lit(blob({{-300, 0}, {-330, -40}, {-318, 0}, {-330, 40}}, 4), lit(hexColour(0x2E3440), 40));
+        s.fill(stick(-260, 10, 260, 10, 1.2) & hull, hexColour(0x5A6070), 0.6);
+        s.fill(rect(60, -70, 90, -60, 2), hexColour(0xE0D060), 0.7);
+    });
+    add(cells, "personalsubmarine", Box{-110, -80, 110, 60}, [](Sketch& s) {
+        s.lit(melt(oval(0, 0, 90, 42), rect(-20, -64, 30, -20, 10), 10.0), lit(hexColour(0xF2C020), 60, 0.55));
+        s.fill(disc(40, -6, 22), withAlpha(hexColour(0x8FD8F0), 0.9));
+        s.fill(rim(disc(40, -6, 22), 3.0), hexColour(0x707070));
+        portholes(s, -50, 0, 2, 8, 25, hexColour(0x3A7A9A));
+        s.lit(blob({{-88, 0}, {-110, -30}, {-104, 0}, {-110, 30}}, 4), flat(hexColour(0x404040), 40));
+        s.fill(stick(-10, -70, -10, -64, 2.0), hexColour(0x404040));
+    });
+    add(cells, "underwatercar", Box{-120, -60, 120, 50}, [](Sketch& s) {
+        const Form body = blob(
+            {{-110, 10}, {-90, -20}, {-40, -30}, {10, -56}, {60, -50}, {100, -20}, {116, 12}, {100, 26}, {-100, 26}},
+            6);
+        s.lit(body, lit(hexColour(0xC82A3A), 80, 0.6));
+        s.fill(blob({{0, -30}, {18, -50}, {56, -44}, {80, -24}}, 4), withAlpha(hexColour(0x9FD8F0), 0.9));
+        s.lit(disc(-60, 28, 20) | disc(70, 28, 20), flat(hexColour(0x202020), 30));
+        s.fill(disc(-60, 28, 8) | disc(70, 28, 8), hexColour(0xB0B0B0));
+        s.lit(taper(-110, 0, 10, -140, -6, 4) & beforeX(-100), flat(hexColour(0x606060), 20));
+    });
+    add(cells, "cruise", Box{-380, -170, 380, 60}, [](Sketch& s) {
+        for (int deck = 0; deck < 4; ++deck) {
+            const double y0 = -40 - deck * 30, x0 = -280 + deck * 40, x1 = 240 - deck * 30;
+            s.lit(rect(x0, y0 - 30, x1, y0, 3), lit(palette::kWhite, 60, 0.2));
+            windows(s, x0 + 10, x1 - 10, y0 - 22, y0 - 10, 10, 16);
+        }
+        s.lit(rect(-40, -170, 10, -160) | rect(-44, -160, 14, -150, 3), lit(hexColour(0x2A6AB0), 20));
+        ship(s, 720, 56, palette::kWhite, hexColour(0x2A6AB0));
+        portholes(s, -300, 280, 14, 4, 22);
+    });
+    add(cells, "ferry", Box{-260, -110, 260, 50}, [](Sketch& s) {
+        s.lit(rect(-200, -70, 180, -4, 3) | rect(-100, -100, 100, -70, 3), lit(palette::kWhite, 60, 0.2));
+        windows(s, -190, 170, -56, -40, 14, 22);
+        windows(s, -90, 90, -92, -80, 12, 18);
+        s.lit(rect(-20, -110, 10, -100, 2), lit(hexColour(0xE0A020), 20));
+        ship(s, 480, 46, hexColour(0x2A8A5A), palette::kWhite);
+    });
+    add(cells, "oiltanker", Box{-380, -110, 380, 60}, [](Sketch& s) {
+        s.lit(rect(-330, -90, -230, -4, 3), lit(palette::kWhite, 60, 0.2));
+        windows(s, -322, -240, -80, -70, 10, 16);
+        s.lit(rect(-300, -110, -270, -90), lit(hexColour(0x2A2A2A), 20));
+        s.fill(stick(-220, -8, 320, -8, 2.0) | stick(-200, -8, -200, -20, 1.5) | stick(0, -8, 0, -20, 1.5), kSteel);
+        ship(s, 740, 58, hexColour(0x8A2A2A), hexColour(0x2A2A2A));
+    });
+    add(cells, "oilplatform", Box{-210, -260, 210, 300}, [](Sketch& s) {
+        const Material steel = lit(hexColour(0xB8A048), 40);
+        for (double x : {-160.0, -60.0, 60.0, 160.0})
+            s.lit(rect(x - 9, -20, x + 9, 300), steel);
+        for (int i = 0; i < 4; ++i) {
+            const double y = 40 + i * 64;
+            s.fill(stick(-160, y, 160, y + 60, 3) | stick(160, y, -160, y + 60, 3), hexColour(0x8A7830));
+        }
+        s.lit(rect(-200, -60, 200, -20, 3), lit(hexColour(0x7A7A7A), 40));
+        s.lit(rect(-180, -130, 0, -60, 3), lit(palette::kWhite, 60, 0.2));
+        windows(s, -170, -10, -116, -100, 12, 20);
+        s.lit(rect(40, -240, 60, -60) | stick(50, -240, 180, -200, 4), lit(hexColour(0xE04030), 30));
+        s.fill(oval(-80, -146, 40, 10), hexColour(0xE0A020), 0.9);
+        s.fill(stick(-80, -148, -80, -136, 16), hexColour(0xE0A020));
+    });
+    add(cells, "tallship", Box{-260, -330, 280, 60}, [](Sketch& s) {
+        for (double x : {-120.0, 0.0, 110.0}) {
+            s.fill(rect(x - 4, -320, x + 4, 0), kDarkWood);
+            for (int i = 0; i < 3; ++i) {
+                const double y = -300 + i * 90;
+                s.lit(blob({{x - 70 + i * 6, y},
+                            {x + 70 - i * 6, y},
+                            {x + 80, y + 40},
+                            {x + 74, y + 80},
+                            {x - 74, y + 80},
+                            {x - 80, y + 40}},
+                           5),
+                      lit(hexColour(0xF4EEDC), 80, 0.15));
+            }
+        }
+        s.lit(poly({{200, -20}, {280, -60}, {282, -54}, {210, -6}}), flat(kDarkWood, 20));
+        const Form hull = poly({{-250, -40}, {-200, -20}, {200, -20}, {230, -40}, {190, 56}, {-220, 56}});
+        s.lit(hull, lit(kWood, 120, 0.2));
+        s.fill(stick(-230, 10, 210, 10, 4) & hull, hexColour(0x2A2A2A));
+        portholes(s, -180, 170, 10, 4, 30, hexColour(0xE0C060));
+    });
+    add(cells, "sunkenpiratesship", Box{-260, -220, 270, 70}, [](Sketch& s) {
+        Lcg random(211);
+        s.fill(rect(-125, -200, -117, 0), kDarkWood);
+        s.fill(turned(rect(4, -150, 12, 0), 8, 0, 24), kDarkWood);
+        s.lit(blob({{-190, -190}, {-60, -180}, {-70, -140}, {-120, -120}, {-180, -150}}, 5),
+              lit(hexColour(0xB8AE94), 80, 0.1), 0.85);
+        s.fill(rect(-170, -176, -160, -150) | rect(-100, -170, -86, -150), hexColour(0x3A4A50), 0.8);
+        const Form hull =
+            turned(poly({{-250, -40}, {-200, -20}, {200, -20}, {230, -40}, {190, 56}, {-220, 56}}), 0, 0, -6);
+        s.lit(hull, lit(hexColour(0x5E5040), 120, 0.1));
+        s.fill(disc(40, 14, 30) | disc(-110, 20, 22), hexColour(0x1A1A16));
+        s.fill(stick(-230, 14, 210, -10, 4) & hull, hexColour(0x2A2A2A), 0.7);
+        for (int i = 0; i < 30; ++i)
+            s.fill(disc(random.range(-220, 200), random.range(-20, 50), random.range(3, 8)) & hull, hexColour(0x4A7A4A),
+                   0.5);
+    });
+    add(cells, "yacht", Box{-170, -90, 180, 40}, [](Sketch& s) {
+        s.lit(blob({{-90, -4}, {-60, -40}, {80, -40}, {120, -4}}, 5), lit(palette::kWhite, 60, 0.3));
+        s.fill(blob({{-40, -34}, {60, -34}, {90, -12}, {-50, -12}}, 4), hexColour(0x1E2A3A));
+        s.lit(blob({{-20, -40}, {0, -70}, {50, -70}, {70, -40}}, 4), lit(palette::kWhite, 40));
+        s.fill(stick(20, -90, 20, -70, 1.5), hexColour(0x808080));
+        const Form hull = poly({{-160, -10}, {170, -6}, {120, 30}, {-150, 30}});
+        s.lit(hull, lit(palette::kWhite, 80, 0.5));
+        s.fill(stick(-150, 14, 140, 10, 3) & hull, hexColour(0x2A4A8A));
+    });
+    add(cells, "sailboat", Box{-130, -260, 140, 40}, [](Sketch& s) {
+        s.fill(rect(-4, -250, 4, -4), hexColour(0x9A9A9A));
+        s.lit(poly({{-6, -246}, {-6, -16}, {-110, -16}}), lit(palette::kWhite, 80, 0.15));
+        s.lit(poly({{6, -230}, {6, -30}, {110, -30}}), lit(hexColour(0xE04A3A), 80, 0.15));
+        const Form hull = poly({{-120, -12}, {130, -14}, {90, 30}, {-100, 30}});
+        s.lit(hull, lit(hexColour(0x2A5A9A), 80, 0.5));
+        s.fill(stick(-110, -6, 120, -8, 2.5) & hull, palette::kWhite);
+    });
+    add(cells, "aluminumfishingboat", Box{-120, -60, 130, 40}, [](Sketch& s) {
+        s.lit(rect(-110, -26, -90, -6, 3) | rect(-104, -44, -96, -26), lit(hexColour(0x303030), 30));
+        const Form hull = poly({{-110, -8}, {124, -20}, {96, 30}, {-100, 30}});
+        s.lit(hull, lit(hexColour(0xB8C0C8), 60, 0.6));
+        for (int i = 0; i < 6; ++i)
+            s.fill(stick(-90 + i * 36, -10, -90 + i * 36, 28, 1.0) & hull, hexColour(0x7A828A), 0.7);
+        s.fill(stick(20, -20, 60, -60, 1.2), hexColour(0x5A4A3A));
+    });
+    add(cells, "hovercraft", Box{-150, -110, 150, 40}, [](Sketch& s) {
+        s.lit(rect(-140, -110, -90, -40, 8), lit(hexColour(0x505860), 40));
+        s.fill(rim(disc(-115, -76, 24), 3.0), hexColour(0x303840));
+        s.lit(blob({{-90, -10}, {-60, -50}, {80, -50}, {120, -10}}, 5), lit(hexColour(0xE8E4DA), 60, 0.3));
+        windows(s, -50, 90, -40, -24, 16, 24);
+        s.lit(rect(-140, -12, 140, 34, 22), lit(hexColour(0x2A2A2E), 60, 0.2));
+    });
+    add(cells, "jetski", Box{-80, -50, 90, 30}, [](Sketch& s) {
+        s.lit(blob({{-76, 0}, {-40, -24}, {40, -30}, {86, -6}, {60, 20}, {-70, 20}}, 5),
+              lit(hexColour(0xF0C020), 40, 0.6));
+        s.lit(blob({{-40, -22}, {0, -30}, {10, -24}, {-40, -16}}, 4), lit(hexColour(0x2A2A2A), 20));
+        s.fill(stick(20, -30, 30, -48, 3.0) | stick(22, -48, 40, -48, 2.5), hexColour(0x2A2A2A));
+        s.fill(stick(-60, 6, 60, 0, 3.0), hexColour(0x2A60C0));
+    });
+    add(cells, "raft", Box{-100, -40, 100, 30}, [](Sketch& s) {
+        for (int i = 0; i < 7; ++i)
+            s.lit(stick(-90 + i * 1.0, -20 + i * 6.5, 90 - i * 1.0, -20 + i * 6.5, 4.5), lit(kWood, 20, 0.15));
+        s.fill(stick(-60, -26, -60, 26, 2.5) | stick(60, -26, 60, 26, 2.5), hexColour(0xC8B080));
+    });
+    add(cells, "windsurfer", Box{-100, -230, 110, 30}, [](Sketch& s) {
+        s.lit(poly({{-6, -220}, {90, -40}, {-10, -20}}), lit(hexColour(0x20B0C0), 80, 0.2));
+        s.fill(poly({{-6, -220}, {40, -130}, {-10, -120}}), hexColour(0xF0D020), 0.85);
+        s.fill(stick(-6, -222, -8, -6, 2.2), hexColour(0x303030));
+        s.lit(blob({{-96, 4}, {0, -2}, {104, 0}, {90, 12}, {-90, 14}}, 4), lit(palette::kWhite, 30, 0.5));
+    });
+    add(cells, "iceburg", Box{-200, -160, 200, 180}, [](Sketch& s) {
+        const Form ice = blob({{-180, 20},
+                               {-120, -60},
+                               {-60, -150},
+                               {20, -110},
+                               {80, -140},
+                               {170, -30},
+                               {190, 80},
+                               {120, 170},
+                               {-40, 176},
+                               {-170, 110}},
+                              5);
+        s.lit(ice, skin(verticalGradient(-150, hexColour(0xF8FCFF), 176, hexColour(0x7AB8D8)), 160, 0.6));
+        s.fill(strand({{-100, -40}, {-40, -60}, {30, -30}}, 2.5, 1.0) & ice, hexColour(0xB8DCF0), 0.8);
+        s.fill(strand({{40, 40}, {110, 70}, {140, 130}}, 2.5, 1.0) & ice, hexColour(0x9ACAE4), 0.8);
+    });
+    add(cells, "pier_boardwalk1", Box{-150, -30, 150, 200}, [](Sketch& s) {
+        for (double x : {-130.0, -44.0, 44.0, 130.0})
+            s.lit(rect(x - 9, -4, x + 9, 200, 2), lit(kDarkWood, 30, 0.15));
+        s.lit(rect(-150, -24, 150, 0, 2), lit(kWood, 40, 0.2));
+        for (int i = 0; i < 12; ++i)
+            s.fill(stick(-150 + i * 25, -24, -150 + i * 25, 0, 0.8), hexColour(0x5A3A1E), 0.7);
+        s.fill(stick(-130, 20, 130, 100, 3) | stick(130, 20, -130, 100, 3), kDarkWood, 0.9);
+    });
+    add(cells, "pier_post2", Box{-20, -20, 20, 230}, [](Sketch& s) {
+        s.lit(rect(-14, -14, 14, 230, 4), lit(kDarkWood, 30, 0.15));
+        s.fill(oval(0, -14, 14, 5), hexColour(0xB08A5A));
+        for (int i = 0; i < 8; ++i)
+            s.fill(disc(-10 + (i % 3) * 9, 150 + i * 9, 4) & rect(-14, -14, 14, 230), hexColour(0x4A7A4A), 0.7);
+    });
+}
+
+void drawAircraft(std::vector<SheetCell>& cells)
+{
+    add(cells, "fighterjet", Box{-150, -50, 160, 40}, [](Sketch& s) {
+        const Rgba grey = hexColour(0x8A98A8);
+        s.lit(poly({{-40, 4}, {30, 4}, {-30, 36}, {-60, 36}}), lit(scaleColour(grey, 0.85), 40));
+        s.lit(blob({{-140, 0}, {-100, -14}, {60, -12}, {150, 0}, {60, 10}, {-130, 10}}, 5), lit(grey, 50, 0.5));
+        s.lit(poly({{-140, -4}, {-110, -4}, {-130, -46}, {-146, -46}}), lit(grey, 40));
+        s.fill(blob({{40, -10}, {70, -18}, {100, -8}}, 4), withAlpha(hexColour(0x3A5A7A), 0.95));
+        s.fill(poly({{-20, 0}, {40, 0}, {-30, 22}, {-50, 22}}), scaleColour(grey, 0.7), 0.7);
+        s.fill(disc(-60, -2, 6), hexColour(0x2A4A8A));
+    });
+    add(cells, "jumbojet", Box{-260, -90, 270, 60}, [](Sketch& s) {
+        const Rgba white = hexColour(0xF2F2F4);
+        s.lit(poly({{-60, 4}, {20, 4}, {-90, 56}, {-120, 56}}), lit(scaleColour(white, 0.8), 40));
+        s.lit(blob({{-250, -6}, {-180, -22}, {180, -24}, {240, -12}, {266, 6}, {230, 24}, {-200, 22}}, 5),
+              lit(white, 80, 0.4));
+        s.lit(poly({{-250, -10}, {-200, -10}, {-232, -88}, {-256, -88}}), lit(hexColour(0x2A5AB0), 40));
+        s.fill(stick(-180, 2, 200, 2, 3), hexColour(0x2A5AB0), 0.9);
+        windows(s, -170, 200, -12, -6, 5, 12);
+        s.fill(blob({{220, -16}, {244, -10}, {246, -4}, {224, -6}}, 3), hexColour(0x2A3A4A));
+        s.lit(rect(-70, 20, -20, 38, 8), lit(hexColour(0xA0A4AA), 20));
+    });
+    add(cells, "floatplane", Box{-130, -70, 140, 60}, [](Sketch& s) {
+        const Rgba red = hexColour(0xD84A2A);
+        s.fill(stick(-30, 10, -40, 40, 2.0) | stick(40, 10, 40, 40, 2.0), hexColour(0x404040));
+        s.lit(blob({{-100, 40}, {80, 38}, {110, 46}, {80, 54}, {-100, 52}}, 4), lit(palette::kWhite, 20));
+        s.lit(blob({{-120, -4}, {-60, -20}, {80, -20}, {120, -4}, {80, 14}, {-110, 8}}, 5), lit(red, 40, 0.5));
+        s.lit(poly({{-120, -4}, {-100, -4}, {-114, -46}, {-126, -46}}), lit(red, 30));
+        s.lit(rect(-20, -30, 60, -20, 3), lit(hexColour(0xF0E0C0), 20));
+        s.fill(blob({{40, -18}, {70, -18}, {76, -4}, {40, -4}}, 3), kWindow);
+        s.fill(rect(120, -36, 126, 26, 2), hexColour(0x404040));
+    });
+    add(cells, "missile", Box{-80, -14, 80, 14}, [](Sketch& s) {
+        s.lit(blob({{-70, -6}, {40, -6}, {76, 0}, {40, 6}, {-70, 6}}, 4), lit(hexColour(0xE8E8E0), 16, 0.5));
+        s.lit(poly({{-70, -6}, {-56, -6}, {-74, -14}}) | poly({{-70, 6}, {-56, 6}, {-74, 14}}),
+              flat(hexColour(0xC83A2A), 10));
+        s.fill(rect(30, -6, 36, 6), hexColour(0xC83A2A));
+    });
+    add(cells, "bullet", Box{-16, -6, 16, 6}, [](Sketch& s) {
+        s.lit(blob({{-14, -4}, {6, -4}, {15, 0}, {6, 4}, {-14, 4}}, 4), lit(hexColour(0xD8A040), 8, 0.7));
+    });
+}
+
+void drawTreasure(std::vector<SheetCell>& cells)
+{
+    add(cells, "anchor", Box{-60, -80, 60, 80}, [](Sketch& s) {
+        const Form anchor = rim(disc(0, -64, 12), 4.0) | rect(-5, -54, 5, 60, 2) | rect(-30, -40, 30, -32, 3) |
+                            (rim(disc(0, 10, 52), 6.0) & region(Box{-60, 20, 60, 70})) |
+                            poly({{-58, 22}, {-40, 26}, {-54, 40}}) | poly({{58, 22}, {40, 26}, {54, 40}});
+        s.lit(anchor, lit(hexColour(0x5A6068), 80, 0.4));
+    });
+    add(cells, "cutlass", Box{-80, -20, 80, 20}, [](Sketch& s) {
+        s.lit(blob({{-30, -4}, {40, -8}, {76, -14}, {60, 2}, {-30, 4}}, 4), lit(hexColour(0xD0D8E0), 20, 0.8));
+        s.lit(rim(oval(-40, 2, 10, 14), 2.5) | rect(-36, -10, -32, 10), flat(hexColour(0xE0B040), 10, 0.7));
+        s.lit(rect(-70, -4, -36, 4, 3), flat(hexColour(0x5A3A20), 10));
+    });
+    add(cells, "doubloon", Box{-20, -20, 20, 20}, [](Sketch& s) {
+        s.lit(disc(0, 0, 17), lit(hexColour(0xE8C040), 20, 0.8));
+        s.fill(rim(disc(0, 0, 12), 1.2) | stick(-5, 0, 5, 0, 1.5) | stick(0, -5, 0, 5, 1.5), hexColour(0xA07818), 0.8);
+    });
+    add(cells, "goldbar", Box{-50, -20, 50, 20}, [](Sketch& s) {
+        s.lit(poly({{-46, 16}, {-36, -14}, {36, -14}, {46, 16}}), lit(hexColour(0xF0C83A), 30, 0.8));
+        s.fill(poly({{-36, -14}, {36, -14}, {32, -6}, {-32, -6}}), hexColour(0xFFE890), 0.7);
+    });
+    add(cells, "pearl", Box{-16, -16, 16, 16}, [](Sketch& s) {
+        Material m = material(radialGradient(-4, -5, 16, palette::kWhite, hexColour(0xD8D0E0)), 8.0, 0.9);
+        m.ink = 1.0;
+        s.lit(disc(0, 0, 13), m);
+    });
+    add(cells, "tricorn", Box{-60, -36, 60, 30}, [](Sketch& s) {
+        s.lit(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5),
+              lit(hexColour(0x2A2A30), 50, 0.3));
+        s.fill(rim(blob({{-56, 10}, {-30, -20}, {0, -32}, {30, -20}, {56, 10}, {0, 24}}, 5), 3.0) &
+                   region(Box{-60, 0, 60, 30}),
+               hexColour(0xE0B040));
+        s.fill(disc(0, -6, 8), palette::kWhite);
+        s.fill(stick(-5, 4, 5, 10, 1.5) | stick(5, 4, -5, 10, 1.5), palette::kWhite);
+    });
+    add(cells, "humanskull", Box{-40, -44, 44, 40}, [](Sketch& s) {
+        s.lit(melt(disc(0, -8, 34), rect(-16, 10, 24, 36, 6), 6.0), lit(hexColour(0xE8E3CE), 60, 0.3));
+        s.fill(oval(-2, -2, 9, 10) | oval(22, -2, 8, 10), hexColour(0x2A2418));
+        s.fill(poly({{10, 10}, {6, 20}, {14, 20}}), hexColour(0x2A2418));
+        for (int i = 0; i < 5; ++i)
+            s.fill(rect(-10 + i * 7, 26, -5 + i * 7, 34, 1), hexColour(0xC8C0A8));
+    });
+    add(cells, "armour_helmet", Box{-44, -44, 44, 40}, [](Sketch& s) {
+        s.lit(melt(disc(0, -4, 36), rect(-34, -4, 34, 36, 4), 4.0), lit(hexColour(0xA8B0B8), 60, 0.7));
+        s.fill(rect(4, -2, 40, 4, 2) | rect(4, 12, 40, 16, 2), hexColour(0x1A1A1A));
+        s.fill(stick(0, -40, 0, 36, 2.0), hexColour(0x707880), 0.6);
+    });
+    add(cells, "armour_breastplate", Box{-50, -56, 50, 56}, [](Sketch& s) {
+        s.lit(blob({{-46, -50}, {-14, -40}, {14, -40}, {46, -50}, {40, 20}, {20, 50}, {-20, 50}, {-40, 20}}, 5),
+              lit(hexColour(0xA8B0B8), 80, 0.7));
+        s.fill(stick(0, -38, 0, 46, 1.5), hexColour(0x707880), 0.7);
+        portholes(s, -36, 36, -36, 2.2, 72, hexColour(0xE0B040));
+    });
+    add(cells, "armour_gauntlet", Box{-40, -30, 44, 30}, [](Sketch& s) {
+        s.lit(blob({{-36, -16}, {10, -20}, {40, -10}, {40, 12}, {10, 20}, {-36, 16}}, 5),
+              lit(hexColour(0xA8B0B8), 40, 0.7));
+        for (int i = 0; i < 3; ++i)
+            s.fill(stick(14 + i * 9, -16, 14 + i * 9, 16, 1.2), hexColour(0x606870));
+    });
+    add(cells, "helmet", Box{-46, -40, 46, 24}, [](Sketch& s) {
+        s.lit(melt(oval(0, -4, 40, 32) & region(Box{-50, -50, 50, 8}), rect(-44, 2, 44, 10, 4), 3.0),
+              lit(hexColour(0xB7AE5C), 50, 0.5));
+        s.fill(rect(-40, 10, 40, 18, 3), hexColour(0xB7CCD5));
+    });
+}
+
+void drawJunk(std::vector<SheetCell>& cells)
+{
+    add(cells, "beachball", Box{-40, -40, 40, 40}, [](Sketch& s) {
+        const Rgba colours[6] = {hexColour(0xFAFAFA), hexColour(0xF7D63C), hexColour(0xE04A3A),
+                                 hexColour(0xFAFAFA), hexColour(0x2A8AE0), hexColour(0x3AB04A)};
+        Paint segments = [colours](double x, double y) {
+            const double a = detAtan2(y, x * 0.6) + kPi;
+            return colours[static_cast<int>(a / (2 * kPi) * 6.0) % 6];
+        };
+        s.lit(disc(0, 0, 36), skin(segments, 60, 0.6));
+        s.fill(disc(-4, -30, 5), hexColour(0xFAFAFA));
+    });
+    add(cells, "buoy", Box{-40, -90, 40, 60}, [](Sketch& s) {
+        s.fill(stick(0, -88, 0, -40, 2.5), hexColour(0x404040));
+        s.lit(disc(0, -86, 6), flat(hexColour(0xF0E040), 10, 0.8));
+        s.lit(poly({{-20, -40}, {20, -40}, {34, 20}, {-34, 20}}), lit(hexColour(0xAF2223), 50, 0.4));
+        s.fill(rect(-30, -10, 30, 2), palette::kWhite);
+        s.lit(oval(0, 30, 38, 18), lit(hexColour(0x8F1C1D), 40));
+    });
+    add(cells, "bucket", Box{-36, -44, 36, 40}, [](Sketch& s) {
+        s.fill(rim(oval(0, -30, 30, 30) & region(Box{-40, -70, 40, -28}), 2.0), hexColour(0x707070));
+        s.lit(poly({{-32, -30}, {32, -30}, {24, 36}, {-24, 36}}), lit(hexColour(0x3A8AD0), 50, 0.5));
+        s.fill(oval(0, -30, 32, 6), hexColour(0x1E4A70));
+    });
+    add(cells, "fishfood", Box{-24, -30, 24, 30}, [](Sketch& s) {
+        s.lit(rect(-20, -22, 20, 28, 3), lit(hexColour(0xD45F33), 40, 0.4));
+        s.lit(rect(-16, -30, 16, -22, 2), flat(hexColour(0xA92F23), 10));
+        s.fill(oval(0, 4, 12, 7), hexColour(0xF6E080));
+        s.fill(disc(6, 3, 1.5), hexColour(0x1A1A1A));
+    });
+    add(cells, "mackerel", Box{-60, -20, 64, 20}, [](Sketch& s) {
+        const Form fish = blob({{-46, 0}, {-20, -12}, {30, -12}, {60, 0}, {30, 10}, {-20, 10}}, 5) |
+                          poly({{-42, 0}, {-60, -16}, {-54, 0}, {-60, 16}});
+        s.lit(fish,
+              skin(countershade(Box{0, -12, 0, 10}, hexColour(0x4F7F6A), hexColour(0xE8ECEA), 0.5, 0.3), 30, 0.5));
+        for (int i = 0; i < 8; ++i)
+            s.fill(strand({{-36.0 + i * 9, -11}, {-32.0 + i * 9, -6}, {-36.0 + i * 9, -2}}, 1.2, 0.8) & fish,
+                   hexColour(0x1A3A2A), 0.7);
+        s.fill(disc(48, -3, 2.4), hexColour(0x1A1A1A));
+    });
+    add(cells, "popcan", Box{-18, -32, 18, 32}, [](Sketch& s) {
+        s.lit(rect(-15, -28, 15, 28, 4), lit(hexColour(0xC01B1B), 30, 0.7));
+        s.fill(rect(-15, -28, 15, -22, 3) | rect(-15, 22, 15, 28, 3), hexColour(0xAEAEAE));
+        s.fill(strand({{-10, -4}, {0, -10}, {10, 2}}, 2.0, 2.0), palette::kWhite, 0.9);
+    });
+    add(cells, "beerbottle", Box{-16, -50, 16, 50}, [](Sketch& s) {
+        const Form bottle = melt(rect(-13, -10, 13, 46, 5), rect(-5, -46, 5, -14, 2), 8.0);
+        Material glass = lit(hexColour(0x956733), 30, 0.9);
+        s.lit(bottle, glass, 0.9);
+        s.fill(rect(-12, 6, 12, 28, 2), hexColour(0xF0E4C0));
+        s.fill(rect(-6, -50, 6, -44, 2), hexColour(0xC8A030));
+    });
+    add(cells, "bottlecap", Box{-14, -10, 14, 10}, [](Sketch& s) {
+        s.lit(rect(-12, -7, 12, 7, 2), lit(hexColour(0x9B9B9B), 10, 0.7));
+        for (int i = 0; i < 6; ++i)
+            s.fill(stick(-10 + i * 4, -7, -10 + i * 4, 7, 0.6), hexColour(0x5A5A5A));
+    });
+    add(cells, "coconut", Box{-30, -30, 30, 30}, [](Sketch& s) {
+        s.lit(oval(0, 0, 26, 24), skin(mottle(solid(hexColour(0x664924)), 5.0, 0.2, 307u), 40, 0.2));
+        s.fill(disc(-6, -6, 3) | disc(4, -8, 3) | disc(-1, 2, 3), hexColour(0x2A1A0A));
+    });
+    add(cells, "woodenbarrel", Box{-40, -50, 40, 50}, [](Sketch& s) {
+        const Form barrel = blob({{-30, -46}, {30, -46}, {38, 0}, {30, 46}, {-30, 46}, {-38, 0}}, 6);
+        s.lit(barrel,
+              skin(stripes(solid(hexColour(0x88734C)), withAlpha(hexColour(0x5A4A2A), 0.6), 12.0, 0.1), 60, 0.2));
+        s.fill((rect(-40, -32, 40, -26) | rect(-40, 26, 40, 32)) & barrel, hexColour(0xB6B5B3));
+    });
+    add(cells, "woodencrate", Box{-46, -46, 46, 46}, [](Sketch& s) {
+        s.lit(rect(-42, -42, 42, 42, 3), lit(hexColour(0xC2A674), 60, 0.2));
+        s.fill(rim(rect(-42, -42, 42, 42, 3), 7.0) | stick(-36, -36, 36, 36, 5), hexColour(0x9A7A48));
+    });
+    add(cells, "rubberducky", Box{-40, -40, 44, 34}, [](Sketch& s) {
+        const Material yellow = lit(hexColour(0xE7CD5B), 50, 0.7);
+        s.lit(melt(oval(-4, 10, 34, 20), disc(16, -16, 16), 6.0), yellow);
+        s.lit(blob({{28, -16}, {42, -12}, {40, -6}, {28, -8}}, 3), flat(hexColour(0xE8702A), 10, 0.6));
+        s.fill(disc(18, -20, 3), hexColour(0x1A1A1A));
+        s.fill(strand({{-20, 4}, {-6, 0}, {4, 10}}, 2.0, 1.0), hexColour(0xC8A83A), 0.8);
+    });
+    add(cells, "lifering", Box{-44, -44, 44, 44}, [](Sketch& s) {
+        Paint bands = [](double x, double y) {
+            const double a = detAtan2(y, x) + kPi;
+            return static_cast<int>(a / (kPi / 2.0)) % 2 ? hexColour(0xE18B25) : hexColour(0xF6F2EA);
+        };
+        s.lit(rim(disc(0, 0, 30), 12.0), skin(bands, 50, 0.5));
+    });
+    add(cells, "lifevest", Box{-40, -50, 40, 46}, [](Sketch& s) {
+        s.lit(blob({{-34, -30}, {-14, -44}, {-10, -10}, {10, -10}, {14, -44}, {34, -30}, {34, 40}, {-34, 40}}, 5),
+              lit(hexColour(0xE5853E), 60, 0.4));
+        s.fill(rect(-34, 4, 34, 10) | rect(-34, 24, 34, 30), hexColour(0x2A2A2A));
+        s.fill(rect(-30, -24, -20, -18) | rect(20, -24, 30, -18), hexColour(0xE0E0E0));
+    });
+    add(cells, "log", Box{-90, -24, 90, 24}, [](Sketch& s) {
+        s.lit(rect(-84, -18, 84, 18, 16),
+              skin(stripes(solid(hexColour(0x8D6E49)), withAlpha(hexColour(0x5A4024), 0.5), 30, 0.1, 0.4), 40, 0.2));
+        s.lit(oval(82, 0, 8, 17), flat(hexColour(0xD8B884), 20));
+        s.fill(rim(oval(82, 0, 5, 10), 1.0), hexColour(0x8D6E49));
+    });
+    add(cells, "mine", Box{-46, -46, 46, 46}, [](Sketch& s) {
+        Form spikes = disc(0, 0, 30);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i / 8.0;
+            spikes = spikes | taper(0, 0, 6, cosTurns(a) * 42, sinTurns(a) * 42, 3);
+        }
+        s.lit(spikes, lit(hexColour(0x757070), 60, 0.5));
+        s.fill(disc(-10, -10, 4), hexColour(0xE04030), 0.8);
+    });
+    add(cells, "jump_hoop", Box{-40, -96, 40, 96}, [](Sketch& s) {
+        Paint bands = [](double, double y) {
+            return std::fmod(y + 1000.0, 40.0) < 20.0 ? hexColour(0xE8402E) : hexColour(0xF6F2E8);
+        };
+        s.lit(rim(oval(0, 0, 36, 90), 9.0), skin(bands, 60, 0.5));
+    });
+}
+
+void drawShore(std::vector<SheetCell>& cells)
+{
+    auto house = [](Sketch& s, const Rgba& wall, const Rgba& roof, double w, double h) {
+        s.lit(rect(-w, -h, w, 0, 2), lit(wall, 80, 0.15));
+        s.lit(poly({{-w - 12, -h}, {0, -h - w * 0.7}, {w + 12, -h}}), lit(roof, 60, 0.2));
+        s.fill(rect(-w * 0.2, -h * 0.55, w * 0.2, 0), hexColour(0x6A4424));
+        windows(s, -w + 12, -w * 0.25, -h * 0.75, -h * 0.45, 18, 30);
+        windows(s, w * 0.3, w - 8, -h * 0.75, -h * 0.45, 18, 30);
+    };
+    add(cells, "house", Box{-100, -170, 100, 4},
+        [&](Sketch& s) { house(s, hexColour(0xF0E0B0), hexColour(0xB83A2E), 84, 100); });
+    add(cells, "house2", Box{-90, -150, 90, 4},
+        [&](Sketch& s) { house(s, hexColour(0x9AC8E0), hexColour(0x4A5A6A), 74, 90); });
+    add(cells, "house3", Box{-120, -180, 120, 4},
+        [&](Sketch& s) { house(s, hexColour(0xF0B8B0), hexColour(0x6A4A3A), 104, 100); });
+    add(cells, "aquariumbuilding", Box{-220, -200, 220, 4}, [](Sketch& s) {
+        s.lit(rect(-210, -120, 210, 0, 4), lit(hexColour(0xEAEAE7), 100, 0.2));
+        s.lit(oval(0, -120, 110, 70) & region(Box{-120, -200, 120, -120}), lit(hexColour(0x3864B5), 80, 0.5));
+        s.fill(rect(-190, -90, 190, -30, 4), withAlpha(hexColour(0x3AA0D0), 0.9));
+        s.fill(blob({{-60, -60}, {-40, -70}, {-20, -60}, {-40, -52}}, 4) | poly({{-60, -60}, {-72, -70}, {-72, -50}}),
+               hexColour(0xF08030));
+        s.fill(rect(-20, -28, 20, 0), hexColour(0x3864B5));
+    });
+    add(cells, "lifeguardtower", Box{-70, -220, 70, 4}, [](Sketch& s) {
+        s.fill(stick(-50, 0, -30, -120, 4) | stick(50, 0, 30, -120, 4) | stick(-44, -40, 44, -80, 2.5),
+               hexColour(0xD8D0C0));
+        s.lit(rect(-50, -180, 50, -120, 3), lit(hexColour(0xE04030), 60, 0.3));
+        s.fill(rect(-36, -170, 36, -140, 2), kWindow);
+        s.lit(poly({{-60, -180}, {0, -220}, {60, -180}}), lit(palette::kWhite, 40));
+        s.fill(rect(-6, -214, 6, -190), hexColour(0xE04030));
+    });
+    add(cells, "lighthouse", Box{-60, -300, 60, 4}, [](Sketch& s) {
+        const Form tower = poly({{-50, 0}, {-30, -240}, {30, -240}, {50, 0}});
+        Paint bands = [](double, double y) {
+            return std::fmod(-y, 80.0) < 40.0 ? hexColour(0xF4F0E8) : hexColour(0xD8402E);
+        };
+        s.lit(tower, skin(bands, 80, 0.3));
+        s.fill(rect(-26, -270, 26, -240, 2), withAlpha(hexColour(0xFFF2A0), 0.95));
+        s.lit(poly({{-32, -270}, {0, -298}, {32, -270}}), lit(hexColour(0x2A2A2A), 20));
+        s.fill(rect(-8, -30, 8, 0), hexColour(0x4A3A2A));
+    });
+    add(cells, "starfish", Box{-40, -40, 40, 40}, [](Sketch& s) {
+        Points star;
+        for (int i = 0; i < 10; ++i) {
+            const double a = -0.25 + i / 10.0, r = i % 2 ? 14.0 : 36.0;
+            star.push_back({cosTurns(a) * r, sinTurns(a) * r});
+        }
+        s.lit(grow(poly(star), -2.0),
+              skin(spots(solid(hexColour(0xE87A3A)), hexColour(0xF8C080), 7.0, 1.6, 311u), 40, 0.4));
+    });
+    add(cells, "barnacle_body2", Box{-30, -34, 30, 4}, [](Sketch& s) {
+        s.lit(poly({{-26, 0}, {-14, -30}, {14, -30}, {26, 0}}), lit(hexColour(0xC8C0B0), 40, 0.2));
+        s.fill(oval(0, -30, 12, 4), hexColour(0x3A3A3A));
+    });
+    add(cells, "barnacle_body4", Box{-50, -34, 50, 4}, [](Sketch& s) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = -28 + i * 28, h = 20 + (i % 2) * 10;
+            s.lit(poly({{x - 18, 0}, {x - 9, -h}, {x + 9, -h}, {x + 18, 0}}), lit(hexColour(0xC0B8A8), 40, 0.2));
+            s.fill(oval(x, -h, 8, 3), hexColour(0x3A3A3A));
+        }
+    });
+}
+
+void drawRocksAndCoral(std::vector<SheetCell>& cells)
+{
+    auto rock = [](Sketch& s, const Points& outline, const Rgba& colour, uint32_t seed) {
+        s.lit(blob(outline, 5), skin(mottle(countershade(Box{0, -60, 0, 60}, scaleColour(colour, 1.15),
+                                                         scaleColour(colour, 0.75), 0.5, 0.9),
+                                            14.0, 0.15, seed),
+                                     120, 0.15));
+    };
+    add(cells, "rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s) {
+        rock(s, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80), 401u);
+    });
+    add(cells, "rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s) {
+        rock(s, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064), 409u);
+    });
+    add(cells, "earthchunk2", Box{-70, -60, 70, 60}, [&](Sketch& s) {
+        rock(s, {{-60, 20}, {-40, -40}, {20, -54}, {64, -10}, {40, 50}, {-30, 54}}, hexColour(0xD10E0E), 419u);
+        s.fill(disc(10, 0, 16), hexColour(0xF0900F), 0.8);
+    });
+    add(cells, "earthchunk3", Box{-70, -60, 70, 60}, [&](Sketch& s) {
+        rock(s, {{-64, 0}, {-30, -50}, {30, -44}, {60, 10}, {20, 54}, {-40, 44}}, hexColour(0xF0D03C), 421u);
+        s.fill(disc(-8, 6, 14), hexColour(0xDE7D0B), 0.8);
+    });
+    add(cells, "planet_rockey", Box{-110, -110, 110, 110}, [](Sketch& s) {
+        s.lit(disc(0, 0, 100),
+              skin(mottle(radialGradient(-30, -30, 140, hexColour(0xC8C6C4), hexColour(0x6A6868)), 20, 0.12, 431u), 200,
+                   0.2));
+        Lcg random(433);
+        for (int i = 0; i < 9; ++i) {
+            const double x = random.range(-70, 70), y = random.range(-70, 70), r = random.range(6, 18);
+            s.fill(rim(disc(x, y, r), 2.0) & disc(0, 0, 96), hexColour(0x5A5858), 0.6);
+            s.fill(disc(x + 1, y + 1, r * 0.8) & disc(0, 0, 96), hexColour(0x8A8888), 0.5);
+        }
+    });
+    add(cells, "mantle1", Box{-130, -130, 130, 130}, [](Sketch& s) {
+        s.lit(disc(0, 0, 120),
+              skin(mottle(radialGradient(0, 0, 120, hexColour(0xFFD060), hexColour(0xE05A20)), 18, 0.15, 439u), 200,
+                   0.3));
+    });
+    add(cells, "core", Box{-70, -70, 70, 70}, [](Sketch& s) {
+        s.lit(disc(0, 0, 62), skin(radialGradient(-10, -10, 70, hexColour(0xFFFFE0), hexColour(0xF0A020)), 100, 0.6));
+    });
+    auto coral = [](Sketch& s, const Form& form, const Rgba& colour) {
+        s.lit(form,
+              skin(countershade(Box{0, -120, 0, 0}, scaleColour(colour, 1.15), scaleColour(colour, 0.8), 0.5, 0.9), 60,
+                   0.3));
+    };
+    add(cells, "braincoral1", Box{-80, -80, 80, 4}, [&](Sketch& s) {
+        const Form dome = oval(0, 0, 76, 74) & region(Box{-80, -80, 80, 0});
+        coral(s, dome, hexColour(0xD8B070));
+        for (int i = 0; i < 8; ++i)
+            s.fill(strand({{-70.0 + i * 18, -4}, {-60.0 + i * 18, -30}, {-72.0 + i * 18, -50}}, 1.6, 1.2) &
+                       grow(dome, -3.0),
+                   hexColour(0x8A6A30), 0.6);
+    });
+    add(cells, "braincoral2", Box{-60, -70, 60, 4}, [&](Sketch& s) {
+        const Form dome = oval(0, 0, 56, 66) & region(Box{-60, -70, 60, 0});
+        coral(s, dome, hexColour(0x9AB86A));
+        for (int i = 0; i < 6; ++i)
+            s.fill(strand({{-50.0 + i * 18, -4}, {-40.0 + i * 18, -34}, {-50.0 + i * 18, -56}}, 1.6, 1.2) &
+                       grow(dome, -3.0),
+                   hexColour(0x5A7A3A), 0.6);
+    });
+    auto branches = [](const Points& tips, double root, double thick) {
+        Form form = disc(0, -4, thick * 1.4);
+        for (const Point& tip : tips)
+            form = form | strand({{0, 0}, {tip.x * 0.4, tip.y * 0.5}, {tip.x, tip.y}}, thick, thick * 0.6);
+        (void)root;
+        return form;
+    };
+    add(cells, "staghorncoral1", Box{-90, -140, 90, 4}, [&](Sketch& s) {
+        coral(s, branches({{-80, -90}, {-40, -130}, {0, -120}, {40, -136}, {80, -96}, {-60, -40}, {60, -50}}, 0, 8),
+              hexColour(0xD8A060));
+    });
+    add(cells, "staghorncoral2", Box{-70, -110, 70, 4}, [&](Sketch& s) {
+        coral(s, branches({{-60, -80}, {-20, -104}, {24, -100}, {60, -70}}, 0, 7), hexColour(0xB89AD0));
+    });
+    add(cells, "redcoral1", Box{-70, -120, 70, 4}, [&](Sketch& s) {
+        coral(s, branches({{-62, -80}, {-30, -112}, {0, -90}, {30, -114}, {60, -84}, {-40, -50}, {44, -40}}, 0, 4.5),
+              hexColour(0xD83A3A));
+    });
+    add(cells, "redcoral2", Box{-50, -90, 50, 4}, [&](Sketch& s) {
+        coral(s, branches({{-44, -60}, {-14, -84}, {16, -80}, {44, -56}}, 0, 4.0), hexColour(0xE05A4A));
+    });
+    add(cells, "pillarcoral1", Box{-60, -170, 60, 4}, [&](Sketch& s) {
+        for (int i = 0; i < 4; ++i) {
+            const double x = -40 + i * 26, h = 100 + (i % 2) * 60;
+            coral(s, rect(x - 10, -h, x + 10, 0, 10), hexColour(0xC8B890));
+        }
+    });
+    add(cells, "pillarcoral2", Box{-40, -130, 40, 4}, [&](Sketch& s) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = -24 + i * 24, h = 80 + (i % 2) * 40;
+            coral(s, rect(x - 10, -h, x + 10, 0, 10), hexColour(0xA8C0A0));
+        }
+    });
+    add(cells, "phytoplankton1", Box{-16, -16, 16, 16}, [](Sketch& s) {
+        Material m = material(withAlpha(hexColour(0x8FE08A), 0.9), 4.0, 0.6);
+        m.ink = 0.8;
+        s.lit(oval(0, 0, 13, 8), m);
+        s.fill(disc(-4, 0, 2.5) | disc(4, 0, 2.5), hexColour(0x3A8A3A), 0.8);
+    });
+    add(cells, "phytoplankton2", Box{-16, -16, 16, 16}, [](Sketch& s) {
+        Material m = material(withAlpha(hexColour(0xC0E870), 0.9), 4.0, 0.6);
+        m.ink = 0.8;
+        s.lit(poly({{0, -13}, {12, 7}, {-12, 7}}), m);
+        s.fill(disc(0, 1, 3), hexColour(0x5A8A2A), 0.8);
+    });
+}
+
+} // namespace
+
+void drawObjectCells(std::vector<SheetCell>& cells)
+{
+    drawShips(cells);
+    drawAircraft(cells);
+    drawTreasure(cells);
+    drawJunk(cells);
+    drawShore(cells);
+    drawRocksAndCoral(cells);
+}
+
+void drawPlantCells(std::vector<SheetCell>& cells)
+{
+    // The game bends these on a grid from the bottom up: each stands on its lower edge.
+    add(cells, "seaweed1", Box{-50, -260, 50, 2}, [](Sketch& s) {
+        const Material green = skin(verticalGradient(-260, hexColour(0x7AC05A), 0, hexColour(0x2E6A3A)), 40, 0.3);
+        s.lit(strand({{0, 0}, {-16, -80}, {14, -170}, {-6, -256}}, 10, 4, 6), green);
+        for (int i = 0; i < 6; ++i) {
+            const double y = -40 - i * 36, side = i % 2 ? 1.0 : -1.0;
+            s.lit(blob({{0, y}, {side * 30, y - 20}, {side * 40, y - 40}, {side * 10, y - 16}}, 4), green);
+        }
+    });
+    add(cells, "seaweed2", Box{-40, -200, 40, 2}, [](Sketch& s) {
+        const Material brown = skin(verticalGradient(-200, hexColour(0xC8A040), 0, hexColour(0x6A5020)), 40, 0.3);
+        for (int i = 0; i < 3; ++i) {
+            const double x = -14 + i * 14;
+            s.lit(strand({{x, 0}, {x - 10, -70}, {x + 8, -140}, {x - 4, -190.0 + i * 20}}, 6, 3, 6), brown);
+        }
+    });
+    add(cells, "anemone", Box{-70, -100, 70, 2}, [](Sketch& s) {
+        // A soft column widening at its foot and its crown, the colour of the tentacles' roots.
+        const Material stalk = skin(verticalGradient(-50, hexColour(0xD0609A), 0, hexColour(0xE8A890)), 60, 0.3);
+        s.lit(poly({{-34, 0}, {-18, -14}, {-16, -34}, {-26, -46}, {26, -46}, {16, -34}, {18, -14}, {34, 0}}), stalk);
+        const Material tip = skin(verticalGradient(-100, hexColour(0xF0B0E0), -40, hexColour(0xC05A9A)), 30, 0.4);
+        for (int i = 0; i < 11; ++i) {
+            const double a = 0.5 + i / 20.0;
+            s.lit(strand({{cosTurns(a) * 20, -40},
+                          {cosTurns(a) * 40, -40 + sinTurns(a) * 40},
+                          {cosTurns(a) * 60, -40 + sinTurns(a) * 56}},
+                         5, 3, 4),
+                  tip);
+        }
+    });
+    add(cells, "palmtree", Box{-140, -330, 140, 2}, [](Sketch& s) {
+        const Material trunk =
+            skin(stripes(solid(hexColour(0x9A7444)), withAlpha(hexColour(0x6A4A24), 0.7), 18, 0.2), 40, 0.2);
+        s.lit(strand({{-10, 0}, {0, -120}, {20, -240}, {26, -290}}, 14, 9, 6), trunk);
+        const Material leaf = skin(verticalGradient(-330, hexColour(0x6AC04A), -200, hexColour(0x2E7A2E)), 40, 0.3);
+        const Points tips = {{-130, -230}, {-90, -320}, {40, -330}, {130, -250}, {110, -200}, {-120, -190}};
+        for (const Point& t : tips)
+            s.lit(strand({{26, -290}, {(26 + t.x) * 0.5, -320 + (t.y + 290) * 0.2}, {t.x, t.y}}, 12, 2, 5), leaf);
+        s.lit(disc(18, -280, 10) | disc(34, -276, 9), skin(solid(hexColour(0x664924)), 20, 0.3));
+    });
+}
+
+} // namespace contentgen
