@@ -121,8 +121,7 @@ void CatalogueRecipe::queueEdibleKind(const std::shared_ptr<ElementEntity>& enti
 
 void CatalogueRecipe::createSprite(ElementEntity& entity)
 {
-    // The entity cannot make its display sprite yet.
-    leaveForLater();
+    entity.createImageSprite();
 
     // A skeleton-drawn kind measures its natural size from its skeleton's rest pose; its copies
     // inherit the size, and the geometry overrides read later take precedence.

@@ -1,6 +1,11 @@
 #include "game/catalogue/CatalogueRecipe.h"
 
 #include "game/catalogue/CatalogueNotation.h"
+#include "game/controllers/ControllerAttack.h"
+#include "game/controllers/ControllerAvoid.h"
+#include "game/controllers/ControllerAvoidWater.h"
+#include "game/controllers/ControllerContinueDirection.h"
+#include "game/controllers/ControllerEvade.h"
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 
@@ -150,21 +155,51 @@ bool parseController(const std::string& text, ControllerSpec& spec)
     return true;
 }
 
-// A new controller of the kind with its class defaults. The catalogue's steering kinds (attack,
-// evade, avoid, avoid water, keep direction) do not exist yet: null, and the row's controller is
-// left out with its data kept in the tables.
-std::shared_ptr<EntityController> newController(const std::string&) { return nullptr; }
+// A new controller of the kind with its class defaults.
+std::shared_ptr<EntityController> newController(const std::string& kind)
+{
+    if (kind == "Attack")
+        return std::make_shared<ControllerAttack>();
+    if (kind == "Evade")
+        return std::make_shared<ControllerEvade>();
+    if (kind == "Avoid")
+        return std::make_shared<ControllerAvoid>();
+    if (kind == "AvoidWater")
+        return std::make_shared<ControllerAvoidWater>();
+    if (kind == "ContinueDirection")
+        return std::make_shared<ControllerContinueDirection>();
+    return nullptr;
+}
 
-// The firing settings of an attack controller; nothing until that class exists.
-void configureFiring(EntityController&, const ControllerSpec&) {}
+void configureKind(EntityController& controller, const ControllerSpec& spec)
+{
+    if (spec.horizontalOnly) {
+        if (auto* keeper = dynamic_cast<ControllerContinueDirection*>(&controller))
+            keeper->setHorizontalOnly(true);
+    }
+    auto* attack = dynamic_cast<ControllerAttack*>(&controller);
+    if (!attack || spec.projectileName.empty())
+        return;
+    // The attack controller's setters carry other names for the same three values: the shot
+    // leaves at the "width" speed, and is as wide as the firer times the "speed factor", but never
+    // narrower than the "minimum speed".
+    attack->setProjectileName(spec.projectileName);
+    attack->setProjectileWidth(spec.projectileSpeed);
+    attack->setProjectileSpeedFactor(spec.projectileWidthRatio);
+    if (spec.hasProjectileMinWidth)
+        attack->setProjectileMinSpeed(spec.projectileMinWidth);
+    attack->setFirePeriod(spec.firePeriod);
+    attack->setLaunchOffset(spec.launchOffsetX, spec.launchOffsetY);
+    attack->setFireAngle(spec.fireAngle);
+    if (spec.hasProjectileLimit)
+        attack->setProjectileLimit(spec.projectileLimit);
+}
 
 void attachController(ElementEntity& entity, const ControllerSpec& spec)
 {
     std::shared_ptr<EntityController> controller = newController(spec.kind);
-    if (!controller) {
-        leaveForLater();
+    if (!controller)
         return;
-    }
     for (const AffectSpec& affect : spec.affects) {
         switch (affect.kind) {
         case AffectSpec::kCondition:
@@ -190,7 +225,7 @@ void attachController(ElementEntity& entity, const ControllerSpec& spec)
         controller->setAffectDist(spec.affectDist);
     if (spec.hasPriority)
         controller->setPriority(spec.priority);
-    configureFiring(*controller, spec);
+    configureKind(*controller, spec);
     entity.addController(controller);
 }
 

@@ -1,6 +1,5 @@
 #include "game/catalogue/CatalogueRecipe.h"
 
-#include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/effects/BloodyMouth.h"
 #include "game/entities/ElementEntity.h"
@@ -433,16 +432,6 @@ bool argsFit(const Setting& setting)
     }
 }
 
-SoundEffect* findSound(const std::string& name)
-{
-    return SoundEffectSystem::exists() ? SoundEffectSystem::getInstance()->findSound(name) : nullptr;
-}
-
-const ImageMapCellRef* findCell(const std::string& name)
-{
-    return ImageMaps::hasInstance() ? ImageMaps::getInstance()->findCell(name) : nullptr;
-}
-
 void applySkeleton(ElementEntity& entity, const std::string& name, bool owned)
 {
     Skeleton* found = SkeletonManager::getInstance()->find(name);
@@ -463,18 +452,39 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     switch (setting.op) {
     case Op::Nothing:
         break;
+    case Op::DisplayNameKey:
+        entity.setDisplayNameKey(t(0));
+        break;
     case Op::EatenSound:
-        entity.setEatenSound(findSound(t(0)));
+        entity.setEatenSound(t(0));
+        break;
+    case Op::EatenSound2:
+        entity.setEatenSound2(t(0));
+        break;
+    case Op::EatenSound2Volume:
+        entity.setEatenSound2Volume(f(0));
+        break;
+    case Op::EatenSoundVolume:
+        entity.setEatenSoundVolume(f(0));
+        break;
+    case Op::DeathSound:
+        entity.setDeathSound(t(0));
         break;
     case Op::LoopSound:
-        entity.setLoopSound(SoundEffectSystem::exists() ? SoundEffectSystem::getInstance()->findLoopSound(t(0))
-                                                        : nullptr);
+        entity.setLoopSound(t(0));
+        break;
+    case Op::Sound4:
+        entity.setSound4(t(0));
         break;
     case Op::Skeleton:
         applySkeleton(entity, t(0), b(1));
         break;
     case Op::DisplayImageMap:
-        entity.setDisplayImageMap(findCell(t(0)));
+        // Without image maps no map holds the cell.
+        entity.setDisplayImageMap(ImageMaps::hasInstance() ? ImageMaps::getInstance()->findCell(t(0)) : nullptr);
+        break;
+    case Op::AnimSpeedThresholds:
+        entity.setAnimSpeedThresholds(n(0), n(1), n(2));
         break;
     case Op::Colours:
         entity.setBaseColour(::Colour(t(0)));
@@ -618,6 +628,12 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::DiesOnWall:
         entity.setDiesOnWall();
         break;
+    case Op::DeathEffectBurst:
+        entity.setDeathEffectBurst();
+        break;
+    case Op::DeathEffectSplash:
+        entity.setDeathEffectSplash();
+        break;
     case Op::DamageScale:
         entity.setDamageScale(n(0));
         break;
@@ -651,6 +667,18 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::PositionHistory:
         entity.createPositionHistory();
         break;
+    case Op::SwimBiteAnim:
+        entity.createSwimBiteAnim();
+        break;
+    case Op::TalkingAnim:
+        entity.createTalkingAnim();
+        break;
+    case Op::AirBubbleEmitter:
+        entity.createAirBubbleEmitter();
+        break;
+    case Op::SoundSet:
+        entity.createSoundSet();
+        break;
     case Op::ClearRules:
         entity.createInteractionRules();
         break;
@@ -676,21 +704,9 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     }
     // What the entity or its components do not offer yet. The tables keep the arguments; connecting
     // one means giving it a case of its own above.
-    case Op::DisplayNameKey:
-    case Op::EatenSound2:
-    case Op::EatenSound2Volume:
-    case Op::EatenSoundVolume:
-    case Op::DeathSound:
-    case Op::Sound4:
-    case Op::AnimSpeedThresholds:
     case Op::AnimBlendTime:
-    case Op::DeathEffectBurst:
-    case Op::DeathEffectSplash:
     case Op::ScriptDamageFlag:
     case Op::EatSoundFlag:
-    case Op::SwimBiteAnim:
-    case Op::TalkingAnim:
-    case Op::AirBubbleEmitter:
     case Op::AirBubbleBoneName:
     case Op::AirBubbleOffset:
     case Op::AirBubbleRates:
@@ -700,7 +716,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::Repulsor:
     case Op::MouthState:
     case Op::AimPoint:
-    case Op::SoundSet:
     case Op::PlantSway:
         leaveForLater();
         break;

@@ -4,7 +4,6 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
-#include "game/entities/SkeletonInstance.h"
 #include "pzui/Paths.h"
 
 ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
@@ -78,11 +77,8 @@ void ElementEntityDefs::finalizeDefinitions()
 
 void ElementEntityDefs::createSkeletonInstances()
 {
-    for (auto& definition : m_definitions) {
-        ElementEntity& prototype = *definition.second;
-        if (prototype.getSkeleton() && !prototype.getSkeletonInstance())
-            prototype.setSkeletonInstance(std::make_unique<SkeletonInstance>(prototype.getSkeleton()));
-    }
+    for (auto& definition : m_definitions)
+        definition.second->initSkeleton();
 }
 
 // Swaying plants have no grid to build yet.

@@ -3,6 +3,7 @@
 #include "KEngine.h"
 #include "game/entities/ElementEntity.h"
 #include "game/world/ShapeDefs.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Vector2.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -112,9 +113,12 @@ int shadowTypeFromText(const std::string& text)
     return 0;
 }
 
-// The explicit image rectangle, the shadow picture, its opacity and its rotation flag have no
-// setters on the entity yet; the file's values for them are read and checked, and kept back here.
-void applyRectangleAndShadowPicture(ElementEntity&, const GeometryOverride&) {}
+const ImageMapCellRef* findShadowShape(const std::string& cellName)
+{
+    if (cellName.empty() || !ImageMaps::hasInstance())
+        return nullptr;
+    return ImageMaps::getInstance()->findCell(cellName);
+}
 
 void apply(ElementEntity& entity, const GeometryOverride& entry)
 {
@@ -130,6 +134,9 @@ void apply(ElementEntity& entity, const GeometryOverride& entry)
     // the integer quotient has none either, and the picture is taken as square.
     const double retWidth = entry.retRight - entry.retLeft;
     const bool overRet = entry.overRet && retWidth != 0.0;
+    entity.setOverRet(overRet);
+    if (overRet)
+        entity.setRetRect(entry.retLeft, entry.retTop, entry.retRight, entry.retBottom);
     if (overRet)
         entity.setRetAspect((entry.retBottom - entry.retTop) / retWidth);
     else if (entry.naturalWidth == 0)
@@ -138,11 +145,13 @@ void apply(ElementEntity& entity, const GeometryOverride& entry)
         entity.setRetAspect(static_cast<double>(entry.naturalHeight / entry.naturalWidth));
 
     entity.setShadowType(shadowTypeFromText(entry.shadowType));
+    entity.setShadowShape(findShadowShape(entry.shadowShape));
+    entity.setShadowOpacity(entry.shadowOpacity);
     entity.setShadowSourceOffset(entry.shadowSourceOffset);
     entity.setShadowOffset(entry.shadowOffset);
     entity.setShadowWidth(entry.shadowWidth);
     entity.setShadowHeight(entry.shadowHeight);
-    applyRectangleAndShadowPicture(entity, entry);
+    entity.setRotateShadow(entry.rotateShadow);
 
     // A name listed twice adds its shapes to those already read.
     for (auto set : {std::make_pair(entity.getCollisionShapes(), entry.collisionShapes),

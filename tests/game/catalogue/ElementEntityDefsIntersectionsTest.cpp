@@ -104,6 +104,33 @@ TEST_F(ElementEntityDefsIntersectionsTest, AnEntryGivesItsGeometryAndDefaultsFor
     }
 }
 
+TEST_F(ElementEntityDefsIntersectionsTest, TheRectangleAndTheShadowReachTheEntity)
+{
+    load("<entitydef name=\"probe\" natwidth=\"100\" natheight=\"300\" overret=\"true\" retleft=\"-0.5\" "
+         "rettop=\"-0.25\" retright=\"0.5\" retbottom=\"0.25\" shadowshape=\"no_such_cell\" shadopacity=\"0.55\" "
+         "rotshadwithent=\"true\"/>");
+    EXPECT_TRUE(m_probe->getOverRet());
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    m_probe->getRetRect(left, top, right, bottom);
+    EXPECT_EQ(left, -0.5);
+    EXPECT_EQ(top, -0.25);
+    EXPECT_EQ(right, 0.5);
+    EXPECT_EQ(bottom, 0.25);
+    EXPECT_EQ(m_probe->getShadowOpacity(), 0.55);
+    EXPECT_TRUE(m_probe->getRotateShadow());
+    EXPECT_EQ(m_probe->getShadowShape(), nullptr);
+
+    // A rectangle without width is no rectangle; the defaults come back with the next entry.
+    m_probe = addProbe("probe");
+    load("<entitydef name=\"probe\" natwidth=\"10\" overret=\"true\" retleft=\"0.2\" retright=\"0.2\"/>");
+    EXPECT_FALSE(m_probe->getOverRet());
+    EXPECT_EQ(m_probe->getShadowOpacity(), 0.3);
+    EXPECT_FALSE(m_probe->getRotateShadow());
+}
+
 TEST_F(ElementEntityDefsIntersectionsTest, WithoutAFileEveryPrototypeKeepsItsSettingsAndLosesItsShapes)
 {
     m_probe->setNaturalWidth(120);

@@ -1,11 +1,14 @@
 #include "CatalogueFixture.h"
 
 #include "game/catalogue/EatenEntityDef.h"
+#include "game/controllers/EntityController.h"
+#include "game/entities/AffectEntity.h"
 #include "game/entities/BuoyancyPoint.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -167,6 +170,8 @@ TEST_F(ElementEntityDefsVariantsTest, OneRowOfEachGroupReadsBackInFull)
     EXPECT_DOUBLE_EQ(frogEater.getDamageTo(frogEater.getArea()), 0.04);
     EXPECT_DOUBLE_EQ(frogEater.getDamageTo(frogEater.getArea() * 2.0), 0.04);
 
+    EXPECT_EQ(entry("mine_mines1").getDeathEffect(), ElementEntity::kDeathEffectBurst);
+    EXPECT_EQ(entry("turtle_traffic1").getDeathEffect(), ElementEntity::kDeathEffectSplash);
     EXPECT_FALSE(entry("crocodile_crocodile1").ignoresEdges());
     EXPECT_TRUE(entry("crocodile_base").ignoresEdges());
     EXPECT_FLOAT_EQ(entry("bluewhale_slidehard2").getAirLinearDamping(), 0.25f);
@@ -181,6 +186,65 @@ TEST_F(ElementEntityDefsVariantsTest, OneRowOfEachGroupReadsBackInFull)
     EXPECT_FALSE(torpedo.getSteerFlagA());
     EXPECT_EQ(entry("fighterjet_fighterjet2").getExtraValue(), 2.0);
     EXPECT_EQ(entry("bullet_fighterjet2").getDamage(), 1100.0);
+}
+
+TEST_F(ElementEntityDefsVariantsTest, ControllersAreAttachedByKindInTheirOrder)
+{
+    std::map<int, int> byKind;
+    for (const auto& definition : m_catalogue->getDefinitions()) {
+        for (int i = 0; i < definition.second->getControllerCount(); ++i)
+            ++byKind[definition.second->getController(i)->getTypeId()];
+    }
+    // The players' steering, two fleeing people, then the second group's 114 evading, 59 avoiding
+    // and 39 chasing controllers and the third group's 57, 25 and 25.
+    EXPECT_EQ(byKind[EntityController::kPlayer], 3);
+    EXPECT_EQ(byKind[EntityController::kEvade], 2 + 114 + 57);
+    EXPECT_EQ(byKind[EntityController::kAvoid], 59 + 25);
+    EXPECT_EQ(byKind[EntityController::kAttack], 39 + 25);
+
+    for (const char* name :
+         {"fish_slideeasy2a", "bluewhale_fisherman1", "salmon_salmon2a", "beluga_flying3", "phytoplankton2_plankton1",
+          "personalsubmarine_torpedo1", "jellyfish_jellyfish1", "octopus_octopus1"})
+        EXPECT_EQ(entry(name).getControllerCount(), 0) << name;
+
+    struct Expected {
+        int kind;
+        double maxSpeed;
+        double accel;
+        double affectDist;
+        double priority;
+        std::vector<std::tuple<bool, std::string, int, bool>> affects;
+    };
+    const Expected junk[] = {
+        {EntityController::kAttack, 2.0, 6.0, 300.0, 0.61, {{false, "player", 2, true}}},
+        {EntityController::kAttack, 2.0, 6.0, 2000.0, 0.6, {{true, "", 2, true}}},
+        {EntityController::kEvade, 2.0, 6.0, 200.0, 0.7, {{false, "player", 4, true}}},
+        {EntityController::kAvoid, 2.0, 6.0, 0.1, 0.8, {{true, "", 5, true}}},
+    };
+    const ElementEntity& shark = entry("greatwhiteshark_junk1");
+    ASSERT_EQ(shark.getControllerCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const EntityController& controller = *shark.getController(i);
+        EXPECT_EQ(controller.getTypeId(), junk[i].kind);
+        EXPECT_EQ(controller.getMaxSpeed(), junk[i].maxSpeed);
+        EXPECT_EQ(controller.getAccel(), junk[i].accel);
+        EXPECT_EQ(controller.getAffectDist(), junk[i].affectDist);
+        EXPECT_EQ(controller.getCurrentPriority(), junk[i].priority);
+        std::vector<std::tuple<bool, std::string, int, bool>> affects;
+        for (const auto& record : controller.getAffectList())
+            affects.emplace_back(record->all, record->all ? "" : record->name, record->sizeCondition, record->affect);
+        EXPECT_EQ(affects, junk[i].affects);
+    }
+
+    // A filter that excludes: any entity at least as large, but for the seaweeds.
+    const EntityController& avoid = *entry("manatee_mermaid1").getController(1);
+    ASSERT_EQ(avoid.getAffectList().size(), 3u);
+    EXPECT_FALSE(avoid.getAffectList()[0]->affect);
+    EXPECT_FALSE(avoid.getAffectList()[1]->affect);
+    EXPECT_TRUE(avoid.getAffectList()[2]->all);
+    // Finalising resolved the filters' names.
+    EXPECT_EQ(avoid.getAffectList()[0]->typeId, entry(avoid.getAffectList()[0]->name).getTypeId());
 }
 
 } // namespace
