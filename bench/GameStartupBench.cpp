@@ -5,6 +5,7 @@
 #include "game/app/startup/GameStartup.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "pzui/Manager.h"
 #include "pzui/Utilities.h"
@@ -142,6 +143,10 @@ void catalogueBuild(benchmark::State& state)
         const ElementEntityDefs* catalogue = ElementEntityDefs::getInstance();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
         state.counters["definitions"] = catalogue->getDefinitionCount();
+        int skeletonDrawn = 0;
+        for (const auto& definition : catalogue->getDefinitions())
+            skeletonDrawn += definition.second->getSkeleton() != nullptr;
+        state.counters["skeletonDrawn"] = skeletonDrawn;
     }
     shutdownGame();
 }

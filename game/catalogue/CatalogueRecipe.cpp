@@ -4,7 +4,6 @@
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/entities/SkeletonInstance.h"
 
 #include <cassert>
 #include <cstring>
@@ -119,19 +118,7 @@ void CatalogueRecipe::queueEdibleKind(const std::shared_ptr<ElementEntity>& enti
     }
 }
 
-void CatalogueRecipe::createSprite(ElementEntity& entity)
-{
-    entity.createImageSprite();
-
-    // A skeleton-drawn kind measures its natural size from its skeleton's rest pose; its copies
-    // inherit the size, and the geometry overrides read later take precedence.
-    if (!entity.getSkeleton())
-        return;
-    entity.setSkeletonInstance(std::make_unique<SkeletonInstance>(entity.getSkeleton()));
-    entity.computeNaturalSize();
-    entity.computeBounds();
-    entity.setSkeletonInstance(nullptr);
-}
+void CatalogueRecipe::createSprite(ElementEntity& entity) { entity.createImageSprite(); }
 
 int CatalogueRecipe::sizeConditionFromName(const std::string& name)
 {

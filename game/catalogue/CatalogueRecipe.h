@@ -56,8 +56,7 @@ public:
     static void applyControllers(ElementEntity& entity, const std::string& controllers);
     static void queueEdibleKind(const std::shared_ptr<ElementEntity>& entity, const std::string& edibleKind);
 
-    // R5 for a new entry: the display sprite from its look, and for a kind drawn by a skeleton its
-    // natural size measured from it.
+    // R5 for a new entry: the display sprite from its look.
     static void createSprite(ElementEntity& entity);
 
     // The settings of a text, split where the recipe splits them.

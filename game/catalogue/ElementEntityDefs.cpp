@@ -4,7 +4,14 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
+#include "game/entities/Skeleton.h"
+#include "game/entities/SkeletonInstance.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
+
+#include <utility>
+#include <vector>
 
 ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
 
@@ -73,6 +80,47 @@ void ElementEntityDefs::finalizeDefinitions()
     }
     const std::shared_ptr<ElementEntity> shark = getDefinition("shark");
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
+}
+
+void ElementEntityDefs::measureNaturalSizes()
+{
+    // Only the sheets that the skeletons draw from and that are not loaded yet are loaded here,
+    // and freed again afterwards; every map keeps its needed flag.
+    std::vector<ImageMap*> loadedHere;
+    if (ImageMaps::hasInstance()) {
+        std::vector<std::pair<ImageMap*, bool>> neededBefore;
+        for (const auto& map : ImageMaps::getInstance()->getMaps()) {
+            neededBefore.emplace_back(map.second.get(), map.second->isNeeded());
+            map.second->setNeeded(false);
+        }
+        for (const auto& definition : m_definitions) {
+            if (const Skeleton* skeleton = definition.second->getSkeleton())
+                skeleton->markImagesNeeded();
+        }
+        for (const auto& [map, needed] : neededBefore) {
+            if (map->isNeeded() && !map->isLoaded())
+                loadedHere.push_back(map);
+            map->setNeeded(needed);
+        }
+        for (ImageMap* map : loadedHere)
+            map->load();
+    }
+
+    for (const auto& definition : m_definitions) {
+        ElementEntity& prototype = *definition.second;
+        if (!prototype.getSkeleton())
+            continue;
+        const bool hadInstance = prototype.getSkeletonInstance() != nullptr;
+        if (!hadInstance)
+            prototype.setSkeletonInstance(std::make_unique<SkeletonInstance>(prototype.getSkeleton()));
+        prototype.computeNaturalSize();
+        prototype.computeBounds();
+        if (!hadInstance)
+            prototype.setSkeletonInstance(nullptr);
+    }
+
+    for (ImageMap* map : loadedHere)
+        map->unload();
 }
 
 void ElementEntityDefs::createSkeletonInstances()

@@ -65,6 +65,9 @@ private:
     void addLevelVariants1();
     void addLevelVariants2();
     void completeCatalogue();
+    // Every kind drawn by a skeleton measures its natural size from it, with the skeletons'
+    // picture sheets loaded for the while.
+    void measureNaturalSizes();
 
     std::string m_intersectionsXmlPath;
     // Stored for the binary twin of the overrides, which nothing reads.
