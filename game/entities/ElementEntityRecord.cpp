@@ -297,7 +297,7 @@ void ElementEntity::onLevelLoaded(bool editing)
     if (editing)
         return;
     if (m_pathFollowVars && m_level) {
-        std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName());
+        std::shared_ptr<ElementPath> path = findNamedElement(m_level->getPaths(), m_pathFollowVars->getPathName());
         // Following needs a direction and a length to move by fractions of; fewer than two points
         // give neither.
         if (path && !(path->getPath() && path->getPath()->getLength() > 0.0)) {
