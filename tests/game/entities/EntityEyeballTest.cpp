@@ -65,6 +65,24 @@ TEST_F(EntityEyeballTest, ThePupilSitsOnTheOutlinePulledInByItsRadius)
     }
     // A new eye looks straight ahead.
     expectPupilAt(*EntityEyeball::createKind(EntityEyeball::kSharkEye), 7.0, 0.0);
+
+    // An outline of its own with no point at or before the direction wraps round from its last
+    // point: from (10, 5) at 333.43 degrees to (0, -10) at 90, t = 36.565 / 116.565 for 10 degrees.
+    EntityEyeball triangle;
+    for (const Vector2& point : {Vector2(0, 10), Vector2(-10, -5), Vector2(10, -5)})
+        triangle.addOutlinePoint(point.x, point.y);
+    triangle.finishOutline();
+    const Vector2 wrapped = triangle.pointOnOutline(10.0);
+    EXPECT_NEAR(wrapped.x, 6.8631206, 1e-6);
+    EXPECT_NEAR(wrapped.y, 0.2946808, 1e-6);
+    // Two points in one direction make a segment of no turn: its first point.
+    EntityEyeball doubled;
+    for (const Vector2& point : {Vector2(10, 0), Vector2(0, 10), Vector2(20, 0)})
+        doubled.addOutlinePoint(point.x, point.y);
+    doubled.finishOutline();
+    const Vector2 repeated = doubled.pointOnOutline(30.0);
+    EXPECT_NEAR(repeated.x, 20.0, 1e-9);
+    EXPECT_NEAR(repeated.y, 0.0, 1e-9);
 }
 
 TEST_F(EntityEyeballTest, ThePupilCrossesTheEyeInNoLessThanAThirdOfASecond)
