@@ -679,6 +679,9 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::SoundSet:
         entity.createSoundSet();
         break;
+    case Op::Eyes:
+        entity.createEyes(static_cast<int>(n(0)));
+        break;
     case Op::ClearRules:
         entity.createInteractionRules();
         break;
@@ -712,7 +715,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::AirBubbleRates:
     case Op::AirBubbleLifetimeRange:
     case Op::BloodImage:
-    case Op::Eyes:
     case Op::Repulsor:
     case Op::MouthState:
     case Op::AimPoint:

@@ -284,6 +284,10 @@ public:
     // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha, each
     // followed by its blood.
     void drawSkeleton(LayerView& view);
+    // A new eye of that built-in kind in place of the current one (an empty eye for an unknown
+    // kind); drawn over the skeleton on its "eyeball" bone.
+    void createEyes(int kind);
+    EntityEyeball* getEyes() const { return m_eyes.get(); }
     // The shadow picture or the darkened copy of the entity, by the shadow type.
     virtual void drawShadowKind(LayerView& view);
     // The display sprite (or the current extra sprite) in black, displaced; nothing for a creature
@@ -713,6 +717,8 @@ public:
     // their swallow, and a held opening.
     double getMouthTargetArea() const;
     void releaseBiteBlood();
+    // Told by the swim-bite jaws when they open after being closed.
+    virtual void onMouthOpened() {}
     // A finished meal's blood goes into the mouth and the bloody mouth.
     void addMouthBlood(const std::shared_ptr<ElementEntity>& swallowed);
     // A little of the mouth blood runs out every update.

@@ -114,6 +114,8 @@ void ElementEntity::updateBodyComponents()
     updateFlipAnimations();
     if (m_contactWatcher)
         m_contactWatcher->update(*this);
+    if (m_eyes)
+        m_eyes->update(*this);
 }
 
 bool ElementEntity::updateInWater()

@@ -186,7 +186,7 @@ TEST_F(EntityRecordTest, XmlBlocksKeepTheirDefaultsForWhatTheyLackAndMissingBloc
     EXPECT_NE(fish->getPathFollowVars(), prototypeFollow) << "a copy of the prototype's block";
     EXPECT_EQ(fish->getPathFollowVars()->getPathName(), "route");
     ASSERT_NE(fish->getEmitter(), nullptr);
-    EXPECT_EQ(fish->getEmitter()->getEntity(), fish.get());
+    EXPECT_EQ(fish->getEmitter()->getOwner(), fish.get());
     EXPECT_EQ(fish->getEmitter()->getMaxEntities(), 3);
     EXPECT_DOUBLE_EQ(fish->getEmitter()->getEmitMaxPeriod(), 10.0);
 
