@@ -25,7 +25,7 @@ private:
 
     // Owned, so the destructor must delete each one; entry index = code a x 6 + code b. No
     // combinator is built yet, so every entry is empty.
-    CombineEffect* m_effects[kEntryCount] = {};
+    [[maybe_unused]] CombineEffect* m_effects[kEntryCount] = {};
 
     static CombineEffects* s_instance;
 };

@@ -76,7 +76,7 @@ public:
 private:
     double m_totalTime = 1.0;
     bool m_looping = false;
-    int m_priority = 0;
+    [[maybe_unused]] int m_priority = 0;
     double m_centreX = 0.5;
     double m_centreY = 0.5;
     std::vector<AnimationDefFrame> m_frames;
