@@ -1,7 +1,12 @@
+#include "KEngine.h"
 #include "KTrueText.h"
+#include "KWindow.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -58,6 +63,35 @@ void rebuildAtlas(benchmark::State &state)
     }
 }
 BENCHMARK(rebuildAtlas);
+
+// The same with a window, so the pages are rendered and made into pictures too.
+void rebuildAtlasWithPages(benchmark::State &state)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    std::unique_ptr<KWindow> window(KEngine::createKWindow(0, 0));
+    if (!window || !window->createGameWindow(640, 480, 32, true, "bench")) {
+        state.SkipWithError("no window");
+        return;
+    }
+    KTrueText::resetCharacterSet();
+    {
+        // The pictures go before the window that owns their textures.
+        KTrueText font(kDejaVu);
+        long pixels = 20;
+        for (auto _ : state) {
+            font.setPixelSize(pixels);
+            pixels = pixels == 20 ? 24 : 20;
+            benchmark::DoNotOptimize(font.getPagePicture(0));
+        }
+    }
+}
+BENCHMARK(rebuildAtlasWithPages);
 
 } // namespace
 

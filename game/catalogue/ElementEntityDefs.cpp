@@ -2,6 +2,7 @@
 
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
 
 ElementEntityDefs* ElementEntityDefs::s_instance = nullptr;
 
@@ -35,4 +36,18 @@ std::shared_ptr<ElementEntity> ElementEntityDefs::getDefinition(const std::strin
 {
     auto found = m_definitions.find(name);
     return found == m_definitions.end() ? nullptr : found->second;
+}
+
+void ElementEntityDefs::registerDefinition(const std::shared_ptr<ElementEntity>& prototype)
+{
+    if (prototype)
+        m_definitions[prototype->getName()] = prototype;
+}
+
+void ElementEntityDefs::finalizeDefinitions()
+{
+    for (auto& definition : m_definitions)
+        definition.second->resolveInteractionRules();
+    const std::shared_ptr<ElementEntity> shark = getDefinition("shark");
+    InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }

@@ -18,6 +18,12 @@ public:
 
     // The prototype registered under exactly that name, or empty. Callers copy it and never change it.
     std::shared_ptr<ElementEntity> getDefinition(const std::string& name) const;
+    // Files a finished prototype under its name, replacing one of the same name.
+    void registerDefinition(const std::shared_ptr<ElementEntity>& prototype);
+    // Once every prototype exists: the type names of every prototype's rules become type ids, and
+    // the type of "shark" becomes the player type the rules' summary flag looks for.
+    void finalizeDefinitions();
+    int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }
 
     ElementEntityDefs(const ElementEntityDefs&) = delete;
     ElementEntityDefs& operator=(const ElementEntityDefs&) = delete;

@@ -16,16 +16,20 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // The entry for the two codes; a code outside 0..5 gives the do-nothing entry.
+    const CombineEffect& get(int codeA, int codeB) const;
+
     CombineEffects(const CombineEffects&) = delete;
     CombineEffects& operator=(const CombineEffects&) = delete;
 
 private:
-    CombineEffects() = default;
+    CombineEffects();
     ~CombineEffects();
 
-    // Owned, so the destructor must delete each one; entry index = code a x 6 + code b. No
-    // combinator is built yet, so every entry is empty.
-    [[maybe_unused]] CombineEffect* m_effects[kEntryCount] = {};
+    void build();
+
+    // Owned, so the destructor must delete each one; entry index = code a x 6 + code b.
+    CombineEffect* m_effects[kEntryCount] = {};
 
     static CombineEffects* s_instance;
 };

@@ -12,6 +12,14 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // Appends without searching: a name added twice gets two ids.
+    int add(const std::string& name);
+    // The first index of the name, appending it when absent.
+    int addUnique(const std::string& name);
+    // The first index of the name (exact bytes), -1 when absent.
+    int find(const std::string& name) const;
+    int getCount() const { return static_cast<int>(m_typeNames.size()); }
+
     EntityAICategories(const EntityAICategories&) = delete;
     EntityAICategories& operator=(const EntityAICategories&) = delete;
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class Skeleton;
 
-// The process-wide store of skeleton definitions by name. Created on first use, deleted at
-// shutdown; skeletons handed out stay valid until then. Main thread only.
+// The process-wide store of skeleton definitions by name, read once from "skeletons.bin" in the
+// editable data folder when first asked for. Skeletons handed out stay valid until deleteInstance
+// at shutdown. Main thread only.
 class SkeletonManager {
 public:
     static SkeletonManager* getInstance();
@@ -14,16 +17,34 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // Exact and case-sensitive; null for an unknown name. Not owned.
+    Skeleton* find(const std::string& name) const;
+    // Stores the skeleton under its name. A name already stored keeps its first skeleton (which
+    // entities may hold) and the new one is dropped: false.
+    bool add(std::unique_ptr<Skeleton> skeleton);
+    int getSkeletonCount() const { return static_cast<int>(m_skeletons.size()); }
+    // Adds every skeleton of a skeletons file (readFile) to the store; a name met again keeps the
+    // first skeleton, with a log line. False for a bad file, which adds nothing.
+    bool load(const std::string& path);
+    const std::string& getBinaryPath() const { return m_binaryPath; }
+
+    // Every skeleton of a skeletons file, appended to skeletons in file order. A missing file
+    // gives none silently. A bad file (a count or string beyond the end, a number that is not
+    // finite, bones nested too deep) gives none, with one log line naming the file and the
+    // problem, and false. Needs no instance: this is how tools and fuzzers read a file.
+    static bool readFile(const std::string& path, std::vector<std::unique_ptr<Skeleton>>& skeletons);
+
     SkeletonManager(const SkeletonManager&) = delete;
     SkeletonManager& operator=(const SkeletonManager&) = delete;
 
 private:
-    SkeletonManager() = default;
+    SkeletonManager();
     virtual ~SkeletonManager();
 
-    // Owned, so the destructor must delete each one; nothing reads skeletons into the store yet,
-    // so it stays empty.
-    std::map<std::string, Skeleton*> m_skeletons;
+    // Built and kept, never read.
+    std::string m_xmlPath;
+    std::string m_binaryPath;
+    std::map<std::string, std::unique_ptr<Skeleton>> m_skeletons;
 
     static SkeletonManager* s_instance;
 };

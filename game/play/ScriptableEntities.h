@@ -15,6 +15,14 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // Files the entity under its script name, replacing an earlier entry of that name; an entity
+    // without a script name is skipped.
+    void add(const std::shared_ptr<ElementEntity>& entity);
+    // Empty when the name is unknown or its entity is gone.
+    std::shared_ptr<ElementEntity> find(const std::string& scriptName) const;
+    int getCount() const { return static_cast<int>(m_entries.size()); }
+    void clear() { m_entries.clear(); }
+
     ScriptableEntities(const ScriptableEntities&) = delete;
     ScriptableEntities& operator=(const ScriptableEntities&) = delete;
 

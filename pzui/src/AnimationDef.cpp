@@ -5,6 +5,7 @@
 #include "pzui/ImageMaps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,15 +52,52 @@ void AnimationDef::addFrame(ImageMap* imageMap, int cellIndex, double time, bool
     m_frames.push_back(frame);
 }
 
+bool AnimationDef::addFrameByCellName(const std::string& cellName, double time, bool flipX, bool flipY,
+                                      double offsetX, double offsetY, float angle, float scale, float opacity,
+                                      bool interpolate, bool smoothIn, bool smoothOut, int priority)
+{
+    ImageMapCellRef* cell = ImageMaps::getInstance()->findCell(cellName);
+    if (!cell)
+        return false;
+    addFrame(cell->getImageMap(), cell->getCellIndex(), time, flipX, flipY, offsetX, offsetY, angle, scale,
+             opacity, interpolate, smoothIn, smoothOut, priority);
+    m_frames.back().cellRef = cell;
+    return true;
+}
+
 void AnimationDef::normaliseFrameTimes()
 {
+    if (m_frames.empty())
+        return;
+    const auto usable = [](double time) { return std::isfinite(time) && time > 0.0 ? time : 0.0; };
     double sum = 0.0;
     for (const AnimationDefFrame& frame : m_frames)
-        sum += frame.time;
-    if (!(sum > 0.0))
+        sum += usable(frame.time);
+    // Shares of 0 / 0 would carry NaN into every frame time; such an animation is one frame.
+    if (!(sum > 0.0) || !std::isfinite(sum)) {
+        for (AnimationDefFrame& frame : m_frames)
+            frame.share = 0.0;
+        m_frames.front().share = 1.0;
         return;
+    }
     for (AnimationDefFrame& frame : m_frames)
-        frame.share = frame.time / sum;
+        frame.share = usable(frame.time) / sum;
+}
+
+void AnimationDef::setExtents(int x1, int x2, int y1, int y2)
+{
+    m_extentX1 = x1;
+    m_extentX2 = x2;
+    m_extentY1 = y1;
+    m_extentY2 = y2;
+}
+
+void AnimationDef::getExtents(int& x1, int& x2, int& y1, int& y2) const
+{
+    x1 = m_extentX1;
+    x2 = m_extentX2;
+    y1 = m_extentY1;
+    y2 = m_extentY2;
 }
 
 const AnimationDefFrame* AnimationDef::getFrame(int index) const
@@ -100,7 +138,8 @@ void AnimationDef::getFrameValues(int index, float elapsed, bool& flipX, bool& f
     const int nextIndex = m_looping ? (index + 1) % count : std::min(index + 1, count - 1);
     const AnimationDefFrame& next = m_frames[static_cast<size_t>(nextIndex)];
     const double duration = frame->share * m_totalTime;
-    if (duration == 0.0)
+    // A frame of no length shows its own values; easing it would divide by zero.
+    if (!(duration > 0.0) || !std::isfinite(duration))
         return;
     const double d = ease(elapsed / duration, frame->smoothIn, frame->smoothOut);
     offset.set(d * next.offsetX + (1.0 - d) * frame->offsetX, d * next.offsetY + (1.0 - d) * frame->offsetY);
@@ -160,7 +199,7 @@ int AnimationDef::getMaxFrameHeight() const
     return largest;
 }
 
-std::string AnimationDef::getFirstCellName() const
+std::string AnimationDef::getImageMapName() const
 {
     for (const AnimationDefFrame& frame : m_frames) {
         if (frame.imageMap)

@@ -4,6 +4,8 @@
 #include "pzui/Listener.h"
 #include "pzui/Timer.h"
 
+#include <cmath>
+
 namespace {
 
 // A step spanning more frames than this leaves the index behind; later updates catch up.
@@ -35,13 +37,32 @@ void AnimationPlayback::copyFrom(const AnimationPlayback& other)
     m_speed = other.m_speed;
 }
 
+void AnimationPlayback::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_listener)
+        m_listener->animationFinished(this);
+}
+
 void AnimationPlayback::update()
 {
     if (!m_playing || !m_definition)
         return;
+    const double total = m_definition->getTotalTime();
+    // Without a length the animation is one still frame (a pass of no time would never end, and
+    // its frame times would divide by zero); a non-looping one has ended at once.
+    if (!(total > 0.0) || !std::isfinite(total)) {
+        m_time = 0.0;
+        m_frameIndex = 0;
+        m_frameStart = 0.0;
+        if (!m_definition->isLooping())
+            finish();
+        return;
+    }
     m_time += m_speed * Timer::getFrameStep();
 
-    const double total = m_definition->getTotalTime();
     if (m_time >= total) {
         if (m_definition->isLooping()) {
             m_frameIndex = 0;
@@ -49,11 +70,7 @@ void AnimationPlayback::update()
             m_frameStart = 0.0;
         } else {
             m_time = total;
-            if (!m_finished) {
-                m_finished = true;
-                if (m_listener)
-                    m_listener->animationFinished(this);
-            }
+            finish();
         }
     }
 

@@ -17,6 +17,7 @@ bool BinaryReader::open(const std::string& path)
     m_position = 0;
     m_hasStream = true;
     m_failed = false;
+    m_pathSamplesSpent = 0;
 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {

@@ -37,6 +37,16 @@ bool isUsableRectangle(const ChunkRecord& chunk)
            chunk.srcY2 > chunk.srcY1;
 }
 
+bool isWithinFileLimits(const ChunkRecord& chunk)
+{
+    for (const int value : {chunk.srcX1, chunk.srcY1, chunk.srcX2, chunk.srcY2, chunk.position.dstX,
+                            chunk.position.dstY}) {
+        if (value < -ImageMap::kMaxFileCoordinate || value > ImageMap::kMaxFileCoordinate)
+            return false;
+    }
+    return true;
+}
+
 const std::vector<ChunkedImage::ChunkPosition> kNoChunks;
 
 } // namespace
@@ -69,6 +79,11 @@ bool ChunkedImage::load(const std::string& folder, const std::string& name)
                             height);
         return false;
     }
+    if (width > ImageMap::kMaxFileCoordinate || height > ImageMap::kMaxFileCoordinate) {
+        KEngine::logMessage("chunked image '%s': size %d x %d is beyond %d a side", path.c_str(), width, height,
+                            ImageMap::kMaxFileCoordinate);
+        return false;
+    }
     std::vector<FileRecord> files;
     root.resetIteration();
     for (XmlElement fileElement = root.nextChildElement("file"); fileElement.isValid();
@@ -83,6 +98,14 @@ bool ChunkedImage::load(const std::string& folder, const std::string& name)
             ChunkRecord chunk;
             if (!readChunk(chunkElement, chunk)) {
                 continue;
+            }
+            if (!isWithinFileLimits(chunk)) {
+                KEngine::logMessage("chunked image '%s': chunk %d of file '%s' lies beyond %d "
+                                    "pixels: (%d, %d)-(%d, %d) at (%d, %d)",
+                                    path.c_str(), static_cast<int>(file.chunks.size()), file.name.c_str(),
+                                    ImageMap::kMaxFileCoordinate, chunk.srcX1, chunk.srcY1, chunk.srcX2,
+                                    chunk.srcY2, chunk.position.dstX, chunk.position.dstY);
+                return false;
             }
             if (!isUsableRectangle(chunk)) {
                 KEngine::logMessage("chunked image '%s': chunk %d of file '%s' has the source "

@@ -127,8 +127,42 @@ void FancyWindow::setTitle(const std::string& text)
     m_title = toUpperCase(text);
     m_titled = !text.empty();
     if (m_titled) {
-        m_titleBandHeight = measureTitleHeight() + kTitleBandPadding;
+        measureTitleBand();
     }
+}
+
+void FancyWindow::measureTitleBand()
+{
+    const bool hasFont = Fonts::getInstance()->getFont(titleFontIndex()) != nullptr;
+    m_titleBandHeight = measureTitleHeight() + kTitleBandPadding;
+    // Without its font the title is measured again once the font is there.
+    m_titleMeasuredWidth = hasFont ? getWidth() : -1;
+}
+
+void FancyWindow::remeasureTitleBandIfResized()
+{
+    // Dialogs set their title before their size: the wrap width it was measured at is gone.
+    if (m_titled && !m_titleBandHeightExplicit && getWidth() != m_titleMeasuredWidth) {
+        measureTitleBand();
+    }
+}
+
+void FancyWindow::setWidth(int width)
+{
+    Window::setWidth(width);
+    remeasureTitleBandIfResized();
+}
+
+void FancyWindow::setRelativeWidth(double relativeWidth)
+{
+    Window::setRelativeWidth(relativeWidth);
+    remeasureTitleBandIfResized();
+}
+
+void FancyWindow::layout()
+{
+    Window::layout();
+    remeasureTitleBandIfResized();
 }
 
 void FancyWindow::setTitleBandHeight(int height)
@@ -289,7 +323,8 @@ void FancyWindow::drawSkinnedFrame()
             setClip(m_fillCell, true, left, top, right, bottom);
             for (int column = 0; column < columns; ++column) {
                 for (int row = 0; row < rows; ++row) {
-                    drawCell(m_fillCell, left + column * fill.width, top + row * fill.height, alpha, false,
+                    // Untinted: the fill keeps its own colours and opacity while the frame fades.
+                    drawCell(m_fillCell, left + column * fill.width, top + row * fill.height, 1.0f, false,
                              false);
                 }
             }

@@ -31,9 +31,7 @@ Font* makeTrueTypeFont(const std::string& path, int charSize, bool widerFullStop
 Fonts* Fonts::getInstance()
 {
     if (!s_instance) {
-        const std::string folder =
-            s_folderOverride.empty() ? Paths::getInstance()->getFontsFolder() : s_folderOverride;
-        s_instance = new Fonts(folder);
+        s_instance = new Fonts(getFontsFolder());
     }
     return s_instance;
 }
@@ -45,6 +43,11 @@ void Fonts::deleteInstance()
 }
 
 void Fonts::setFontsFolder(const std::string& folder) { s_folderOverride = folder; }
+
+std::string Fonts::getFontsFolder()
+{
+    return s_folderOverride.empty() ? Paths::getInstance()->getFontsFolder() : s_folderOverride;
+}
 
 Fonts::Fonts(const std::string& folder)
 {

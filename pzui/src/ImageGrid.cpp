@@ -44,27 +44,44 @@ void ImageGrid::build(int columns, int rows)
     m_stripVertexCount = m_verticesPerStripRow * rows;
     m_positions.assign(static_cast<size_t>(2 * m_verticesPerGridRow * m_gridRowsOfVertices), 0.0f);
     m_vertexList->setVertexCount(m_stripVertexCount);
-
+    for (int k = 0; k < m_stripVertexCount; ++k)
+        m_vertexList->setVertexColor(k, 1.0f, 1.0f, 1.0f, m_alpha);
     ImageMap* imageMap = m_picture.getImageMap();
-    KGraphic* picture = imageMap ? imageMap->getPicture() : nullptr;
+    mapTextureOnto(imageMap ? imageMap->getPicture() : nullptr);
+    updateVertices();
+}
+
+bool ImageGrid::isTexturedFor(KGraphic* picture) const
+{
+    // A picture loaded anew may take the address of the one it replaced: the size tells them apart
+    // where the coordinates would differ.
+    return picture == m_texturedPicture &&
+           (!picture || (picture->getWidth() == m_texturedWidth && picture->getHeight() == m_texturedHeight));
+}
+
+void ImageGrid::mapTextureOnto(KGraphic* picture)
+{
+    m_texturedPicture = picture;
+    m_texturedWidth = picture ? picture->getWidth() : 0.0f;
+    m_texturedHeight = picture ? picture->getHeight() : 0.0f;
+    // Texture coordinates are fractions of the picture's size: without a picture there is none.
+    if (!picture)
+        return;
+    ImageMap* imageMap = m_picture.getImageMap();
     m_picture.select();
-    const ImageMapCell& cell =
-        imageMap ? imageMap->getCell(imageMap->getCurrentCell()) : ImageMapCell();
+    const ImageMapCell& cell = imageMap->getCell(imageMap->getCurrentCell());
     const float left = static_cast<float>(cell.x1);
     const float top = static_cast<float>(cell.y1);
     const float width = static_cast<float>(cell.x2 - cell.x1);
     const float height = static_cast<float>(cell.y2 - cell.y1);
-
     for (int k = 0; k < m_stripVertexCount; ++k) {
         int column = 0;
         int row = 0;
         stripVertexToGrid(k, column, row);
-        m_vertexList->setVertexColor(k, 1.0f, 1.0f, 1.0f, m_alpha);
-        const float u = static_cast<float>(column) / static_cast<float>(columns) * width + left;
-        const float v = static_cast<float>(row) / static_cast<float>(rows) * height + top;
+        const float u = static_cast<float>(column) / static_cast<float>(m_columns) * width + left;
+        const float v = static_cast<float>(row) / static_cast<float>(m_rows) * height + top;
         m_vertexList->setVertexTexCoord(k, picture, u, v);
     }
-    updateVertices();
 }
 
 void ImageGrid::stripVertexToGrid(int k, int& column, int& row) const
@@ -120,6 +137,9 @@ void ImageGrid::draw(const Matrix2x3& matrix, float alpha)
     ImageMap* imageMap = m_picture.getImageMap();
     if (!imageMap || !imageMap->getPicture())
         return;
+    // Grids are built before their maps load by need, and a map may load again into a new picture.
+    if (!isTexturedFor(imageMap->getPicture()))
+        mapTextureOnto(imageMap->getPicture());
     m_picture.select();
     imageMap->getPicture()->drawVertexList(
         m_vertexList, static_cast<float>(matrix.m00), static_cast<float>(matrix.m01),
@@ -138,4 +158,5 @@ void ImageGrid::destroy()
     m_gridRowsOfVertices = 0;
     m_verticesPerStripRow = 0;
     m_stripVertexCount = 0;
+    m_texturedPicture = nullptr;
 }

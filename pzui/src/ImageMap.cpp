@@ -1,5 +1,7 @@
 #include "pzui/ImageMap.h"
 
+#include "pzui/Vector2.h"
+
 #include "pzui/DebugLog.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
@@ -222,6 +224,8 @@ void ImageMap::freePicture()
 {
     delete m_picture;
     m_picture = nullptr;
+    m_opaqueOutlines.clear();
+    m_opaqueOutlineRead.clear();
 }
 
 void ImageMap::updateSizeFromPicture()

@@ -6,6 +6,7 @@
 #include "pzui/Manager.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Utilities.h"
+#include "pzui/Vector2.h"
 
 #include "KEngine.h"
 #include "KGraphic.h"
@@ -330,4 +331,106 @@ void ImageMap::getCellOpaqueBounds(int& minX, int& minY, int& maxX, int& maxY)
     minY = roundToInt(low.y);
     maxX = roundToInt(high.x);
     maxY = roundToInt(high.y);
+}
+
+namespace {
+
+// z of the cross product (b - a) x (c - a): above 0 when a, b, c turn counter-clockwise.
+double turn(const Vector2& a, const Vector2& b, const Vector2& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// The convex hull of points sorted by x, then y (the monotone chain).
+std::vector<Vector2> convexHull(const std::vector<Vector2>& sorted)
+{
+    if (sorted.size() < 3)
+        return sorted;
+    std::vector<Vector2> hull(2 * sorted.size());
+    std::size_t count = 0;
+    for (const Vector2& point : sorted) {
+        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0.0)
+            --count;
+        hull[count++] = point;
+    }
+    const std::size_t lower = count + 1;
+    for (auto point = sorted.rbegin() + 1; point != sorted.rend(); ++point) {
+        while (count >= lower && turn(hull[count - 2], hull[count - 1], *point) <= 0.0)
+            --count;
+        hull[count++] = *point;
+    }
+    hull.resize(count - 1);
+    return hull;
+}
+
+} // namespace
+
+bool ImageMap::getCellOpaqueOutline(int index, std::vector<Vector2>& outline)
+{
+    if (!m_picture || index < 0 || index >= getCellCount())
+        return false;
+    if (m_opaqueOutlineRead.size() != m_cells.size()) {
+        m_opaqueOutlines.assign(m_cells.size(), std::vector<Vector2>());
+        m_opaqueOutlineRead.assign(m_cells.size(), false);
+    }
+    const std::size_t slot = static_cast<std::size_t>(index);
+    if (m_opaqueOutlineRead[slot]) {
+        outline = m_opaqueOutlines[slot];
+        return true;
+    }
+
+    const ImageMapCell& cell = m_cells[slot];
+    const int width = cell.x2 - cell.x1;
+    const int height = cell.y2 - cell.y1;
+    std::vector<Vector2> edges;
+    if (width > 0 && height > 0) {
+        if (width > kOpaqueTargetSize || height > kOpaqueTargetSize)
+            return false;
+        // The pointer must not land in the measured picture.
+        MouseCursor* cursor = Manager::hasInstance() ? Manager::getInstance()->getMouseCursor() : nullptr;
+        const bool cursorWasVisible = cursor && cursor->isVisible();
+        if (cursor)
+            cursor->hide();
+        uint32_t* pixels = nullptr;
+        std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+        if (target && target->makeRenderTarget(width, height)) {
+            // One target pixel per picture pixel, each sampled at its centre.
+            target->beginRenderToTarget();
+            m_picture->blitMatrix(static_cast<float>(cell.x1), static_cast<float>(cell.y1),
+                                  static_cast<float>(cell.x2), static_cast<float>(cell.y2), 1.0f, 0.0f, 0.0f,
+                                  0.0f, 1.0f, 0.0f, 1.0f);
+            target->endRenderToTarget();
+            target->copyPixels(&pixels);
+        }
+        target.reset();
+        if (cursor && cursorWasVisible)
+            cursor->show();
+        if (!pixels)
+            return false;
+        // The first and last opaque pixel of each row hold the hull.
+        for (int row = 0; row < height; ++row) {
+            const uint32_t* line = pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+            int first = -1;
+            int last = -1;
+            for (int column = 0; column < width; ++column) {
+                if ((line[column] >> 24) == 0)
+                    continue;
+                if (first < 0)
+                    first = column;
+                last = column;
+            }
+            if (first >= 0) {
+                edges.emplace_back(first + 0.5, row + 0.5);
+                if (last != first)
+                    edges.emplace_back(last + 0.5, row + 0.5);
+            }
+        }
+        delete[] pixels;
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    m_opaqueOutlines[slot] = convexHull(edges);
+    m_opaqueOutlineRead[slot] = true;
+    outline = m_opaqueOutlines[slot];
+    return true;
 }

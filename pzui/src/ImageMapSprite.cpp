@@ -286,7 +286,7 @@ std::string ImageMapSprite::getImageMapName() const
     if (m_imageMap)
         return m_imageMap->getName();
     if (m_animation && m_animation->getDefinition())
-        return m_animation->getDefinition()->getFirstCellName();
+        return m_animation->getDefinition()->getImageMapName();
     return std::string();
 }
 

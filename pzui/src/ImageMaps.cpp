@@ -8,6 +8,8 @@
 
 #include "KEngine.h"
 
+#include <initializer_list>
+
 ImageMaps* ImageMaps::s_instance = nullptr;
 std::string ImageMaps::s_folder;
 
@@ -16,8 +18,26 @@ namespace {
 const char* const kFileName = "imagemaps.xml";
 const char* const kPlaceholderName = "0null";
 
+struct FileValue {
+    const char* name;
+    int value;
+};
+
+// True when every value lies within what a sheet can hold; otherwise logs the first that does not.
+bool withinSheet(const std::string& path, const std::string& record, std::initializer_list<FileValue> values)
+{
+    for (const FileValue& v : values) {
+        if (v.value < -ImageMap::kMaxFileCoordinate || v.value > ImageMap::kMaxFileCoordinate) {
+            KEngine::logMessage("image maps '%s': %s has %s %d, beyond %d; ignored", path.c_str(), record.c_str(),
+                                v.name, v.value, ImageMap::kMaxFileCoordinate);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Reads one "imagemap" element's cell children into the map, registering named cells.
-void readCells(XmlElement& mapElement, ImageMap& imageMap,
+void readCells(const std::string& path, XmlElement& mapElement, ImageMap& imageMap,
                std::vector<std::pair<std::string, int>>& namedCells)
 {
     for (XmlElement child = mapElement.nextChildElement(); child.isValid();
@@ -31,6 +51,9 @@ void readCells(XmlElement& mapElement, ImageMap& imageMap,
                 child.getInt("height", height) == XmlGet::NoValue)
                 continue;
             child.getInt("number", number);
+            if (!withinSheet(path, "imagemap '" + imageMap.getName() + "': a " + kind,
+                             {{"width", width}, {"height", height}}))
+                continue;
             if (kind == "cellgrid")
                 imageMap.addCellGrid(width, height, number);
             else
@@ -55,6 +78,12 @@ void readCells(XmlElement& mapElement, ImageMap& imageMap,
             child.getInt("origwidth", originalWidth);
             child.getInt("origheight", originalHeight);
             child.getDouble("scalefromraw", scale);
+            const std::string record = "imagemap '" + imageMap.getName() + "': cell '" + name + "'";
+            if (!withinSheet(path, record,
+                             {{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"cropoffsetx", cropOffsetX},
+                              {"cropoffsety", cropOffsetY}, {"origwidth", originalWidth},
+                              {"origheight", originalHeight}}))
+                continue;
             imageMap.addCell(x1, y1, x2, y2, cropOffsetX, cropOffsetY, originalWidth, originalHeight, scale);
             if (named)
                 namedCells.emplace_back(name, imageMap.getCellCount() - 1);
@@ -133,10 +162,12 @@ void ImageMaps::readFile()
         int height = -1;
         element.getInt("width", width);
         element.getInt("height", height);
-        imageMap->setSize(width, height);
+        // A size beyond any sheet leaves the map's size unknown, as a missing one does.
+        if (withinSheet(path, "imagemap '" + name + "'", {{"width", width}, {"height", height}}))
+            imageMap->setSize(width, height);
 
         std::vector<std::pair<std::string, int>> namedCells;
-        readCells(element, *imageMap, namedCells);
+        readCells(path, element, *imageMap, namedCells);
         for (const auto& named : namedCells) {
             auto ref = std::make_unique<ImageMapCellRef>(imageMap.get(), named.second);
             auto& slot = m_cellRefs[named.first];

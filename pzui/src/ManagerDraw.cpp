@@ -57,9 +57,13 @@ int safeMargin(int inset)
 void Manager::draw()
 {
     m_drawRateCounter->countFrame();
-    if (m_clearColourRequested && m_window) {
-        m_window->setClearColor(static_cast<float>(m_clearRed), static_cast<float>(m_clearGreen),
-                                static_cast<float>(m_clearBlue), 1.0f);
+    // Every frame starts cleared: while no screen is shown yet nothing else would cover the last
+    // frame, and the drawn cursor would leave a trail of copies.
+    if (m_window) {
+        const bool requested = m_clearColourRequested;
+        m_window->setClearColor(static_cast<float>(requested ? m_clearRed : defaultColourRed()),
+                                static_cast<float>(requested ? m_clearGreen : defaultColourGreen()),
+                                static_cast<float>(requested ? m_clearBlue : defaultColourBlue()), 1.0f);
         m_window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, true);
     }
     m_root->draw();

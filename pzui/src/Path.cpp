@@ -14,6 +14,7 @@
 #include "pzui/Shapes.h"
 #include "pzui/Utilities.h"
 #include "pzui/ViewMapping.h"
+#include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 
 namespace {
@@ -24,9 +25,6 @@ const double kBandHigh = 3.01;
 const int kCorrections = 20;
 // Samples respaced evenly in front of the last one.
 const int kRespacedSamples = 4;
-// About three million units of curve: far beyond any level, and a bound on the work a path read
-// from a file can cause.
-const std::size_t kMaxSamples = 1u << 20;
 const int kPointBytes = 6 * 8;
 
 const int kLocalSteps = 20;
@@ -114,11 +112,19 @@ void Path::splinePosition(double t, Vector2& out) const
 
 void Path::segmentPath()
 {
+    if (!resample(kMaxSamples)) {
+        KEngine::logMessage("%s", ("spline path: resampling stopped at " + std::to_string(kMaxSamples) +
+                                   " samples; the path is too long").c_str());
+    }
+}
+
+bool Path::resample(std::size_t maxSamples)
+{
     m_samples.clear();
     m_length = 0.0;
     const int count = getPointCount();
     if (count < 2) {
-        return;
+        return true;
     }
 
     const double end = count - 1;
@@ -133,10 +139,10 @@ void Path::segmentPath()
     double step = kStartStep;
     Vector2 from;
     Vector2 to;
+    bool complete = true;
     while (t0 < end) {
-        if (m_samples.size() >= kMaxSamples) {
-            KEngine::logMessage("%s", ("spline path: resampling stopped at " + std::to_string(kMaxSamples) +
-                                       " samples; the path is too long").c_str());
+        if (m_samples.size() >= maxSamples) {
+            complete = false;
             break;
         }
         splinePosition(t0, from);
@@ -189,6 +195,23 @@ void Path::segmentPath()
             splinePosition(base + k * spacing, m_samples[last - kRespacedSamples - 1 + k]);
         }
     }
+    return complete;
+}
+
+bool Path::appendFromFile(const std::vector<SplinePoint>& points, std::size_t samplesSpent, const std::string& file,
+                          std::size_t& samplesMade)
+{
+    const std::size_t samplesLeft = samplesSpent < kMaxSamples ? kMaxSamples - samplesSpent : 0;
+    Path extended(*this);
+    extended.m_points.insert(extended.m_points.end(), points.begin(), points.end());
+    if (!extended.resample(samplesLeft)) {
+        KEngine::logMessage("%s", ("spline paths in '" + file + "': more than " + std::to_string(kMaxSamples) +
+                                   " samples in one file").c_str());
+        return false;
+    }
+    samplesMade = extended.m_samples.size();
+    *this = std::move(extended);
+    return true;
 }
 
 Vector2 Path::getPositionAt(double fraction) const
@@ -449,15 +472,19 @@ bool Path::readBinary(BinaryReader& reader)
         KEngine::logMessage("%s", ("spline path in '" + reader.getPath() + "': cut short").c_str());
         return false;
     }
-    m_points.insert(m_points.end(), points.begin(), points.end());
-    segmentPath();
+    std::size_t samplesMade = 0;
+    if (!appendFromFile(points, reader.getPathSamplesSpent(), reader.getPath(), samplesMade)) {
+        return false;
+    }
+    reader.spendPathSamples(samplesMade);
     return true;
 }
 
 bool Path::readBinary(BinaryReader& reader, int /*version*/) { return readBinary(reader); }
 
-void Path::readXML(const XmlElement& element)
+bool Path::readXML(const XmlElement& element)
 {
+    std::vector<SplinePoint> points;
     XmlElement parent = element;
     parent.resetIteration();
     for (XmlElement child = parent.nextChildElement("point"); child.isValid();
@@ -469,9 +496,18 @@ void Path::readXML(const XmlElement& element)
         child.getDouble("coefiny", point.coefIn.y);
         child.getDouble("coefoutx", point.coefOut.x);
         child.getDouble("coefouty", point.coefOut.y);
-        m_points.push_back(point);
+        points.push_back(point);
     }
-    segmentPath();
+    XmlDocument* document = element.getDocument();
+    std::size_t samplesMade = 0;
+    if (!appendFromFile(points, document ? document->getPathSamplesSpent() : 0,
+                        document ? document->getSource() : std::string("an XML element"), samplesMade)) {
+        return false;
+    }
+    if (document) {
+        document->spendPathSamples(samplesMade);
+    }
+    return true;
 }
 
 void Path::writeBinary(BinaryWriter& writer) const

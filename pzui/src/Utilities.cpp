@@ -463,14 +463,20 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 {
     if (from.empty())
         return;
-    if (to.size() < from.size()) {
-        // Each replacement shortens the text, so searching again from the start always ends.
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from))
+    if (to.find(from) != std::string::npos) {
+        // Searching again from the start would find the replacement itself for ever: one pass.
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
         return;
     }
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    // Searching again from the start catches occurrences that a replacement forms with the text
+    // around it. A rule that shrinks the text needs fewer replacements than the text has bytes;
+    // no other rule may run past that either, since whether one ends at all is not known in general.
+    std::size_t replacementsLeft = text.size();
+    for (std::size_t at = text.find(from); at != std::string::npos && replacementsLeft > 0; at = text.find(from)) {
         text.replace(at, from.size(), to);
+        --replacementsLeft;
+    }
 }
 
 std::string formatIntGrouped(int n, const std::string& separator)

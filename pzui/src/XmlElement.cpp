@@ -139,6 +139,12 @@ TiXmlElement* XmlElement::release()
     return element;
 }
 
+XmlDocument* XmlElement::getDocument() const
+{
+    TiXmlDocument* document = m_element ? m_element->GetDocument() : nullptr;
+    return document ? static_cast<XmlDocument*>(document->GetUserData()) : nullptr;
+}
+
 std::string XmlElement::getName() const
 {
     return m_element ? m_element->ValueStr() : std::string();

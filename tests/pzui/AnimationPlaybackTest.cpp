@@ -166,4 +166,48 @@ TEST_F(AnimationPlaybackTest, TheLastFrameEasesTowardTheFirstOnlyWhenLooping)
     }
 }
 
+TEST_F(AnimationPlaybackTest, AnAnimationWithoutLengthIsOneStillFrame)
+{
+    // Frame times that sum to 0: the first frame alone, never 0 / 0.
+    AnimationDef noTimes;
+    addPlainFrame(noTimes, 0.0, 10.0, true);
+    addPlainFrame(noTimes, 0.0, 20.0);
+    noTimes.normaliseFrameTimes();
+    EXPECT_EQ(noTimes.getFrameDuration(0), 1.0);
+    EXPECT_EQ(noTimes.getFrameDuration(1), 0.0);
+
+    // A negative time counts as 0 and leaves the others their shares.
+    AnimationDef negative;
+    addPlainFrame(negative, -3.0);
+    addPlainFrame(negative, 2.0);
+    negative.normaliseFrameTimes();
+    EXPECT_EQ(negative.getFrameDuration(0), 0.0);
+    EXPECT_EQ(negative.getFrameDuration(1), 1.0);
+
+    for (bool looping : {false, true}) {
+        AnimationDef timeless;
+        timeless.setTotalTime(0.0);
+        timeless.setLooping(looping);
+        addPlainFrame(timeless, 1.0, 10.0, true);
+        addPlainFrame(timeless, 1.0, 20.0);
+        timeless.normaliseFrameTimes();
+        EndCounter listener;
+        AnimationPlayback playback;
+        playback.init(&timeless, &listener, 1.0);
+        for (int i = 0; i < 5; ++i)
+            playback.update();
+        EXPECT_EQ(playback.getFrameIndex(), 0) << looping;
+        EXPECT_EQ(playback.getTime(), 0.0) << looping;
+        EXPECT_EQ(listener.calls, looping ? 0 : 1) << looping;
+        bool flipX = false;
+        bool flipY = false;
+        float scale = 0.0f;
+        float angle = 0.0f;
+        float opacity = 0.0f;
+        Vector2 offset;
+        playback.getFrameValues(flipX, flipY, scale, angle, opacity, offset);
+        EXPECT_EQ(offset.x, 10.0) << looping;
+    }
+}
+
 } // namespace

@@ -228,9 +228,7 @@ TEST_F(ButtonTest, AListenerThatDisablesTheButtonOnClickKeepsItDisabled)
 TEST_F(ButtonTest, ThePointerOverAnEnabledButtonIsTheHand)
 {
     MouseCursor* cursor = Manager::getInstance()->getMouseCursor();
-    if (!cursor) {
-        GTEST_SKIP() << "the manager has no mouse cursor here";
-    }
+    ASSERT_NE(cursor, nullptr);
     cursor->setCursor(MouseCursor::kArrow);
     root.mouseMove(120, 120, 0, true);
     EXPECT_EQ(cursor->getCursor(), MouseCursor::kHand);

@@ -146,6 +146,14 @@ TEST_F(ChunkedImageTest, BadChunkListFailsWithOneLogLineAndChangesNothing)
         {"<picture><file name=\"partb\"><chunk srcX1=\"-4\" srcY1=\"0\" srcX2=\"20\" srcY2=\"20\""
          " dstX=\"0\" dstY=\"0\"/></file></picture>",
          1},
+        // Sizes and places that overflow an int on their way to the screen.
+        {"<picture width=\"2147483647\" height=\"40\"><file name=\"partb\"/></picture>", 1},
+        {"<picture><file name=\"partb\"><chunk srcX1=\"0\" srcY1=\"0\" srcX2=\"2147483647\" srcY2=\"20\""
+         " dstX=\"0\" dstY=\"0\"/></file></picture>",
+         1},
+        {"<picture><file name=\"partb\"><chunk srcX1=\"0\" srcY1=\"0\" srcX2=\"20\" srcY2=\"20\""
+         " dstX=\"2147483600\" dstY=\"0\"/></file></picture>",
+         1},
     };
     for (const Case& c : cases) {
         std::remove(m_folder.file("bad.xml").c_str());

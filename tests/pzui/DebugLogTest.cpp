@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,17 +43,28 @@ TEST(DebugLogTest, NumbersEveryLineAndWritesTheTextAsGiven)
     Paths::deleteInstance();
 }
 
-TEST(DebugLogTest, AFileThatCannotBeOpenedIsNoObstacle)
+TEST(DebugLogTest, WhileTheFileCannotBeOpenedTheLinesGoNowhereAndAreStillCounted)
 {
     testsupport::UserFolder userFolder;
-    const std::string path = Paths::getInstance()->getUserFolder() + "debugfile.txt";
-    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-
-    DebugLog::getInstance()->write("nowhere to go");
-    DebugLog::getInstance()->write("still running");
+    const std::string folder = Paths::getInstance()->getUserFolder();
+    const std::string path = folder + "debugfile.txt";
+    DebugLog::getInstance()->write("before");
+    const int first = std::stoi(readLog());
 
     DebugLog::deleteInstance();
-    rmdir(path.c_str());
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    DebugLog::getInstance()->write("nowhere to go");
+    DebugLog::getInstance()->write("still running");
+    std::vector<std::string> files;
+    EXPECT_EQ(Paths::listFiles(folder, files), 0) << "no file was written in its place";
+
+    DebugLog::deleteInstance();
+    ASSERT_EQ(rmdir(path.c_str()), 0);
+    DebugLog::getInstance()->write("back again");
+    EXPECT_EQ(readLog(), std::to_string(first + 3) + " back again\n");
+
+    DebugLog::deleteInstance();
     Paths::deleteInstance();
 }
 

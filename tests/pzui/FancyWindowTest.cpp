@@ -6,6 +6,8 @@
 #include <string>
 
 #include "pzui/FancyWindow.h"
+#include "pzui/Font.h"
+#include "pzui/Fonts.h"
 #include "pzui/ImageMaps.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
@@ -21,6 +23,8 @@ const uint32_t kFill = 0xFFDBC400u;
 const uint32_t kSeparator = 0xFFBCA800u;
 const uint32_t kCorner = imagemaptest::kRed;
 const uint32_t kRivet = imagemaptest::kGreen;
+const uint32_t kSkinFill = imagemaptest::kBlue;
+const uint32_t kWhite = imagemaptest::kWhite;
 
 // Frames on an 800 x 600 screen, with a 24 x 24 red corner cell and an 8 x 8 green rivet cell.
 class FancyWindowTest : public GuiFixture {
@@ -30,19 +34,27 @@ protected:
         imagemaptest::Picture sheet(64, 32);
         sheet.fill(0, 0, 24, 24, kCorner);
         sheet.fill(32, 0, 40, 8, kRivet);
+        sheet.fill(48, 0, 56, 8, kSkinFill);
         sheet.writePng(m_graphics.file("frame.png"));
         m_graphics.writeFile("imagemaps.xml",
                              "<imagemaps><imagemap name=\"frame\" width=\"64\" height=\"32\" alwaysneeded=\"true\">"
                              "<cell name=\"blue_border_corner\" x1=\"0\" y1=\"0\" x2=\"24\" y2=\"24\"/>"
                              "<cell name=\"rivet_blue\" x1=\"32\" y1=\"0\" x2=\"40\" y2=\"8\"/>"
+                             "<cell name=\"gui_small_window_fill\" x1=\"48\" y1=\"0\" x2=\"56\" y2=\"8\"/>"
                              "</imagemap></imagemaps>");
         ImageMaps::setFolder(m_graphics.path());
+        // The title font (index 6): a sheet of opaque white glyph boxes.
+        imagemaptest::Picture glyphs(256, 256);
+        glyphs.fill(0, 0, 256, 256, imagemaptest::kWhite);
+        glyphs.writePng(m_fonts.file("title42.png"));
+        Fonts::setFontsFolder(m_fonts.path() + "/");
         m_manager = Manager::getInstance();
     }
 
     ~FancyWindowTest() override
     {
         Manager::deleteInstance();
+        Fonts::setFontsFolder("");
         ImageMaps::setFolder("");
     }
 
@@ -61,6 +73,7 @@ protected:
 
     testsupport::HeadlessWindow m_screen{kScreenWidth, kScreenHeight};
     testsupport::TempDir m_graphics;
+    testsupport::TempDir m_fonts;
     Manager* m_manager = nullptr;
 };
 
@@ -148,30 +161,59 @@ TEST_F(FancyWindowTest, ScreenSizedWindowsDropTheBandsAcrossTheScreen)
 TEST_F(FancyWindowTest, TheTitleSitsAboveASeparatorAtTheBandHeight)
 {
     ASSERT_TRUE(m_screen.isOpen());
+    Font* titleFont = Fonts::getInstance()->getFont(6);
+    ASSERT_NE(titleFont, nullptr);
+    const int oneLine = titleFont->getMultilineHeight("BIG FISH", 0, 10000, 0, 2, titleFont->getKerning(), -1.0f);
+    ASSERT_GT(oneLine, 0);
+
+    // As every dialog does: the title first, the size afterwards.
     FancyWindow window(FancyWindow::kBorderFrame, false, "");
     EXPECT_FALSE(window.isTitled());
     EXPECT_EQ(window.getTitleBandHeight(), 60);
-
-    window.setTitle("Choose a level");
+    window.setTitle("Big fish");
     EXPECT_TRUE(window.isTitled());
-    EXPECT_EQ(window.getTitle(), "CHOOSE A LEVEL");
-    EXPECT_GE(window.getTitleBandHeight(), 24) << "the title's height plus 24";
-    const int band = window.getTitleBandHeight();
+    EXPECT_EQ(window.getTitle(), "BIG FISH");
+    EXPECT_GT(window.getTitleBandHeight(), oneLine + 24) << "wrapped in the unsized window";
+
     drawAlone(window, 100, 100, 400, 300);
+    const int band = oneLine + 24;
+    EXPECT_EQ(window.getTitleBandHeight(), band) << "one line in the sized dialog";
     EXPECT_EQ(pixel(300, 100 + band), kSeparator);
     EXPECT_EQ(pixel(300, 100 + band + 1), kSeparator);
     EXPECT_EQ(pixel(300, 100 + band + 2), kFill);
+    int titleAbove = 0;
+    int titleBelow = 0;
+    for (int x = 116; x < 484; ++x) {
+        for (int y = 100 + band - oneLine; y < 100 + band; ++y)
+            titleAbove += pixel(x, y) == kWhite ? 1 : 0;
+        for (int y = 100 + band + 2; y < 100 + band + 2 + oneLine; ++y)
+            titleBelow += pixel(x, y) == kWhite ? 1 : 0;
+    }
+    EXPECT_GT(titleAbove, 0) << "the title lies on the band, its bottom on the separator";
+    EXPECT_EQ(titleBelow, 0);
 
     window.setTitleBandHeight(120);
     EXPECT_TRUE(window.isTitleBandHeightExplicit());
-    drawAlone(window, 100, 100, 400, 300);
-    EXPECT_EQ(pixel(300, 220), kSeparator);
+    drawAlone(window, 100, 100, 200, 300);
+    EXPECT_EQ(window.getTitleBandHeight(), 120) << "a band set by hand stays as set";
+    EXPECT_EQ(pixel(200, 220), kSeparator);
 
     window.setTitle("");
     EXPECT_FALSE(window.isTitled());
     EXPECT_EQ(window.getTitleBandHeight(), 120) << "an empty title keeps the band";
     drawAlone(window, 100, 100, 400, 300);
     EXPECT_EQ(pixel(300, 220), kFill) << "no separator without a title";
+}
+
+TEST_F(FancyWindowTest, TheSkinnedFillIsDrawnUntintedWhileTheWindowFades)
+{
+    ASSERT_TRUE(m_screen.isOpen());
+    FancyWindow window(FancyWindow::kSkinnedFrame, false, "");
+    window.setAlpha(0.5);
+    drawAlone(window, 100, 100, 64, 48);
+    ASSERT_DOUBLE_EQ(window.getEffectiveAlpha(), 0.5);
+    EXPECT_EQ(pixel(130, 120), kSkinFill);
+    EXPECT_EQ(pixel(99, 120), kBlack);
 }
 
 TEST_F(FancyWindowTest, UnknownStylesAndUnfilledFramesLeaveTheInsideAlone)

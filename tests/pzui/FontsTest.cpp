@@ -12,6 +12,7 @@
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/ProjectFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
 
@@ -25,8 +26,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A tiny bitmap font: one opaque white 'X' box of 10 x 16 pixels, advance 10.
 const KTextCharRecord kBlockTable[] = {
@@ -47,7 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_screen.isOpen());
-        std::ofstream(m_fonts.file("ar.ttf"), std::ios::binary) << readFile(kDejaVuSans);
+        std::ofstream(m_fonts.file("ar.ttf"), std::ios::binary) << readFile(testsupport::shippedTrueTypeFont());
         ASSERT_TRUE(writePicture("button50.png", 256, 128));
         ASSERT_TRUE(writePicture("title42.png", 256, 256));
         ASSERT_TRUE(writePicture("block.png", 16, 16));

@@ -117,3 +117,19 @@ TEST_F(ImageGridTest, CopiesBuildAFreshGridAndEmptyGridsDrawNothing)
     noPicture.setVertexOffset(5, 5, 1, 1);
     noPicture.draw(Matrix2x3(), 1.0f);
 }
+
+TEST_F(ImageGridTest, AGridBuiltBeforeItsMapLoadsIsTexturedOnceThePictureArrives)
+{
+    ImageMap* fish = ImageMaps::getInstance()->getMap("fish");
+    fish->unload();
+    m_grid.build(2, 1);
+    spread(m_grid, 32, 16);
+    m_grid.draw(Matrix2x3(1, 0, 50, 0, 1, 50), 1.0f);
+    EXPECT_EQ(kBlack, pixel(54, 58)) << "nothing to draw without the picture";
+
+    fish->load();
+    fish->getPicture()->setTextureQuality(false);
+    m_grid.draw(Matrix2x3(1, 0, 50, 0, 1, 50), 1.0f);
+    EXPECT_EQ(kRed, pixel(54, 58));
+    EXPECT_EQ(kBlue, pixel(78, 58));
+}

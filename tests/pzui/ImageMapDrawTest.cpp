@@ -221,3 +221,41 @@ TEST_F(ImageMapDrawTest, OpaqueBoundsMeasureTheVisiblePixels)
     EXPECT_EQ(-1000000 - 2048, maxX);
     EXPECT_EQ(-1000000 - 2048, maxY);
 }
+
+TEST_F(ImageMapDrawTest, TheOpaqueOutlineHoldsTheCentresOfTheVisiblePixels)
+{
+    // The cells in sheet order: fish_a (fully opaque 32 x 16), fish_b (the same), fish_c (the
+    // 16 x 16 white square at (8, 8) of its 32 x 32 rectangle), as centres of pixels.
+    const struct {
+        int cell;
+        double left, top, right, bottom;
+    } cases[] = {{0, 0.5, 0.5, 31.5, 15.5}, {2, 8.5, 8.5, 23.5, 23.5}};
+    for (const auto& c : cases) {
+        std::vector<Vector2> outline;
+        ASSERT_TRUE(m_fish->getCellOpaqueOutline(c.cell, outline)) << c.cell;
+        ASSERT_EQ(outline.size(), 4u) << c.cell;
+        double box[4] = {1e9, 1e9, -1e9, -1e9};
+        for (const Vector2& point : outline) {
+            box[0] = std::min(box[0], point.x);
+            box[1] = std::min(box[1], point.y);
+            box[2] = std::max(box[2], point.x);
+            box[3] = std::max(box[3], point.y);
+        }
+        // Within the software renderer's rounding of where it samples.
+        EXPECT_NEAR(box[0], c.left, 1.0) << c.cell;
+        EXPECT_NEAR(box[1], c.top, 1.0) << c.cell;
+        EXPECT_NEAR(box[2], c.right, 1.0) << c.cell;
+        EXPECT_NEAR(box[3], c.bottom, 1.0) << c.cell;
+    }
+    std::vector<Vector2> untouched{Vector2(1, 2)};
+    EXPECT_FALSE(m_fish->getCellOpaqueOutline(7, untouched));
+    EXPECT_EQ(untouched.size(), 1u);
+
+    // A cell with no visible pixel has an empty outline; without a picture there is none to read.
+    m_fish->addCell(32, 0, 40, 8, 0, 0, 8, 8, 1.0);
+    std::vector<Vector2> clear{Vector2(1, 2)};
+    ASSERT_TRUE(m_fish->getCellOpaqueOutline(3, clear));
+    EXPECT_TRUE(clear.empty());
+    m_fish->freePicture();
+    EXPECT_FALSE(m_fish->getCellOpaqueOutline(2, clear));
+}

@@ -187,6 +187,33 @@ TEST_F(ImageMapsTest, CellGridsFromBadSizesMakeNoCells)
     EXPECT_EQ(1, log.count("'huge'"));
 }
 
+TEST_F(ImageMapsTest, ValuesBeyondAnySheetAreRefusedRecordByRecord)
+{
+    // Each of these overflows an int on its way to a cell or a destination rectangle.
+    writeImageMaps("  <imagemap name=\"edge\" width=\"64\" height=\"64\">\n"
+                   "    <cellgridpadded width=\"2147483647\" height=\"8\"/>\n"
+                   "    <cell name=\"wide\" x1=\"-2147483648\" y1=\"0\" x2=\"2147483647\" y2=\"8\"/>\n"
+                   "    <cell name=\"shifted\" x1=\"0\" y1=\"0\" x2=\"8\" y2=\"8\" cropoffsetx=\"-2147483648\"/>\n"
+                   "    <cell name=\"kept\" x1=\"0\" y1=\"0\" x2=\"8\" y2=\"8\" cropoffsetx=\"-65536\" origwidth=\"65536\"/>\n"
+                   "  </imagemap>\n"
+                   "  <imagemap name=\"vast\" width=\"2147483647\" height=\"64\">\n"
+                   "    <cellgrid width=\"8\" height=\"8\"/>\n"
+                   "  </imagemap>\n");
+    LogCapture log;
+    ImageMaps* maps = ImageMaps::getInstance();
+    EXPECT_EQ(maps->getMap("edge")->getCellCount(), 1);
+    EXPECT_NE(maps->findCell("kept"), nullptr);
+    EXPECT_EQ(maps->findCell("wide"), nullptr);
+    EXPECT_EQ(maps->findCell("shifted"), nullptr);
+    EXPECT_EQ(maps->getMap("vast")->getCellCount(), 0);
+    EXPECT_EQ(maps->getMap("vast")->getWidth(), -1) << "the size stays unknown";
+    EXPECT_EQ(log.count("imagemaps.xml"), 4);
+    EXPECT_EQ(log.count("cellgridpadded has width 2147483647"), 1);
+    EXPECT_EQ(log.count("cell 'wide' has x1 -2147483648"), 1);
+    EXPECT_EQ(log.count("cell 'shifted' has cropoffsetx"), 1);
+    EXPECT_EQ(log.count("imagemap 'vast' has width"), 1);
+}
+
 TEST_F(ImageMapsTest, NeededFlagFollowsAlwaysNeeded)
 {
     ImageMap always("a");

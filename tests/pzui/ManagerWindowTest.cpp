@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "pzui/DebugLog.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/GuiSettings.h"
+#include "pzui/ImageMap.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
@@ -23,6 +25,7 @@
 #include "pzui/Transition.h"
 #include "pzui/Window.h"
 #include "tests/support/EngineAccess.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
 
 namespace {
@@ -211,22 +214,49 @@ TEST_F(ManagerWindowTest, TwoScreensSwitchWithAFadeThroughBlack)
     manager->getRoot()->removeChild(&levelSelect);
 }
 
-TEST_F(ManagerWindowTest, WithoutARequestTheFrameIsNotCleared)
+TEST_F(ManagerWindowTest, WithoutARequestTheFrameIsClearedSoTheCursorLeavesNoTrail)
 {
     ASSERT_TRUE(m_sdlStarted);
+    // The arrow cursor as a red 4 x 4 square.
+    testsupport::TempDir graphics;
+    const uint8_t red[4] = {255, 0, 0, 255};
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 16; ++i)
+        pixels.insert(pixels.end(), red, red + 4);
+    ASSERT_NE(stbi_write_png(graphics.file("cursors.png").c_str(), 4, 4, 4, pixels.data(), 16), 0);
+    graphics.writeFile("imagemaps.xml", "<imagemaps><imagemap name=\"cursors\" width=\"4\" height=\"4\">"
+                                        "<cell name=\"gui_arrow_cursor\" x1=\"0\" y1=\"0\" x2=\"4\" y2=\"4\"/>"
+                                        "</imagemap></imagemaps>");
+    ImageMaps::setFolder(graphics.path());
     useSettings(1024, 768, false);
+    PZUI::GuiSettings settings = PZUI::GuiSettings::current();
+    settings.customCursor = true;
+    PZUI::GuiSettings::set(settings);
     Manager* manager = start();
     ASSERT_NE(manager, nullptr);
-    Screen screen("mainmenu", 1.0, 0.0, 0.0);
+
+    // Loaded here, not as an always-needed map, so the start-up loading bar does not move.
+    ImageMaps::getInstance()->getMap("cursors")->load();
+
+    // No screen is shown yet, as while the game starts.
+    MouseCursor* cursor = manager->getMouseCursor();
+    cursor->setPosition(100, 100);
+    manager->draw();
+    ASSERT_EQ(pixel(100, 100), 0xFFFF0000u);
+    cursor->setPosition(300, 200);
+    manager->draw();
+    EXPECT_EQ(pixel(300, 200), 0xFFFF0000u);
+    EXPECT_EQ(pixel(100, 100), 0xFF000000u) << "the cursor of the last frame is gone";
+
+    // A screen's request still chooses the colour.
+    Screen screen("mainmenu", 0.0, 0.0, 1.0);
     manager->addWindow(&screen);
     step();
     manager->draw();
-    ASSERT_EQ(pixel(10, 10), 0xFFFF0000u);
-    screen.setVisible(false);
-    step();
-    manager->draw();
-    EXPECT_EQ(pixel(10, 10), 0xFFFF0000u) << "the last frame's picture stays";
+    EXPECT_EQ(pixel(100, 100), 0xFF0000FFu);
     manager->getRoot()->removeChild(&screen);
+    Manager::deleteInstance();
+    ImageMaps::setFolder("");
 }
 
 TEST_F(ManagerWindowTest, TheLetterboxPreviewDrawsBarsForTheDeveloperMode)

@@ -8,6 +8,7 @@
 #include "pzui/Paths.h"
 #include "pzui/Shapes.h"
 #include "pzui/ViewMapping.h"
+#include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/TempDir.h"
@@ -339,6 +340,55 @@ TEST_F(PathFileTest, DamagedBinaryRecordsAddNothing)
         EXPECT_EQ(path.getPointCount(), 2);
         EXPECT_EQ(path.getSamples(), samples);
     }
+}
+
+// Many small records of long paths: each within the limit of one path, together far beyond
+// what one file may cost.
+TEST_F(PathFileTest, ThePathsOfOneFileShareOneBudgetOfSamples)
+{
+    const Path longPath = makePath({point(0, 0), point(600000, 0)});
+    const std::size_t perPath = longPath.getSamples().size();
+    ASSERT_GT(perPath, Path::kMaxSamples / 6);
+    const std::size_t fitting = Path::kMaxSamples / perPath;
+    BinaryWriter writer;
+    ASSERT_TRUE(writer.open(m_dir.file("paths.bin")));
+    for (std::size_t i = 0; i < 40; ++i)
+        longPath.writeBinary(writer);
+    ASSERT_TRUE(writer.close());
+
+    BinaryReader reader;
+    ASSERT_TRUE(reader.open(m_dir.file("paths.bin")));
+    std::size_t read = 0;
+    for (std::size_t i = 0; i < 40; ++i) {
+        Path path;
+        if (!path.readBinary(reader)) {
+            EXPECT_EQ(path.getPointCount(), 0);
+            break;
+        }
+        ++read;
+    }
+    EXPECT_EQ(read, fitting);
+
+    // Another file, or the same one opened again, has a budget of its own.
+    ASSERT_TRUE(reader.open(m_dir.file("paths.bin")));
+    Path again;
+    EXPECT_TRUE(again.readBinary(reader));
+
+    std::string text = "<level>";
+    for (std::size_t i = 0; i < 40; ++i)
+        text += "<path><point x=\"0\"/><point x=\"600000\"/></path>";
+    text += "</level>";
+    XmlDocument document;
+    document.parse(text);
+    XmlElement level = document.rootElement();
+    read = 0;
+    for (XmlElement element = level.nextChildElement("path"); element.isValid(); element = level.nextChildElement("path")) {
+        Path path;
+        if (!path.readXML(element))
+            break;
+        ++read;
+    }
+    EXPECT_EQ(read, fitting);
 }
 
 TEST(PathTest, XmlRoundTripsAndMissingAttributesReadAsZero)

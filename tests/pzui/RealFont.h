@@ -4,22 +4,23 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "KTrueText.h"
 #include "pzui/Font.h"
 #include "pzui/StringTable.h"
+#include "tests/support/ProjectFiles.h"
 
 namespace fonttest {
 
-const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// A GUI font on a real TrueType face, so widths and line heights are those of real text. Made
-// after any game window the test draws into, and gone before it.
+// A GUI font on the game's own TrueType face, so widths and line heights are those of real text.
+// Made after any game window the test draws into, and gone before it.
 inline std::unique_ptr<Font> makeRealFont(int pixelSize = 16)
 {
-    EXPECT_TRUE(std::ifstream(kDejaVu).good()) << "fonts-dejavu-core is needed";
+    const std::string path = testsupport::shippedTrueTypeFont();
+    EXPECT_TRUE(std::ifstream(path).good()) << path;
     auto font = std::make_unique<Font>();
-    font->loadTrueTypeFont(kDejaVu, 0.0f);
+    font->loadTrueTypeFont(path, 0.0f);
     font->setHeight(pixelSize);
     return font;
 }

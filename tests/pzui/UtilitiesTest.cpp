@@ -259,7 +259,8 @@ TEST(UtilitiesTest, TextHelpers)
         {"aaaa", "aa", "a", "a"},
         {"x%1%y", "%1%", "%1%%1%", "x%1%%1%y"},
         {"abc", "", "z", "abc"},
-        {"abab", "ab", "ba", "baba"},
+        // Each replacement forms the next occurrence with what came before it.
+        {"abab", "ab", "ba", "bbaa"},
     };
     for (const ReplaceCase& c : replaceCases) {
         std::string text = c.text;

@@ -3,7 +3,9 @@
 
 #include "tests/support/TempDir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 
@@ -241,6 +243,76 @@ TEST(XmlDocumentTest, BrokenInputLeavesNoRoot)
     int value = 9;
     EXPECT_EQ(invalid.getInt("x", value), XmlGet::NoValue);
     EXPECT_EQ(value, 9);
+}
+
+std::string nested(int depth, const std::string& open, const std::string& close)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+std::vector<std::string> g_logLines;
+
+void captureLog(void*, int, SDL_LogPriority, const char* message) { g_logLines.emplace_back(message); }
+
+TEST(XmlDocumentTest, TextNestedTooDeeplyIsRefusedBeforeItIsParsed)
+{
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(captureLog, nullptr);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"256 levels", nested(256, "<a>", "</a>"), true},
+        {"257 levels", nested(257, "<a>", "</a>"), false},
+        {"with attributes", nested(257, "<a x='1' y=\"2\">", "</a>"), false},
+        // A quoted value may hold what looks like the end of an empty element.
+        {"quotes hide the tag end", nested(300, "<a x=\"/>\">", "</a>"), false},
+        {"empty elements do not nest", "<r>" + nested(300, "<a/>", "") + "</r>", true},
+        {"markup that holds no elements",
+         "<r><!--" + nested(300, "<a>", "") + "--><![CDATA[" + nested(300, "<b>", "") + "]]></r>", true},
+        // TinyXML's own limit of stack: tens of thousands of levels end the program.
+        {"40000 levels", nested(40000, "<a>", "</a>"), false},
+    };
+    for (const Case& c : cases) {
+        g_logLines.clear();
+        XmlDocument document;
+        document.parse(c.text);
+        EXPECT_EQ(document.rootElement().isValid(), c.parses) << c.name;
+        EXPECT_EQ(g_logLines.size(), c.parses ? 0u : 1u) << c.name;
+    }
+
+    testsupport::TempDir dir;
+    dir.writeFile("deep.xml", nested(1000, "<a>", "</a>"));
+    g_logLines.clear();
+    XmlDocument file;
+    EXPECT_FALSE(file.loadFile(dir.file("deep.xml")));
+    EXPECT_FALSE(file.rootElement().isValid());
+    ASSERT_EQ(g_logLines.size(), 1u);
+    EXPECT_NE(g_logLines[0].find(dir.file("deep.xml")), std::string::npos) << g_logLines[0];
+
+    SDL_LogSetOutputFunction(previous, previousData);
+}
+
+TEST(XmlDocumentTest, LineEndsOfAFileReadAsLineFeeds)
+{
+    // As the game reads text: spaces and line breaks kept as written.
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    testsupport::TempDir dir;
+    dir.writeFile("text.xml", "<t>one\r\ntwo\rthree\nfour</t>\r\n");
+    XmlDocument document;
+    EXPECT_TRUE(document.loadFile(dir.file("text.xml")));
+    EXPECT_EQ(document.rootElement().getText(), "one\ntwo\nthree\nfour");
+    TiXmlBase::SetCondenseWhiteSpace(true);
 }
 
 TEST(XmlDocumentTest, SaveReportsFailureAndLeavesNoTemporaryFile)

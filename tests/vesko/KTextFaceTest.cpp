@@ -255,6 +255,31 @@ TEST_F(KTextFaceLayout, CharacterWiderThanTheBoxStillMovesOn)
     EXPECT_EQ(m_face.measureMultiline("a  b", 0, 4, 0, kTextAlignJustifiedAllCharsUntrimmed), 48);
 }
 
+// Lays out other text each time it draws a line, as a caret or tooltip hook drawing into a line may.
+class NestingText : public RecordingText {
+public:
+    using RecordingText::RecordingText;
+
+    void drawStringLeft(const char *text, int x, int y, float spacing, int encoding) override
+    {
+        RecordingText::drawStringLeft(text, x, y, spacing, encoding);
+        nestedHeights.push_back(measureMultiline("zzzzzzzz zzzzzzzz zzzzzzzz", 0, 50, 0, kTextAlignLeft));
+    }
+
+    std::vector<int> nestedHeights;
+};
+
+TEST_F(KTextFaceLayout, LayoutInsideADrawnLineLeavesTheOuterLayoutAlone)
+{
+    NestingText face(m_table.data());
+    face.drawMultiline("aaa bbb ccc ddd\neee", 0, 100, 0, kTextAlignLeft);
+    ASSERT_EQ(face.lines.size(), 3u);
+    EXPECT_EQ(face.lines[0].text, "aaa bbb ccc");
+    EXPECT_EQ(face.lines[1].text, "ddd") << "the rest of the paragraph survives the nested layout";
+    EXPECT_EQ(face.lines[2].text, "eee");
+    EXPECT_EQ(face.nestedHeights, (std::vector<int>{36, 36, 36}));
+}
+
 TEST(KTextFaceLayoutEmpty, FontWithoutTableDoesNothing)
 {
     RecordingText face(nullptr);

@@ -1,6 +1,7 @@
 #include "KGraphic.h"
 #include "KTrueText.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/ProjectFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -14,13 +15,15 @@
 
 namespace {
 
-const char *const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The game's own TrueType face.
+const std::string kFontPath = testsupport::shippedTrueTypeFont();
+const char *const kDejaVu = kFontPath.c_str();
 
 class KTrueTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(std::ifstream(kDejaVu).good()) << "fonts-dejavu-core is needed";
+        ASSERT_TRUE(std::ifstream(kDejaVu).good()) << kDejaVu;
         // U+FFFD, 32..127 and UTF-8 as the default encoding.
         KTrueText::setCharacterSet(0, nullptr, kTextEncodingUtf8);
     }
@@ -207,7 +210,7 @@ TEST_F(KTrueTextTest, NinthPageIsRefusedWithOneWarning)
     EXPECT_FALSE(font.hasChar(0xFFFD)) << "the last characters of the set are left out";
     const long warnings = std::count_if(s_logLines.begin(), s_logLines.end(), [](const std::string &line) {
         return line.find("maximum graphics per font reached") != std::string::npos &&
-               line.find("DejaVuSans.ttf") != std::string::npos;
+               line.find(kDejaVu) != std::string::npos;
     });
     EXPECT_EQ(warnings, 1);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "KTextFace.h"
+#include "KTextGlyphLookup.h"
 
+#include <array>
 #include <cstdint>
 
 class KGraphic;
+struct KTextGlyphPages;
 
 // One character of a bitmap font: 28 bytes, little-endian, no padding. A record with code point 0 ends a table.
 struct KTextCharRecord {
@@ -74,24 +77,23 @@ protected:
                        float *right, int encoding, bool roundLeft) override;
 
 private:
-    const KTextCharRecord *record(int codePoint) const;
+    class Glyphs;
+
     int resolveEncoding(int encoding) const;
-    void blitGlyph(const KTextCharRecord &glyph, float x, float y, float zoom);
+    KTextGlyphPages pages() const;
     void drawClipped(const char *text, float x1, float y1, float x2, float y2, float xOffset, float yOffset,
                      float spacing, long caretIndex, KTextCaretCallback callback, void *callbackValue, int encoding,
                      bool roundPen);
 
     const KTextCharRecord *m_table = nullptr;
-    int32_t *m_pageKeys = nullptr;
-    int32_t **m_lookup = nullptr;
-    int m_keyCount = 0;
+    KTextGlyphLookup m_lookup;
     float m_alpha = 1.0f;
     int m_alphaMode = 1;
     float m_red = 1.0f, m_green = 1.0f, m_blue = 1.0f, m_colorAlpha = 1.0f;
     float m_spaceWidth = 0;
     float m_lineSpacing = 0;
-    KGraphic *m_pages[kMaxPages] = {};
-    bool m_pageOwned[kMaxPages] = {};
+    std::array<KGraphic *, kMaxPages> m_pages = {};
+    std::array<bool, kMaxPages> m_pageOwned = {};
     bool m_yOffsetsEnabled = false;
     int m_lineHeight = 0;
 };

@@ -169,6 +169,8 @@ protected:
     static float layoutMultiline(KTextFace *face, MultilineRequest &request);
 
 private:
+    class MultilineLayout;
+
     MultilineRequest newRequest(const char *text, int x1, int y1, int x2, int y2, int alignment, int xOffset,
                                 int yOffset, float spacing, float lineHeight, int mode);
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "KTextFace.h"
+#include "KTextGlyphLookup.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class KGraphic;
 class KResource;
+struct KTextGlyphPages;
 struct KTrueTextFreeType;
 
 // One rasterised character in an atlas page. x2 and y2 are exclusive of the +1 added when drawing,
@@ -98,23 +102,26 @@ protected:
                        float *right, int encoding, bool roundLeft) override;
 
 private:
+    class Glyphs;
+
     void closeFont();
     bool ready();
     void applySize(bool pixels, long value);
     void buildAtlas();
+    // Places every glyph of the character set in the atlas pages and sizes the pages.
+    void packGlyphs();
+    // Renders the placed glyphs into the page pictures.
+    void rasterisePages();
     void rebuildLookup();
     const KTrueTextGlyph *glyph(int codePoint) const;
     int resolveEncoding(int encoding) const;
+    KTextGlyphPages pages() const;
     // Positions given by the caller become raster positions; raster sizes become the caller's sizes.
     float toRaster(float value) const;
     float fromRaster(float value) const;
-    void blitGlyph(const KTrueTextGlyph &g, float x, float y, float zoom);
-    void drawLeft(const char *text, float x, float y, float spacing, float zoom, int encoding, bool roundPen);
-    void drawRight(const char *text, float x, float y, float spacing, bool floorPen);
     void drawClipped(const char *text, float x1, float y1, float x2, float y2, float xOffset, float yOffset,
                      float spacing, long caretIndex, KTextCaretCallback callback, void *callbackValue, int encoding,
                      bool roundPen);
-    float rasterStringWidth(const char *text, float spacing, int encoding);
 
     KTrueTextFreeType *m_freeType = nullptr;
     KResource *m_resource = nullptr;
@@ -130,12 +137,9 @@ private:
     int m_extraLineHeight = 0;
     int m_pageCount = 0;
     int m_pageSize = 0;
-    KGraphic *m_pages[kMaxPages] = {};
-    KTrueTextGlyph *m_glyphs = nullptr;
-    long m_glyphCount = 0;
-    int32_t *m_pageKeys = nullptr;
-    int32_t **m_lookup = nullptr;
-    int m_keyCount = 0;
+    std::array<KGraphic *, kMaxPages> m_pages = {};
+    std::vector<KTrueTextGlyph> m_glyphs;
+    KTextGlyphLookup m_lookup;
     long m_replacementGlyph = -1;
     char m_path[1024] = {};
 };

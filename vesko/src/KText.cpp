@@ -2,18 +2,35 @@
 
 #include "KEngine.h"
 #include "KGraphic.h"
+#include "KTextGlyphWalk.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
-namespace {
+// The walk's view of the caller's table: page 0 for every glyph, y offsets only when enabled.
+class KText::Glyphs {
+public:
+    explicit Glyphs(const KText &font) : m_font(font) {}
 
-constexpr int kLookupPageSize = 2048;
+    bool find(int codePoint, KTextGlyphBox &glyph) const
+    {
+        const long index = m_font.m_lookup.find(codePoint);
+        if (index < 0)
+            return false;
+        const KTextCharRecord &record = m_font.m_table[index];
+        glyph.x1 = record.x1;
+        glyph.y1 = record.y1;
+        glyph.x2 = record.x2;
+        glyph.y2 = record.y2;
+        glyph.advance = record.advance;
+        glyph.xOffset = 0;
+        glyph.yOffset = m_font.m_yOffsetsEnabled ? static_cast<float>(record.yOffset) : 0.0f;
+        glyph.page = 0;
+        return true;
+    }
 
-float roundPosition(float value) { return std::floor(value + 0.5f); }
-
-} // namespace
+private:
+    const KText &m_font;
+};
 
 KText::KText(const char *picturePath, const KTextCharRecord *table)
 {
@@ -32,22 +49,15 @@ KText::KText(const char *picturePath, const KTextCharRecord *table)
 
 KText::~KText()
 {
-    for (int i = 0; i < kMaxPages; ++i) {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
         if (m_pageOwned[i])
             delete m_pages[i];
     }
-    setCharacterTable(nullptr);
 }
 
 void KText::setCharacterTable(const KTextCharRecord *table)
 {
-    for (int i = 0; i < m_keyCount; ++i)
-        delete[] m_lookup[i];
-    delete[] m_lookup;
-    delete[] m_pageKeys;
-    m_lookup = nullptr;
-    m_pageKeys = nullptr;
-    m_keyCount = 0;
+    m_lookup.clear();
     m_lineHeight = 0;
     m_table = table;
     if (!table)
@@ -56,55 +66,12 @@ void KText::setCharacterTable(const KTextCharRecord *table)
     long count = 0;
     while (table[count].codePoint != 0)
         ++count;
-    if (count == 0)
-        return;
-
-    std::vector<int32_t> keys;
-    keys.reserve(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) {
-        keys.push_back(table[i].codePoint >> 11);
+    for (long i = 0; i < count; ++i)
         m_lineHeight = std::max(m_lineHeight, static_cast<int>(table[i].height));
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-
-    m_keyCount = static_cast<int>(keys.size());
-    m_pageKeys = new int32_t[keys.size()];
-    m_lookup = new int32_t *[keys.size()];
-    for (int i = 0; i < m_keyCount; ++i) {
-        m_pageKeys[i] = keys[static_cast<size_t>(i)];
-        m_lookup[i] = new int32_t[kLookupPageSize]();
-    }
-    // Walking backwards lets the first record of a code point listed twice win.
-    for (long i = count - 1; i >= 0; --i) {
-        const int32_t codePoint = table[i].codePoint;
-        const int32_t key = codePoint >> 11;
-        for (int k = 0; k < m_keyCount; ++k) {
-            if (m_pageKeys[k] == key) {
-                m_lookup[k][codePoint & 0x7FF] = static_cast<int32_t>(i + 1);
-                break;
-            }
-        }
-    }
+    m_lookup.build(count, [table](long i) { return table[i].codePoint; });
 }
 
-long KText::findCharRecord(int codePoint) const
-{
-    const int32_t key = codePoint >> 11;
-    for (int k = 0; k < m_keyCount; ++k) {
-        if (m_pageKeys[k] == key) {
-            const int32_t position = m_lookup[k][codePoint & 0x7FF];
-            return position > 0 ? position - 1 : -1;
-        }
-    }
-    return -1;
-}
-
-const KTextCharRecord *KText::record(int codePoint) const
-{
-    const long index = findCharRecord(codePoint);
-    return index >= 0 ? &m_table[index] : nullptr;
-}
+long KText::findCharRecord(int codePoint) const { return m_lookup.find(codePoint); }
 
 KGraphic *KText::getPagePicture(int page)
 {
@@ -124,52 +91,35 @@ int KText::resolveEncoding(int encoding) const
     return encoding;
 }
 
+KTextGlyphPages KText::pages() const { return {m_pages.data(), kMaxPages, m_alpha}; }
+
 int KText::getDefaultEncoding() { return kTextEncodingBytes; }
 
 int KText::getLineHeight() { return m_lineHeight; }
 
 float KText::getStringWidth(const char *text, float spacing, float zoom, int encoding)
 {
-    if (!text)
-        return 0;
-    encoding = resolveEncoding(encoding);
-    float width = 0;
-    bool any = false;
-    long position = 0;
-    for (int codePoint; (codePoint = nextCodePoint(encoding, text, position)) != 0;) {
-        const KTextCharRecord *glyph = record(codePoint);
-        if (!glyph)
-            continue;
-        width += glyph->advance + spacing;
-        any = true;
-    }
-    if (any)
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, 0);
+    long glyphs = 0;
+    float width = walk.width(text, -1, &glyphs);
+    // The spacing only goes between characters.
+    if (glyphs > 0)
         width -= spacing;
     return width * zoom;
 }
 
 float KText::getNCharWidth(const char *text, long n, float spacing, float zoom)
 {
-    if (!text)
-        return 0;
-    float width = 0;
-    long position = 0;
-    for (long i = 0; i < n; ++i) {
-        const int codePoint = nextCodePoint(kTextEncodingBytes, text, position);
-        if (codePoint == 0)
-            break;
-        if (const KTextCharRecord *glyph = record(codePoint))
-            width += glyph->advance + spacing;
-    }
-    return width * zoom;
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), kTextEncodingBytes, spacing, 0);
+    return walk.width(text, std::max(n, 0L)) * zoom;
 }
 
 float KText::getCharWidth(int codePoint, float spacing)
 {
     if (codePoint == 0)
         return 0;
-    const KTextCharRecord *glyph = record(codePoint);
-    return glyph ? glyph->advance + spacing : 0;
+    const long index = m_lookup.find(codePoint);
+    return index >= 0 ? m_table[index].advance + spacing : 0;
 }
 
 float KText::getCharKerning(int) { return 0; }
@@ -199,156 +149,37 @@ void KText::setAlphaMode(int mode)
     }
 }
 
-void KText::blitGlyph(const KTextCharRecord &glyph, float x, float y, float zoom)
-{
-    KGraphic *page = m_pages[0];
-    if (!page)
-        return;
-    const float width = static_cast<float>(glyph.x2 + 1 - glyph.x1);
-    const float height = static_cast<float>(glyph.y2 + 1 - glyph.y1);
-    const float yOffset = m_yOffsetsEnabled ? static_cast<float>(glyph.yOffset) : 0.0f;
-    // The centre offset moves the zoom pivot onto the glyph's own top-left corner.
-    page->blitAlphaRectFxF(glyph.x1, glyph.y1, glyph.x2 + 1, glyph.y2 + 1, x, y + yOffset * zoom, 0, zoom, m_alpha,
-                           false, false, -width / 2, -height / 2);
-}
-
 void KText::drawStringLeft(const char *text, int x, int y, float spacing, int encoding)
 {
-    if (!text)
-        return;
-    encoding = resolveEncoding(encoding);
-    float pen = static_cast<float>(x);
-    long position = 0;
-    for (int codePoint; (codePoint = nextCodePoint(encoding, text, position)) != 0;) {
-        const KTextCharRecord *glyph = record(codePoint);
-        if (!glyph)
-            continue;
-        blitGlyph(*glyph, roundPosition(pen), static_cast<float>(y), 1);
-        pen += glyph->advance + spacing;
-        if (codePoint == ' ')
-            pen += m_spaceWidth;
-    }
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, m_spaceWidth);
+    walk.drawLeft(pages(), text, static_cast<float>(x), static_cast<float>(y), 1, true);
 }
 
 void KText::drawStringLeftF(const char *text, float x, float y, float spacing, float zoom, int encoding)
 {
-    if (!text)
-        return;
-    encoding = resolveEncoding(encoding);
-    float pen = x;
-    long position = 0;
-    for (int codePoint; (codePoint = nextCodePoint(encoding, text, position)) != 0;) {
-        const KTextCharRecord *glyph = record(codePoint);
-        if (!glyph)
-            continue;
-        blitGlyph(*glyph, pen, y, zoom);
-        pen += (glyph->advance + spacing) * zoom;
-        if (codePoint == ' ')
-            pen += m_spaceWidth * zoom;
-    }
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, m_spaceWidth);
+    walk.drawLeft(pages(), text, x, y, zoom, false);
 }
 
 void KText::drawStringRight(const char *text, int x, int y, float spacing)
 {
-    if (!text)
-        return;
-    long position = 0;
-    while (nextCodePoint(kTextEncodingBytes, text, position) != 0) {
-    }
-    --position; // back onto the terminator
-    float pen = static_cast<float>(x);
-    while (position > 0) {
-        const int codePoint = nextCodePoint(kTextEncodingBytes, text, position, false);
-        const KTextCharRecord *glyph = record(codePoint);
-        if (!glyph)
-            continue;
-        pen -= glyph->advance + spacing;
-        blitGlyph(*glyph, std::floor(pen), static_cast<float>(y), 1);
-    }
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), kTextEncodingBytes, spacing, 0);
+    walk.drawRight(pages(), text, static_cast<float>(x), static_cast<float>(y), true);
 }
 
 void KText::drawStringRightF(const char *text, float x, float y, float spacing)
 {
-    if (!text)
-        return;
-    long position = 0;
-    while (nextCodePoint(kTextEncodingBytes, text, position) != 0) {
-    }
-    --position;
-    float pen = x;
-    while (position > 0) {
-        const int codePoint = nextCodePoint(kTextEncodingBytes, text, position, false);
-        const KTextCharRecord *glyph = record(codePoint);
-        if (!glyph)
-            continue;
-        pen -= glyph->advance + spacing;
-        blitGlyph(*glyph, pen, y, 1);
-    }
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), kTextEncodingBytes, spacing, 0);
+    walk.drawRight(pages(), text, x, y, false);
 }
 
 void KText::drawClipped(const char *text, float x1, float y1, float x2, float y2, float xOffset, float yOffset,
                         float spacing, long caretIndex, KTextCaretCallback callback, void *callbackValue,
                         int encoding, bool roundPen)
 {
-    if (!text)
-        return;
-    encoding = resolveEncoding(encoding);
-    const float clipRight = std::max(x2, x1);
-    const float clipBottom = y2 >= y1 ? y2 : y1;
-    const float textTop = y1 + yOffset;
-    float pen = x1 + xOffset;
-    const KTextCharRecord *spaceGlyph = record(' ');
-    bool caretStarted = false;
-    float box[4] = {0, 0, 0, 0};
-    long position = 0;
-    long index = 0;
-    for (bool atEnd = false; !atEnd; ++index) {
-        int codePoint = nextCodePoint(encoding, text, position);
-        const KTextCharRecord *glyph;
-        if (codePoint == 0) {
-            atEnd = true;
-            glyph = spaceGlyph;
-        } else {
-            glyph = record(codePoint);
-        }
-        if (!glyph)
-            continue;
-        const float glyphX = roundPen ? roundPosition(pen) : pen;
-        if (glyphX >= clipRight)
-            break;
-
-        const float width = static_cast<float>(glyph->x2 + 1 - glyph->x1);
-        const float height = static_cast<float>(glyph->y2 + 1 - glyph->y1);
-        const float glyphY = textTop + (m_yOffsetsEnabled ? static_cast<float>(glyph->yOffset) : 0.0f);
-        const float left = std::max(glyphX, x1);
-        const float right = std::min(glyphX + width, clipRight);
-        const float top = std::max(glyphY, y1);
-        const float bottom = std::min(glyphY + height, clipBottom);
-
-        const bool atCaret = callback && index == caretIndex;
-        if (atCaret) {
-            box[0] = left;
-            box[1] = std::max(y1, textTop);
-            box[2] = right;
-            box[3] = std::min(clipBottom, textTop + static_cast<float>(m_lineHeight));
-            callback(this, callbackValue, 0, box[0], box[1], box[2], box[3]);
-            caretStarted = true;
-        }
-        if (!atEnd && left < right && top < bottom && m_pages[0]) {
-            const float sourceLeft = glyph->x1 + (left - glyphX);
-            const float sourceTop = glyph->y1 + (top - glyphY);
-            m_pages[0]->blitAlphaRectFxF(sourceLeft, sourceTop, sourceLeft + (right - left),
-                                         sourceTop + (bottom - top), left, top, 0, 1, m_alpha);
-        }
-        if (atCaret)
-            callback(this, callbackValue, 1, box[0], box[1], box[2], box[3]);
-
-        pen += glyph->advance + spacing;
-        if (codePoint == ' ')
-            pen += m_spaceWidth;
-    }
-    if (caretStarted)
-        callback(this, callbackValue, 2, box[0], box[1], box[2], box[3]);
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, m_spaceWidth);
+    walk.drawClipped(pages(), this, text, x1, y1, x2, y2, xOffset, yOffset, static_cast<float>(m_lineHeight),
+                     caretIndex, callback, callbackValue, roundPen);
 }
 
 void KText::drawStringClipped(const char *text, int x1, int y1, int x2, int y2, int xOffset, int yOffset,
@@ -373,31 +204,8 @@ bool KText::charXPosition(const char *text, float x, float xOffset, float spacin
 {
     float foundLeft = x;
     float foundRight = x;
-    bool found = false;
-    if (text) {
-        encoding = resolveEncoding(encoding);
-        float pen = x + xOffset;
-        long position = 0;
-        for (long i = 0;; ++i) {
-            const int codePoint = nextCodePoint(encoding, text, position);
-            const KTextCharRecord *glyph = record(codePoint == 0 ? ' ' : codePoint);
-            if (i == index) {
-                if (glyph) {
-                    foundLeft = roundLeft ? roundPosition(pen) : pen;
-                    foundRight = std::trunc(glyph->advance + foundLeft);
-                    found = true;
-                }
-                break;
-            }
-            if (codePoint == 0)
-                break;
-            if (!glyph)
-                continue;
-            pen += glyph->advance + spacing;
-            if (codePoint == ' ')
-                pen += m_spaceWidth;
-        }
-    }
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, m_spaceWidth);
+    const bool found = walk.charXPosition(text, x + xOffset, index, roundLeft, foundLeft, foundRight);
     if (left)
         *left = foundLeft;
     if (right)
@@ -408,33 +216,11 @@ bool KText::charXPosition(const char *text, float x, float xOffset, float spacin
 long KText::getCharIndexAtXF(const char *text, float x, float, float xOffset, float spacing, float queryX,
                              bool clamp, int encoding)
 {
-    const float start = x + xOffset;
-    if (clamp && queryX < start)
-        return 0;
-    if (!text)
-        return clamp ? 0 : -1;
-    encoding = resolveEncoding(encoding);
-    float pen = start;
-    long position = 0;
-    long index = 0;
-    for (;; ++index) {
-        const int codePoint = nextCodePoint(encoding, text, position);
-        const KTextCharRecord *glyph = record(codePoint == 0 ? ' ' : codePoint);
-        if (glyph && queryX >= pen && queryX < pen + glyph->advance)
-            return index;
-        if (codePoint == 0)
-            break;
-        if (!glyph)
-            continue;
-        pen += glyph->advance + spacing;
-        if (codePoint == ' ')
-            pen += m_spaceWidth;
-    }
-    return clamp ? index : -1;
+    const KTextGlyphWalk<Glyphs> walk(Glyphs(*this), resolveEncoding(encoding), spacing, m_spaceWidth);
+    return walk.charIndexAt(text, x + xOffset, queryX, clamp, false);
 }
 
-bool KText::hasChar(int codePoint) { return record(codePoint) != nullptr; }
-
+bool KText::hasChar(int codePoint) { return m_lookup.find(codePoint) >= 0; }
 float KText::getLineSpacing() { return m_lineSpacing; }
 
 void KText::setLineSpacing(float spacing) { m_lineSpacing = spacing; }

@@ -1,5 +1,8 @@
 #include "KTextFace.h"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,19 +57,6 @@ int decodeUtf8(const unsigned char *bytes, long &position)
     position += length;
     return value;
 }
-
-// Rounds halves away from the truncated value, as every layout position does.
-float roundHalfUp(float value)
-{
-    float whole = std::trunc(value);
-    if (value - whole >= 0.5f)
-        whole += 1.0f;
-    return whole;
-}
-
-bool isBlank(int32_t codePoint) { return codePoint == ' ' || codePoint == '\t'; }
-
-bool breaksAnywhere(int32_t codePoint) { return codePoint >= 0x1000 && codePoint <= 0xFFFF && codePoint != 0xFEFF; }
 
 } // namespace
 
@@ -140,184 +130,370 @@ int KTextFace::nextCodePoint(int encoding, const char *text, long &position, boo
     }
 }
 
-float KTextFace::layoutMultiline(KTextFace *face, MultilineRequest &r)
+namespace {
+
+// Rounds halves away from the truncated value, as every layout position does.
+float roundHalfUp(float value)
 {
-    // One process-wide paragraph buffer keeps layout free of allocation; layout is not re-entrant.
-    static int32_t s_paragraph[kMaxParagraphCodePoints + 1];
+    float whole = std::trunc(value);
+    if (value - whole >= 0.5f)
+        whole += 1.0f;
+    return whole;
+}
 
-    const float width = r.x2 - r.x1;
-    float lineTop = r.y;
-    float widest = 0;
-    long textPosition = 0;
-    long sourcePosition = 0;
-    bool moreParagraphs = true;
+bool isBlank(int32_t codePoint) { return codePoint == ' ' || codePoint == '\t'; }
 
-    while (moreParagraphs) {
-        const long paragraphStart = textPosition;
-        int count = 0;
+// Scripts written without spaces: lines may break between any two of their characters.
+bool isUnspacedScript(int32_t codePoint) { return codePoint >= 0x1000 && codePoint <= 0xFFFF && codePoint != 0xFEFF; }
+
+// Reads a text paragraph by paragraph (up to each line feed), into a buffer of its own so that layout
+// neither allocates nor shares state between calls. Control characters and byte-order marks are
+// dropped; code points past kMaxParagraphCodePoints are dropped too but still counted.
+class ParagraphReader {
+public:
+    ParagraphReader(int encoding, const char *text) : m_encoding(encoding), m_text(text) {}
+
+    // False once the text has ended; the text's last paragraph, even an empty one, is still read.
+    bool next()
+    {
+        if (m_ended)
+            return false;
+        m_start = m_textPosition;
+        m_count = 0;
         for (;;) {
-            const int codePoint = nextCodePoint(r.encoding, r.text, sourcePosition, true);
-            ++textPosition;
+            const int codePoint = KTextFace::nextCodePoint(m_encoding, m_text, m_sourcePosition, true);
+            ++m_textPosition;
             if (codePoint == 0) {
-                moreParagraphs = false;
+                m_ended = true;
                 break;
             }
             if (codePoint == '\n')
                 break;
             if ((codePoint >= 1 && codePoint <= 31) || codePoint == 0xFEFF)
                 continue;
-            if (count < kMaxParagraphCodePoints)
-                s_paragraph[count++] = codePoint;
+            if (m_count < KTextFace::kMaxParagraphCodePoints)
+                m_codePoints[static_cast<size_t>(m_count++)] = codePoint;
         }
-        s_paragraph[count] = 0;
-
-        bool breakAnywhere = r.alignment == kTextAlignJustifiedAllChars ||
-                             r.alignment == kTextAlignJustifiedAllCharsUntrimmed;
-        const bool trims = r.alignment != kTextAlignJustifiedAllCharsUntrimmed;
-        int lineStart = 0;
-        do {
-            float running = -face->getCharKerning(s_paragraph[lineStart]);
-            int candidate = -1;
-            int lineEnd = count;
-            for (int i = lineStart; i < count; ++i) {
-                const int32_t codePoint = s_paragraph[i];
-                if (isBlank(codePoint) || breakAnywhere)
-                    candidate = i;
-                if (breaksAnywhere(codePoint))
-                    breakAnywhere = true;
-                running += face->getCharWidth(codePoint, r.spacing);
-                if (running > width) {
-                    if (candidate >= 0) {
-                        lineEnd = candidate;
-                    } else {
-                        // A first word wider than the box stays whole on its line; the rest still wraps.
-                        lineEnd = i + 1;
-                        while (lineEnd < count && !isBlank(s_paragraph[lineEnd]))
-                            ++lineEnd;
-                    }
-                    break;
-                }
-            }
-
-            int visibleEnd = lineEnd;
-            int nextStart = lineEnd;
-            if (trims) {
-                while (visibleEnd > lineStart && isBlank(s_paragraph[visibleEnd - 1]))
-                    --visibleEnd;
-                while (nextStart < count && isBlank(s_paragraph[nextStart]))
-                    ++nextStart;
-            }
-            if (nextStart <= lineStart && lineStart < count) {
-                // A single character wider than the box (or an untrimmed blank) still takes a line of its own,
-                // so that layout always moves on.
-                lineEnd = lineStart + 1;
-                visibleEnd = lineEnd;
-                nextStart = lineEnd;
-            }
-
-            const int32_t savedEnd = s_paragraph[visibleEnd];
-            s_paragraph[visibleEnd] = 0;
-            const char *line = reinterpret_cast<const char *>(&s_paragraph[lineStart]);
-            const int lineLength = visibleEnd - lineStart;
-
-            float perCharExtra = 0;
-            float perSpaceExtra = 0;
-            const bool justified = r.alignment == kTextAlignJustified || r.alignment == kTextAlignJustifiedAllChars ||
-                                   r.alignment == kTextAlignJustifiedAllCharsUntrimmed;
-            if (justified && lineEnd <= count - 2) {
-                const float slack = width - face->getStringWidth(line, r.spacing, 1, kTextEncodingUtf32);
-                if (breakAnywhere) {
-                    if (lineLength >= 2)
-                        perCharExtra = slack / static_cast<float>(lineLength - 1);
-                } else {
-                    int spaces = 0;
-                    for (int i = lineStart; i < visibleEnd; ++i)
-                        spaces += s_paragraph[i] == ' ' ? 1 : 0;
-                    if (spaces > 0)
-                        perSpaceExtra = slack / static_cast<float>(spaces);
-                }
-            }
-
-            if (r.mode != kModeHeight) {
-                face->setSpaceWidth(perSpaceExtra);
-                const float lineSpacingExtra = r.spacing + perCharExtra;
-                float start;
-                if (r.alignment == kTextAlignRight) {
-                    const float lineWidth = face->getStringWidth(line, lineSpacingExtra, 1, kTextEncodingUtf32);
-                    if (lineWidth > widest)
-                        widest = lineWidth;
-                    start = roundHalfUp(r.x2 - lineWidth);
-                } else if (r.alignment == kTextAlignCentered) {
-                    const float lineWidth = face->getStringWidth(line, lineSpacingExtra, 1, kTextEncodingUtf32);
-                    if (lineWidth > widest)
-                        widest = lineWidth;
-                    start = roundHalfUp((width - lineWidth) / 2 + r.x1);
-                } else {
-                    start = roundHalfUp(r.x1);
-                    if (r.mode == kModeWidestLine) {
-                        const float lineWidth = face->getStringWidth(line, lineSpacingExtra, 1, kTextEncodingUtf32);
-                        if (lineWidth > widest)
-                            widest = lineWidth;
-                    }
-                }
-
-                const float boxLeft = std::trunc(r.x1);
-                const float boxTop = std::trunc(r.y);
-                if (r.mode == kModeDraw) {
-                    face->drawStringLeft(line, static_cast<int>(start), static_cast<int>(std::trunc(lineTop)),
-                                         lineSpacingExtra, kTextEncodingUtf32);
-                } else if (r.mode == kModeDrawWithCallback || r.mode == kModeCaretBox) {
-                    long relativeCaret = -1;
-                    const long lineFirst = paragraphStart + lineStart;
-                    const long lineLast = paragraphStart + lineEnd + (nextStart >= count ? 1 : 0);
-                    if (r.index >= lineFirst && r.index < lineLast)
-                        relativeCaret = r.index - lineFirst;
-                    if (r.mode == kModeDrawWithCallback) {
-                        const float top = std::trunc(lineTop) + r.yOffset;
-                        if (r.y <= top + std::trunc(r.lineHeight) && r.y2 > top) {
-                            face->drawStringClipped(line, static_cast<int>(r.x1), static_cast<int>(r.y),
-                                                    static_cast<int>(r.x2), static_cast<int>(r.y2),
-                                                    static_cast<int>(start + r.xOffset - boxLeft),
-                                                    static_cast<int>(top - boxTop), lineSpacingExtra, relativeCaret,
-                                                    r.callback, r.callbackValue, kTextEncodingUtf32);
-                        }
-                    } else if (relativeCaret >= 0) {
-                        float left = 0, right = 0;
-                        if (face->getCharXPositionF(line, std::floor(r.x1), 0, start + r.xOffset - boxLeft,
-                                                    lineSpacingExtra, relativeCaret, &left, &right,
-                                                    kTextEncodingUtf32)) {
-                            r.caretLeft = left;
-                            r.caretRight = right;
-                            r.caretTop = std::trunc(lineTop) + r.yOffset - boxTop;
-                            r.caretBottom = r.caretTop + r.lineHeight;
-                            r.caretFound = true;
-                        }
-                    }
-                } else if (r.mode == kModeHitTest) {
-                    const float lineQueryTop = r.yOffset + std::trunc(lineTop) - boxTop;
-                    if (r.queryY >= lineQueryTop && r.queryY < lineQueryTop + r.lineHeight + r.lineSpacing) {
-                        long index = face->getCharIndexAtXF(line, std::floor(r.x1), 0, start + r.xOffset - boxLeft,
-                                                            lineSpacingExtra, r.queryX, true, kTextEncodingUtf32);
-                        if (index != -1)
-                            index += paragraphStart + lineStart;
-                        r.hitIndex = index;
-                        s_paragraph[visibleEnd] = savedEnd;
-                        face->setSpaceWidth(0);
-                        return lineTop;
-                    }
-                }
-            }
-
-            s_paragraph[visibleEnd] = savedEnd;
-            lineTop += r.lineHeight + r.lineSpacing;
-            lineStart = nextStart;
-        } while (lineStart < count);
+        m_codePoints[static_cast<size_t>(m_count)] = 0;
+        return true;
     }
 
-    face->setSpaceWidth(0);
-    if (r.mode == kModeWidestLine)
-        return widest;
-    return lineTop - r.lineSpacing;
+    // The paragraph's code points, terminated by 0; lines are cut out of it in place.
+    int32_t *codePoints() { return m_codePoints.data(); }
+    int count() const { return m_count; }
+    // Text position of the paragraph's first code point: every code point read counts, line feeds,
+    // dropped characters and terminator included.
+    long start() const { return m_start; }
+
+private:
+    int m_encoding;
+    const char *m_text;
+    long m_sourcePosition = 0;
+    long m_textPosition = 0;
+    long m_start = 0;
+    bool m_ended = false;
+    int m_count = 0;
+    std::array<int32_t, KTextFace::kMaxParagraphCodePoints + 1> m_codePoints;
+};
+
+// A line of a paragraph, as positions among the paragraph's code points.
+struct LineSpan {
+    int start = 0; // first code point
+    int end = 0; // where the line was broken
+    int visibleEnd = 0; // one past the last code point shown (trailing blanks trimmed)
+    int nextStart = 0; // first code point of the next line (leading blanks skipped)
+};
+
+// Breaks a paragraph into lines no wider than the box: at blanks, or between any two characters
+// once break-anywhere is on. A word wider than the box stays whole on a line of its own.
+class LineBreaker {
+public:
+    LineBreaker(KTextFace &face, const int32_t *codePoints, int count, float width, float spacing, int alignment)
+        : m_face(face), m_codePoints(codePoints), m_count(count), m_width(width), m_spacing(spacing),
+          m_breakAnywhere(alignment == kTextAlignJustifiedAllChars ||
+                          alignment == kTextAlignJustifiedAllCharsUntrimmed),
+          m_trims(alignment != kTextAlignJustifiedAllCharsUntrimmed)
+    {
+    }
+
+    // The next line; false once the paragraph is used up. An empty paragraph is one empty line.
+    bool next(LineSpan &line)
+    {
+        if (m_started && m_start >= m_count)
+            return false;
+        m_started = true;
+        line.start = m_start;
+        line.end = fit(m_start);
+        line.visibleEnd = line.end;
+        line.nextStart = line.end;
+        if (m_trims) {
+            while (line.visibleEnd > line.start && isBlank(m_codePoints[line.visibleEnd - 1]))
+                --line.visibleEnd;
+            while (line.nextStart < m_count && isBlank(m_codePoints[line.nextStart]))
+                ++line.nextStart;
+        }
+        if (line.nextStart <= line.start && line.start < m_count) {
+            // A single character wider than the box (or an untrimmed blank) still takes a line of its own,
+            // so that layout always moves on.
+            line.end = line.start + 1;
+            line.visibleEnd = line.end;
+            line.nextStart = line.end;
+        }
+        m_start = line.nextStart;
+        return true;
+    }
+
+    // Whether the lines so far may break between any two characters: from the start for the
+    // per-character justifications, else from the first character of a script written without spaces.
+    bool breaksAnywhere() const { return m_breakAnywhere; }
+
+private:
+    // Where the line from start ends: the last break candidate before the box overflows, or the
+    // paragraph's end when the rest fits.
+    int fit(int start)
+    {
+        float running = -m_face.getCharKerning(m_codePoints[start]);
+        int candidate = -1;
+        for (int i = start; i < m_count; ++i) {
+            const int32_t codePoint = m_codePoints[i];
+            if (isBlank(codePoint) || m_breakAnywhere)
+                candidate = i;
+            if (isUnspacedScript(codePoint))
+                m_breakAnywhere = true;
+            running += m_face.getCharWidth(codePoint, m_spacing);
+            if (running <= m_width)
+                continue;
+            if (candidate >= 0)
+                return candidate;
+            // A first word wider than the box stays whole on its line; the rest still wraps.
+            int end = i + 1;
+            while (end < m_count && !isBlank(m_codePoints[end]))
+                ++end;
+            return end;
+        }
+        return m_count;
+    }
+
+    KTextFace &m_face;
+    const int32_t *m_codePoints;
+    int m_count;
+    float m_width;
+    float m_spacing;
+    bool m_breakAnywhere;
+    bool m_trims;
+    bool m_started = false;
+    int m_start = 0;
+};
+
+// Ends the paragraph at a line's end while the line is measured or drawn, then puts the code point back.
+class LineTerminator {
+public:
+    LineTerminator(int32_t *codePoints, int end) : m_slot(codePoints[end]), m_saved(m_slot) { m_slot = 0; }
+    ~LineTerminator() { m_slot = m_saved; }
+    LineTerminator(const LineTerminator &) = delete;
+    LineTerminator &operator=(const LineTerminator &) = delete;
+
+private:
+    int32_t &m_slot;
+    int32_t m_saved;
+};
+
+} // namespace
+
+// One pass of the layout engine over a request: breaks every paragraph into lines, aligns or
+// justifies each line and hands it to the handler of the request's mode.
+class KTextFace::MultilineLayout {
+public:
+    MultilineLayout(KTextFace &face, MultilineRequest &request)
+        : m_face(face), m_request(request), m_width(request.x2 - request.x1), m_lineTop(request.y),
+          m_boxLeft(std::trunc(request.x1)), m_boxTop(std::trunc(request.y))
+    {
+    }
+
+    // The widest line width (widest-line mode) or the final line top minus the line spacing.
+    float run()
+    {
+        lay();
+        m_face.setSpaceWidth(0);
+        if (m_request.mode == kModeWidestLine)
+            return m_widest;
+        return m_lineTop - m_request.lineSpacing;
+    }
+
+private:
+    // A line ready for its mode's handler.
+    struct PlacedLine {
+        const char *text; // UTF-32, terminated at the line's end
+        float left; // the pen's start
+        float width; // measured only for right and centred alignment and the widest-line mode
+        float spacing; // the request's spacing plus the per-character justification
+        long firstPosition; // text position of the line's first code point
+        long endPosition; // one past the last text position the caret may take on the line
+    };
+
+    void lay()
+    {
+        ParagraphReader paragraph(m_request.encoding, m_request.text);
+        while (paragraph.next()) {
+            LineBreaker breaker(m_face, paragraph.codePoints(), paragraph.count(), m_width, m_request.spacing,
+                                m_request.alignment);
+            for (LineSpan span; breaker.next(span);) {
+                if (m_request.mode != kModeHeight && place(paragraph, breaker, span))
+                    return;
+                m_lineTop += m_request.lineHeight + m_request.lineSpacing;
+            }
+        }
+    }
+
+    // Justifies and aligns one line and hands it to the mode; true when the layout is done.
+    bool place(ParagraphReader &paragraph, const LineBreaker &breaker, const LineSpan &span)
+    {
+        int32_t *codePoints = paragraph.codePoints();
+        const int count = paragraph.count();
+        const LineTerminator terminator(codePoints, span.visibleEnd);
+        const char *text = reinterpret_cast<const char *>(codePoints + span.start);
+
+        float perCharExtra = 0;
+        float perSpaceExtra = 0;
+        // A paragraph's last line is never justified.
+        if (justifies() && span.end <= count - 2) {
+            const float slack = m_width - m_face.getStringWidth(text, m_request.spacing, 1, kTextEncodingUtf32);
+            const int length = span.visibleEnd - span.start;
+            if (breaker.breaksAnywhere()) {
+                if (length >= 2)
+                    perCharExtra = slack / static_cast<float>(length - 1);
+            } else {
+                const int spaces = static_cast<int>(
+                    std::count(codePoints + span.start, codePoints + span.visibleEnd, static_cast<int32_t>(' ')));
+                if (spaces > 0)
+                    perSpaceExtra = slack / static_cast<float>(spaces);
+            }
+        }
+        m_face.setSpaceWidth(perSpaceExtra);
+
+        PlacedLine line;
+        line.text = text;
+        line.spacing = m_request.spacing + perCharExtra;
+        line.firstPosition = paragraph.start() + span.start;
+        line.endPosition = paragraph.start() + span.end + (span.nextStart >= count ? 1 : 0);
+        const int alignment = m_request.alignment;
+        const bool measured =
+            alignment == kTextAlignRight || alignment == kTextAlignCentered || m_request.mode == kModeWidestLine;
+        line.width = measured ? m_face.getStringWidth(text, line.spacing, 1, kTextEncodingUtf32) : 0;
+        if (alignment == kTextAlignRight)
+            line.left = roundHalfUp(m_request.x2 - line.width);
+        else if (alignment == kTextAlignCentered)
+            line.left = roundHalfUp((m_width - line.width) / 2 + m_request.x1);
+        else
+            line.left = roundHalfUp(m_request.x1);
+
+        switch (m_request.mode) {
+        case kModeDraw:
+            return draw(line);
+        case kModeDrawWithCallback:
+            return drawWithCallback(line);
+        case kModeCaretBox:
+            return locateCaret(line);
+        case kModeHitTest:
+            return hitTest(line);
+        case kModeWidestLine:
+            return recordWidth(line);
+        default:
+            return false;
+        }
+    }
+
+    bool justifies() const
+    {
+        return m_request.alignment == kTextAlignJustified || m_request.alignment == kTextAlignJustifiedAllChars ||
+               m_request.alignment == kTextAlignJustifiedAllCharsUntrimmed;
+    }
+
+    // The caret index relative to the line, or -1 when the caret is not on it.
+    long caretOnLine(const PlacedLine &line) const
+    {
+        if (m_request.index >= line.firstPosition && m_request.index < line.endPosition)
+            return m_request.index - line.firstPosition;
+        return -1;
+    }
+
+    // The pen offset that the single-line operations add to the box's left edge.
+    float penOffset(const PlacedLine &line) const { return line.left + m_request.xOffset - m_boxLeft; }
+
+    bool draw(const PlacedLine &line)
+    {
+        m_face.drawStringLeft(line.text, static_cast<int>(line.left), static_cast<int>(std::trunc(m_lineTop)),
+                              line.spacing, kTextEncodingUtf32);
+        return false;
+    }
+
+    bool drawWithCallback(const PlacedLine &line)
+    {
+        const MultilineRequest &r = m_request;
+        const float top = std::trunc(m_lineTop) + r.yOffset;
+        if (r.y <= top + std::trunc(r.lineHeight) && r.y2 > top) {
+            m_face.drawStringClipped(line.text, static_cast<int>(r.x1), static_cast<int>(r.y), static_cast<int>(r.x2),
+                                     static_cast<int>(r.y2), static_cast<int>(penOffset(line)),
+                                     static_cast<int>(top - m_boxTop), line.spacing, caretOnLine(line), r.callback,
+                                     r.callbackValue, kTextEncodingUtf32);
+        }
+        return false;
+    }
+
+    // The caret box is absolute in x and relative to the box top in y. No later line can hold the
+    // caret, so the layout ends on the caret's line.
+    bool locateCaret(const PlacedLine &line)
+    {
+        const long caret = caretOnLine(line);
+        if (caret < 0)
+            return false;
+        MultilineRequest &r = m_request;
+        float left = 0, right = 0;
+        if (m_face.getCharXPositionF(line.text, std::floor(r.x1), 0, penOffset(line), line.spacing, caret, &left,
+                                     &right, kTextEncodingUtf32)) {
+            r.caretLeft = left;
+            r.caretRight = right;
+            r.caretTop = std::trunc(m_lineTop) + r.yOffset - m_boxTop;
+            r.caretBottom = r.caretTop + r.lineHeight;
+            r.caretFound = true;
+        }
+        return true;
+    }
+
+    // The query y is relative to the box top, the query x absolute; the line's band includes the line spacing.
+    bool hitTest(const PlacedLine &line)
+    {
+        MultilineRequest &r = m_request;
+        const float bandTop = r.yOffset + std::trunc(m_lineTop) - m_boxTop;
+        if (r.queryY < bandTop || r.queryY >= bandTop + r.lineHeight + r.lineSpacing)
+            return false;
+        const long index = m_face.getCharIndexAtXF(line.text, std::floor(r.x1), 0, penOffset(line), line.spacing,
+                                                   r.queryX, true, kTextEncodingUtf32);
+        r.hitIndex = index == -1 ? -1 : index + line.firstPosition;
+        return true;
+    }
+
+    bool recordWidth(const PlacedLine &line)
+    {
+        m_widest = std::max(m_widest, line.width);
+        return false;
+    }
+
+    KTextFace &m_face;
+    MultilineRequest &m_request;
+    const float m_width;
+    float m_lineTop;
+    const float m_boxLeft;
+    const float m_boxTop;
+    float m_widest = 0;
+};
+
+float KTextFace::layoutMultiline(KTextFace *face, MultilineRequest &request)
+{
+    assert(face);
+    if (!face)
+        return 0;
+    return MultilineLayout(*face, request).run();
 }
 
 KTextFace::MultilineRequest KTextFace::newRequest(const char *text, int x1, int y1, int x2, int y2, int alignment,

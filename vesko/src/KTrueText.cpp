@@ -21,6 +21,9 @@ constexpr int kReplacementCharacter = 0xFFFD;
 constexpr int kByteOrderMark = 0xFEFF;
 constexpr long kDefaultCharSize26Dot6 = 12 * 64;
 constexpr unsigned kDpi = 96;
+// Both passes render with the same hinting: a second rendering hinted differently could come out
+// larger than the box packed for it, and the glyph would be cut or land off its recorded offsets.
+constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
 
 FT_Library s_library = nullptr;
 
@@ -32,8 +35,8 @@ void *freeTypeRealloc(FT_Memory, long, long newSize, void *block)
 }
 FT_MemoryRec_ s_memory = {nullptr, freeTypeAlloc, freeTypeFree, freeTypeRealloc};
 
-int32_t s_characterSet[KTrueText::kMaxCharacterSet];
-long s_characterSetSize = 0;
+// Sorted ascending once built; empty while unset.
+std::vector<int32_t> s_characterSet;
 int s_characterSetKeys = 0;
 int s_defaultEncoding = kTextEncodingBytes;
 
@@ -52,9 +55,9 @@ bool ensureLibrary()
 
 void finishCharacterSet()
 {
-    std::sort(s_characterSet, s_characterSet + s_characterSetSize);
+    std::sort(s_characterSet.begin(), s_characterSet.end());
     s_characterSetKeys = 0;
-    for (long i = 0; i < s_characterSetSize; ++i) {
+    for (size_t i = 0; i < s_characterSet.size(); ++i) {
         if (i == 0 || (s_characterSet[i] >> 11) != (s_characterSet[i - 1] >> 11))
             ++s_characterSetKeys;
     }
@@ -62,10 +65,9 @@ void finishCharacterSet()
 
 void makeDefaultCharacterSet()
 {
-    s_characterSetSize = 0;
-    s_characterSet[s_characterSetSize++] = kReplacementCharacter;
+    s_characterSet.assign(1, kReplacementCharacter);
     for (int codePoint = 32; codePoint <= 255; ++codePoint)
-        s_characterSet[s_characterSetSize++] = codePoint;
+        s_characterSet.push_back(codePoint);
     s_defaultEncoding = kTextEncodingBytes;
     finishCharacterSet();
 }
@@ -99,11 +101,11 @@ bool KTrueText::setCharacterSet(long count, const char *const *texts, int encodi
     if (encoding < 0 || encoding > kTextEncodingUtf32)
         encoding = kTextEncodingBytes;
     std::vector<bool> present(0x110000, false);
-    s_characterSetSize = 0;
-    s_characterSet[s_characterSetSize++] = kReplacementCharacter;
+    s_characterSet.reserve(kMaxCharacterSet);
+    s_characterSet.assign(1, kReplacementCharacter);
     present[kReplacementCharacter] = true;
     for (int codePoint = 32; codePoint <= 127; ++codePoint) {
-        s_characterSet[s_characterSetSize++] = codePoint;
+        s_characterSet.push_back(codePoint);
         present[static_cast<size_t>(codePoint)] = true;
     }
 
@@ -118,12 +120,12 @@ bool KTrueText::setCharacterSet(long count, const char *const *texts, int encodi
                 continue;
             if (present[static_cast<size_t>(codePoint)])
                 continue;
-            if (s_characterSetSize >= kMaxCharacterSet) {
+            if (s_characterSet.size() >= kMaxCharacterSet) {
                 keptAll = false;
                 continue;
             }
             present[static_cast<size_t>(codePoint)] = true;
-            s_characterSet[s_characterSetSize++] = codePoint;
+            s_characterSet.push_back(codePoint);
         }
     }
     s_defaultEncoding = encoding;
@@ -131,13 +133,13 @@ bool KTrueText::setCharacterSet(long count, const char *const *texts, int encodi
     return keptAll;
 }
 
-long KTrueText::getCharacterSetSize() { return s_characterSetSize; }
+long KTrueText::getCharacterSetSize() { return static_cast<long>(s_characterSet.size()); }
 
-const int32_t *KTrueText::getCharacterSet() { return s_characterSet; }
+const int32_t *KTrueText::getCharacterSet() { return s_characterSet.data(); }
 
 void KTrueText::resetCharacterSet()
 {
-    s_characterSetSize = 0;
+    s_characterSet.clear();
     s_characterSetKeys = 0;
     s_defaultEncoding = kTextEncodingBytes;
 }
@@ -153,7 +155,7 @@ void KTrueText::releaseFreeType()
 KTrueText::KTrueText(const char *fontPath)
 {
     ensureLibrary();
-    if (s_characterSetSize == 0)
+    if (s_characterSet.empty())
         makeDefaultCharacterSet();
     if (fontPath)
         loadFont(fontPath);
@@ -165,11 +167,6 @@ KTrueText::~KTrueText()
         delete page;
         page = nullptr;
     }
-    for (int i = 0; i < m_keyCount; ++i)
-        delete[] m_lookup[i];
-    delete[] m_lookup;
-    delete[] m_pageKeys;
-    delete[] m_glyphs;
     closeFont();
 }
 
@@ -287,9 +284,9 @@ void KTrueText::addCharSpacing(int codePoint, float delta)
 {
     if (!ready())
         return;
-    for (long i = 0; i < m_glyphCount; ++i) {
-        if (m_glyphs[i].codePoint == codePoint)
-            m_glyphs[i].yOffset += delta;
+    for (KTrueTextGlyph &record : m_glyphs) {
+        if (record.codePoint == codePoint)
+            record.yOffset += delta;
     }
 }
 
@@ -340,34 +337,36 @@ void KTrueText::buildAtlas()
     }
     m_pageCount = 0;
     m_pageSize = 0;
-    m_glyphCount = 0;
+    m_glyphs.clear();
+    m_lookup.clear();
+    m_replacementGlyph = -1;
     if (!m_freeType)
         return;
-    FT_Face face = m_freeType->face;
     if (!m_sizeSet)
-        FT_Set_Char_Size(face, 0, kDefaultCharSize26Dot6, kDpi, kDpi);
+        FT_Set_Char_Size(m_freeType->face, 0, kDefaultCharSize26Dot6, kDpi, kDpi);
+    packGlyphs();
+    rebuildLookup();
+    rasterisePages();
+}
 
+void KTrueText::packGlyphs()
+{
+    FT_Face face = m_freeType->face;
     // Records are sized by the set as it stands now: the set may have grown since the font was made.
-    delete[] m_glyphs;
-    m_glyphs = new KTrueTextGlyph[static_cast<size_t>(s_characterSetSize) + 1];
+    m_glyphs.reserve(s_characterSet.size() + 1);
 
     const int rasterLineHeight = static_cast<int>(face->size->metrics.height >> 6) + m_extraLineHeight;
     const int pageLimit = rasterLineHeight > 19 ? 512 : 256;
     const float ascender = static_cast<float>(face->size->metrics.ascender >> 6);
-    // Both passes render with the same hinting: a second rendering hinted differently could come out
-    // larger than the box packed for it, and the glyph would be cut or land off its recorded offsets.
-    const FT_Int32 loadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
 
     int penX = 2, rowY = 2, rowHeight = 0;
     int widestExtent = 0;
     int usedHeight = 0;
     float largestExcess = 0;
     int page = 0;
-    bool pagesFull = false;
-    for (long i = 0; i < s_characterSetSize && !pagesFull; ++i) {
-        const int32_t codePoint = s_characterSet[i];
+    for (const int32_t codePoint : s_characterSet) {
         const FT_UInt glyphIndex = FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint));
-        if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
+        if (FT_Load_Glyph(face, glyphIndex, kGlyphLoadFlags) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
         const int width = static_cast<int>(slot->bitmap.width);
@@ -389,7 +388,6 @@ void KTrueText::buildAtlas()
                 KEngine::logMessage(
                     "KTrueText: %s: maximum graphics per font reached, some characters will be missing, WARNING.",
                     m_path);
-                pagesFull = true;
                 break;
             }
             ++page;
@@ -398,7 +396,7 @@ void KTrueText::buildAtlas()
             rowHeight = 0;
         }
 
-        KTrueTextGlyph &record = m_glyphs[m_glyphCount++];
+        KTrueTextGlyph record;
         record.codePoint = codePoint;
         record.x1 = static_cast<float>(penX);
         record.y1 = static_cast<float>(rowY);
@@ -408,6 +406,7 @@ void KTrueText::buildAtlas()
         record.page = page;
         record.xOffset = static_cast<float>(slot->bitmap_left);
         record.yOffset = ascender - static_cast<float>(slot->bitmap_top);
+        m_glyphs.push_back(record);
         largestExcess = std::max(largestExcess, static_cast<float>(slot->bitmap_top) - ascender);
         if (rowHeight < rows)
             rowHeight = rows + 5;
@@ -415,33 +414,35 @@ void KTrueText::buildAtlas()
         widestExtent = std::max(widestExtent, penX);
         usedHeight = std::max(usedHeight, rowY + std::min(rowHeight, pageLimit - rowY));
     }
-    m_pageCount = m_glyphCount > 0 ? page + 1 : 0;
+    m_pageCount = m_glyphs.empty() ? 0 : page + 1;
 
     // No glyph may start above the line top.
-    for (long i = 0; i < m_glyphCount; ++i)
-        m_glyphs[i].yOffset += largestExcess;
+    for (KTrueTextGlyph &record : m_glyphs)
+        record.yOffset += largestExcess;
 
     int size = 4;
     while (size < widestExtent || size < usedHeight)
         size *= 2;
     m_pageSize = std::min(size, pageLimit);
+}
 
-    rebuildLookup();
-
+void KTrueText::rasterisePages()
+{
     if (m_pageCount == 0)
         return;
+    FT_Face face = m_freeType->face;
     std::vector<uint32_t> pixels(static_cast<size_t>(m_pageSize) * static_cast<size_t>(m_pageSize));
-    long next = 0;
+    auto next = m_glyphs.cbegin();
     for (int p = 0; p < m_pageCount; ++p) {
         KGraphic *picture = KEngine::createKGraphic();
         if (!picture)
             return; // no game window: measuring works, drawing has nothing to draw
         // Transparent white, so linear filtering at glyph edges blends toward the glyph's own colour.
         std::fill(pixels.begin(), pixels.end(), 0x00FFFFFFu);
-        for (; next < m_glyphCount && m_glyphs[next].page == p; ++next) {
-            const KTrueTextGlyph &record = m_glyphs[next];
+        for (; next != m_glyphs.cend() && next->page == p; ++next) {
+            const KTrueTextGlyph &record = *next;
             const FT_UInt glyphIndex = FT_Get_Char_Index(face, static_cast<FT_ULong>(record.codePoint));
-            if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
+            if (FT_Load_Glyph(face, glyphIndex, kGlyphLoadFlags) != 0)
                 continue;
             const FT_Bitmap &bitmap = face->glyph->bitmap;
             const int left = static_cast<int>(record.x1);
@@ -474,74 +475,32 @@ void KTrueText::buildAtlas()
         }
         picture->setBlitColor(m_red, m_green, m_blue, m_colorAlpha);
         picture->setAlphaMode(m_alphaMode);
-        m_pages[p] = picture;
+        m_pages[static_cast<size_t>(p)] = picture;
     }
 }
 
 void KTrueText::rebuildLookup()
 {
-    for (int i = 0; i < m_keyCount; ++i)
-        delete[] m_lookup[i];
-    delete[] m_lookup;
-    delete[] m_pageKeys;
-    m_lookup = nullptr;
-    m_pageKeys = nullptr;
-    m_keyCount = 0;
-    m_replacementGlyph = -1;
-    if (m_glyphCount == 0)
-        return;
-
-    std::vector<int32_t> keys;
-    for (long i = 0; i < m_glyphCount; ++i)
-        keys.push_back(m_glyphs[i].codePoint >> 11);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    m_keyCount = static_cast<int>(keys.size());
-    m_pageKeys = new int32_t[keys.size()];
-    m_lookup = new int32_t *[keys.size()];
-    for (int k = 0; k < m_keyCount; ++k) {
-        m_pageKeys[k] = keys[static_cast<size_t>(k)];
-        m_lookup[k] = new int32_t[kLookupPageSize]();
-    }
-    for (long i = m_glyphCount - 1; i >= 0; --i) {
-        const int32_t codePoint = m_glyphs[i].codePoint;
-        for (int k = 0; k < m_keyCount; ++k) {
-            if (m_pageKeys[k] == (codePoint >> 11)) {
-                m_lookup[k][codePoint & 0x7FF] = static_cast<int32_t>(i + 1);
-                break;
-            }
-        }
-        if (codePoint == kReplacementCharacter)
-            m_replacementGlyph = i;
-    }
+    m_lookup.build(static_cast<long>(m_glyphs.size()),
+                   [this](long i) { return m_glyphs[static_cast<size_t>(i)].codePoint; });
+    m_replacementGlyph = m_lookup.find(kReplacementCharacter);
 }
 
 const KTrueTextGlyph *KTrueText::glyph(int codePoint) const
 {
-    if (codePoint == kByteOrderMark || m_glyphCount == 0)
+    if (codePoint == kByteOrderMark || m_glyphs.empty())
         return nullptr;
-    const int32_t key = codePoint >> 11;
-    for (int k = 0; k < m_keyCount; ++k) {
-        if (m_pageKeys[k] == key) {
-            const int32_t position = m_lookup[k][codePoint & 0x7FF];
-            if (position > 0)
-                return &m_glyphs[position - 1];
-            break;
-        }
-    }
-    return m_replacementGlyph >= 0 ? &m_glyphs[m_replacementGlyph] : &m_glyphs[0];
+    long index = m_lookup.find(codePoint);
+    if (index < 0)
+        index = m_replacementGlyph >= 0 ? m_replacementGlyph : 0;
+    return &m_glyphs[static_cast<size_t>(index)];
 }
 
 bool KTrueText::hasChar(int codePoint)
 {
     if (!ready() || codePoint == kByteOrderMark)
         return false;
-    const int32_t key = codePoint >> 11;
-    for (int k = 0; k < m_keyCount; ++k) {
-        if (m_pageKeys[k] == key)
-            return m_lookup[k][codePoint & 0x7FF] > 0;
-    }
-    return false;
+    return m_lookup.find(codePoint) >= 0;
 }
 
 int KTrueText::getDefaultEncoding() { return s_defaultEncoding; }

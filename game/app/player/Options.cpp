@@ -13,6 +13,7 @@
 #include "KEngine.h"
 
 #include <algorithm>
+#include <limits>
 
 Options* Options::s_instance = nullptr;
 Options::Services Options::s_services;
@@ -32,6 +33,13 @@ double volumeInRange(double volume)
     if (!(volume >= 0.0))
         return 0.0;
     return std::min(volume, 1.0);
+}
+
+// Counts kept in the file may hold any value; counting on from the largest one stays there.
+void countOne(int& counter)
+{
+    if (counter < std::numeric_limits<int>::max())
+        ++counter;
 }
 
 // A word the player can actually type: the typed-word buffer keeps 8 characters from '0' to 'z'.
@@ -91,7 +99,7 @@ Options::Options()
         chooseDefaultDisplayMode();
     }
 
-    ++m_numRuns;
+    countOne(m_numRuns);
     // A first run (or a lost file) starts full screen.
     if (!readOk)
         m_activeWindowed = false;
@@ -99,6 +107,8 @@ Options::Options()
 
     writeXML();
 }
+
+void Options::addLevelPlayed() { countOne(m_levelsPlayed); }
 
 std::string Options::getFilePath() const
 {

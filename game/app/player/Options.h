@@ -149,7 +149,8 @@ public:
     void setPlayedCredits(bool played) { m_playedCredits = played; }
     int getNumRuns() const { return m_numRuns; }
     int getNumLevelsPlayed() const { return m_levelsPlayed; }
-    void addLevelPlayed() { ++m_levelsPlayed; }
+    // Stops at the largest int: the count may come from a file at any value.
+    void addLevelPlayed();
     int getNumThreeFingerTaps() const { return m_numThreeFingerTaps; }
     int getNumPlayers() const { return m_numPlayers; }
     void setNumPlayers(int count) { m_numPlayers = count; }

@@ -3,7 +3,7 @@
 #include "game/app/player/Options.h"
 
 #include "pzui/Font.h"
-#include "pzui/Paths.h"
+#include "pzui/Fonts.h"
 #include "pzui/StringTable.h"
 
 StartupLoadingText* StartupLoadingText::s_instance = nullptr;
@@ -28,7 +28,7 @@ void StartupLoadingText::deleteInstance()
 StartupLoadingText::StartupLoadingText()
 {
     m_text = StringTable::getInstance()->getText("startgameloading");
-    m_font = Font::createTitleFont(Paths::getInstance()->getFontsFolder());
+    m_font = Font::createTitleFont(Fonts::getFontsFolder());
 }
 
 StartupLoadingText::~StartupLoadingText()

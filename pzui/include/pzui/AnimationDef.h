@@ -33,25 +33,39 @@ struct AnimationDefFrame {
 };
 
 // A named sequence of image-map cells with per-frame timing, flips, offset, angle, scale and
-// opacity, optionally eased toward the next frame.
+// opacity, optionally eased toward the next frame. Read from "animationdefs.xml" by AnimationDefs;
+// fixed once read.
 class AnimationDef {
 public:
     AnimationDef() = default;
 
+    // Seconds for one pass over all frames. A total time of 0 or less plays as one still frame.
     void setTotalTime(double seconds) { m_totalTime = seconds; }
     double getTotalTime() const { return m_totalTime; }
     void setLooping(bool looping) { m_looping = looping; }
     bool isLooping() const { return m_looping; }
+    // Stored; nothing depends on it.
+    void setPriority(int priority) { m_priority = priority; }
+    int getPriority() const { return m_priority; }
     // The pivot as fractions of the frame cell's picture size (0.5, 0.5 by default).
     void setCentre(double x, double y);
     double getCentreX() const { return m_centreX; }
     double getCentreY() const { return m_centreY; }
+    // Stored; nothing depends on them.
+    void setExtents(int x1, int x2, int y1, int y2);
+    void getExtents(int& x1, int& x2, int& y1, int& y2) const;
 
     // Appends a frame without cell reference; its share is its time until normalised.
     void addFrame(ImageMap* imageMap, int cellIndex, double time, bool flipX, bool flipY,
                   double offsetX, double offsetY, float angle, float scale, float opacity,
                   bool interpolate, bool smoothIn, bool smoothOut, int priority);
-    // Each share becomes time / sum of times (nothing changes when the sum is not positive).
+    // Appends a frame on the registered cell of that name (its map and index); nothing when the
+    // image maps hold no cell of that name. False when nothing was appended.
+    bool addFrameByCellName(const std::string& cellName, double time, bool flipX, bool flipY,
+                            double offsetX, double offsetY, float angle, float scale, float opacity,
+                            bool interpolate, bool smoothIn, bool smoothOut, int priority);
+    // Each share becomes time / sum of times. Times below 0 (or not numbers) count as 0; when
+    // they sum to 0 the animation plays as its first frame alone (share 1, the others 0).
     void normaliseFrameTimes();
 
     int getFrameCount() const { return static_cast<int>(m_frames.size()); }
@@ -69,15 +83,19 @@ public:
     int getMaxFrameWidth() const;
     int getMaxFrameHeight() const;
     // The name of the image map of the first frame that has one; empty when none.
-    std::string getFirstCellName() const;
+    std::string getImageMapName() const;
     // Marks the image map of every frame as needed.
     void setImageMapsNeeded() const;
 
 private:
     double m_totalTime = 1.0;
     bool m_looping = false;
-    [[maybe_unused]] int m_priority = 0;
+    int m_priority = 0;
     double m_centreX = 0.5;
     double m_centreY = 0.5;
     std::vector<AnimationDefFrame> m_frames;
+    int m_extentX1 = 0;
+    int m_extentX2 = 0;
+    int m_extentY1 = 0;
+    int m_extentY2 = 0;
 };

@@ -22,7 +22,8 @@ public:
     void copyFrom(const AnimationPlayback& other);
 
     // Advances by the frame step times the speed. A non-looping definition stops at its end and
-    // tells the listener once; a looping one starts again keeping the excess time.
+    // tells the listener once; a looping one starts again keeping the excess time. A definition
+    // whose total time is not above 0 stays on its first frame.
     void update();
 
     const AnimationDef* getDefinition() const { return m_definition; }
@@ -42,6 +43,9 @@ public:
                         Vector2& offset) const;
 
 private:
+    // Ends a non-looping pass; the listener hears of it once.
+    void finish();
+
     const AnimationDef* m_definition = nullptr;
     PZUI::Listener* m_listener = nullptr;
     double m_time = 0.0;

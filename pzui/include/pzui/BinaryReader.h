@@ -44,6 +44,11 @@ public:
     std::size_t bytesLeft() const;
     const std::string& getPath() const { return m_path; }
 
+    // The spline paths of one file share one budget of resampling work (PZUI::Path), so a file of
+    // many small paths cannot keep the game busy for seconds. Counted from each open.
+    std::size_t getPathSamplesSpent() const { return m_pathSamplesSpent; }
+    void spendPathSamples(std::size_t samples) { m_pathSamplesSpent += samples; }
+
 private:
     // Copies up to size bytes into out; returns how many it delivered.
     std::size_t readBytes(void* out, std::size_t size);
@@ -55,4 +60,5 @@ private:
     std::vector<uint8_t> m_data;
     std::size_t m_position = 0;
     std::string m_path;
+    std::size_t m_pathSamplesSpent = 0;
 };

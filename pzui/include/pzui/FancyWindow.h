@@ -11,7 +11,8 @@ namespace PZUI {
 
 // The framed dialog window: paints its own frame behind its children and can carry an upper-case
 // title. Style 1 (every dialog of the game) is a flat 16-pixel border with riveted edges and blue
-// corners around a yellow fill; style 0 is tiled from the small-window skin with a one-line title.
+// corners around a yellow fill; style 0 is tiled from the small-window skin with a one-line title
+// and an untinted fill.
 // Any other style draws no frame.
 class FancyWindow : public Window {
 public:
@@ -25,7 +26,8 @@ public:
     ~FancyWindow() override;
 
     // Upper-cases the text; an empty text removes the title but keeps the band height. A title
-    // sets the band height to its wrapped height plus 24 (just 24 without a title font).
+    // sets the band height to its wrapped height plus 24 (just 24 without a title font), measured
+    // again whenever the window's width changes until a band height is set explicitly.
     void setTitle(const std::string& text);
     const std::string& getTitle() const { return m_title; }
     bool isTitled() const { return m_titled; }
@@ -50,6 +52,9 @@ public:
 
     // The frame, then the window with its children on top.
     void draw() override;
+    void setWidth(int width) override;
+    void setRelativeWidth(double relativeWidth) override;
+    void layout() override;
     // Presses on the frame are ordinary window presses (the frame cannot be dragged).
     void mouseDown(int x, int y, int button) override;
 
@@ -57,6 +62,8 @@ private:
     int titleFontIndex() const;
     // Wrapped height of the title between the insets; 0 without a font.
     int measureTitleHeight() const;
+    void measureTitleBand();
+    void remeasureTitleBandIfResized();
     void drawRivets(int left, int top, int right, int bottom, int cornerWidth, bool tall, bool wide);
 
     int m_style = kBorderFrame;
@@ -66,6 +73,8 @@ private:
     int m_titleRightInset = 20;
     int m_titleOffset = 22;
     int m_titleBandHeight = 60;
+    // The width the band was measured at; -1 when it still waits for the title font.
+    int m_titleMeasuredWidth = -1;
     bool m_titleBandHeightExplicit = false;
     bool m_fill = true;
     bool m_suppressSizeVariants = false;

@@ -22,6 +22,8 @@ public:
     // The folder the next table is built from instead of the fonts folder of Paths; empty goes
     // back to that. For tests and tools that bring their own font files.
     static void setFontsFolder(const std::string& folder);
+    // The folder font files are read from: the one set above, else the fonts folder of Paths.
+    static std::string getFontsFolder();
 
     // The entry at that index, or null (index 4, or outside 0..9).
     Font* getFont(int index) const;

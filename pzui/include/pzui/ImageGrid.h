@@ -4,12 +4,14 @@
 
 #include <vector>
 
+class KGraphic;
 class KVertexList;
 class Matrix2x3;
 
 // One image-map cell stretched over a grid of movable vertices and drawn as one serpentine
 // triangle strip, so a picture can bend and ripple. Texture coordinates are fixed by the grid and
-// the cell; only the vertex positions change.
+// the cell (taken again whenever the map's picture arrives or changes); only the vertex positions
+// change.
 class ImageGrid {
 public:
     // No picture, no grid, alpha 1.
@@ -23,8 +25,8 @@ public:
     void setPicture(const ImageMapCellRef* picture);
     const ImageMapCellRef& getPicture() const { return m_picture; }
 
-    // (columns + 1) x (rows + 1) vertices at (0, 0), textured over the picture's cell. Needs the
-    // picture's map loaded and at least one column and one row; otherwise no grid is made.
+    // (columns + 1) x (rows + 1) vertices at (0, 0), textured over the picture's cell. Needs at
+    // least one column and one row; otherwise no grid is made. The map need not be loaded yet.
     void build(int columns, int rows);
     // Sets one grid vertex; the strip takes it at the next updateVertices.
     void setVertexOffset(int column, int row, float x, float y);
@@ -41,6 +43,9 @@ public:
 
 private:
     void colourStrip();
+    // Texture coordinates of every strip vertex over the cell in that picture (none when null).
+    void mapTextureOnto(KGraphic* picture);
+    bool isTexturedFor(KGraphic* picture) const;
 
     int m_columns = 0;
     int m_rows = 0;
@@ -52,4 +57,8 @@ private:
     int m_verticesPerStripRow = 0;
     int m_stripVertexCount = 0;
     float m_alpha = 1.0f;
+    // The picture the texture coordinates were taken from; only compared, never used.
+    const KGraphic* m_texturedPicture = nullptr;
+    float m_texturedWidth = 0.0f;
+    float m_texturedHeight = 0.0f;
 };

@@ -5,6 +5,7 @@
 
 class KGraphic;
 class Matrix2x3;
+class Vector2;
 class Matrix2x3f;
 class Colour;
 
@@ -44,6 +45,11 @@ struct ImageMapCell {
 // Main thread only.
 class ImageMap {
 public:
+    // Coordinates and sizes that sheet and chunk-list files give lie within -kMaxFileCoordinate..
+    // kMaxFileCoordinate: no picture is more than 4096 pixels a side, and a sum of a few such
+    // values and a screen position then stays far from the limits of an int.
+    static constexpr int kMaxFileCoordinate = 1 << 16;
+
     // A registry map: loads from the graphics folder.
     explicit ImageMap(const std::string& name);
     // A map on one picture file in a folder of the caller's choice (the file's extension is
@@ -162,6 +168,11 @@ public:
     // 4096 x 4096 target: set-up only. Without opaque pixels (or without a picture) the corners
     // are (1000000, 1000000) and (-1000000, -1000000) mapped back the same way.
     void getCellOpaqueBounds(int& minX, int& minY, int& maxX, int& maxY);
+    // The convex outline of the centres of a cell's pixels whose alpha is not 0, in its stored
+    // rectangle's pixels ((0, 0) its top-left corner); empty when the cell has none. Read back from
+    // the picture once per cell and kept until the picture is freed. False (outline untouched)
+    // when it cannot be read: no picture, no such cell, or no renderer.
+    bool getCellOpaqueOutline(int index, std::vector<Vector2>& outline);
 
 private:
     bool canDraw() const;
@@ -188,6 +199,9 @@ private:
     bool m_needed = false;
     int m_currentCell = -1;
     std::vector<ImageMapCell> m_cells;
+    // Per cell, once read back from the picture (getCellOpaqueOutline).
+    std::vector<std::vector<Vector2>> m_opaqueOutlines;
+    std::vector<bool> m_opaqueOutlineRead;
     bool m_clipEnabled = false;
     int m_clipLeft = 0;
     int m_clipTop = 0;

@@ -144,7 +144,8 @@ public:
     int screenToVirtualX(int x) const;
     int screenToVirtualY(int y) const;
 
-    // A screen that needs a cleared background asks for it in every update.
+    // A screen that wants its background cleared to a colour asks for it in every update; without
+    // a request the frame is cleared to the default colour.
     void setClearColour(double r, double g, double b);
     void resetClearColour();
     bool isClearColourRequested() const { return m_clearColourRequested; }

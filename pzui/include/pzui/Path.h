@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class Path {
 public:
     // Distance between neighbouring samples that resampling aims for.
     static constexpr double kSampleSpacing = 3.005;
+    // The samples one path may have, and all the paths read from one file together: about three
+    // million units of curve, far beyond any level, and a bound on the work a file can cause.
+    static constexpr std::size_t kMaxSamples = std::size_t(1) << 20;
 
     Path() = default;
     Path(const Path& other) = default;
@@ -73,11 +77,13 @@ public:
     double findNearestGlobal(const Vector2& point, bool closed) const;
 
     // Appends the record's points and resamples. False when the record is cut short or its count
-    // does not fit the bytes left; then no point is added. The version is not looked at.
+    // does not fit the bytes left, or when the paths read so far from the file would need more
+    // than kMaxSamples samples in all; then no point is added. The version is not looked at.
     bool readBinary(BinaryReader& reader);
     bool readBinary(BinaryReader& reader, int version);
-    // Appends one point per "point" child (missing attributes read as 0) and resamples.
-    void readXML(const XmlElement& element);
+    // Appends one point per "point" child (missing attributes read as 0) and resamples, within
+    // the same budget per document; false (and no point added) beyond it.
+    bool readXML(const XmlElement& element);
     void writeBinary(BinaryWriter& writer) const;
     void writeBinary(BinaryWriter& writer, int version) const;
     // Adds one "point" child per control point to the element.
@@ -99,6 +105,13 @@ public:
     static void setDebugMarkQuery(std::function<bool()> query);
 
 private:
+    // Rebuilds the samples, at most maxSamples of them; false when it stopped there.
+    bool resample(std::size_t maxSamples);
+    // The points appended and resampled within what is left of a file's budget; false (the path
+    // unchanged, one log line naming the file) when they would need more. samplesMade: the
+    // samples the path then has.
+    bool appendFromFile(const std::vector<SplinePoint>& points, std::size_t samplesSpent, const std::string& file,
+                        std::size_t& samplesMade);
     // Walks from start one sample at a time, keeping the nearest in bestIndex/bestDistanceSquared.
     // False when it took more than maxSteps steps.
     bool walkNearest(const Vector2& point, bool closed, int start, int maxSteps, bool forward,

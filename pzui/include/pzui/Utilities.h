@@ -96,9 +96,9 @@ std::string doubleToString(double x);
 int stringToInt(const std::string& text);
 bool isAllDigits(const std::string& text);
 std::string toUpperCase(const std::string& text);
-// Replaces the first occurrence and searches again from the start until none is left. A
-// replacement no shorter than the searched text is instead made once per occurrence, left to
-// right, so the call always ends. An empty searched text changes nothing.
+// Replaces the first occurrence and searches again from the start until none is left, at most
+// once per byte of the original text. A replacement that contains the searched text is instead
+// made once per occurrence, left to right. An empty searched text changes nothing.
 void replaceAll(std::string& text, const std::string& from, const std::string& to);
 // Groups thousands with the string table's "digitgroupseparator"; negative numbers stay ungrouped.
 std::string formatIntGrouped(int n);

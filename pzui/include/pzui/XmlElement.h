@@ -4,6 +4,7 @@
 
 class TiXmlElement;
 class TiXmlNode;
+class XmlDocument;
 
 // What a getter reports. The files rely on the convention that a getter leaves its output untouched
 // when it finds no usable value, so every reader sets its default first and may ignore this.
@@ -62,6 +63,8 @@ public:
     void setDouble(const std::string& name, double value);
 
     TiXmlElement* getTiXmlElement() const { return m_element; }
+    // The document whose tree holds the element; null for an element in no document.
+    XmlDocument* getDocument() const;
 
 private:
     friend class XmlDocument;

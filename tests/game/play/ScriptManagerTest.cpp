@@ -168,8 +168,7 @@ TEST_F(ScriptManagerTest, FpsTogglesTheFrameRateLabels)
 TEST_F(ScriptManagerTest, ConsoleFunctionsReachTheManagersConsole)
 {
     PZUI::ConsolePrompt* console = Manager::getInstance()->getConsolePrompt();
-    if (!console)
-        GTEST_SKIP() << "the manager makes no console prompt yet";
+    ASSERT_NE(console, nullptr);
 
     ASSERT_TRUE(run("cout('hello')")) << m_error;
     EXPECT_EQ(console->getOutput().back(), "hello");

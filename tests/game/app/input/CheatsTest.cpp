@@ -157,12 +157,4 @@ TEST_F(CheatsTest, TheConsoleKeyOpensAndClosesTheConsoleOnlyInDeveloperMode)
     Manager::deleteInstance();
 }
 
-TEST_F(CheatsTest, NoCheatIsEverActive)
-{
-    Cheats* cheats = Cheats::getInstance();
-    type(cheats, "quimbellevels");
-    press(cheats, digit(2), true);
-    EXPECT_TRUE(cheats->noCheatsActive());
-}
-
 } // namespace

@@ -212,6 +212,32 @@ TEST_F(OptionsTest, ReadingAppliesTheFileRulesForEachAttribute)
     EXPECT_NE(written.find("<controlmethod type=\"accelerometer\" />"), std::string::npos);
 }
 
+TEST_F(OptionsTest, CountersFromTheFileStopAtTheLargestNumber)
+{
+    // A run counter that wrapped to a negative number would read as a first run again.
+    writeUserFile("options.xml", "<options numlevelsplayed=\"2147483647\"><display numruns=\"2147483647\"/></options>");
+    Options* options = Options::getInstance();
+    EXPECT_EQ(options->getNumRuns(), 2147483647);
+    options->addLevelPlayed();
+    EXPECT_EQ(options->getNumLevelsPlayed(), 2147483647);
+    ASSERT_TRUE(options->writeXML());
+    const std::string written = readUserFile("options.xml");
+    EXPECT_NE(written.find("numruns=\"2147483647\""), std::string::npos);
+    EXPECT_NE(written.find("numlevelsplayed=\"2147483647\""), std::string::npos);
+}
+
+TEST_F(OptionsTest, AFileNestedTooDeeplyIsSetAsideLikeAnyUnreadableOne)
+{
+    std::string deep = "<options blood=\"true\">";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<x>";
+    writeUserFile("options.xml", deep);
+    Options* options = Options::getInstance();
+    EXPECT_FALSE(options->getBlood());
+    EXPECT_EQ(readUserFile("options.xml.bad"), deep);
+    EXPECT_EQ(logLinesContaining("nested deeper than"), 1);
+}
+
 TEST_F(OptionsTest, MissingCorruptAndUnlistedSettingsFallBackToTheDefaults)
 {
     offerModes(1920, 1080, {{1920, 1080, 32}});

@@ -1,15 +1,23 @@
-#include "game/app/input/IOSGameController.h"
 #include "game/app/sound/IntroLoop.h"
 #include "game/app/startup/StartupLoadingText.h"
 #include "pzui/DebugLog.h"
+#include "pzui/Fonts.h"
+#include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
 #include "tests/game/app/sound/SoundFixture.h"
 #include "tests/game/app/sound/WavMaker.h"
 
+#include "KEngine.h"
+#include "KGraphic.h"
 #include "KSound.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,7 +35,6 @@ protected:
     ~IntroLoopTest() override
     {
         StartupLoadingText::deleteInstance();
-        IOSGameController::deleteInstance();
         StringTable::deleteInstance();
         DebugLog::deleteInstance();
     }
@@ -130,21 +137,62 @@ TEST_F(IntroLoopTest, MissingLoopFileStaysSilentWithoutFailing)
     EXPECT_TRUE(logged(m_sounds.file("loop.ogg")));
 }
 
-TEST_F(IntroLoopTest, ControllerButtonsNeverReadAsPressed)
+// What the loading screen shows while the game starts: the text centred, its top 80 pixels above
+// the bottom of a screen of the test window's size, in the colour given; nothing without its font.
+TEST_F(IntroLoopTest, LoadingTextIsCentredEightyPixelsAboveTheBottom)
 {
-    IOSGameController* controller = IOSGameController::getInstance();
-    EXPECT_FALSE(controller->wasBackPressed());
-    controller->resetFrame();
-    EXPECT_FALSE(controller->wasBackPressed());
-    for (int button = 0; button < 8; ++button)
-        EXPECT_FALSE(controller->isButtonPressed(button));
-}
+    Options::deleteInstance();
+    Options::Services services;
+    services.isModeAvailable = [](int, int, int, bool) { return true; };
+    Options::setServices(services);
+    std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
+        << "<options><display width=\"320\" height=\"240\" windowed=\"true\"/></options>";
+    ASSERT_EQ(Options::getInstance()->getScreenWidth(), m_window.width());
+    ASSERT_EQ(Options::getInstance()->getScreenHeight(), m_window.height());
+    testsupport::TempDir strings;
+    strings.writeFile("strings.xml", "<Workbook><Worksheet><Table><Row><Cell><Data>startgameloading</Data></Cell>"
+                                     "<Cell><Data>LOAD</Data></Cell></Row></Table></Worksheet></Workbook>");
+    ASSERT_TRUE(StringTable::getInstance()->loadFile(strings.file("strings.xml")));
 
-TEST_F(IntroLoopTest, LoadingTextDrawsWithoutItsFontFile)
-{
-    StartupLoadingText* text = StartupLoadingText::getInstance();
-    EXPECT_EQ(text->getText(), StringTable::getInstance()->getText("startgameloading"));
-    text->draw(1.0f, 0.92f, 0.0f);
+    testsupport::TempDir fonts;
+    Fonts::setFontsFolder(fonts.path() + "/");
+    m_window.clear(0, 0, 0);
+    StartupLoadingText::getInstance()->draw(1.0f, 0.92f, 0.0f);
+    for (uint32_t pixel : m_window.readPixels())
+        ASSERT_EQ(pixel, 0xFF000000u) << "nothing is drawn without the font file";
     StartupLoadingText::deleteInstance();
-    EXPECT_NE(StartupLoadingText::getInstance(), nullptr);
+
+    // The title font as a sheet of opaque white glyph boxes, so every glyph shows in the colour.
+    std::vector<uint32_t> white(256 * 256, 0xFFFFFFFFu);
+    std::unique_ptr<KGraphic> sheet(KEngine::createKGraphic());
+    ASSERT_TRUE(sheet->makePictureFromArray(white.data(), 256, 256, true, true));
+    ASSERT_TRUE(sheet->savePicture(fonts.file("title42.png").c_str(), 3));
+    sheet.reset();
+    m_window.clear(0, 0, 0);
+    StartupLoadingText* text = StartupLoadingText::getInstance();
+    EXPECT_EQ(text->getText(), "LOAD");
+    text->draw(1.0f, 0.92f, 0.0f);
+    int left = m_window.width();
+    int right = -1;
+    int top = m_window.height();
+    const std::vector<uint32_t> pixels = m_window.readPixels();
+    for (int y = 0; y < m_window.height(); ++y) {
+        for (int x = 0; x < m_window.width(); ++x) {
+            const uint32_t pixel = pixels[static_cast<size_t>(y * m_window.width() + x)];
+            if (pixel == 0xFF000000u)
+                continue;
+            EXPECT_EQ(pixel, 0xFFFFEB00u) << x << "," << y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+        }
+    }
+    ASSERT_GE(right, left) << "the text was drawn";
+    EXPECT_LE(std::abs((left + right + 1) - m_window.width()), 2) << left << ".." << right;
+    EXPECT_GE(top, m_window.height() - 80);
+    EXPECT_LT(top, m_window.height() - 60) << "its first line starts at the top of its place";
+
+    StartupLoadingText::deleteInstance();
+    Fonts::setFontsFolder("");
+    Options::setServices(Options::Services());
 }

@@ -1,5 +1,6 @@
 #include "game/app/sound/MusicSystem.h"
 #include "pzui/Utilities.h"
+#include "tests/game/app/sound/AudioClock.h"
 #include "tests/game/app/sound/OggMaker.h"
 #include "tests/game/app/sound/SoundFixture.h"
 
@@ -7,9 +8,7 @@
 
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -23,14 +22,20 @@ constexpr int kOutin = 4;
 constexpr int kAmerry = 5;
 
 // The music table is process-wide and keeps what it preloaded first, so every test uses one
-// folder: two short songs, one long one, and three songs whose files are missing.
-class MusicSystemTest : public soundtest::SoundFixture {
+// folder: two short songs, one long one, and three songs whose files are missing. The audio
+// clock comes first, so that the window opens its device on the clock's pipe.
+class MusicSystemTest : protected soundtest::AudioClock, public soundtest::SoundFixture {
 protected:
     MusicSystemTest()
     {
         soundfiles::setFolderOverride(songFolder().path());
         Options::getInstance()->setMusicVolumeFactor(1.0);
     }
+
+    ~MusicSystemTest() override { closeClock(); }
+
+    // The length of the short songs, with a buffer of the mixer's to notice their end.
+    static constexpr int kShortSongFrames = soundtest::AudioClock::kFramesPerSecond * 15 / 100 + 2048;
 
     // Made once per process, as the music table is.
     static const testsupport::TempDir& songFolder()
@@ -151,34 +156,21 @@ TEST_F(MusicSystemTest, RepeatReplaysTheSongUnlessAChangeWasAsked)
     ASSERT_TRUE(playing());
     music()->setChangeSongOnEnd(true);
 
-    // Updates in real time while the short songs play and end.
-    auto runFor = [](std::chrono::milliseconds span, int& starts, std::set<int>& songs) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            const bool before = playing();
-            music()->update(kStep);
-            if (!before && playing()) {
-                ++starts;
-                songs.insert(music()->getCurrentSong());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
-
-    int starts = 0;
-    std::set<int> songs;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (starts == 0 && std::chrono::steady_clock::now() < deadline)
-        runFor(std::chrono::milliseconds(20), starts, songs);
-    ASSERT_EQ(starts, 1);
+    advanceAudio(kShortSongFrames);
+    ASSERT_FALSE(playing()) << "the first song has ended";
+    music()->update(kStep);
+    ASSERT_TRUE(playing());
     const int second = music()->getCurrentSong();
     EXPECT_NE(second, first);
     EXPECT_FALSE(music()->getChangeSongOnEnd());
 
-    songs.clear();
-    runFor(std::chrono::milliseconds(900), starts, songs);
-    EXPECT_GE(starts, 3);
-    EXPECT_EQ(songs, std::set<int>{second});
+    for (int replay = 1; replay <= 3; ++replay) {
+        advanceAudio(kShortSongFrames);
+        ASSERT_FALSE(playing()) << "replay " << replay;
+        music()->update(kStep);
+        EXPECT_TRUE(playing()) << "replay " << replay;
+        EXPECT_EQ(music()->getCurrentSong(), second) << "replay " << replay;
+    }
 }
 
 TEST_F(MusicSystemTest, FadedSwitchStepsTheVolumeDownThenStartsTheNextSong)

@@ -1,5 +1,6 @@
 #include "game/app/startup/GameStartup.h"
 
+#include "KInput.h"
 #include "game/app/input/Cheats.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
@@ -376,6 +377,28 @@ TEST_F(GameStartupTest, TypedWordsReachTheCheatsThroughTheGui)
         dispatchGuiEvent(event);
     }
     EXPECT_TRUE(gameCheats->allLevelsUnlocked);
+}
+
+TEST_F(GameStartupTest, ResultsAreStillSavedAfterTheCheatWordsAndKeys)
+{
+    ASSERT_TRUE(start());
+    for (char character : std::string("levelsquimbel")) {
+        GuiEvent event;
+        event.type = GuiEvent::kCharacter;
+        event.character = static_cast<uint8_t>(character);
+        dispatchGuiEvent(event);
+    }
+    KInput::setKeyDown(Cheats::kKeyTab, true);
+    GuiEvent tabTwo;
+    tabTwo.type = GuiEvent::kKeyDown;
+    tabTwo.key = Cheats::kKeyDigit0 + 2;
+    dispatchGuiEvent(tabTwo);
+    KInput::setKeyDown(Cheats::kKeyTab, false);
+    ASSERT_TRUE(gameCheats->allLevelsUnlocked && gameCheats->developerMode && gameCheats->showPhysicsDebug);
+
+    EXPECT_TRUE(LevelProgress::getInstance()->recordResult(2, "shark1", 1, false, true, 65000));
+    shutdownGame();
+    EXPECT_NE(readFile(profileFile("Player 1", "pr")).find("shark1"), std::string::npos);
 }
 
 TEST_F(GameStartupTest, AnAddressQueuedForExitKeepsTheTraceOfTheRun)

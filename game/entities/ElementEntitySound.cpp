@@ -1,0 +1,133 @@
+#include "game/entities/ElementEntity.h"
+
+#include "game/app/player/Options.h"
+#include "game/app/sound/SoundEffect.h"
+#include "game/play/GameWindow.h"
+#include "pzui/Utilities.h"
+
+#include <cmath>
+
+namespace {
+
+// Beyond these distances from the nearest player a sound fades as reach / distance.
+constexpr double kNearReach = 200.0;
+constexpr double kFarReach = 300.0;
+// A sound this far to one side is fully on that side.
+constexpr double kPanWidth = 500.0;
+
+double sizeStep(double area)
+{
+    double s = (std::sqrt(std::max(area, 0.0)) - 20.0) / 50.0;
+    return clampDouble(s, 0.0, 1.0);
+}
+
+void distanceLaw(const Vector2& position, double reach, float factor, float& volume, float& pan)
+{
+    const GameWindow* gameWindow = GameWindow::getRunning();
+    const Vector2 listener = gameWindow ? gameWindow->getNearestPlayerPos(position) : position;
+    const double distance = (position - listener).length();
+    double fade = distance > 0.0 ? reach / distance : 1.0;
+    volume = static_cast<float>(factor * clampDouble(fade, 0.0, 1.0));
+    float side = static_cast<float>(position.x - listener.x) / static_cast<float>(kPanWidth);
+    pan = clampFloat(side, -1.0f, 1.0f);
+}
+
+} // namespace
+
+float ElementEntity::getSoundVolumeFactor() const
+{
+    return static_cast<float>(0.3 + 0.7 * sizeStep(m_area));
+}
+
+float ElementEntity::getSplashSoundFactor() const
+{
+    return static_cast<float>(0.5 + 0.5 * sizeStep(m_area));
+}
+
+void ElementEntity::computeNearSoundVolumeAndPan(float factor, float& volume, float& pan) const
+{
+    distanceLaw(m_position, kNearReach, factor, volume, pan);
+}
+
+void ElementEntity::computeSoundVolumeAndPan(float factor, float& volume, float& pan) const
+{
+    distanceLaw(m_position, kFarReach, factor, volume, pan);
+}
+
+void ElementEntity::computeSplashSoundVolumeAndPan(float factor, float& volume, float& pan) const
+{
+    distanceLaw(m_position, kFarReach, factor, volume, pan);
+}
+
+void ElementEntity::getSoundVolumeAndPan(float& volume, float& pan) const
+{
+    computeNearSoundVolumeAndPan(m_isPlayer ? 1.0f : getSoundVolumeFactor(), volume, pan);
+}
+
+void ElementEntity::getSoundVolumeAndPanBySize(float& volume, float& pan) const
+{
+    computeSoundVolumeAndPan(m_isPlayer ? 1.0f : getSizeFraction(), volume, pan);
+}
+
+void ElementEntity::getSplashSoundVolumeAndPan(float& volume, float& pan) const
+{
+    float factor = getSplashSoundFactor();
+    if (m_isPlayer)
+        clampFloat(factor, 0.0f, 1.0f);
+    computeSplashSoundVolumeAndPan(factor, volume, pan);
+}
+
+void ElementEntity::playHurtSound()
+{
+    if (!m_hurtSound)
+        return;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    getSoundVolumeAndPan(volume, pan);
+    m_hurtSound->play(volume, pan);
+}
+
+void ElementEntity::playEatenSound()
+{
+    if (!m_eatenSound)
+        return;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    getSoundVolumeAndPan(volume, pan);
+    float loudness = volume * m_eatenSoundVolume;
+    m_eatenSound->play(clampFloat(loudness, 0.0f, 1.0f), pan);
+    if (!m_eatenSound2)
+        return;
+    getSoundVolumeAndPan(volume, pan);
+    loudness = volume * m_eatenSound2Volume;
+    m_eatenSound2->play(clampFloat(loudness, 0.0f, 1.0f), pan);
+}
+
+double ElementEntity::getBloodFactor() const
+{
+    const Options* options = Options::getInstance();
+    const double amount = options->getBloodAmount();
+    const double f = m_bloodAmount;
+    if (!options->getBlood() || amount < 0.25)
+        return 0.0;
+    if (amount < 0.33)
+        return 0.5 * f;
+    if (amount < 0.6)
+        return f;
+    if (amount < 0.7)
+        return 2.0 * f;
+    if (amount < 0.85)
+        return 4.0 * f;
+    return 8.0 * f;
+}
+
+double ElementEntity::getSplashStrength() const
+{
+    double area = m_area;
+    double fall = std::fabs(getVelocity().y);
+    return clampDouble(area, 10000.0, 30000.0) / 30000.0 * (clampDouble(fall, 0.0, 1000.0) / 1000.0 * 50.0);
+}
+
+void ElementEntity::emitHitEffect(const ElementEntity&, double) {}
+
+void ElementEntity::emitBloodParticles(int, double) {}
