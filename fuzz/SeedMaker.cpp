@@ -1,5 +1,6 @@
 // Writes the generated seeds of the fuzz targets: pictures of every kind and layout the codecs
-// read, binary records, and copies of the shipped files each reader takes.
+// read, binary records, levels, entity records, skeletons, and copies of the shipped files each
+// reader takes.
 //
 //   fuzz_seed_maker <assets folder> <output folder>
 //
@@ -7,6 +8,7 @@
 // beside the hand-written seeds of fuzz/seeds/<target>/.
 
 #include "KImage.h"
+#include "fuzz/WorldSeeds.h"
 #include "game/app/player/LevelProgress.h"
 #include "generic/KImageCodec.h"
 #include "generic/KImageHandlerBmp.h"
@@ -594,5 +596,8 @@ int main(int argc, char** argv)
     makePathSeeds();
     makeProgressSeeds();
     copyShippedFiles(assets);
+    makeWorldSeeds([](const std::string& target, const std::string& name, const std::string& bytes) {
+        writeSeed(target, name, Bytes(bytes.begin(), bytes.end()));
+    });
     return g_failed ? 1 : 0;
 }
