@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
+# ccache (when the build uses it) hashes paths relative to this folder and leaves the build folder
+# out, so that a fresh clone anywhere on the machine reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_TESTS=ON -DZOLVANE_BENCH=ON
 cmake --build build/test
 

@@ -22,23 +22,21 @@
 #include "KEngine.h"
 #include "KGraphic.h"
 #include "KTrueText.h"
-#include "KWindowSDL.h"
-#include "game/app/player/Options.h"
-#include "game/screens/DisplayModes.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"
 #include "pzui/GraphicButton.h"
+#include "pzui/GuiSettings.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Label.h"
 #include "pzui/ListBox.h"
 #include "pzui/Manager.h"
-#include "pzui/Paths.h"
 #include "pzui/TextBox.h"
 #include "pzui/TextButton.h"
 #include "pzui/Timer.h"
 #include "pzui/Window.h"
+#include "tests/support/EngineAccess.h"
 
 namespace {
 
@@ -500,7 +498,7 @@ std::vector<uint32_t> screenPixels(SDL_Renderer* renderer)
 // Both ways of drawing the frame must give the same picture, or the comparison means nothing.
 long countDifferingPixels(Scene& s)
 {
-    SDL_Renderer* renderer = KWindowSDL::getCurrentRenderer();
+    SDL_Renderer* renderer = testsupport::currentRenderer();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     Manager::getInstance()->draw();
@@ -564,17 +562,12 @@ Scene& scene()
         s.error = "no engine window";
         return s;
     }
-    DisplayModes* modes = DisplayModes::getInstance();
-    Options::Services services;
-    services.desktopWidth = modes->getDesktopWidth();
-    services.desktopHeight = modes->getDesktopHeight();
-    services.isModeAvailable = [](int width, int height, int depth, bool windowed) {
-        return DisplayModes::getInstance()->isModeAvailable(width, height, depth, windowed);
-    };
-    Options::setServices(services);
-    std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-        << "<options><display width=\"" << kScreenWidth << "\" height=\"" << kScreenHeight
-        << "\" depth=\"32\" windowed=\"true\"/></options>";
+    PZUI::GuiSettings settings;
+    settings.screenWidth = kScreenWidth;
+    settings.screenHeight = kScreenHeight;
+    settings.fullscreenDepth = -1;
+    settings.windowed = true;
+    PZUI::GuiSettings::set(settings);
     Manager* manager = Manager::getInstance();
     if (!manager->isGameWindowOpen() || manager->getScreenWidth() < kScreenWidth ||
         manager->getScreenHeight() < kScreenHeight) {
@@ -614,9 +607,6 @@ void shutDown()
     delete s.screen;
     delete s.shapes;
     Manager::deleteInstance();
-    DisplayModes::deleteInstance();
-    Options::deleteInstance();
-    Options::setServices(Options::Services());
     Timer::setTickSource(nullptr);
     ImageMaps::setFolder("");
     Fonts::setFontsFolder("");
@@ -640,7 +630,7 @@ bool ready(benchmark::State& state)
     return true;
 }
 
-void flush() { SDL_RenderFlush(KWindowSDL::getCurrentRenderer()); }
+void flush() { SDL_RenderFlush(testsupport::currentRenderer()); }
 
 // What the game pays per frame for this screen: the manager's update and draw.
 void BM_GuiTreeUpdateAndDraw(benchmark::State& state)

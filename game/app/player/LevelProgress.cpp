@@ -1,9 +1,8 @@
 #include "game/app/player/LevelProgress.h"
 
 #include "game/app/player/Difficulty.h"
-#include "game/app/player/PlayerFile.h"
+#include "game/app/player/ProfileFile.h"
 #include "game/app/player/Profiles.h"
-#include "pzui/Paths.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -21,10 +20,7 @@ bool noCheatsActive()
     return !s_noCheatsQuery || s_noCheatsQuery();
 }
 
-std::string userFolder()
-{
-    return Paths::getInstance()->getUserFolder();
-}
+const ProfileFile kProgressFile(&Profiles::getProgressFileName);
 
 // The level whose completion opens the bonus page of a difficulty and player count.
 const char* const kBonusKeyLevel = "plankton1";
@@ -55,11 +51,9 @@ void LevelProgress::load(const std::string& profileName)
 {
     m_data = std::make_unique<ProgressData>();
     // The progress file is read whenever it exists, whether or not the eaten file does too.
-    if (!profileName.empty()) {
-        const std::string fileName = Profiles::getProgressFileName(profileName);
-        if (fileExists(userFolder() + fileName + ".xml"))
-            loadFile(fileName);
-    }
+    const std::string fileName = kProgressFile.existingFileOf(profileName);
+    if (!fileName.empty())
+        loadFile(fileName);
     m_loaded = true;
 }
 
@@ -71,7 +65,7 @@ void LevelProgress::loadFile(const std::string& fileName)
 void LevelProgress::readXML(const std::string& fileName)
 {
     XmlDocument document;
-    if (!loadPlayerFile(document, userFolder() + fileName))
+    if (!ProfileFile::load(document, fileName))
         return;
     XmlElement root = document.firstChildElement("levelprogress");
     if (!root.isValid())
@@ -125,17 +119,14 @@ bool LevelProgress::writeXML(const std::string& fileName) const
         level.setInt("tc", computeCheckValue(record->name, record->time));
         root.addChild(level);
     }
-
-    XmlDocument document;
-    document.setRootElement(root);
-    return document.saveFile(userFolder() + fileName);
+    return ProfileFile::save(root, fileName);
 }
 
 void LevelProgress::save() const
 {
-    Profiles* profiles = Profiles::getInstance();
-    if (profiles->hasActiveProfile())
-        writeXML(Profiles::getProgressFileName(profiles->getActiveProfile()) + ".xml");
+    const std::string fileName = kProgressFile.activeFile();
+    if (!fileName.empty())
+        writeXML(fileName + ".xml");
 }
 
 void LevelProgress::saveAs(const std::string& fileName) const

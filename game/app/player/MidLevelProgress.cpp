@@ -3,9 +3,9 @@
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Difficulty.h"
 #include "game/app/player/PlayerFile.h"
+#include "game/app/player/ProfileFile.h"
 #include "game/app/player/Profiles.h"
 #include "game/world/Level.h"
-#include "pzui/Paths.h"
 #include "pzui/Timer.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -19,10 +19,7 @@ MidLevelProgress* MidLevelProgress::s_instance = nullptr;
 
 namespace {
 
-std::string userFolder()
-{
-    return Paths::getInstance()->getUserFolder();
-}
+const ProfileFile kMidLevelFile(&Profiles::getMidLevelFileName);
 
 // Empty when the entry is usable, else what is wrong with it.
 std::string problemOf(const MidLevelEntry& entry)
@@ -62,16 +59,17 @@ MidLevelProgress::~MidLevelProgress() = default;
 
 void MidLevelProgress::load(const std::string& profileName)
 {
-    if (!profileName.empty())
-        readXML(Profiles::getMidLevelFileName(profileName) + ".xml");
+    const std::string fileName = kMidLevelFile.existingFileOf(profileName);
+    if (!fileName.empty())
+        readXML(fileName + ".xml");
     m_loaded = true;
 }
 
 void MidLevelProgress::readXML(const std::string& fileName)
 {
-    const std::string path = userFolder() + fileName;
+    const std::string path = ProfileFile::pathOf(fileName);
     XmlDocument document;
-    if (!loadPlayerFile(document, path))
+    if (!ProfileFile::load(document, fileName))
         return;
     XmlElement root = document.rootElement();
     if (!root.isValid())
@@ -116,16 +114,14 @@ bool MidLevelProgress::writeXML(const std::string& fileName) const
         element.setBool("cheated", entry->cheated);
         root.addChild(element);
     }
-    XmlDocument document;
-    document.setRootElement(root);
-    return document.saveFile(userFolder() + fileName);
+    return ProfileFile::save(root, fileName);
 }
 
 void MidLevelProgress::save()
 {
-    Profiles* profiles = Profiles::getInstance();
-    if (profiles->hasActiveProfile())
-        writeXML(Profiles::getMidLevelFileName(profiles->getActiveProfile()) + ".xml");
+    const std::string fileName = kMidLevelFile.activeFile();
+    if (!fileName.empty())
+        writeXML(fileName + ".xml");
 }
 
 void MidLevelProgress::saveAs(const std::string& fileName)

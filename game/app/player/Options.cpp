@@ -13,7 +13,9 @@
 #include "KEngine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <variant>
 
 Options* Options::s_instance = nullptr;
 Options::Services Options::s_services;
@@ -58,7 +60,130 @@ XmlElement firstChild(XmlElement& parent, const char* name)
     return child;
 }
 
+bool sameElement(const char* a, const char* b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+void readValue(const XmlElement& element, const char* name, int& value) { element.getInt(name, value); }
+void readValue(const XmlElement& element, const char* name, bool& value) { element.getBool(name, value); }
+void readValue(const XmlElement& element, const char* name, double& value) { element.getDouble(name, value); }
+void writeValue(XmlElement& element, const char* name, int value) { element.setInt(name, value); }
+void writeValue(XmlElement& element, const char* name, bool value) { element.setBool(name, value); }
+void writeValue(XmlElement& element, const char* name, double value) { element.setDouble(name, value); }
+
 } // namespace
+
+// An attribute of the file: its element (null for the root), its name and the member it is read
+// into and written from. Display values are read into the active set (which the stored one then
+// copies) and written from the stored one. A number kept in the file as a keyword has its two
+// conversions; a fraction read from the file may be brought into its range.
+struct Options::Attribute {
+    using Member = std::variant<int Options::*, bool Options::*, double Options::*>;
+
+    const char* element;
+    const char* name;
+    Member read;
+    Member written;
+    std::string (*toKeyword)(int) = nullptr;
+    int (*fromKeyword)(const std::string&) = nullptr;
+    double (*inRange)(double) = nullptr;
+
+    template <class T>
+    static Attribute value(const char* element, const char* name, T Options::*member)
+    {
+        return {element, name, member, member};
+    }
+    template <class T>
+    static Attribute display(const char* name, T Options::*active, T Options::*stored)
+    {
+        return {"display", name, active, stored};
+    }
+    static Attribute keyword(const char* element, const char* name, int Options::*member,
+                             std::string (*toKeyword)(int), int (*fromKeyword)(const std::string&))
+    {
+        return {element, name, member, member, toKeyword, fromKeyword};
+    }
+    static Attribute fraction(const char* element, const char* name, double Options::*member,
+                              double (*inRange)(double))
+    {
+        return {element, name, member, member, nullptr, nullptr, inRange};
+    }
+};
+
+// Each element's attributes stay together, in the order the file lists them.
+const std::vector<Options::Attribute>& Options::attributes()
+{
+    using A = Attribute;
+    static const std::vector<Attribute> table = {
+        A::value(nullptr, "numlevelsplayed", &Options::m_levelsPlayed),
+        A::value(nullptr, "shownunlockedbonus", &Options::m_shownUnlockedBonus),
+        A::value(nullptr, "probablytablet", &Options::m_probablyTablet),
+        A::value(nullptr, "blood", &Options::m_blood),
+        A::value(nullptr, "bloodamount", &Options::m_bloodAmount),
+        A::value(nullptr, "allowattracttoedible", &Options::m_allowAttractToEdible),
+        A::value(nullptr, "highdetail", &Options::m_highDetail),
+        A::value(nullptr, "customcursor", &Options::m_customCursor),
+        A::keyword(nullptr, "difficulty", &Options::m_difficulty, difficultyToString, difficultyFromString),
+        A::value(nullptr, "playedcredits", &Options::m_playedCredits),
+        A::value(nullptr, "trackpadsensitivity", &Options::m_trackpadSensitivity),
+        A::display("width", &Options::m_activeWidth, &Options::m_storedWidth),
+        A::display("height", &Options::m_activeHeight, &Options::m_storedHeight),
+        A::display("depth", &Options::m_activeDepth, &Options::m_storedDepth),
+        A::display("vsync", &Options::m_activeVsync, &Options::m_storedVsync),
+        A::display("windowed", &Options::m_activeWindowed, &Options::m_storedWindowed),
+        A::display("splitscreen", &Options::m_activeSplitScreen, &Options::m_storedSplitScreen),
+        A::display("splitscreenhorizontal", &Options::m_activeHorizontalSplit, &Options::m_storedHorizontalSplit),
+        A::value("display", "numruns", &Options::m_numRuns),
+        A::value("display", "numthreefing", &Options::m_numThreeFingerTaps),
+        A::value("control", "sensitivity", &Options::m_sensitivity),
+        A::value("control", "joystickonnew2", &Options::m_joystickOnNew),
+        // An edited file can hold anything; the sound code turns these into whole percentages.
+        A::fraction("sound", "musicvolume", &Options::m_musicVolume, volumeInRange),
+        A::fraction("sound", "effectvolume", &Options::m_effectVolume, volumeInRange),
+        A::keyword("controlmethod", "type", &Options::m_controlMethod, controlMethodName, controlMethodFromName),
+        A::keyword("defaultcontrolmethod", "type", &Options::m_defaultControlMethod, controlMethodName,
+                   controlMethodFromName),
+        A::value("tilt", "calangle", &Options::m_tiltCalibrationAngle),
+        A::value("tilt", "sens", &Options::m_tiltSensitivity),
+        A::value("controljoystick", "floating", &Options::m_floatingJoystick),
+        A::value("controljoystick", "joysticksize", &Options::m_joystickSize),
+    };
+    return table;
+}
+
+void Options::readAttributes(const XmlElement& element, const char* elementName)
+{
+    for (const Attribute& attribute : attributes()) {
+        if (!sameElement(attribute.element, elementName))
+            continue;
+        if (attribute.fromKeyword) {
+            // A missing keyword reads as an unknown one.
+            std::string keyword;
+            element.getString(attribute.name, keyword);
+            this->*std::get<int Options::*>(attribute.read) = attribute.fromKeyword(keyword);
+            continue;
+        }
+        std::visit([&](auto member) { readValue(element, attribute.name, this->*member); }, attribute.read);
+        if (attribute.inRange) {
+            double& value = this->*std::get<double Options::*>(attribute.read);
+            value = attribute.inRange(value);
+        }
+    }
+}
+
+void Options::writeAttributes(XmlElement& element, const char* elementName) const
+{
+    for (const Attribute& attribute : attributes()) {
+        if (!sameElement(attribute.element, elementName))
+            continue;
+        if (attribute.toKeyword) {
+            element.setString(attribute.name, attribute.toKeyword(this->*std::get<int Options::*>(attribute.written)));
+            continue;
+        }
+        std::visit([&](auto member) { writeValue(element, attribute.name, this->*member); }, attribute.written);
+    }
+}
 
 Options* Options::getInstance()
 {
@@ -130,81 +255,27 @@ bool Options::readXML()
     if (!root.isValid())
         return true;
 
-    root.getInt("numlevelsplayed", m_levelsPlayed);
-    root.getBool("shownunlockedbonus", m_shownUnlockedBonus);
-    root.getBool("probablytablet", m_probablyTablet);
-    root.getBool("blood", m_blood);
-    root.getDouble("bloodamount", m_bloodAmount);
-    root.getBool("allowattracttoedible", m_allowAttractToEdible);
-    root.getBool("highdetail", m_highDetail);
-    resetDetailFlags();
-    root.getBool("customcursor", m_customCursor);
-    std::string difficulty;
-    root.getString("difficulty", difficulty);
-    m_difficulty = difficultyFromString(difficulty);
-    root.getBool("playedcredits", m_playedCredits);
-    root.getDouble("trackpadsensitivity", m_trackpadSensitivity);
-
+    readAttributes(root, nullptr);
     std::string developerCode;
     if (root.getString("developercode", developerCode) == XmlGet::Read && !setDeveloperCode(developerCode))
         KEngine::logMessage("%s", ("'" + path + "': developercode must be 1 to 8 characters from 0 to z; "
                                    "keeping the current one").c_str());
-
-    XmlElement display = firstChild(root, "display");
-    if (display.isValid()) {
-        display.getInt("width", m_activeWidth);
-        display.getInt("height", m_activeHeight);
-        display.getInt("depth", m_activeDepth);
-        display.getBool("vsync", m_activeVsync);
-        display.getBool("windowed", m_activeWindowed);
-        display.getBool("splitscreen", m_activeSplitScreen);
-        display.getBool("splitscreenhorizontal", m_activeHorizontalSplit);
-        display.getInt("numruns", m_numRuns);
-        display.getInt("numthreefing", m_numThreeFingerTaps);
+    const char* previous = nullptr;
+    for (const Attribute& attribute : attributes()) {
+        if (!attribute.element || sameElement(attribute.element, previous))
+            continue;
+        previous = attribute.element;
+        XmlElement child = firstChild(root, attribute.element);
+        if (child.isValid())
+            readAttributes(child, attribute.element);
     }
-    m_storedWidth = m_activeWidth;
-    m_storedHeight = m_activeHeight;
-    m_storedDepth = m_activeDepth;
-    m_storedVsync = m_activeVsync;
-    m_storedWindowed = m_activeWindowed;
-    m_storedSplitScreen = m_activeSplitScreen;
-    m_storedHorizontalSplit = m_activeHorizontalSplit;
-
-    XmlElement control = firstChild(root, "control");
-    if (control.isValid()) {
-        control.getDouble("sensitivity", m_sensitivity);
-        control.getBool("joystickonnew2", m_joystickOnNew);
+    // What the file holds is both the active display and the one chosen for the next start.
+    for (const Attribute& attribute : attributes()) {
+        if (attribute.read != attribute.written)
+            std::visit([&](auto active) { this->*std::get<decltype(active)>(attribute.written) = this->*active; },
+                       attribute.read);
     }
-    XmlElement sound = firstChild(root, "sound");
-    if (sound.isValid()) {
-        sound.getDouble("musicvolume", m_musicVolume);
-        sound.getDouble("effectvolume", m_effectVolume);
-        // An edited file can hold anything; the sound code turns these into whole percentages.
-        m_musicVolume = volumeInRange(m_musicVolume);
-        m_effectVolume = volumeInRange(m_effectVolume);
-    }
-    XmlElement method = firstChild(root, "controlmethod");
-    if (method.isValid()) {
-        std::string name;
-        method.getString("type", name);
-        m_controlMethod = controlMethodFromName(name);
-    }
-    XmlElement defaultMethod = firstChild(root, "defaultcontrolmethod");
-    if (defaultMethod.isValid()) {
-        std::string name;
-        defaultMethod.getString("type", name);
-        m_defaultControlMethod = controlMethodFromName(name);
-    }
-    XmlElement tilt = firstChild(root, "tilt");
-    if (tilt.isValid()) {
-        tilt.getDouble("calangle", m_tiltCalibrationAngle);
-        tilt.getDouble("sens", m_tiltSensitivity);
-    }
-    XmlElement joystick = firstChild(root, "controljoystick");
-    if (joystick.isValid()) {
-        joystick.getBool("floating", m_floatingJoystick);
-        joystick.getDouble("joysticksize", m_joystickSize);
-    }
+    resetDetailFlags();
     publishGuiSettings();
     return true;
 }
@@ -213,60 +284,19 @@ bool Options::writeXML()
 {
     XmlElement root("options");
     root.setString("lih", m_saveFilePrefix);
-    root.setInt("numlevelsplayed", m_levelsPlayed);
-    root.setBool("shownunlockedbonus", m_shownUnlockedBonus);
-    root.setBool("probablytablet", m_probablyTablet);
-    root.setBool("blood", m_blood);
-    root.setDouble("bloodamount", m_bloodAmount);
-    root.setBool("allowattracttoedible", m_allowAttractToEdible);
-    root.setBool("highdetail", m_highDetail);
-    root.setBool("customcursor", m_customCursor);
-    root.setString("difficulty", difficultyToString(m_difficulty));
-    root.setBool("playedcredits", m_playedCredits);
-    root.setDouble("trackpadsensitivity", m_trackpadSensitivity);
+    writeAttributes(root, nullptr);
     // Only a changed code is written, so a file with the usual settings keeps its usual layout.
     if (m_developerCode != kDefaultDeveloperCode)
         root.setString("developercode", m_developerCode);
-
-    XmlElement display("display");
-    display.setInt("width", m_storedWidth);
-    display.setInt("height", m_storedHeight);
-    display.setInt("depth", m_storedDepth);
-    display.setBool("vsync", m_storedVsync);
-    display.setBool("windowed", m_storedWindowed);
-    display.setBool("splitscreen", m_storedSplitScreen);
-    display.setBool("splitscreenhorizontal", m_storedHorizontalSplit);
-    display.setInt("numruns", m_numRuns);
-    display.setInt("numthreefing", m_numThreeFingerTaps);
-    root.addChild(display);
-
-    XmlElement control("control");
-    control.setDouble("sensitivity", m_sensitivity);
-    control.setBool("joystickonnew2", m_joystickOnNew);
-    root.addChild(control);
-
-    XmlElement sound("sound");
-    sound.setDouble("musicvolume", m_musicVolume);
-    sound.setDouble("effectvolume", m_effectVolume);
-    root.addChild(sound);
-
-    XmlElement method("controlmethod");
-    method.setString("type", controlMethodName(m_controlMethod));
-    root.addChild(method);
-
-    XmlElement defaultMethod("defaultcontrolmethod");
-    defaultMethod.setString("type", controlMethodName(m_defaultControlMethod));
-    root.addChild(defaultMethod);
-
-    XmlElement tilt("tilt");
-    tilt.setDouble("calangle", m_tiltCalibrationAngle);
-    tilt.setDouble("sens", m_tiltSensitivity);
-    root.addChild(tilt);
-
-    XmlElement joystick("controljoystick");
-    joystick.setBool("floating", m_floatingJoystick);
-    joystick.setDouble("joysticksize", m_joystickSize);
-    root.addChild(joystick);
+    const char* previous = nullptr;
+    for (const Attribute& attribute : attributes()) {
+        if (!attribute.element || sameElement(attribute.element, previous))
+            continue;
+        previous = attribute.element;
+        XmlElement child(attribute.element);
+        writeAttributes(child, attribute.element);
+        root.addChild(child);
+    }
 
     XmlDocument document;
     document.setRootElement(root);

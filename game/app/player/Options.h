@@ -6,6 +6,7 @@
 #include <vector>
 
 struct lua_State;
+class XmlElement;
 
 // The process-wide settings, read from "options.xml" in the per-user folder when the instance is
 // created and written back whole by writeXML. "Active" values are the ones the running program
@@ -201,6 +202,12 @@ public:
 private:
     Options();
     ~Options() = default;
+
+    // One attribute of the file; attributes() lists them all, in the file's order.
+    struct Attribute;
+    static const std::vector<Attribute>& attributes();
+    void readAttributes(const XmlElement& element, const char* elementName);
+    void writeAttributes(XmlElement& element, const char* elementName) const;
 
     bool tryDisplayMode(int width, int height);
     void publishGuiSettings() const;

@@ -1,13 +1,13 @@
 #include "game/app/player/TotalEntitiesEaten.h"
 
 #include "game/app/player/PlayerFile.h"
+#include "game/app/player/ProfileFile.h"
 #include "game/app/player/Profiles.h"
 #include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/EatenIconList.h"
 #include "pzui/Manager.h"
-#include "pzui/Paths.h"
 #include "pzui/PlatformServices.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
@@ -23,10 +23,7 @@ TotalEntitiesEaten* TotalEntitiesEaten::s_instance = nullptr;
 
 namespace {
 
-std::string userFolder()
-{
-    return Paths::getInstance()->getUserFolder();
-}
+const ProfileFile kEatenFile(&Profiles::getEatenFileName);
 
 // Counts saturate instead of wrapping round to a negative number.
 int32_t clampToInt32(int64_t value)
@@ -70,11 +67,9 @@ void TotalEntitiesEaten::load(const std::string& profileName)
 {
     m_totals = std::make_unique<EatenTable>();
     // The eaten file is read whenever it exists, whether or not the progress file does too.
-    if (!profileName.empty()) {
-        const std::string fileName = Profiles::getEatenFileName(profileName);
-        if (fileExists(userFolder() + fileName + ".xml"))
-            loadFile(fileName);
-    }
+    const std::string fileName = kEatenFile.existingFileOf(profileName);
+    if (!fileName.empty())
+        loadFile(fileName);
     m_loaded = true;
 }
 
@@ -85,10 +80,10 @@ void TotalEntitiesEaten::loadFile(const std::string& fileName)
 
 void TotalEntitiesEaten::readXML(const std::string& fileName)
 {
-    const std::string path = userFolder() + fileName;
+    const std::string path = ProfileFile::pathOf(fileName);
     XmlDocument document;
     XmlElement root;
-    if (loadPlayerFile(document, path))
+    if (ProfileFile::load(document, fileName))
         root = document.rootElement();
 
     if (root.isValid()) {
@@ -134,16 +129,14 @@ bool TotalEntitiesEaten::writeXML(const std::string& fileName) const
         element.setInt("num", entry.second->count);
         root.addChild(element);
     }
-    XmlDocument document;
-    document.setRootElement(root);
-    return document.saveFile(userFolder() + fileName);
+    return ProfileFile::save(root, fileName);
 }
 
 void TotalEntitiesEaten::save() const
 {
-    Profiles* profiles = Profiles::getInstance();
-    if (profiles->hasActiveProfile())
-        writeXML(Profiles::getEatenFileName(profiles->getActiveProfile()) + ".xml");
+    const std::string fileName = kEatenFile.activeFile();
+    if (!fileName.empty())
+        writeXML(fileName + ".xml");
 }
 
 void TotalEntitiesEaten::saveAs(const std::string& fileName) const

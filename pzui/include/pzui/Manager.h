@@ -35,7 +35,8 @@ class Manager {
 public:
     // Everything the GUI library calls in the game: for each update, event and shutdown, and for
     // the library objects that act on the game's data. Game start-up fills it before the first
-    // getInstance; an empty member is skipped (a query answers false, 0, empty or null).
+    // getInstance; an empty member is skipped (a query then answers false, 0, empty or null unless
+    // its comment says otherwise).
     struct Services {
         // Update steps 2, 17 and 20, and the event hook that sees every event last.
         std::function<void()> updateSplashAds;
