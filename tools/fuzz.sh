@@ -16,6 +16,7 @@ shift || true
 parallel="${ZOLVANE_FUZZ_PARALLEL:-2}"
 
 build=build/fuzz
+mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZOLVANE_FUZZ=ON -DZOLVANE_TESTS=ON > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target fuzzers -- -j "${ZOLVANE_BUILD_JOBS:-$(nproc)}"

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/fuzz
+mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZOLVANE_FUZZ=ON -DZOLVANE_TESTS=ON > "$build.configure.log" || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target reader_tests -- -j "${ZOLVANE_BUILD_JOBS:-$(nproc)}"
