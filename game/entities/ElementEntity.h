@@ -94,6 +94,8 @@ public:
     void setWorld(const std::shared_ptr<b2World>& world, const std::shared_ptr<Element>& self) override;
     void createBody() override;
     void setTreeNode(QuadTree* node) override { m_treeNode = node; }
+    // A record holding a position, speed, angle, scale or area that is not finite or beyond a
+    // level's range is skipped whole, with one log line.
     void readXML(XmlElement& element) override;
     void writeXML(XmlElement& element) const override;
     // The definition name is read by the layer; this reads the rest of the instance record.
