@@ -13,4 +13,5 @@ public:
 
     virtual void playHurt(ElementEntity&) {}
     virtual void playDie(ElementEntity&) {}
+    virtual void playYumYum(bool full) { (void)full; }
 };

@@ -201,6 +201,8 @@ public:
     bool hasSecondColour() const { return m_hasSecondColour; }
     // The colour times the base colour, channel by channel; the second one times the colour.
     Colour getEffectiveColour() const;
+    void createColourModifier();
+    EntityColourModifier* getColourModifier() const { return m_colourModifier.get(); }
     Colour getEffectiveSecondColour() const;
     void getEffectiveColourParts(float& r, float& g, float& b, float& a) const;
     // The name shown to the player: the string table's text of the key.
@@ -549,6 +551,12 @@ public:
     const TurnFlip& getTurnFlip2() const { return m_turnFlip2; }
     void createContactWatcher();
     ContactWatcher* getContactWatcher() const { return m_contactWatcher.get(); }
+    void createMassBooster();
+    MassBooster* getMassBooster() const { return m_massBooster.get(); }
+    void createOnGround();
+    EntityOnGround* getOnGround() const { return m_onGround.get(); }
+    void createRepulsor();
+    EntityRepulsor* getRepulsor() const { return m_repulsor.get(); }
     void setSteerFlag(bool flag) { m_steerFlag = flag; }
     // Fin steering: the creature keeps to its facing and feels sideways drag.
     bool getSteerFlag() const { return m_steerFlag; }
