@@ -48,7 +48,7 @@ void MassBooster::update(ElementEntity& entity)
 
     if (m_pinnedTimer > kPinnedDelay) {
         m_factor += kGrowthPerUpdate;
-        // A body already heavier than the target is never boosted; a zero mass is not divided by.
+        // A body already heavier than the target is never boosted.
         const double towardTarget = m_baseMass > 0.0 ? std::clamp(kTargetMass / m_baseMass, 1.0, 1000000.0) : 1.0;
         m_factor = std::clamp(m_factor, 1.0, towardTarget);
         m_factor = std::clamp(m_factor, 1.0, kMaxFactor);
@@ -58,8 +58,9 @@ void MassBooster::update(ElementEntity& entity)
             m_factor = 1.0;
     }
 
+    // Without a captured mass there is nothing to scale, and Box2D would turn a zero into one.
     const double mass = m_baseMass * m_factor;
-    if (std::fabs(body->GetMass() - mass) > 1e-7) {
+    if (m_baseMass > 0.0 && std::fabs(body->GetMass() - mass) > 1e-7) {
         b2MassData data;
         data.mass = static_cast<float>(mass);
         data.center = body->GetLocalCenter();
