@@ -3,6 +3,10 @@
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Profiles.h"
 #include "game/app/startup/GameStartup.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/EntityAICategories.h"
 #include "pzui/Manager.h"
 #include "pzui/Utilities.h"
 
@@ -120,6 +124,33 @@ void shutdownAfterFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(shutdownAfterFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The entity catalogue built afresh in a started game, as start-up builds it: every definition,
+// the geometry overrides, the natural sizes of skeleton-drawn kinds, the edible kinds and the
+// resolved rules.
+void catalogueBuild(benchmark::State& state)
+{
+    DataHome home;
+    if (!startToFirstFrame()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        ElementEntityDefs::deleteInstance();
+        EatenEntityDefs::deleteInstance();
+        EntityAICategories::deleteInstance();
+        const Clock::time_point begin = Clock::now();
+        const ElementEntityDefs* catalogue = ElementEntityDefs::getInstance();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        state.counters["definitions"] = catalogue->getDefinitionCount();
+        int skeletonDrawn = 0;
+        for (const auto& definition : catalogue->getDefinitions())
+            skeletonDrawn += definition.second->getSkeleton() != nullptr;
+        state.counters["skeletonDrawn"] = skeletonDrawn;
+    }
+    shutdownGame();
+}
+BENCHMARK(catalogueBuild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -69,3 +69,6 @@ std::shared_ptr<EatenEntityDef> EatenEntityDefs::getDefinition(int index) const
         return nullptr;
     return m_definitions[static_cast<size_t>(index)];
 }
+
+// Swaying plants have no grid to build yet.
+void EatenEntityDefs::createPlantSwayGrids() {}

@@ -30,6 +30,9 @@ public:
     // (later calls do nothing).
     void buildDefinitions();
 
+    // Each kind's swaying plant builds its grid, in index order, for the gallery.
+    void createPlantSwayGrids();
+
     // Empty when the index is negative or not less than the number of kinds.
     std::shared_ptr<EatenEntityDef> getDefinition(int index) const;
     int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }

@@ -7,23 +7,48 @@
 class ElementEntity;
 
 // The registry of named entity definitions: prototype entities from which every creature and
-// object of a level is copied. Creating it builds the catalogue and then completes it (the edible
-// kinds are numbered). Main thread only.
+// object of a level is copied. Creating it builds the whole built-in catalogue with its four
+// builders, reads the geometry overrides between the second builder's new entries and its copies,
+// then completes the catalogue: the edible kinds are numbered and every prototype's rule and
+// controller targets become type ids. Main thread only.
 class ElementEntityDefs {
 public:
     // Created, with the whole catalogue, on first use.
     static ElementEntityDefs* getInstance();
     // Releases the registry's share of every prototype; nothing when there is no instance.
     static void deleteInstance();
+    static bool hasInstance() { return s_instance != nullptr; }
 
     // The prototype registered under exactly that name, or empty. Callers copy it and never change it.
     std::shared_ptr<ElementEntity> getDefinition(const std::string& name) const;
-    // Files a finished prototype under its name, replacing one of the same name.
-    void registerDefinition(const std::shared_ptr<ElementEntity>& prototype);
-    // Once every prototype exists: the type names of every prototype's rules become type ids, and
-    // the type of "shark" becomes the player type the rules' summary flag looks for.
-    void finalizeDefinitions();
+    // The same as a plain pointer, owned by the registry; null when absent.
+    ElementEntity* getDefinitionPointer(const std::string& name) const;
+    // Files a finished prototype under its current name, replacing one of the same name.
+    void addDefinition(const std::shared_ptr<ElementEntity>& prototype);
+    // addDefinition by another name.
+    void registerDefinition(const std::shared_ptr<ElementEntity>& prototype) { addDefinition(prototype); }
     int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }
+    // Every prototype by name, in name order.
+    const std::map<std::string, std::shared_ptr<ElementEntity>>& getDefinitions() const { return m_definitions; }
+
+    // Every rule's and every controller filter's type name becomes a type id (names no
+    // definition bears stay -1), and the type of "shark" becomes the player type.
+    void finalizeDefinitions();
+    // Each prototype with a skeleton gets its skeleton instance, in name order.
+    void createSkeletonInstances();
+    // Each swaying plant builds its grid, in name order.
+    void createPlantSwayGrids();
+
+    // The geometry overrides of "entityintersections.xml" in the editable folder, applied to every
+    // registered prototype (whose three shape sets are emptied first, even without a file).
+    void loadEntityIntersections();
+    // The same from another file.
+    void loadEntityIntersectionsFrom(const std::string& path);
+
+    // The settings every player creature shares: rules, steering controller, components.
+    void setupPlayerCreature(const std::shared_ptr<ElementEntity>& creature);
+
+    const std::string& getIntersectionsXmlPath() const { return m_intersectionsXmlPath; }
 
     ElementEntityDefs(const ElementEntityDefs&) = delete;
     ElementEntityDefs& operator=(const ElementEntityDefs&) = delete;
@@ -32,8 +57,21 @@ private:
     ElementEntityDefs();
     ~ElementEntityDefs();
 
+    // The four builders, run by the constructor in this order.
+    void addPlayerAndCreatureDefinitions();
+    // The people, creatures, vessels, aircraft and projectiles after the player creatures.
+    void addCreatureDefinitions();
+    void addBaseDefinitions();
+    void addLevelVariants1();
+    void addLevelVariants2();
     void completeCatalogue();
+    // Every kind drawn by a skeleton measures its natural size from it, with the skeletons'
+    // picture sheets loaded for the while.
+    void measureNaturalSizes();
 
+    std::string m_intersectionsXmlPath;
+    // Stored for the binary twin of the overrides, which nothing reads.
+    std::string m_intersectionsBinPath;
     std::map<std::string, std::shared_ptr<ElementEntity>> m_definitions;
 
     static ElementEntityDefs* s_instance;

@@ -80,9 +80,7 @@ void ElementEntity::readXML(XmlElement& element)
     setArea(area);
     setDisplayedArea(area);
     onSizeChanged();
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
     // A block the record lacks keeps the prototype's.
     if (XmlElement child = childNamed(element, kBlockNames[kMoveDirectionBlock]); child.isValid()) {
         m_moveDirectionVars = std::make_shared<ContVarMoveDirection>();

@@ -1,5 +1,7 @@
 #include "game/world/Element.h"
 
+#include "pzui/XmlElement.h"
+
 Element::~Element() = default;
 
 std::string Element::getDebugName() const
@@ -41,6 +43,13 @@ int Element::reservedQuery() const
 void Element::readXML(XmlElement&) {}
 
 void Element::writeXML(XmlElement&) const {}
+
+void Element::readPriorityXML(const XmlElement& element)
+{
+    int priority = getPriority();
+    element.getInt("priority", priority);
+    setPriority(priority);
+}
 
 bool Element::readBinary(BinaryReader&, int)
 {

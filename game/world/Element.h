@@ -110,6 +110,9 @@ public:
 protected:
     Element& operator=(const Element& other) = default;
 
+    // The priority that closes most elements' XML records; the current one stays when it is absent.
+    void readPriorityXML(const XmlElement& element);
+
 private:
     int m_priority = 0;
 };

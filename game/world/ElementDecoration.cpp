@@ -245,9 +245,7 @@ void ElementDecoration::readXML(XmlElement& element)
     element.getDouble("width", m_width);
     element.getDouble("height", m_height);
     m_radius = 0.5 * std::sqrt(m_width * m_width + m_height * m_height);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementDecoration::writeXML(XmlElement& element) const

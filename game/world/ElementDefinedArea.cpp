@@ -52,32 +52,19 @@ Vector2 ElementDefinedArea::getRandomPoint() const
 void ElementDefinedArea::readXML(XmlElement& element)
 {
     element.getString("name", m_name);
-    m_centre = Vector2();
-    element.getDouble("posx", m_centre.x);
-    element.getDouble("posy", m_centre.y);
-    double width = 10.0;
-    double height = 10.0;
-    element.getDouble("width", width);
-    element.getDouble("height", height);
-    setWidth(width);
-    setHeight(height);
+    readRectangleXML(element);
     element.resetIteration();
     XmlElement shapes = element.nextChildElement("shapes");
     element.resetIteration();
     if (shapes.isValid())
         m_shapes->readXML(shapes, true);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementDefinedArea::writeXML(XmlElement& element) const
 {
     element.setString("name", m_name);
-    element.setDouble("posx", m_centre.x);
-    element.setDouble("posy", m_centre.y);
-    element.setDouble("width", m_width);
-    element.setDouble("height", m_height);
+    writeRectangleXML(element);
     if (m_shapes) {
         XmlElement shapes("shapes");
         m_shapes->writeXML(shapes);

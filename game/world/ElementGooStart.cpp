@@ -77,9 +77,7 @@ void ElementGooStart::readXML(XmlElement& element)
     element.getBool("multiplayer2", m_multiPlayer2);
     m_entityType = kDolphin;
     element.getInt("entitytype", m_entityType);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementGooStart::writeXML(XmlElement& element) const

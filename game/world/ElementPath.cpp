@@ -81,32 +81,19 @@ std::string ElementPath::getPathCode() const
 void ElementPath::readXML(XmlElement& element)
 {
     element.getString("name", m_name);
-    m_centre = Vector2();
-    element.getDouble("posx", m_centre.x);
-    element.getDouble("posy", m_centre.y);
-    double width = 10.0;
-    double height = 10.0;
-    element.getDouble("width", width);
-    element.getDouble("height", height);
-    setWidth(width);
-    setHeight(height);
+    readRectangleXML(element);
     element.resetIteration();
     XmlElement path = element.nextChildElement("path");
     element.resetIteration();
     if (path.isValid())
         m_path->readXML(path);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementPath::writeXML(XmlElement& element) const
 {
     element.setString("name", m_name);
-    element.setDouble("posx", m_centre.x);
-    element.setDouble("posy", m_centre.y);
-    element.setDouble("width", m_width);
-    element.setDouble("height", m_height);
+    writeRectangleXML(element);
     XmlElement path("path");
     m_path->writeXML(path);
     element.addChild(path);

@@ -117,13 +117,7 @@ std::string ElementWall::wallTypeName(int type)
 
 void ElementWall::readXML(XmlElement& element)
 {
-    m_centre = Vector2();
-    element.getDouble("posx", m_centre.x);
-    element.getDouble("posy", m_centre.y);
-    m_width = 10.0;
-    m_height = 10.0;
-    element.getDouble("width", m_width);
-    element.getDouble("height", m_height);
+    readRectangleXML(element);
     std::string typeName;
     element.getString("walltype", typeName);
     const int type = wallTypeFromName(typeName);
@@ -134,17 +128,12 @@ void ElementWall::readXML(XmlElement& element)
     element.resetIteration();
     if (shapes.isValid())
         m_shapes->readXML(shapes, true);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementWall::writeXML(XmlElement& element) const
 {
-    element.setDouble("posx", m_centre.x);
-    element.setDouble("posy", m_centre.y);
-    element.setDouble("width", m_width);
-    element.setDouble("height", m_height);
+    writeRectangleXML(element);
     element.setString("walltype", wallTypeName(m_wallType));
     if (m_shapes) {
         XmlElement shapes("shapes");

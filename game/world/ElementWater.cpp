@@ -78,33 +78,20 @@ void ElementWater::setCorner2(const Vector2& offset)
 void ElementWater::readXML(XmlElement& element)
 {
     element.getString("name", m_name);
-    m_centre = Vector2();
-    element.getDouble("posx", m_centre.x);
-    element.getDouble("posy", m_centre.y);
-    double width = 10.0;
-    double height = 10.0;
-    element.getDouble("width", width);
-    element.getDouble("height", height);
-    setWidth(width);
-    setHeight(height);
+    readRectangleXML(element);
     m_corner1 = Vector2();
     m_corner2 = Vector2();
     element.getDouble("x1", m_corner1.x);
     element.getDouble("y1", m_corner1.y);
     element.getDouble("x2", m_corner2.x);
     element.getDouble("y2", m_corner2.y);
-    int priority = getPriority();
-    element.getInt("priority", priority);
-    setPriority(priority);
+    readPriorityXML(element);
 }
 
 void ElementWater::writeXML(XmlElement& element) const
 {
     element.setString("name", m_name);
-    element.setDouble("posx", m_centre.x);
-    element.setDouble("posy", m_centre.y);
-    element.setDouble("width", m_width);
-    element.setDouble("height", m_height);
+    writeRectangleXML(element);
     element.setDouble("x1", m_corner1.x);
     element.setDouble("y1", m_corner1.y);
     element.setDouble("x2", m_corner2.x);

@@ -29,6 +29,11 @@ protected:
     RectangleElement() = default;
     RectangleElement(const RectangleElement& other) = default;
 
+    // The centre and size with which every rectangle's XML record starts; a record without a size
+    // is 10 by 10.
+    void readRectangleXML(const XmlElement& element);
+    void writeRectangleXML(XmlElement& element) const;
+
     Vector2 m_centre;
     double m_width = 50.0;
     double m_height = 50.0;

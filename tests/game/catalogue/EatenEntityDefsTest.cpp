@@ -1,5 +1,5 @@
-#include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/EatenEntityDef.h"
 #include "game/entities/ElementEntity.h"
 
 #include <gtest/gtest.h>
