@@ -201,10 +201,11 @@ public:
     bool hasSecondColour() const { return m_hasSecondColour; }
     // The colour times the base colour, channel by channel; the second one times the colour.
     Colour getEffectiveColour() const;
-    void createColourModifier();
-    EntityColourModifier* getColourModifier() const { return m_colourModifier.get(); }
     Colour getEffectiveSecondColour() const;
     void getEffectiveColourParts(float& r, float& g, float& b, float& a) const;
+    // Meals tint the creature for a while through it.
+    void createColourModifier();
+    EntityColourModifier* getColourModifier() const { return m_colourModifier.get(); }
     // The name shown to the player: the string table's text of the key.
     void setDisplayNameKey(const std::string& key);
     const std::string& getDisplayName() const { return m_displayName; }
