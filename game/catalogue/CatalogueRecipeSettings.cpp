@@ -667,6 +667,17 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::PositionHistory:
         entity.createPositionHistory();
         break;
+    case Op::Repulsor:
+        entity.createRepulsor();
+        break;
+    // The catalogue's tables call the mass booster the mouth state and the meal tracker the aim
+    // point; a player creature gets both, in this order.
+    case Op::MouthState:
+        entity.createMassBooster();
+        break;
+    case Op::AimPoint:
+        entity.createMealTracker();
+        break;
     case Op::SwimBiteAnim:
         entity.createSwimBiteAnim();
         break;
@@ -715,9 +726,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::AirBubbleRates:
     case Op::AirBubbleLifetimeRange:
     case Op::BloodImage:
-    case Op::Repulsor:
-    case Op::MouthState:
-    case Op::AimPoint:
     case Op::PlantSway:
         leaveForLater();
         break;

@@ -205,6 +205,9 @@ public:
     Colour getEffectiveColour() const;
     Colour getEffectiveSecondColour() const;
     void getEffectiveColourParts(float& r, float& g, float& b, float& a) const;
+    // Meals tint the creature for a while through it.
+    void createColourModifier();
+    EntityColourModifier* getColourModifier() const { return m_colourModifier.get(); }
     // The name shown to the player: the string table's text of the key.
     void setDisplayNameKey(const std::string& key);
     const std::string& getDisplayName() const { return m_displayName; }
@@ -555,6 +558,12 @@ public:
     const TurnFlip& getTurnFlip2() const { return m_turnFlip2; }
     void createContactWatcher();
     ContactWatcher* getContactWatcher() const { return m_contactWatcher.get(); }
+    void createMassBooster();
+    MassBooster* getMassBooster() const { return m_massBooster.get(); }
+    void createOnGround();
+    EntityOnGround* getOnGround() const { return m_onGround.get(); }
+    void createRepulsor();
+    EntityRepulsor* getRepulsor() const { return m_repulsor.get(); }
     void setSteerFlag(bool flag) { m_steerFlag = flag; }
     // Fin steering: the creature keeps to its facing and feels sideways drag.
     bool getSteerFlag() const { return m_steerFlag; }

@@ -155,6 +155,9 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesTakeTheirOwnAndTheSharedSettings)
         EXPECT_DOUBLE_EQ(player.getControlParam(), 140.0);
         EXPECT_FLOAT_EQ(player.getWaterLinearDamping(), 1.5f);
         EXPECT_NE(player.getPositionHistory(), nullptr);
+        EXPECT_NE(player.getMassBooster(), nullptr);
+        EXPECT_NE(player.getMealTracker(), nullptr);
+        EXPECT_EQ(player.getRepulsor(), nullptr);
         ASSERT_EQ(player.getBuoyancyPointCount(), 1);
         EXPECT_TRUE(player.getBuoyancyPoint(0).atCentre);
         EXPECT_DOUBLE_EQ(player.getBuoyancyPoint(0).airForce, 3500.0);
