@@ -515,6 +515,15 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::SteerFlag2:
         entity.setSteerFlag2(b(0));
         break;
+    case Op::AnimBlendTime:
+        entity.setAnimBlendTime(n(0));
+        break;
+    case Op::EatSoundFlag:
+        entity.setEatSoundFlag(b(0));
+        break;
+    case Op::ScriptDamageFlag:
+        entity.setScriptDamageFlag(b(0));
+        break;
     case Op::SteerFlagA:
         entity.setSteerFlagA(b(0));
         break;
@@ -718,9 +727,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     }
     // What the entity or its components do not offer yet. The tables keep the arguments; connecting
     // one means giving it a case of its own above.
-    case Op::AnimBlendTime:
-    case Op::ScriptDamageFlag:
-    case Op::EatSoundFlag:
     case Op::AirBubbleBoneName:
     case Op::AirBubbleOffset:
     case Op::AirBubbleRates:

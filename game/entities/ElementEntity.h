@@ -568,6 +568,14 @@ public:
     // Fin steering: the creature keeps to its facing and feels sideways drag.
     bool getSteerFlag() const { return m_steerFlag; }
     void setSteerFlag2(bool flag) { m_steerFlag2 = flag; }
+    // Kept for level scripts and the catalogue, and copied from the prototype: the blend into the
+    // default animation, whether eating makes its sound, and whether scripts may hurt the entity.
+    void setAnimBlendTime(double seconds) { m_animBlendTime = seconds; }
+    double getAnimBlendTime() const { return m_animBlendTime; }
+    void setEatSoundFlag(bool flag) { m_eatSoundFlag = flag; }
+    bool getEatSoundFlag() const { return m_eatSoundFlag; }
+    void setScriptDamageFlag(bool flag) { m_scriptDamageFlag = flag; }
+    bool getScriptDamageFlag() const { return m_scriptDamageFlag; }
     void setSteerParamA(double value) { m_steerParamA = value; }
     double getSteerParamA() const { return m_steerParamA; }
     void setSteerParamB(double value) { m_steerParamB = value; }
@@ -944,6 +952,9 @@ private:
     // Steering and turning.
     bool m_steerFlag = false;
     bool m_steerFlag2 = false;
+    double m_animBlendTime = 1.0;
+    bool m_eatSoundFlag = false;
+    bool m_scriptDamageFlag = false;
     double m_steerParamA = 1.5;
     double m_steerParamB = 1.0;
     double m_steerSpeedLimit = 360.0;

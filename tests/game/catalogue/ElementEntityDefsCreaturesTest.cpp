@@ -145,6 +145,10 @@ TEST_F(ElementEntityDefsCreaturesTest, OneRowOfEachGroupReadsBackInFull)
     EXPECT_EQ(phytoplankton.getSecondColour(), Colour("e3eeac"));
     expectPoints(phytoplankton, {{true, 0, 0, 3500, 0}});
     EXPECT_FALSE(entry("jellyfish_base").getSteerFlag());
+    EXPECT_TRUE(entry("jellyfish_base").getScriptDamageFlag());
+    EXPECT_FALSE(phytoplankton.getScriptDamageFlag());
+    EXPECT_EQ(entry("clam_base").getAnimBlendTime(), 0.3);
+    EXPECT_EQ(entry("phytoplankton2_base").getAnimBlendTime(), 1.0);
     EXPECT_TRUE(entry("plankton2_base").isUpright());
 
     EXPECT_NE(entry("swimmermale_base").getRepulsor(), nullptr);

@@ -75,6 +75,7 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesShareThePlayerTypeAndAreNoEdibleKin
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->getTypeId(), 0);
         EXPECT_TRUE(player->isPlayer());
+        EXPECT_TRUE(player->getEatSoundFlag());
         EXPECT_EQ(player->getEatenDefIndex(), -1);
         EXPECT_EQ(kindNames.count(name), 0u);
     }
