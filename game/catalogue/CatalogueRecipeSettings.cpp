@@ -1,6 +1,7 @@
 #include "game/catalogue/CatalogueRecipe.h"
 
 #include "game/catalogue/CatalogueNotation.h"
+#include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/BloodyMouth.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/Skeleton.h"
@@ -696,6 +697,26 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::AirBubbleEmitter:
         entity.createAirBubbleEmitter();
         break;
+    case Op::AirBubbleBoneName:
+        if (AirBubbleEmitter* bubbles = entity.getAirBubbleEmitter())
+            bubbles->setBoneName(t(0));
+        break;
+    case Op::AirBubbleOffset:
+        if (AirBubbleEmitter* bubbles = entity.getAirBubbleEmitter())
+            bubbles->setOffset(n(0), n(1));
+        break;
+    case Op::AirBubbleRates:
+        if (AirBubbleEmitter* bubbles = entity.getAirBubbleEmitter())
+            bubbles->setRates(n(0), n(1), n(2), n(3));
+        break;
+    case Op::AirBubbleLifetimeRange:
+        if (AirBubbleEmitter* bubbles = entity.getAirBubbleEmitter())
+            bubbles->setLifetimeRange(f(0), f(1));
+        break;
+    case Op::BloodImage:
+        if (BloodyMouth* mouth = entity.getBloodyMouth())
+            mouth->addBloodImage(t(0), t(1), t(2));
+        break;
     case Op::SoundSet:
         entity.createSoundSet();
         break;
@@ -727,11 +748,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     }
     // What the entity or its components do not offer yet. The tables keep the arguments; connecting
     // one means giving it a case of its own above.
-    case Op::AirBubbleBoneName:
-    case Op::AirBubbleOffset:
-    case Op::AirBubbleRates:
-    case Op::AirBubbleLifetimeRange:
-    case Op::BloodImage:
     case Op::PlantSway:
         leaveForLater();
         break;

@@ -5,10 +5,20 @@
 
 class BoneImage;
 class ElementEntity;
+class ImageMapCellRef;
 class Matrix2x3f;
+
+// A blood picture drawn between two named bones, for mouths whose teeth bleed too.
+struct BloodImage {
+    std::string boneName1;
+    std::string boneName2;
+    // Not owned; null when the cell is unknown.
+    ImageMapCellRef* image = nullptr;
+};
 
 // The blood drawn around a creature's mouth after a meal, on its jaw bones. So far it keeps the
 // joints and images it stains and the blood it holds, and neither fades nor draws.
+
 class BloodyMouth {
 public:
     BloodyMouth() = default;
@@ -24,6 +34,9 @@ public:
         m_upperImage = upperImage;
         m_lowerImage = lowerImage;
     }
+    // The cell is looked up by name now; an unknown one keeps the entry without a picture.
+    void addBloodImage(const std::string& boneName1, const std::string& boneName2, const std::string& cellName);
+    const std::vector<BloodImage>& getBloodImages() const { return m_bloodImages; }
     void addBlood(double amount) { m_blood += amount; }
     double getBlood() const { return m_blood; }
     const std::string& getUpperJaw() const { return m_upperJaw; }
@@ -39,5 +52,6 @@ private:
     std::string m_lowerJaw;
     std::string m_upperImage;
     std::string m_lowerImage;
+    std::vector<BloodImage> m_bloodImages;
     double m_blood = 0.0;
 };

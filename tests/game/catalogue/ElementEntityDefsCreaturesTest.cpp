@@ -1,6 +1,7 @@
 #include "CatalogueFixture.h"
 
 #include "game/catalogue/EatenEntityDef.h"
+#include "game/effects/AirBubbleEmitter.h"
 #include "game/entities/BuoyancyPoint.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/Skeleton.h"
@@ -201,6 +202,28 @@ TEST_F(ElementEntityDefsCreaturesTest, OneRowOfEachGroupReadsBackInFull)
     }
     EXPECT_EQ(entry("torpedo_kill").getSecondColour(), entry("torpedo_base").getSecondColour());
     EXPECT_NE(entry("torpedo_kill").getTypeId(), entry("torpedo_base").getTypeId());
+}
+
+TEST_F(ElementEntityDefsCreaturesTest, BubbleTrailsComeFromABoneOrAPointAtTheirGroupsRates)
+{
+    const AirBubbleEmitter* narwhal = entry("narwhal_base").getAirBubbleEmitter();
+    ASSERT_NE(narwhal, nullptr);
+    EXPECT_FALSE(narwhal->usesOffset());
+    EXPECT_EQ(narwhal->getBoneName(), "airbubble");
+    EXPECT_EQ(narwhal->getAirRate(), 0.003);
+    EXPECT_EQ(narwhal->getBurstDelay(), 5.0);
+
+    // "instead of" replaces the group's rates.
+    const AirBubbleEmitter* scuba = entry("scuba_base").getAirBubbleEmitter();
+    ASSERT_NE(scuba, nullptr);
+    EXPECT_EQ(scuba->getAirRate(), 0.03);
+    EXPECT_EQ(scuba->getTricklePeriod(), 200.0);
+
+    const AirBubbleEmitter* submarine = entry("personalsubmarine_base").getAirBubbleEmitter();
+    ASSERT_NE(submarine, nullptr);
+    EXPECT_TRUE(submarine->usesOffset());
+    EXPECT_EQ(submarine->getOffset().x, 0.4);
+    EXPECT_EQ(submarine->getOffset().y, -0.175);
 }
 
 } // namespace

@@ -137,9 +137,10 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesTakeTheirOwnAndTheSharedSettings)
         const char* colour;
         const char* upperJaw;
         int eyeOutlinePoints;
+        std::size_t bloodImages;
     };
     const Expected players[] = {
-        {"shark", "becada", "jaw_top", 8}, {"dolphin", "52add9", "jaw_top", 8}, {"goldfish", "f38515", "", 15}};
+        {"shark", "becada", "jaw_top", 8, 0}, {"dolphin", "52add9", "jaw_top", 8, 0}, {"goldfish", "f38515", "", 15, 2}};
     ElementEntityDefs* catalogue = ElementEntityDefs::getInstance();
     for (const Expected& expected : players) {
         SCOPED_TRACE(expected.name);
@@ -148,6 +149,7 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesTakeTheirOwnAndTheSharedSettings)
         EXPECT_EQ(player.getBaseColour(), Colour(expected.colour));
         ASSERT_NE(player.getBloodyMouth(), nullptr);
         EXPECT_EQ(player.getBloodyMouth()->getUpperJaw(), expected.upperJaw);
+        EXPECT_EQ(player.getBloodyMouth()->getBloodImages().size(), expected.bloodImages);
         ASSERT_NE(player.getEyes(), nullptr);
         EXPECT_EQ(player.getEyes()->getOutlinePointCount(), expected.eyeOutlinePoints);
         EXPECT_FALSE(player.ignoresEdges());
