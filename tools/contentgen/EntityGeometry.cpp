@@ -291,6 +291,51 @@ bool jawHinge(const ElementEntity& entity, double& x, double& y)
     return false;
 }
 
+// A hoop seen from the side: a long figure open through its middle across its short axis, closed on
+// both sides, for more than half its breadth. What passes through crosses its thin sides, so its body
+// is the rim at both ends of the long axis only, each circle as thick as the rim is there.
+void findRims(const Mask& mask, int x0, int y0, int x1, int y1, EntityGeometry& out)
+{
+    const bool upright = y1 - y0 > x1 - x0;
+    const int midX = (x0 + x1) / 2;
+    const int midY = (y0 + y1) / 2;
+    const int breadth = upright ? x1 - x0 + 1 : y1 - y0 + 1;
+    // One stretch open through the centre, with the rim covered on both sides of it.
+    auto covered = [&](int i) { return mask.at(upright ? x0 + i : midX, upright ? midY : y0 + i); };
+    int openFrom = breadth / 2;
+    int openTo = breadth / 2;
+    if (covered(openFrom))
+        return;
+    while (openFrom > 0 && !covered(openFrom - 1))
+        --openFrom;
+    while (openTo < breadth - 1 && !covered(openTo + 1))
+        ++openTo;
+    const int length = upright ? y1 - y0 + 1 : x1 - x0 + 1;
+    if (openFrom == 0 || openTo == breadth - 1 || 2 * (openTo - openFrom + 1) <= breadth || 2 * length < 3 * breadth)
+        return;
+    // Rim thickness where the long axis meets the figure, from each end inwards.
+    auto thickness = [&](int from, int step) {
+        int run = 0;
+        for (int i = 0; i < length / 2 && mask.at(upright ? midX : from + step * i, upright ? from + step * i : midY);
+             ++i)
+            ++run;
+        return std::max(1, run);
+    };
+    const int first = thickness(upright ? y0 : x0, 1);
+    const int last = thickness(upright ? y1 : x1, -1);
+    const double w = out.naturalWidth;
+    const double halfW = mask.width() * 0.5;
+    const double halfH = mask.height() * 0.5;
+    out.rimRadius = 0.5 * std::max(first, last) / w;
+    if (upright) {
+        out.rimCentres = {{(midX + 0.5 - halfW) / w, (y0 + first * 0.5 - halfH) / w},
+                          {(midX + 0.5 - halfW) / w, (y1 + 1 - last * 0.5 - halfH) / w}};
+    } else {
+        out.rimCentres = {{(x0 + first * 0.5 - halfW) / w, (midY + 0.5 - halfH) / w},
+                          {(x1 + 1 - last * 0.5 - halfW) / w, (midY + 0.5 - halfH) / w}};
+    }
+}
+
 // Whether touching something with the mouth does more than bump for the kind or for any variant
 // copied from it (copies keep their base's type): only then does it need a mouth, and the
 // variants have none but the one they inherit.
@@ -322,6 +367,12 @@ void writePolygon(std::ostringstream& xml, const std::vector<GeometryPoint>& poi
     for (const GeometryPoint& p : points)
         xml << "        <p x=\"" << number(p.x) << "\" y=\"" << number(p.y) << "\"/>\n";
     xml << "      </shape>\n";
+}
+
+void writeCircle(std::ostringstream& xml, const GeometryPoint& centre, double radius)
+{
+    xml << "      <shape type=\"circle\" x=\"" << number(centre.x) << "\" y=\"" << number(centre.y) << "\" radius=\""
+        << number(radius) << "\"/>\n";
 }
 
 } // namespace
@@ -463,6 +514,7 @@ bool EntityGeometryMeasurer::measure(const std::string& name, EntityGeometry& ou
     }
     out.body = reduced(body, 8);
     out.stomach = centre;
+    findRims(mask, x0, y0, x1, y1, out);
 
     // The mouth is at the front (the figures face +x): at the jaw's height where there is a jaw,
     // at the head of an upright figure, else where the front of the body is.
@@ -528,13 +580,17 @@ std::string entityIntersectionsXml(const std::vector<EntityGeometry>& kinds)
             << number(kind.retLeft) << "\" rettop=\"" << number(kind.retTop) << "\" retright=\""
             << number(kind.retRight) << "\" retbottom=\"" << number(kind.retBottom) << "\" shadowtype=\"none\">\n";
         xml << "    <collisionshapes>\n";
-        writePolygon(xml, kind.body);
+        if (kind.rimCentres.empty())
+            writePolygon(xml, kind.body);
+        for (const GeometryPoint& rim : kind.rimCentres)
+            writeCircle(xml, rim, kind.rimRadius);
         xml << "    </collisionshapes>\n";
         if (kind.mouthRadius > 0.0) {
-            xml << "    <mouthshapes>\n      <shape type=\"circle\" x=\"" << number(kind.mouthCentre.x) << "\" y=\""
-                << number(kind.mouthCentre.y) << "\" radius=\"" << number(kind.mouthRadius) << "\"/>\n"
-                << "    </mouthshapes>\n";
+            xml << "    <mouthshapes>\n";
+            writeCircle(xml, kind.mouthCentre, kind.mouthRadius);
+            xml << "    </mouthshapes>\n";
         }
+
         xml << "    <helperarrowshapes>\n";
         writePolygon(xml, kind.outline);
         xml << "    </helperarrowshapes>\n  </entitydef>\n";

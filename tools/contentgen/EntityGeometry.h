@@ -30,6 +30,10 @@ struct EntityGeometry {
     double retBottom = 0.0;
     // Convex, at most eight corners, inside the drawn figure's hull.
     std::vector<GeometryPoint> body;
+    // For a ring (a hoop to pass through) the body is instead a circle at each end of its long
+    // axis, leaving the opening free.
+    std::vector<GeometryPoint> rimCentres;
+    double rimRadius = 0.0;
     // Circle at the mouth; radius 0 for a kind that does not bite.
     GeometryPoint mouthCentre;
     double mouthRadius = 0.0;

@@ -75,6 +75,14 @@ void polygon(Page& page, const std::vector<contentgen::GeometryPoint>& points, d
     }
 }
 
+std::vector<contentgen::GeometryPoint> circle(const contentgen::GeometryPoint& centre, double radius)
+{
+    std::vector<contentgen::GeometryPoint> points;
+    for (int i = 0; i < 24; ++i)
+        points.push_back({centre.x + radius * std::cos(i * 0.2618), centre.y + radius * std::sin(i * 0.2618)});
+    return points;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,14 +140,12 @@ int main(int argc, char** argv)
         }
         const double scale = kind.naturalWidth * fit;
         polygon(page, kind.outline, ox, oy, scale, kYellow);
-        polygon(page, kind.body, ox, oy, scale, kGreen);
-        if (kind.mouthRadius > 0.0) {
-            std::vector<contentgen::GeometryPoint> circle;
-            for (int i = 0; i < 24; ++i)
-                circle.push_back({kind.mouthCentre.x + kind.mouthRadius * std::cos(i * 0.2618),
-                                  kind.mouthCentre.y + kind.mouthRadius * std::sin(i * 0.2618)});
-            polygon(page, circle, ox, oy, scale, kRed);
-        }
+        if (kind.rimCentres.empty())
+            polygon(page, kind.body, ox, oy, scale, kGreen);
+        for (const auto& rim : kind.rimCentres)
+            polygon(page, circle(rim, kind.rimRadius), ox, oy, scale, kGreen);
+        if (kind.mouthRadius > 0.0)
+            polygon(page, circle(kind.mouthCentre, kind.mouthRadius), ox, oy, scale, kRed);
         page.dot(ox + kind.mouthEntry.x * scale, oy + kind.mouthEntry.y * scale, kWhite);
         page.dot(ox + kind.stomach.x * scale, oy + kind.stomach.y * scale, kBlue);
     }
