@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with tests and benchmarks, and runs every test headless.
+# Installs what is missing, builds with tests and benchmarks, and runs every test headless; then
+# builds the readers of outside bytes with sanitizers, runs their tests and fuzzes each briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
@@ -10,8 +11,13 @@ export CCACHE_NOHASHDIR=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_TESTS=ON -DZOLVANE_BENCH=ON
 cmake --build build/test
 
-export SDL_VIDEODRIVER=dummy
-export SDL_RENDER_DRIVER=software
-export SDL_AUDIODRIVER=dummy
-cd build/test
-ctest --output-on-failure --timeout 300 -j "$(nproc)"
+(
+  export SDL_VIDEODRIVER=dummy
+  export SDL_RENDER_DRIVER=software
+  export SDL_AUDIODRIVER=dummy
+  cd build/test
+  ctest --output-on-failure --timeout 300 -j "$(nproc)"
+)
+
+tools/sanitize.sh
+tools/fuzz.sh "${ZOLVANE_FUZZ_SECONDS:-5}"

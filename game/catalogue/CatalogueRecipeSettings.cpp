@@ -667,6 +667,17 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::PositionHistory:
         entity.createPositionHistory();
         break;
+    case Op::Repulsor:
+        entity.createRepulsor();
+        break;
+    // The catalogue's tables call the mass booster the mouth state and the meal tracker the aim
+    // point; a player creature gets both, in this order.
+    case Op::MouthState:
+        entity.createMassBooster();
+        break;
+    case Op::AimPoint:
+        entity.createMealTracker();
+        break;
     case Op::SwimBiteAnim:
         entity.createSwimBiteAnim();
         break;
@@ -678,6 +689,9 @@ void applySetting(ElementEntity& entity, const Setting& setting)
         break;
     case Op::SoundSet:
         entity.createSoundSet();
+        break;
+    case Op::Eyes:
+        entity.createEyes(static_cast<int>(n(0)));
         break;
     case Op::ClearRules:
         entity.createInteractionRules();
@@ -712,10 +726,6 @@ void applySetting(ElementEntity& entity, const Setting& setting)
     case Op::AirBubbleRates:
     case Op::AirBubbleLifetimeRange:
     case Op::BloodImage:
-    case Op::Eyes:
-    case Op::Repulsor:
-    case Op::MouthState:
-    case Op::AimPoint:
     case Op::PlantSway:
         leaveForLater();
         break;

@@ -251,7 +251,7 @@ ElementEntity::ElementEntity(const ElementEntity& prototype)
     for (const std::unique_ptr<EntitySprite>& sprite : prototype.m_extraSprites)
         m_extraSprites.push_back(sprite->clone());
     if (m_swimBiteAnim)
-        m_swimBiteAnim->setEntity(this);
+        m_swimBiteAnim->setOwner(this);
     if (m_skeleton) {
         m_animState = std::make_unique<SkeletonAnimState>();
         if (m_skeletonInstance)
@@ -261,7 +261,7 @@ ElementEntity::ElementEntity(const ElementEntity& prototype)
         m_buoyancyPoints.push_back(std::make_unique<BuoyancyPoint>(*point));
     if (prototype.m_emitter) {
         m_emitter = std::make_shared<EntityEmitter>(*prototype.m_emitter);
-        m_emitter->setEntity(this);
+        m_emitter->setOwner(this);
     }
     if (prototype.m_moveDirectionVars)
         m_moveDirectionVars = std::make_shared<ContVarMoveDirection>(*prototype.m_moveDirectionVars);
@@ -373,7 +373,7 @@ void ElementEntity::setEmitter(const std::shared_ptr<EntityEmitter>& emitter)
 {
     m_emitter = emitter;
     if (m_emitter)
-        m_emitter->setEntity(this);
+        m_emitter->setOwner(this);
 }
 
 void ElementEntity::setSteerFlags(bool first, bool second)

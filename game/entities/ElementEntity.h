@@ -94,6 +94,8 @@ public:
     void setWorld(const std::shared_ptr<b2World>& world, const std::shared_ptr<Element>& self) override;
     void createBody() override;
     void setTreeNode(QuadTree* node) override { m_treeNode = node; }
+    // A record holding a position, speed, angle, scale or area that is not finite or beyond a
+    // level's range is skipped whole, with one log line.
     void readXML(XmlElement& element) override;
     void writeXML(XmlElement& element) const override;
     // The definition name is read by the layer; this reads the rest of the instance record.
@@ -203,6 +205,9 @@ public:
     Colour getEffectiveColour() const;
     Colour getEffectiveSecondColour() const;
     void getEffectiveColourParts(float& r, float& g, float& b, float& a) const;
+    // Meals tint the creature for a while through it.
+    void createColourModifier();
+    EntityColourModifier* getColourModifier() const { return m_colourModifier.get(); }
     // The name shown to the player: the string table's text of the key.
     void setDisplayNameKey(const std::string& key);
     const std::string& getDisplayName() const { return m_displayName; }
@@ -284,6 +289,10 @@ public:
     // The skeleton's pictures in drawing order, tinted by the colour, at the view's alpha, each
     // followed by its blood.
     void drawSkeleton(LayerView& view);
+    // A new eye of that built-in kind in place of the current one (an empty eye for an unknown
+    // kind); drawn over the skeleton on its "eyeball" bone.
+    void createEyes(int kind);
+    EntityEyeball* getEyes() const { return m_eyes.get(); }
     // The shadow picture or the darkened copy of the entity, by the shadow type.
     virtual void drawShadowKind(LayerView& view);
     // The display sprite (or the current extra sprite) in black, displaced; nothing for a creature
@@ -549,6 +558,12 @@ public:
     const TurnFlip& getTurnFlip2() const { return m_turnFlip2; }
     void createContactWatcher();
     ContactWatcher* getContactWatcher() const { return m_contactWatcher.get(); }
+    void createMassBooster();
+    MassBooster* getMassBooster() const { return m_massBooster.get(); }
+    void createOnGround();
+    EntityOnGround* getOnGround() const { return m_onGround.get(); }
+    void createRepulsor();
+    EntityRepulsor* getRepulsor() const { return m_repulsor.get(); }
     void setSteerFlag(bool flag) { m_steerFlag = flag; }
     // Fin steering: the creature keeps to its facing and feels sideways drag.
     bool getSteerFlag() const { return m_steerFlag; }
@@ -713,6 +728,8 @@ public:
     // their swallow, and a held opening.
     double getMouthTargetArea() const;
     void releaseBiteBlood();
+    // Told by the swim-bite jaws when they open after being closed.
+    virtual void onMouthOpened() {}
     // A finished meal's blood goes into the mouth and the bloody mouth.
     void addMouthBlood(const std::shared_ptr<ElementEntity>& swallowed);
     // A little of the mouth blood runs out every update.

@@ -1,6 +1,8 @@
 #include "game/entities/ElementEntity.h"
 
 #include "game/entities/BuoyancyPoint.h"
+#include "game/entities/EntityOnGround.h"
+#include "game/entities/EntityRepulsor.h"
 #include "game/entities/MassBooster.h"
 #include "game/entities/PositionHistory.h"
 #include "game/world/ElementEngine.h"
@@ -312,4 +314,21 @@ void ElementEntity::sampleShapePoints(const ShapeDefs* shapes, int n, std::vecto
         points.pop_back();
         normals.pop_back();
     }
+}
+
+void ElementEntity::createMassBooster()
+{
+    m_massBooster = std::make_unique<MassBooster>();
+    if (m_body)
+        m_massBooster->captureMass(*this);
+}
+
+void ElementEntity::createOnGround()
+{
+    m_onGround = std::make_unique<EntityOnGround>();
+}
+
+void ElementEntity::createRepulsor()
+{
+    m_repulsor = std::make_unique<EntityRepulsor>();
 }

@@ -155,6 +155,11 @@ void ElementEntity::drawSkeleton(LayerView& view)
         m_eyes->draw(*this, transform, alpha);
 }
 
+void ElementEntity::createEyes(int kind)
+{
+    m_eyes = EntityEyeball::createKind(kind);
+}
+
 void ElementEntity::drawSelfShadow(LayerView& view)
 {
     const float alpha = static_cast<float>(view.getAlpha() * m_shadowOpacity);
@@ -289,7 +294,7 @@ void ElementEntity::setNeededImages()
     if (m_skeleton)
         m_skeleton->markImagesNeeded();
     if (m_eyes)
-        m_eyes->markImagesNeeded();
+        m_eyes->markPicturesNeeded();
 }
 
 void ElementEntity::countImageMapUse(std::map<ImageMapCellRef*, int>& useCounts)

@@ -1,5 +1,6 @@
 #include "game/entities/ElementEntity.h"
 
+#include "game/entities/EntityColourModifier.h"
 #include "game/entities/EntitySprite.h"
 #include "game/play/LayerView.h"
 #include "pzui/AnimationDefs.h"
@@ -49,6 +50,11 @@ void ElementEntity::setSecondColour(const Colour& colour)
 {
     m_hasSecondColour = true;
     m_secondColour = colour;
+}
+
+void ElementEntity::createColourModifier()
+{
+    m_colourModifier = std::make_unique<EntityColourModifier>();
 }
 
 Colour ElementEntity::getEffectiveColour() const

@@ -28,6 +28,9 @@ namespace {
 enum Block { kMoveDirectionBlock, kPathFollowBlock, kRandomAreaBlock, kEmitterBlock, kBlockCount };
 const char* const kBlockNames[kBlockCount] = {"movedir", "pathfol", "randarea", "entemit"};
 
+// An area gives a width of its square root or so; the width must stay a usable length.
+constexpr double kLargestArea = LevelRecordState::kLargestNumber * LevelRecordState::kLargestNumber;
+
 // A child of that name, or an invalid handle; the element's iteration starts again afterwards.
 XmlElement childNamed(XmlElement& element, const char* name)
 {
@@ -54,15 +57,38 @@ void ElementEntity::readXML(XmlElement& element)
     Vector2 position;
     element.getDouble("posx", position.x);
     element.getDouble("posy", position.y);
+    Vector2 initialVelocity;
+    element.getDouble("initvelx", initialVelocity.x);
+    element.getDouble("initvely", initialVelocity.y);
+    double initialAngularVelocity = m_initialAngularVelocity;
+    element.getDouble("initangvel", initialAngularVelocity);
+    double angle = m_angle;
+    element.getDouble("angle", angle);
+    double scale = m_scale;
+    element.getDouble("scale", scale);
+    double area = 0.0;
+    element.getDouble("area", area);
+    // The text reader takes "inf" and "nan" as numbers; the physics world cannot hold them. Such a
+    // record is skipped whole, as a binary one would be.
+    const bool usable = LevelRecordState::isUsableNumber(position.x) && LevelRecordState::isUsableNumber(position.y) &&
+                        LevelRecordState::isUsableNumber(initialVelocity.x) &&
+                        LevelRecordState::isUsableNumber(initialVelocity.y) &&
+                        LevelRecordState::isUsableNumber(initialAngularVelocity) &&
+                        LevelRecordState::isUsableNumber(angle) && LevelRecordState::isUsableNumber(scale) &&
+                        std::isfinite(area) && std::fabs(area) <= kLargestArea;
+    if (!usable) {
+        KEngine::logMessage("%s", ("entity '" + m_name + "': a position, speed, angle, scale or area is not a "
+                                   "usable number; its record is skipped")
+                                      .c_str());
+        return;
+    }
     setPosition(position);
     element.getInt("tranlevs", m_tranLevs);
     element.getInt("special", m_special);
-    m_initialVelocity = Vector2();
-    element.getDouble("initvelx", m_initialVelocity.x);
-    element.getDouble("initvely", m_initialVelocity.y);
-    element.getDouble("initangvel", m_initialAngularVelocity);
-    element.getDouble("angle", m_angle);
-    element.getDouble("scale", m_scale);
+    m_initialVelocity = initialVelocity;
+    m_initialAngularVelocity = initialAngularVelocity;
+    m_angle = angle;
+    m_scale = scale;
     element.getBool("flipy", m_flipY);
     element.getInt("clipleft", m_clipLeft);
     element.getInt("clipright", m_clipRight);
@@ -75,8 +101,6 @@ void ElementEntity::readXML(XmlElement& element)
     element.getFloat("b", colour.b);
     element.getFloat("a", colour.a);
     m_colour.set(colour.r, colour.g, colour.b, colour.a);
-    double area = 0.0;
-    element.getDouble("area", area);
     setArea(area);
     setDisplayedArea(area);
     onSizeChanged();
@@ -209,8 +233,7 @@ bool ElementEntity::readBinary(BinaryReader& reader, int version)
             return false;
         }
     }
-    // An area gives a width of its square root or so; the width must stay a usable length.
-    if (!std::isfinite(area) || std::fabs(area) > LevelRecordState::kLargestNumber * LevelRecordState::kLargestNumber) {
+    if (!std::isfinite(area) || std::fabs(area) > kLargestArea) {
         LevelRecordState::noteProblem("entity '" + m_name + "' has an area that is not a usable number");
         return false;
     }
@@ -297,7 +320,7 @@ void ElementEntity::onLevelLoaded(bool editing)
     if (editing)
         return;
     if (m_pathFollowVars && m_level) {
-        std::shared_ptr<ElementPath> path = findDefinedArea(m_level->getPaths(), m_pathFollowVars->getPathName());
+        std::shared_ptr<ElementPath> path = findNamedElement(m_level->getPaths(), m_pathFollowVars->getPathName());
         // Following needs a direction and a length to move by fractions of; fewer than two points
         // give neither.
         if (path && !(path->getPath() && path->getPath()->getLength() > 0.0)) {

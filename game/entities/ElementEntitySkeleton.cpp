@@ -80,7 +80,7 @@ void ElementEntity::setSwimBiteAnim(std::unique_ptr<SwimBiteAnim> animation)
 {
     m_swimBiteAnim = std::move(animation);
     if (m_swimBiteAnim)
-        m_swimBiteAnim->setEntity(this);
+        m_swimBiteAnim->setOwner(this);
 }
 
 void ElementEntity::createSwimBiteAnim()

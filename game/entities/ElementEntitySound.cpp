@@ -152,7 +152,7 @@ void ElementEntity::getSplashSoundVolumeAndPan(float& volume, float& pan) const
 void ElementEntity::playHurtSound()
 {
     if (m_soundSet) {
-        m_soundSet->playHurt(*this);
+        m_soundSet->playHurt();
         return;
     }
     if (!m_hurtSound)
@@ -166,7 +166,7 @@ void ElementEntity::playHurtSound()
 void ElementEntity::playEatenSound()
 {
     if (m_soundSet) {
-        m_soundSet->playDie(*this);
+        m_soundSet->playDie();
         return;
     }
     if (!m_eatenSound)

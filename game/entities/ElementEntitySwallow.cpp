@@ -6,6 +6,7 @@
 #include "game/effects/AirBubbleEngine.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
+#include "game/entities/EntityColourModifier.h"
 #include "game/entities/MealTracker.h"
 #include "game/entities/PositionHistory.h"
 #include "game/play/GameWindow.h"
@@ -69,6 +70,8 @@ void ElementEntity::eat(const std::shared_ptr<ElementEntity>& eaten, const std::
     eaten->destroyBody();
     m_swallowed.push_back(eaten);
     m_biteBlood += eaten->getBloodVolume();
+    if (m_colourModifier)
+        m_colourModifier->onEat(*this, *eaten);
     if (m_isPlayer)
         playPuff(*eaten, gameWindow);
     if (eaten->isPlayer() && gameWindow)

@@ -7,6 +7,7 @@
 #include "game/effects/WaterAreas.h"
 #include "game/entities/BuoyancyPoint.h"
 #include "game/entities/ContactWatcher.h"
+#include "game/entities/EntityColourModifier.h"
 #include "game/entities/EntityEmitter.h"
 #include "game/entities/EntityEyeball.h"
 #include "game/entities/EntityOnGround.h"
@@ -82,6 +83,12 @@ void ElementEntity::update()
         syncFromBody();
         updateBodyComponents();
     }
+    if (m_colourModifier) {
+        m_colourModifier->update(*this);
+        m_colour.r = static_cast<float>(m_colourModifier->getR());
+        m_colour.g = static_cast<float>(m_colourModifier->getG());
+        m_colour.b = static_cast<float>(m_colourModifier->getB());
+    }
     updateSwallowedList();
     updateControllers();
     if (m_activeController)
@@ -112,8 +119,20 @@ void ElementEntity::update()
 void ElementEntity::updateBodyComponents()
 {
     updateFlipAnimations();
+    if (m_positionHistory)
+        m_positionHistory->update(*this);
+    if (m_onGround)
+        m_onGround->update(*this);
     if (m_contactWatcher)
         m_contactWatcher->update(*this);
+    if (m_mealTracker)
+        m_mealTracker->update(*this);
+    if (m_massBooster)
+        m_massBooster->update(*this);
+    if (m_eyes)
+        m_eyes->update(*this);
+    if (m_repulsor)
+        m_repulsor->update(*this);
 }
 
 bool ElementEntity::updateInWater()

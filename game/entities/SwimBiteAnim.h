@@ -2,9 +2,9 @@
 
 class ElementEntity;
 
-// Opens and closes a creature's jaws with its swimming and its bites. So far it only knows its
-// entity: the swimming, idling and mouth requests of the entity's animation control reach it and
-// change nothing.
+// Turns a creature's wishes into its skeleton's animations: swimming and idling on the main
+// channel, the jaws on the override channel that moves only the mouth bones. Nothing happens for
+// an entity without an animation state and a skeleton instance.
 class SwimBiteAnim {
 public:
     SwimBiteAnim() = default;
@@ -12,19 +12,22 @@ public:
     SwimBiteAnim& operator=(const SwimBiteAnim&) = default;
     virtual ~SwimBiteAnim() = default;
 
-    // Not owned: the entity owns this animation.
-    void setEntity(ElementEntity* entity) { m_entity = entity; }
-    ElementEntity* getEntity() const { return m_entity; }
-
     // The jaw state of the animation of the creature this one replaces; null for none.
-    virtual void copyState(const SwimBiteAnim*) {}
+    virtual void copyState(const SwimBiteAnim* other);
+    // Not owned: the entity owns this animation.
+    virtual void setOwner(ElementEntity* owner) { m_owner = owner; }
+    ElementEntity* getOwner() const { return m_owner; }
     // Swimming or idling at an animation speed.
-    virtual void playSwim(double) {}
-    virtual void playIdle(double) {}
+    virtual void playSwim(double speed);
+    virtual void playIdle(double speed);
     // Jaws open for a meal of that share of the creature's area (-1 while it only talks).
-    virtual void openMouth(double, bool) {}
-    virtual void closeMouth() {}
+    virtual void openMouth(double amount, bool talking);
+    // Fades the jaws out; the first close once they are fully out lets the bite's blood go.
+    virtual void closeMouth();
+
+    bool isMouthOpen() const { return m_mouthOpen; }
 
 private:
-    ElementEntity* m_entity = nullptr;
+    ElementEntity* m_owner = nullptr;
+    bool m_mouthOpen = false;
 };

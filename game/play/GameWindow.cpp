@@ -4,11 +4,13 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/effects/ParticleEngine.h"
+#include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/TargetReticle.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
@@ -62,6 +64,7 @@ void GameWindow::addPlayerEntity(const std::shared_ptr<ElementEntity>& player)
     m_players.push_back(player);
     m_eatenCounts.push_back(0);
     m_injuryFlashes.push_back(0.0);
+    m_reticles.push_back(std::make_unique<TargetReticle>());
 }
 
 void GameWindow::clearPlayerEntities()
@@ -69,6 +72,7 @@ void GameWindow::clearPlayerEntities()
     m_players.clear();
     m_eatenCounts.clear();
     m_injuryFlashes.clear();
+    m_reticles.clear();
     m_specialEaten = 0;
 }
 
@@ -86,6 +90,20 @@ int GameWindow::getPlayerIndex(const ElementEntity* entity) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+TargetReticle* GameWindow::getPlayerReticle(const ElementEntity* entity) const
+{
+    const int index = getPlayerIndex(entity);
+    return index < 0 ? nullptr : m_reticles[static_cast<std::size_t>(index)].get();
+}
+
+void GameWindow::initPlayerSoundSets()
+{
+    for (const std::shared_ptr<ElementEntity>& player : m_players) {
+        if (CreatureSoundSet* voices = player->getSoundSet())
+            voices->initForDefinition(player.get(), player->getName());
+    }
 }
 
 Vector2 GameWindow::getNearestPlayerPos(const Vector2& point) const

@@ -14,6 +14,7 @@ class Level;
 class MultiLevelDef;
 class ParticleEngine;
 class ScriptScheduler;
+class TargetReticle;
 class TutArrowManager;
 
 // The screen that plays a level. Named "gamewindow"; start-up creates it hidden and adds it to the
@@ -52,6 +53,11 @@ public:
     std::shared_ptr<ElementEntity> getPlayer(int index) const;
     // -1 when the entity is no player creature.
     int getPlayerIndex(const ElementEntity* entity) const;
+    // The player's aiming reticle; null for an entity that is no player creature.
+    TargetReticle* getPlayerReticle(const ElementEntity* entity) const;
+    // Fills each player creature's voices by its definition name (a creature without a sound
+    // set is left alone), when a level or sub-level starts.
+    void initPlayerSoundSets();
     // The living player creature nearest to the point; with none alive, the point itself.
     Vector2 getNearestPlayerPos(const Vector2& point) const;
 
@@ -135,6 +141,7 @@ private:
     std::vector<std::shared_ptr<ElementEntity>> m_players;
     std::vector<int> m_eatenCounts;
     std::vector<double> m_injuryFlashes;
+    std::vector<std::unique_ptr<TargetReticle>> m_reticles;
     int m_specialEaten = 0;
     double m_eatenValue = 0.0;
     bool m_deadlyMode = false;

@@ -153,14 +153,22 @@ private:
 };
 
 // The first element of the list whose name equals the text exactly, byte for byte; empty when
-// none matches. Level play and the entities look up a level's defined areas with it.
+// none matches.
 template <class ElementType>
-std::shared_ptr<ElementType> findDefinedArea(const std::vector<std::shared_ptr<ElementType>>& elements,
-                                             const std::string& name)
+std::shared_ptr<ElementType> findNamedElement(const std::vector<std::shared_ptr<ElementType>>& elements,
+                                              const std::string& name)
 {
     for (const auto& element : elements) {
         if (element && element->getName() == name)
             return element;
     }
     return nullptr;
+}
+
+// Level play and the entities look up a level's defined areas by name.
+template <class ElementType>
+std::shared_ptr<ElementType> findDefinedArea(const std::vector<std::shared_ptr<ElementType>>& elements,
+                                             const std::string& name)
+{
+    return findNamedElement(elements, name);
 }

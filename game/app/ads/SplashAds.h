@@ -49,6 +49,10 @@ public:
 
     // One step of the state machine.
     void update();
+    // What update does with the feed's answer once it has arrived: chooses the first due
+    // advertisement meant for this game and requests its picture (state 2), or finishes (state 6);
+    // the shown list is updated and saved either way.
+    void parseFeed(const std::string& text);
     bool isReady() const { return m_state == kStateReady; }
     // Owned by the feed; null unless a picture was made.
     KGraphic* getSplashImage() const { return m_picture; }
@@ -84,7 +88,6 @@ private:
 
     void loadShownList();
     void saveShownList() const;
-    void parseFeed(const std::string& text);
     void countSkippedSplashes(const std::vector<std::string>& skipped);
     void receivePicture();
     void freePicture();

@@ -21,7 +21,7 @@ private:
     IOSGameController() = default;
     ~IOSGameController() = default;
 
-    uint8_t m_state = 1;
+    [[maybe_unused]] uint8_t m_state = 1;
     bool m_backPressed = false;
     int32_t m_frameValue1 = 0;
     int32_t m_frameValue2 = 0;

@@ -147,6 +147,9 @@ TEST_F(ElementEntityDefsCreaturesTest, OneRowOfEachGroupReadsBackInFull)
     EXPECT_FALSE(entry("jellyfish_base").getSteerFlag());
     EXPECT_TRUE(entry("plankton2_base").isUpright());
 
+    EXPECT_NE(entry("swimmermale_base").getRepulsor(), nullptr);
+    EXPECT_EQ(entry("snorkle_base").getRepulsor(), nullptr);
+
     const ElementEntity& orca = entry("killerwhale_base");
     EXPECT_EQ(orca.getBaseColour(), Colour("2a2e31"));
     EXPECT_EQ(orca.getSecondColour(), Colour("f8f8f9"));

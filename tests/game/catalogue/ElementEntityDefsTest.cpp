@@ -6,6 +6,7 @@
 #include "game/entities/AffectEntity.h"
 #include "game/entities/BuoyancyPoint.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/EntityEyeball.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 #include "pzui/Colour.h"
@@ -134,9 +135,10 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesTakeTheirOwnAndTheSharedSettings)
         const char* name;
         const char* colour;
         const char* upperJaw;
+        int eyeOutlinePoints;
     };
     const Expected players[] = {
-        {"shark", "becada", "jaw_top"}, {"dolphin", "52add9", "jaw_top"}, {"goldfish", "f38515", ""}};
+        {"shark", "becada", "jaw_top", 8}, {"dolphin", "52add9", "jaw_top", 8}, {"goldfish", "f38515", "", 15}};
     ElementEntityDefs* catalogue = ElementEntityDefs::getInstance();
     for (const Expected& expected : players) {
         SCOPED_TRACE(expected.name);
@@ -145,12 +147,17 @@ TEST_F(ElementEntityDefsTest, PlayerCreaturesTakeTheirOwnAndTheSharedSettings)
         EXPECT_EQ(player.getBaseColour(), Colour(expected.colour));
         ASSERT_NE(player.getBloodyMouth(), nullptr);
         EXPECT_EQ(player.getBloodyMouth()->getUpperJaw(), expected.upperJaw);
+        ASSERT_NE(player.getEyes(), nullptr);
+        EXPECT_EQ(player.getEyes()->getOutlinePointCount(), expected.eyeOutlinePoints);
         EXPECT_FALSE(player.ignoresEdges());
         EXPECT_TRUE(player.isUpright());
         EXPECT_FALSE(player.getSteerFlag());
         EXPECT_DOUBLE_EQ(player.getControlParam(), 140.0);
         EXPECT_FLOAT_EQ(player.getWaterLinearDamping(), 1.5f);
         EXPECT_NE(player.getPositionHistory(), nullptr);
+        EXPECT_NE(player.getMassBooster(), nullptr);
+        EXPECT_NE(player.getMealTracker(), nullptr);
+        EXPECT_EQ(player.getRepulsor(), nullptr);
         ASSERT_EQ(player.getBuoyancyPointCount(), 1);
         EXPECT_TRUE(player.getBuoyancyPoint(0).atCentre);
         EXPECT_DOUBLE_EQ(player.getBuoyancyPoint(0).airForce, 3500.0);

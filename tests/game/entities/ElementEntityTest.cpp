@@ -70,7 +70,7 @@ TEST_F(ElementEntityTest, ACopyOfAPrototypeSharesShapesButOwnsItsComponents)
     ASSERT_NE(copy->getSkeletonAnimState(), nullptr);
     ASSERT_NE(copy->getEmitter(), nullptr);
     EXPECT_NE(copy->getEmitter(), prototype->getEmitter());
-    EXPECT_EQ(copy->getEmitter()->getEntity(), copy.get());
+    EXPECT_EQ(copy->getEmitter()->getOwner(), copy.get());
     ASSERT_NE(copy->getDisplaySprite(), nullptr);
     EXPECT_NE(copy->getDisplaySprite(), prototype->getDisplaySprite());
     EXPECT_EQ(copy->getBody(), nullptr);

@@ -186,7 +186,7 @@ TEST_F(EntityRecordTest, XmlBlocksKeepTheirDefaultsForWhatTheyLackAndMissingBloc
     EXPECT_NE(fish->getPathFollowVars(), prototypeFollow) << "a copy of the prototype's block";
     EXPECT_EQ(fish->getPathFollowVars()->getPathName(), "route");
     ASSERT_NE(fish->getEmitter(), nullptr);
-    EXPECT_EQ(fish->getEmitter()->getEntity(), fish.get());
+    EXPECT_EQ(fish->getEmitter()->getOwner(), fish.get());
     EXPECT_EQ(fish->getEmitter()->getMaxEntities(), 3);
     EXPECT_DOUBLE_EQ(fish->getEmitter()->getEmitMaxPeriod(), 10.0);
 
@@ -218,6 +218,35 @@ TEST_F(EntityRecordTest, XmlBlocksKeepTheirDefaultsForWhatTheyLackAndMissingBloc
     EXPECT_DOUBLE_EQ(again->getController(0)->getFirstPriority(), 0.55);
     EXPECT_EQ(again->getController(1)->getTypeId(), EntityController::kMoveDirection);
     EXPECT_DOUBLE_EQ(again->getController(1)->getPriority(), 0.5);
+}
+
+TEST_F(EntityRecordTest, XmlRecordsWithNumbersNoLevelHoldsAreSkippedWholeAndTheBodyStillStands)
+{
+    const struct {
+        const char* name;
+        const char* value;
+    } badNumbers[] = {{"posx", "inf"},   {"posy", "nan"},  {"initvelx", "-inf"}, {"initangvel", "1e300"},
+                      {"angle", "nan"}, {"scale", "inf"}, {"area", "1e40"}};
+    for (const auto& number : badNumbers) {
+        const std::string bad = std::string(number.name) + "=\"" + number.value + "\"";
+        const std::string others = std::string(number.name) == "area" ? "posx=\"5\"" : "area=\"540\"";
+        XmlDocument document;
+        document.parse("<entity entitydef=\"fish\" " + others + " " + bad + "><movedir first=\"true\"/></entity>");
+        XmlElement record = document.rootElement();
+        ASSERT_TRUE(record.isValid()) << bad;
+        LogCapture log;
+        std::shared_ptr<ElementEntity> fish = m_fish->cloneShared();
+        const double width = fish->getWidth();
+        fish->readXML(record);
+        EXPECT_EQ(log.count("is not a usable number; its record is skipped"), 1) << bad;
+        EXPECT_EQ(fish->getPosition(), Vector2()) << bad;
+        EXPECT_DOUBLE_EQ(fish->getWidth(), width) << bad;
+        EXPECT_EQ(fish->getMoveDirectionVars(), nullptr) << bad;
+
+        worldtest::TestLevel world;
+        world.add(fish);
+        EXPECT_NE(fish->getBody(), nullptr) << bad;
+    }
 }
 
 TEST_F(EntityRecordTest, BinaryBlocksTakeTheirExactSizesAndReadFlagsStrictly)

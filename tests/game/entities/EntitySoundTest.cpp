@@ -20,8 +20,8 @@ namespace {
 
 class RecordingVoices : public CreatureSoundSet {
 public:
-    void playHurt(ElementEntity&) override { calls.push_back("hurt"); }
-    void playDie(ElementEntity&) override { calls.push_back("die"); }
+    void playHurt() override { calls.push_back("hurt"); }
+    void playDie() override { calls.push_back("die"); }
     std::vector<std::string> calls;
 };
 

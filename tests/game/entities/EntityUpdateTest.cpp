@@ -3,6 +3,10 @@
 #include "game/entities/SizeConditions.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityEmitter.h"
+#include "game/entities/EntityOnGround.h"
+#include "game/entities/EntityRepulsor.h"
+#include "game/entities/MealTracker.h"
+#include "game/entities/PositionHistory.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "tests/game/world/WorldFixture.h"
@@ -47,6 +51,27 @@ TEST_F(EntityUpdateTest, AnEmitterOnlyRunsItsEmitter)
     EXPECT_EQ(emitter->getAge(), age);
     EXPECT_EQ(emitter->getActiveController(), nullptr);
     EXPECT_EQ(emitter->getHitTimer(), 1000.0);
+}
+
+TEST_F(EntityUpdateTest, TheBodyComponentsRunOnlyWhileTheCreatureHasABody)
+{
+    auto fish = creature();
+    fish->createPositionHistory();
+    fish->createOnGround();
+    fish->createMealTracker();
+    fish->createRepulsor();
+    const double scanIn = fish->getRepulsor()->getScanTimer();
+    fish->update();
+    EXPECT_EQ(fish->getPositionHistory()->getCount(), 1);
+    EXPECT_NEAR(fish->getOnGround()->getTimeSinceGround(), 1000.016, 1e-9);
+    EXPECT_NEAR(fish->getMealTracker()->getSinceYumYum(), 1000.016, 1e-9);
+    EXPECT_NEAR(fish->getRepulsor()->getScanTimer(), scanIn - 0.016, 1e-9);
+
+    fish->destroyBody();
+    fish->update();
+    EXPECT_NEAR(fish->getOnGround()->getTimeSinceGround(), 1000.016, 1e-9);
+    EXPECT_NEAR(fish->getMealTracker()->getSinceYumYum(), 1000.016, 1e-9);
+    EXPECT_NEAR(fish->getRepulsor()->getScanTimer(), scanIn - 0.016, 1e-9);
 }
 
 TEST_F(EntityUpdateTest, OutsideTheLevelACreatureLeavesAfterFiveSecondsButAPlayerStays)

@@ -1,0 +1,9 @@
+#include "fuzz/PictureChecks.h"
+
+#include "KImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    checkPictureDecode(KImage::kKindTga, data, size);
+    return 0;
+}
