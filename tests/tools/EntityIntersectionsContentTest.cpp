@@ -4,10 +4,13 @@
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/SkeletonManager.h"
 #include "game/world/ShapeDef.h"
+#include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
+#include "pzui/XmlDocument.h"
+#include "pzui/XmlElement.h"
 
 #include "tests/support/HeadlessWindow.h"
 
@@ -24,6 +27,36 @@
 namespace {
 
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
+const std::string kGeometryFile = kAssets + "editabledirect/entityintersections.xml";
+
+// The corners each polygon of that shape list gives in the file, in order (0 for a circle).
+std::vector<int> cornersGiven(XmlElement& entry, const char* listName)
+{
+    std::vector<int> corners;
+    entry.resetIteration();
+    XmlElement list = entry.nextChildElement(listName);
+    if (!list.isValid())
+        return corners;
+    list.resetIteration();
+    for (XmlElement shape = list.nextChildElement("shape"); shape.isValid(); shape = list.nextChildElement("shape")) {
+        int count = 0;
+        shape.resetIteration();
+        while (shape.nextChildElement("p").isValid())
+            ++count;
+        corners.push_back(count);
+    }
+    return corners;
+}
+
+std::vector<int> cornersRead(const ShapeDefs& shapes)
+{
+    std::vector<int> corners;
+    for (const auto& shape : shapes.getShapes())
+        corners.push_back(shape->getShapeKind() == ShapeDef::kPolygon
+                              ? static_cast<const ShapeDefConPoly&>(*shape).getPointCount()
+                              : 0);
+    return corners;
+}
 
 struct Measured {
     int naturalWidth;
@@ -68,7 +101,7 @@ private:
     void* m_previousLogData = nullptr;
 };
 
-TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntryAndEveryEntryReads)
+TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntryAndEveryEntryReadsWhole)
 {
     ASSERT_TRUE(m_window.isOpen());
     ElementEntityDefs* catalogue = ElementEntityDefs::getInstance();
@@ -84,7 +117,7 @@ TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntry
     }
 
     m_log.clear();
-    catalogue->loadEntityIntersectionsFrom(kAssets + "editabledirect/entityintersections.xml");
+    catalogue->loadEntityIntersectionsFrom(kGeometryFile);
     for (const std::string& line : m_log)
         ADD_FAILURE() << line;
 
@@ -99,6 +132,25 @@ TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntry
         EXPECT_EQ(player.getCollisionShapes()->getShapes().front()->getShapeKind(), ShapeDef::kPolygon);
         EXPECT_FALSE(player.getMouthShapes()->getShapes().empty());
     }
+
+    // Every corner the file gives is kept: none breaks its polygon's convexity, and no body has more
+    // than the eight the physics takes.
+    XmlDocument document;
+    ASSERT_TRUE(document.loadFile(kGeometryFile));
+    XmlElement root = document.rootElement();
+    root.resetIteration();
+    int entries = 0;
+    for (XmlElement entry = root.nextChildElement("entitydef"); entry.isValid();
+         entry = root.nextChildElement("entitydef"), ++entries) {
+        std::string name;
+        entry.getString("name", name);
+        SCOPED_TRACE(name);
+        const std::shared_ptr<ElementEntity> kind = catalogue->getDefinition(name);
+        ASSERT_NE(kind, nullptr);
+        EXPECT_EQ(cornersRead(*kind->getCollisionShapes()), cornersGiven(entry, "collisionshapes"));
+        EXPECT_EQ(cornersRead(*kind->getHelperArrowShapes()), cornersGiven(entry, "helperarrowshapes"));
+    }
+    EXPECT_GT(entries, 150);
 }
 
 } // namespace

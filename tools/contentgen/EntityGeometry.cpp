@@ -13,6 +13,7 @@
 #include "game/play/Camera.h"
 #include "game/play/LayerView.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/ShapeDefConPoly.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapSprite.h"
@@ -100,6 +101,30 @@ std::vector<GeometryPoint> reduced(std::vector<GeometryPoint> polygon, std::size
         polygon.erase(polygon.begin() + static_cast<long>(cheapest));
     }
     return polygon;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::fabs(value) < 0.00005 ? 0.0 : value);
+    return text;
+}
+
+// The value as the file gives it back.
+double written(double value) { return std::strtod(number(value).c_str(), nullptr); }
+
+// The corners as the game will keep them once written and read back: rounded as the file holds
+// them, and without any the game refuses (one that makes the outline concave or flat, a ninth
+// when limited).
+std::vector<GeometryPoint> keptByGame(const std::vector<GeometryPoint>& corners, bool limitToEight)
+{
+    ShapeDefConPoly polygon;
+    for (const GeometryPoint& corner : corners)
+        polygon.addPoint(Vector2(written(corner.x), written(corner.y)), limitToEight);
+    std::vector<GeometryPoint> kept;
+    for (const Vector2& point : polygon.getPoints())
+        kept.push_back({point.x, point.y});
+    return kept;
 }
 
 // Covered pixels of a picture, row by row.
@@ -354,13 +379,6 @@ bool mouthActs(const ElementEntity& kind)
     return false;
 }
 
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", std::fabs(value) < 0.00005 ? 0.0 : value);
-    return text;
-}
-
 void writePolygon(std::ostringstream& xml, const std::vector<GeometryPoint>& points)
 {
     xml << "      <shape type=\"poly\">\n";
@@ -484,7 +502,7 @@ bool EntityGeometryMeasurer::measure(const std::string& name, EntityGeometry& ou
     out.retRight = (x1 + 1 - halfW) / w;
     out.retBottom = (y1 + 1 - halfH) / w;
 
-    out.outline = reduced(inWidths(hullOf(mask.rowEnds()), mask, out.naturalWidth), 16);
+    out.outline = keptByGame(reduced(inWidths(hullOf(mask.rowEnds()), mask, out.naturalWidth), 16), false);
 
     // The body leaves out what is thinner than a few percent of the figure (fins, tails, masts,
     // antennae): the eroded figure's hull, grown back by the erosion.
@@ -512,7 +530,7 @@ bool EntityGeometryMeasurer::measure(const std::string& name, EntityGeometry& ou
             p.y += dy / length * grow;
         }
     }
-    out.body = reduced(body, 8);
+    out.body = keptByGame(reduced(body, 8), true);
     out.stomach = centre;
     findRims(mask, x0, y0, x1, y1, out);
 
