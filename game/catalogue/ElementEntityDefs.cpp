@@ -82,7 +82,7 @@ void ElementEntityDefs::finalizeDefinitions()
     InteractionRule::setPlayerTypeId(shark ? shark->getTypeId() : -1);
 }
 
-void ElementEntityDefs::measureNaturalSizes()
+void ElementEntityDefs::measureNaturalSizes(const std::set<std::string>& given)
 {
     // Only the sheets that the skeletons draw from and that are not loaded yet are loaded here,
     // and freed again afterwards; every map keeps its needed flag.
@@ -94,7 +94,8 @@ void ElementEntityDefs::measureNaturalSizes()
             map.second->setNeeded(false);
         }
         for (const auto& definition : m_definitions) {
-            if (const Skeleton* skeleton = definition.second->getSkeleton())
+            const Skeleton* skeleton = definition.second->getSkeleton();
+            if (skeleton && given.count(definition.first) == 0)
                 skeleton->markImagesNeeded();
         }
         for (const auto& [map, needed] : neededBefore) {
@@ -108,7 +109,7 @@ void ElementEntityDefs::measureNaturalSizes()
 
     for (const auto& definition : m_definitions) {
         ElementEntity& prototype = *definition.second;
-        if (!prototype.getSkeleton())
+        if (!prototype.getSkeleton() || given.count(definition.first) != 0)
             continue;
         const bool hadInstance = prototype.getSkeletonInstance() != nullptr;
         if (!hadInstance)

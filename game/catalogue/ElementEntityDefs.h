@@ -2,9 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ElementEntity;
+struct GeometryOverride;
 
 // The registry of named entity definitions: prototype entities from which every creature and
 // object of a level is copied. Creating it builds the whole built-in catalogue with its four
@@ -40,7 +44,8 @@ public:
     void createPlantSwayGrids();
 
     // The geometry overrides of "entityintersections.xml" in the editable folder, applied to every
-    // registered prototype (whose three shape sets are emptied first, even without a file).
+    // registered prototype (whose three shape sets are emptied first, even without a file). The
+    // kinds drawn by skeletons that the file does not give are measured first.
     void loadEntityIntersections();
     // The same from another file.
     void loadEntityIntersectionsFrom(const std::string& path);
@@ -65,9 +70,12 @@ private:
     void addLevelVariants1();
     void addLevelVariants2();
     void completeCatalogue();
-    // Every kind drawn by a skeleton measures its natural size from it, with the skeletons'
-    // picture sheets loaded for the while.
-    void measureNaturalSizes();
+    // Every kind drawn by a skeleton, but those named in given, measures its natural size from it,
+    // with the skeletons' picture sheets loaded for the while.
+    void measureNaturalSizes(const std::set<std::string>& given);
+    // The readable entries of a geometry file that name registered prototypes, in file order; an
+    // unreadable entry is logged and left out.
+    void readEntries(const std::string& path, std::vector<std::pair<ElementEntity*, GeometryOverride>>& entries) const;
 
     std::string m_intersectionsXmlPath;
     // Stored for the binary twin of the overrides, which nothing reads.

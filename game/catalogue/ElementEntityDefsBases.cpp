@@ -445,9 +445,7 @@ void ElementEntityDefs::addBaseDefinitions()
         else
             assert(!"base definition without a row");
     }
-    // The variants copied from here on carry the measured and overridden geometry of their bases;
-    // the file's values take precedence over the measurement.
-    measureNaturalSizes();
+    // The variants copied from here on carry the measured and overridden geometry of their bases.
     loadEntityIntersections();
     for (const VariantRow& variant : kFirstVariants)
         CatalogueRecipe::build(*this, {variant.name, variant.base, "", variant.changes, "", "", variant.edibleKind});

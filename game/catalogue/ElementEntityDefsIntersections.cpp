@@ -10,9 +10,10 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
-
-namespace {
+#include <utility>
+#include <vector>
 
 // One "entitydef" element, read whole before any of it reaches the prototype.
 struct GeometryOverride {
@@ -40,6 +41,8 @@ struct GeometryOverride {
     std::shared_ptr<ShapeDefs> mouthShapes = std::make_shared<ShapeDefs>();
     std::shared_ptr<ShapeDefs> helperArrowShapes = std::make_shared<ShapeDefs>();
 };
+
+namespace {
 
 // Reads the attributes an element gives; a missing one keeps its default, one that is there but
 // cannot be read is noted as the first problem.
@@ -177,6 +180,21 @@ void ElementEntityDefs::loadEntityIntersectionsFrom(const std::string& path)
         definition.second->setHelperArrowShapes(std::make_shared<ShapeDefs>());
     }
 
+    // Read whole before anything is measured or applied: a kind the file gives a size needs no
+    // measuring, and measuring by drawing is the slow part of building the catalogue.
+    std::vector<std::pair<ElementEntity*, GeometryOverride>> entries;
+    readEntries(path, entries);
+    std::set<std::string> given;
+    for (const auto& entry : entries)
+        given.insert(entry.first->getName());
+    measureNaturalSizes(given);
+    for (const auto& entry : entries)
+        apply(*entry.first, entry.second);
+}
+
+void ElementEntityDefs::readEntries(const std::string& path,
+                                    std::vector<std::pair<ElementEntity*, GeometryOverride>>& entries) const
+{
     XmlDocument document;
     if (!document.loadFile(path) || !document.isLoaded())
         return;
@@ -228,6 +246,6 @@ void ElementEntityDefs::loadEntityIntersectionsFrom(const std::string& path)
             KEngine::logMessage("%s", ("'" + path + "': entry '" + name + "' skipped: " + problem).c_str());
             continue;
         }
-        apply(*prototype, entry);
+        entries.emplace_back(prototype, entry);
     }
 }

@@ -12,6 +12,8 @@ const ContentKind kKinds[] = {
     {"strings", generateStrings},
     {"sound effects", generateSoundEffects},
     {"music", generateMusic},
+    // Measured from the pictures and skeletons above, by the game itself.
+    {"entity geometry", generateEntityGeometry},
 };
 
 } // namespace

@@ -27,5 +27,7 @@ bool generatePictures(Output& output);
 bool generateStrings(Output& output);
 bool generateSoundEffects(Output& output);
 bool generateMusic(Output& output);
+// "entityintersections.xml": the natural size, coverage and shapes of each catalogue kind.
+bool generateEntityGeometry(Output& output);
 
 } // namespace contentgen
