@@ -63,7 +63,8 @@ struct Figure {
 void addPerson(RigList& rigs, const PersonDesign& d)
 {
     auto rig = std::make_unique<Rig>(d.name);
-    // Drawn at twice the design's numbers, so that people keep their faces when the game shows them large.
+    // Drawn at twice the sizes its PersonDesign gives, so that people keep their faces when the game
+    // shows them large.
     const Figure fig{d.lying ? 90.0 : 0.0, d.scale * 2.0};
     const double size = 160.0 * fig.scale;
     auto look = [&](const Rgba& c) { return skin(solid(c), size * 0.6, 0.3); };
