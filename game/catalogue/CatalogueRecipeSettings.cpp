@@ -3,6 +3,7 @@
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/BloodyMouth.h"
+#include "game/effects/PlantSway.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonManager.h"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace CatalogueNotation;
 
@@ -746,11 +748,15 @@ void applySetting(ElementEntity& entity, const Setting& setting)
                                           std::string("Evade(player ") + kConditions[condition] + "; " + speeds + ")");
         break;
     }
-    // What the entity or its components do not offer yet. The tables keep the arguments; connecting
-    // one means giving it a case of its own above.
-    case Op::PlantSway:
-        leaveForLater();
+    case Op::PlantSway: {
+        auto sway = std::make_unique<PlantSway>();
+        sway->setImage(t(0));
+        sway->setGridSize(static_cast<int>(n(1)), static_cast<int>(n(2)));
+        sway->setParameters(n(3), n(4), n(5), n(6), n(7), n(8));
+        sway->setAnchor(n(9));
+        entity.setPlantSway(std::move(sway));
         break;
+    }
     }
 }
 

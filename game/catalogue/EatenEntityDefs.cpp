@@ -1,6 +1,7 @@
 #include "game/catalogue/EatenEntityDefs.h"
 
 #include "game/catalogue/EatenEntityDef.h"
+#include "game/effects/PlantSway.h"
 #include "game/entities/ElementEntity.h"
 
 EatenEntityDefs* EatenEntityDefs::s_instance = nullptr;
@@ -70,5 +71,11 @@ std::shared_ptr<EatenEntityDef> EatenEntityDefs::getDefinition(int index) const
     return m_definitions[static_cast<size_t>(index)];
 }
 
-// Swaying plants have no grid to build yet.
-void EatenEntityDefs::createPlantSwayGrids() {}
+void EatenEntityDefs::createPlantSwayGrids()
+{
+    for (const std::shared_ptr<EatenEntityDef>& definition : m_definitions) {
+        const std::shared_ptr<ElementEntity> entity = definition ? definition->getEntity() : nullptr;
+        if (PlantSway* sway = entity ? entity->getPlantSway() : nullptr)
+            sway->createGrid();
+    }
+}

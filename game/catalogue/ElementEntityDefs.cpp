@@ -2,6 +2,7 @@
 
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/controllers/EntityController.h"
+#include "game/effects/PlantSway.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/Skeleton.h"
@@ -130,5 +131,10 @@ void ElementEntityDefs::createSkeletonInstances()
         definition.second->initSkeleton();
 }
 
-// Swaying plants have no grid to build yet.
-void ElementEntityDefs::createPlantSwayGrids() {}
+void ElementEntityDefs::createPlantSwayGrids()
+{
+    for (auto& definition : m_definitions) {
+        if (PlantSway* sway = definition.second->getPlantSway())
+            sway->createGrid();
+    }
+}

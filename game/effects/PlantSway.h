@@ -1,34 +1,69 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <string>
 
+class ImageGrid;
 class ImageMapCellRef;
 class Matrix2x3f;
 
-// The swaying deformation of plant entities. So far it sways nothing, draws nothing and has no
-// picture or extent.
+// A plant picture drawn over a grid whose vertices two sine waves push about: full strength at the
+// top row, none at the root. A prototype is configured and given its grid once; every entity copied
+// from it gets its own grid and a random phase, so neighbours do not sway in step.
 class PlantSway {
 public:
-    PlantSway() = default;
-    PlantSway(const PlantSway&) = default;
-    PlantSway& operator=(const PlantSway&) = default;
-    virtual ~PlantSway() = default;
+    PlantSway();
+    // Size, picture, wave and anchor of the other; a random phase; its own copy of the other's grid
+    // (if any), swayed once.
+    PlantSway(const PlantSway& other);
+    PlantSway& operator=(const PlantSway&) = delete;
+    virtual ~PlantSway();
+
+    // Cell counts across and down; the grid has one vertex more each way. Under one cell either
+    // way leaves the plant without a grid.
+    void setGridSize(int cellColumns, int cellRows);
+    // The registered cell of that name; an unknown name leaves the plant without a picture.
+    void setImage(const std::string& cellName);
+    void setParameters(double xTimeRate, double xAmplitude, double xFrequency, double yTimeRate, double yAmplitude,
+                       double yFrequency);
+    // The root's share of the height (0 top, 1 bottom) that stays still.
+    void setAnchor(double anchor) { m_anchor = anchor; }
+    // Builds the grid the first time it can; later calls do nothing.
+    void createGrid();
+    void releaseGrid();
 
     // Advances the sway by that many seconds.
-    virtual void update(double) {}
-    // Through the entity's draw transform at the view's alpha.
-    virtual void draw(const Matrix2x3f&, float) {}
+    virtual void update(double seconds);
+    void deform(double seconds);
+    // Through the entity's draw transform at the view's alpha; nothing without a grid.
+    virtual void draw(const Matrix2x3f& transform, float alpha);
     // One use of the swaying picture; its cell (null for none) for the largest drawn width.
-    virtual void countNeededImage(std::map<ImageMapCellRef*, int>&) const {}
-    virtual ImageMapCellRef* getImage() const { return nullptr; }
+    virtual void countNeededImage(std::map<ImageMapCellRef*, int>& counts) const;
+    virtual ImageMapCellRef* getImage() const { return m_image; }
 
-    // The pixel extent of the swaying picture; false when there is none.
-    virtual bool measureExtent(int& minX, int& minY, int& maxX, int& maxY) const
-    {
-        (void)minX;
-        (void)minY;
-        (void)maxX;
-        (void)maxY;
-        return false;
-    }
+    // The box, in pixels about the picture centre, that the plant covers over a whole swing. False
+    // (and the box meaningless) when it has no grid, no renderer or never covers a pixel. Renders
+    // twenty large pictures: set-up only. The grid is left swayed, the phase as it was.
+    virtual bool measureExtent(int& minX, int& minY, int& maxX, int& maxY);
+
+    const ImageGrid* getGrid() const { return m_grid.get(); }
+    int getColumns() const { return m_columns; }
+    int getRows() const { return m_rows; }
+    double getPhase() const { return m_phase; }
+    void setPhase(double phase) { m_phase = phase; }
+
+private:
+    std::unique_ptr<ImageGrid> m_grid;
+    int m_columns = 0;
+    int m_rows = 0;
+    ImageMapCellRef* m_image = nullptr;
+    double m_phase = 0.0;
+    double m_xTimeRate = 10.0;
+    double m_xAmplitude = 0.5;
+    double m_xFrequency = 10.0;
+    double m_yTimeRate = 13.1;
+    double m_yAmplitude = 0.01;
+    double m_yFrequency = 10.0;
+    double m_anchor = 0.0;
 };

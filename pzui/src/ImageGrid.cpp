@@ -107,6 +107,17 @@ void ImageGrid::setVertexOffset(int column, int row, float x, float y)
     m_positions[2 * index + 1] = y;
 }
 
+void ImageGrid::getVertexOffset(int column, int row, float& x, float& y) const
+{
+    x = 0.0f;
+    y = 0.0f;
+    if (column < 0 || column >= m_verticesPerGridRow || row < 0 || row >= m_gridRowsOfVertices)
+        return;
+    const size_t index = static_cast<size_t>(column + row * m_verticesPerGridRow);
+    x = m_positions[2 * index];
+    y = m_positions[2 * index + 1];
+}
+
 void ImageGrid::updateVertices()
 {
     if (!m_vertexList)

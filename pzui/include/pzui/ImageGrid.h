@@ -30,6 +30,8 @@ public:
     void build(int columns, int rows);
     // Sets one grid vertex; the strip takes it at the next updateVertices.
     void setVertexOffset(int column, int row, float x, float y);
+    // The vertex as last set; (0, 0) outside the grid.
+    void getVertexOffset(int column, int row, float& x, float& y) const;
     void updateVertices();
     // Recolours the strip when alpha changed, then draws it through the matrix.
     void draw(const Matrix2x3& matrix, float alpha);

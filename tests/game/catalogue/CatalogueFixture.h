@@ -4,6 +4,7 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/SkeletonManager.h"
+#include "pzui/ImageMaps.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
         EatenEntityDefs::deleteInstance();
         EntityAICategories::deleteInstance();
         SkeletonManager::deleteInstance();
+        // The plants look their cells up while the catalogue is built.
+        ImageMaps::deleteInstance();
         SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 

@@ -1,0 +1,186 @@
+#include "game/effects/PlantSway.h"
+
+#include "KEngine.h"
+#include "KGraphic.h"
+#include "pzui/ImageGrid.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Manager.h"
+#include "pzui/Matrix2x3.h"
+#include "pzui/Matrix2x3f.h"
+#include "pzui/MouseCursor.h"
+#include "pzui/Utilities.h"
+#include "pzui/Vector2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+const int kExtentTargetSize = 2048;
+const int kExtentRenders = 20;
+
+} // namespace
+
+PlantSway::PlantSway(const PlantSway& other)
+    : m_columns(other.m_columns), m_rows(other.m_rows), m_image(other.m_image), m_phase(randomRange(0.0, 100.0)),
+      m_xTimeRate(other.m_xTimeRate), m_xAmplitude(other.m_xAmplitude), m_xFrequency(other.m_xFrequency),
+      m_yTimeRate(other.m_yTimeRate), m_yAmplitude(other.m_yAmplitude), m_yFrequency(other.m_yFrequency),
+      m_anchor(other.m_anchor)
+{
+    if (!other.m_grid)
+        return;
+    m_grid = std::make_unique<ImageGrid>(*other.m_grid);
+    // A fresh grid lies folded at the origin; sway it so the copy is drawable at once.
+    deform(randomRange(0.0, 1.0));
+}
+
+PlantSway::PlantSway() = default;
+
+PlantSway::~PlantSway() = default;
+
+void PlantSway::setGridSize(int cellColumns, int cellRows)
+{
+    if (cellColumns < 1 || cellRows < 1)
+        KEngine::logMessage("swaying plant: a grid of %d x %d cells cannot sway; it gets no grid", cellColumns,
+                            cellRows);
+    m_columns = cellColumns + 1;
+    m_rows = cellRows + 1;
+}
+
+void PlantSway::setImage(const std::string& cellName)
+{
+    m_image = ImageMaps::getInstance()->findCell(cellName);
+    if (!m_image)
+        KEngine::logMessage("swaying plant: no image cell '%s'; it draws nothing", cellName.c_str());
+}
+
+void PlantSway::setParameters(double xTimeRate, double xAmplitude, double xFrequency, double yTimeRate,
+                              double yAmplitude, double yFrequency)
+{
+    m_xTimeRate = xTimeRate;
+    m_xAmplitude = xAmplitude;
+    m_xFrequency = xFrequency;
+    m_yTimeRate = yTimeRate;
+    m_yAmplitude = yAmplitude;
+    m_yFrequency = yFrequency;
+}
+
+void PlantSway::createGrid()
+{
+    // Both faults were logged when configured; the vertex fractions divide by columns - 1 and rows - 1.
+    if (m_grid || !m_image || m_columns < 2 || m_rows < 2)
+        return;
+    auto grid = std::make_unique<ImageGrid>();
+    grid->setPicture(m_image);
+    grid->build(m_columns - 1, m_rows - 1);
+    if (grid->getColumns() != m_columns - 1)
+        return;
+    m_grid = std::move(grid);
+}
+
+void PlantSway::releaseGrid() { m_grid.reset(); }
+
+void PlantSway::update(double seconds) { deform(seconds); }
+
+void PlantSway::deform(double seconds)
+{
+    m_phase += randomRange(0.9, 1.1) * seconds * 0.3;
+    if (!m_grid)
+        return;
+    ImageMap* map = ImageMapCellRef::selectCell(m_image);
+    if (!map)
+        return;
+    const double scale = map->getCell(map->getCurrentCell()).scale;
+    const double divisor = scale > 0.0 ? scale : 1.0;
+    const double width = map->getCellWidthF() / divisor;
+    const double height = map->getCellHeightF() / divisor;
+
+    for (int row = 0; row < m_rows; ++row) {
+        const double v = static_cast<double>(row) / (m_rows - 1);
+        const double weight = std::max(0.0, 1.0 - v - m_anchor);
+        for (int column = 0; column < m_columns; ++column) {
+            const double u = static_cast<double>(column) / (m_columns - 1);
+            const double x = u * width - width / 2 +
+                             std::sin(v * m_xFrequency + m_phase * m_xTimeRate) * width * m_xAmplitude * weight;
+            const double y = v * height - height / 2 +
+                             std::sin(u * m_yFrequency + m_phase * m_yTimeRate) * height * m_yAmplitude * weight;
+            m_grid->setVertexOffset(column, row, static_cast<float>(x), static_cast<float>(y));
+        }
+    }
+    m_grid->updateVertices();
+}
+
+void PlantSway::draw(const Matrix2x3f& transform, float alpha)
+{
+    if (m_grid)
+        m_grid->draw(transform.toMatrix2x3(), alpha);
+}
+
+void PlantSway::countNeededImage(std::map<ImageMapCellRef*, int>& counts) const
+{
+    if (m_image)
+        ++counts[m_image];
+}
+
+bool PlantSway::measureExtent(int& minX, int& minY, int& maxX, int& maxY)
+{
+    if (!m_grid)
+        return false;
+    double boxMinX = 1000000.0;
+    double boxMinY = 1000000.0;
+    double boxMaxX = -1000000.0;
+    double boxMaxY = -1000000.0;
+    Matrix2x3 centred;
+    centred.setTranslation(kExtentTargetSize / 2, kExtentTargetSize / 2);
+
+    for (int render = 0; render < kExtentRenders; ++render) {
+        const double keptPhase = m_phase;
+        std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+        if (!target || !target->makeRenderTarget(kExtentTargetSize, kExtentTargetSize))
+            break;
+        target->beginRenderToTarget();
+        // The pointer must not land in the measured picture.
+        MouseCursor* cursor = Manager::hasInstance() ? Manager::getInstance()->getMouseCursor() : nullptr;
+        const bool cursorWasVisible = cursor && cursor->isVisible();
+        if (cursor)
+            cursor->hide();
+        m_phase = render * (1.0 / kExtentRenders);
+        deform(0.01);
+        m_grid->draw(centred, 1.0f);
+        target->endRenderToTarget();
+
+        uint32_t* pixels = nullptr;
+        target->copyPixels(&pixels);
+        if (pixels) {
+            for (int row = 0; row < kExtentTargetSize; ++row) {
+                const uint32_t* line = pixels + static_cast<size_t>(row) * kExtentTargetSize;
+                for (int column = 0; column < kExtentTargetSize; ++column) {
+                    if ((line[column] >> 24) == 0)
+                        continue;
+                    boxMinX = std::min(boxMinX, static_cast<double>(column));
+                    boxMaxX = std::max(boxMaxX, static_cast<double>(column));
+                    boxMinY = std::min(boxMinY, static_cast<double>(row));
+                    boxMaxY = std::max(boxMaxY, static_cast<double>(row));
+                }
+            }
+            delete[] pixels;
+        }
+        target.reset();
+        if (cursor && cursorWasVisible)
+            cursor->show();
+        m_phase = keptPhase;
+    }
+
+    const Matrix2x3 inverse = centred.inverse();
+    const Vector2 low = inverse.transform(Vector2(boxMinX, boxMinY));
+    const Vector2 high = inverse.transform(Vector2(boxMaxX, boxMaxY));
+    minX = static_cast<int>(std::floor(low.x + 0.5));
+    minY = static_cast<int>(std::floor(low.y + 0.5));
+    maxX = static_cast<int>(std::floor(high.x + 0.5));
+    maxY = static_cast<int>(std::floor(high.y + 0.5));
+    // The untouched start values would read as a box far off the picture.
+    return boxMaxX >= boxMinX;
+}
