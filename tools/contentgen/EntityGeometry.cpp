@@ -2,6 +2,7 @@
 
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/effects/PlantSway.h"
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
@@ -234,17 +235,8 @@ std::vector<GeometryPoint> inWidths(const std::vector<Pixel>& pixels, const Mask
     return points;
 }
 
-// The swaying plants are drawn by a picture the catalogue hands to their sway, not yet built; until
-// then their still picture is what is measured.
-const char* const kSwayPictures[][2] = {
-    {"anemone_base", "anemone"},
-    {"palmtree_base", "palmtree"},
-    {"seaweed2_base", "seaweed2"},
-    {"seaweed_base", "seaweed1"},
-};
-
 // The kind in a state the game's measurement can see: a copy drawn by its skeleton (rest pose),
-// plant or picture cell alone. A kind shown by a sprite is measured through the sprite's cell,
+// swaying plant or picture cell alone. A kind shown by a sprite is measured through the sprite's cell,
 // which is how the game measures a picture's opaque bounds.
 std::unique_ptr<ElementEntity> measurableCopy(const ElementEntity& prototype)
 {
@@ -258,10 +250,9 @@ std::unique_ptr<ElementEntity> measurableCopy(const ElementEntity& prototype)
         copy->setDisplaySprite(nullptr);
         copy->setDisplayImageMap(map ? ImageMaps::getInstance()->findCellRef(map, cellIndex) : nullptr);
     }
-    for (const auto& sway : kSwayPictures) {
-        if (copy->getName() == sway[0] && !copy->getPlantSway())
-            copy->setDisplayImageMap(ImageMaps::getInstance()->findCell(sway[1]));
-    }
+    // A plant sways over a grid that the game builds before levels start.
+    if (PlantSway* sway = copy->getPlantSway())
+        sway->createGrid();
     if (Skeleton* skeleton = copy->getSkeleton()) {
         copy->setSkeletonInstance(std::make_unique<SkeletonInstance>(skeleton));
         copy->getSkeletonInstance()->poseRest();
