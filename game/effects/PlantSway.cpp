@@ -85,18 +85,27 @@ void PlantSway::releaseGrid() { m_grid.reset(); }
 
 void PlantSway::update(double seconds) { deform(seconds); }
 
+bool PlantSway::pictureSize(double& width, double& height) const
+{
+    ImageMap* map = ImageMapCellRef::selectCell(m_image);
+    if (!map)
+        return false;
+    const double scale = map->getCell(map->getCurrentCell()).scale;
+    const double divisor = scale > 0.0 ? scale : 1.0;
+    width = map->getCellWidthF() / divisor;
+    height = map->getCellHeightF() / divisor;
+    return true;
+}
+
 void PlantSway::deform(double seconds)
 {
     m_phase += randomRange(0.9, 1.1) * seconds * 0.3;
     if (!m_grid)
         return;
-    ImageMap* map = ImageMapCellRef::selectCell(m_image);
-    if (!map)
+    double width = 0.0;
+    double height = 0.0;
+    if (!pictureSize(width, height))
         return;
-    const double scale = map->getCell(map->getCurrentCell()).scale;
-    const double divisor = scale > 0.0 ? scale : 1.0;
-    const double width = map->getCellWidthF() / divisor;
-    const double height = map->getCellHeightF() / divisor;
 
     for (int row = 0; row < m_rows; ++row) {
         const double v = static_cast<double>(row) / (m_rows - 1);
@@ -181,6 +190,17 @@ bool PlantSway::measureExtent(int& minX, int& minY, int& maxX, int& maxY)
     minY = static_cast<int>(std::floor(low.y + 0.5));
     maxX = static_cast<int>(std::floor(high.x + 0.5));
     maxY = static_cast<int>(std::floor(high.y + 0.5));
-    // The untouched start values would read as a box far off the picture.
-    return boxMaxX >= boxMinX;
+    if (boxMaxX >= boxMinX)
+        return true;
+    // Nothing opaque was drawn: the start values would read as a box far off the picture, so the
+    // still picture's own rectangle stands in, when its size is known.
+    double width = 0.0;
+    double height = 0.0;
+    if (!pictureSize(width, height))
+        return false;
+    minX = static_cast<int>(std::floor(-width / 2 + 0.5));
+    minY = static_cast<int>(std::floor(-height / 2 + 0.5));
+    maxX = static_cast<int>(std::floor(width / 2 + 0.5));
+    maxY = static_cast<int>(std::floor(height / 2 + 0.5));
+    return true;
 }

@@ -54,6 +54,9 @@ public:
     void setPhase(double phase) { m_phase = phase; }
 
 private:
+    // The still picture's size in level units; false while its sheet is not loaded.
+    bool pictureSize(double& width, double& height) const;
+
     std::unique_ptr<ImageGrid> m_grid;
     int m_columns = 0;
     int m_rows = 0;

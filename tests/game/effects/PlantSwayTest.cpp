@@ -228,7 +228,7 @@ TEST_F(PlantSwayTest, ExtentCoversTheWholeSwing)
         EXPECT_EQ(42.0, sway.getPhase());
     }
 
-    // Nothing ever covered (the sheet is gone): the start values come back, and are not a box.
+    // Nothing ever covered (the sheet is gone): the still picture's rectangle stands in.
     PlantSway unseen;
     configure(unseen, 0.0);
     ImageMaps::getInstance()->getMap("fish")->unload();
@@ -236,11 +236,11 @@ TEST_F(PlantSwayTest, ExtentCoversTheWholeSwing)
     int minY = 0;
     int maxX = 0;
     int maxY = 0;
-    EXPECT_FALSE(unseen.measureExtent(minX, minY, maxX, maxY));
-    EXPECT_EQ(1000000 - 1024, minX);
-    EXPECT_EQ(1000000 - 1024, minY);
-    EXPECT_EQ(-1000000 - 1024, maxX);
-    EXPECT_EQ(-1000000 - 1024, maxY);
+    ASSERT_TRUE(unseen.measureExtent(minX, minY, maxX, maxY));
+    EXPECT_EQ(-16, minX);
+    EXPECT_EQ(-8, minY);
+    EXPECT_EQ(16, maxX);
+    EXPECT_EQ(8, maxY);
 }
 
 } // namespace
