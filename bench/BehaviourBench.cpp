@@ -1,3 +1,5 @@
+#include "BenchWorld.h"
+
 #include "game/app/player/Options.h"
 #include "game/controllers/ControllerAttack.h"
 #include "game/controllers/ControllerAvoid.h"
@@ -26,8 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,57 +35,9 @@
 
 namespace {
 
-// The per-user data (the options the entities read) in a folder of its own, removed afterwards.
-class Workspace {
-public:
-    Workspace()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zolvane-behaviour-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
-        ImageMaps::setFolder(m_path);
-        Timer::setFrameStep(0.016);
-        seedRandomDraw(1);
-    }
-    ~Workspace()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    Workspace(const Workspace&) = delete;
-    Workspace& operator=(const Workspace&) = delete;
-
-private:
-    std::string m_path;
-};
-
-Workspace& workspace()
-{
-    static Workspace instance;
-    return instance;
-}
-
-std::shared_ptr<ShapeDefs> circleSet(double radius)
-{
-    auto shapes = std::make_shared<ShapeDefs>();
-    shapes->addShape(std::make_shared<ShapeDefCircle>(Vector2(), radius));
-    return shapes;
-}
-
-std::shared_ptr<ElementWall> wallAt(const Vector2& at, double width, double height)
-{
-    auto wall = std::make_shared<ElementWall>();
-    wall->setPosition(at);
-    wall->setWidth(width);
-    wall->setHeight(height);
-    auto box = std::make_shared<ShapeDefConPoly>();
-    const double half = 0.5 * height / width;
-    for (const Vector2& corner : {Vector2(-0.5, -half), Vector2(0.5, -half), Vector2(0.5, half), Vector2(-0.5, half)})
-        box->addPoint(corner, true);
-    wall->getShapes()->addShape(box);
-    return wall;
-}
+using benchworld::circleSet;
+using benchworld::wallAt;
+using benchworld::workspace;
 
 std::shared_ptr<ElementEntity> creature(const std::string& name, double width)
 {
@@ -94,7 +46,7 @@ std::shared_ptr<ElementEntity> creature(const std::string& name, double width)
     entity->setNaturalWidth(100);
     entity->setNaturalHeight(100);
     entity->computeBounds();
-    entity->setCollisionShapes(circleSet(0.5));
+    entity->setCollisionShapes(circleSet(Vector2(), 0.5));
     const double area = entity->areaFromWidth(width);
     entity->setArea(area);
     entity->setDisplayedArea(area);

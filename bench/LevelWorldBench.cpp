@@ -1,3 +1,5 @@
+#include "BenchWorld.h"
+
 #include "game/app/player/Options.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
@@ -33,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using benchworld::wallAt;
 
 // A folder of its own under the system's temporary folder: the per-user data (the options the
 // element world reads), the image maps and the level files. Removed afterwards.
@@ -110,20 +114,6 @@ std::unique_ptr<Level> newLevel()
     engine->setLevel(level.get());
     level->setElementEngine(engine);
     return level;
-}
-
-std::shared_ptr<ElementWall> wallAt(const Vector2& at, double width, double height)
-{
-    auto wall = std::make_shared<ElementWall>();
-    wall->setPosition(at);
-    wall->setWidth(width);
-    wall->setHeight(height);
-    auto box = std::make_shared<ShapeDefConPoly>();
-    const double half = 0.5 * height / width;
-    for (const Vector2& corner : {Vector2(-0.5, -half), Vector2(0.5, -half), Vector2(0.5, half), Vector2(-0.5, half)})
-        box->addPoint(corner, true);
-    wall->getShapes()->addShape(box);
-    return wall;
 }
 
 // 2,000 elements over three layers: walls, areas, paths, fish, decorations and water.
