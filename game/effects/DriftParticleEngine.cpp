@@ -1,6 +1,5 @@
 #include "game/effects/DriftParticleEngine.h"
 
-#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
@@ -12,6 +11,8 @@ constexpr float kFadeIn = 0.05f;
 constexpr float kFadeOut = 0.24f;
 // Units per second squared of random drift.
 constexpr double kJitter = 100.0;
+// Game seconds per update, whatever the time scale.
+constexpr double kStepSeconds = 0.01;
 
 } // namespace
 
@@ -54,7 +55,7 @@ void DriftParticleEngine::recycleAll()
 
 void DriftParticleEngine::update(double surfaceY)
 {
-    const double step = Timer::getFrameStep();
+    const double step = kStepSeconds;
     std::vector<DriftParticle*> alive;
     alive.reserve(m_active.size());
     for (DriftParticle* particle : m_active) {
