@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class WaterArea;
+
 // One particle of the fine drift and spray a creature stirs up in the water.
 struct DriftParticle {
     Vector2 position;
@@ -44,6 +46,10 @@ public:
     // One update of every active particle against the surface line; the dead ones become free.
     void update(double surfaceY);
 
+    // The area the engine was last lent to; not owned.
+    void setOwner(WaterArea* area) { m_owner = area; }
+    WaterArea* getOwner() const { return m_owner; }
+
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     int getParticleCount() const { return static_cast<int>(m_particles.size()); }
     // Oldest first.
@@ -53,6 +59,7 @@ public:
     DriftParticleEngine& operator=(const DriftParticleEngine&) = delete;
 
 private:
+    WaterArea* m_owner = nullptr;
     std::vector<DriftParticle> m_particles;
     std::vector<DriftParticle*> m_active;
     std::vector<DriftParticle*> m_free;
