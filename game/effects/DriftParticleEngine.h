@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class LayerView;
 class WaterArea;
 
 // One particle of the fine drift and spray a creature stirs up in the water.
@@ -45,6 +46,8 @@ public:
     void recycleAll();
     // One update of every active particle against the surface line; the dead ones become free.
     void update(double surfaceY);
+    // Every active particle through the view; passAlpha multiplies each one's opacity.
+    void draw(const LayerView& view, double passAlpha) const;
 
     // The area the engine was last lent to; not owned.
     void setOwner(WaterArea* area) { m_owner = area; }

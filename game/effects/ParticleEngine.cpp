@@ -1,8 +1,13 @@
 #include "game/effects/ParticleEngine.h"
 
+#include "game/play/LayerView.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -14,6 +19,10 @@ constexpr double kBurstJitterDegrees = 28.8;
 constexpr double kChildLifetime = 0.1;
 constexpr double kChildSizeScale = 0.6;
 constexpr float kChildAlphaScale = 0.7f;
+
+// Cell names by image index; empty where no picture exists.
+constexpr std::array<const char*, 10> kImageCells = {"particle1", "particle1", "particle2", "particle3", "",
+                                                     "particle5", "", "", "", "particle5black"};
 
 } // namespace
 
@@ -176,4 +185,40 @@ void ParticleEngine::burstFrom(const Particle& parent)
     }
 }
 
-void ParticleEngine::draw(LayerView*) {}
+void ParticleEngine::draw(LayerView* view)
+{
+    if (m_active.empty() || !ImageMaps::hasInstance())
+        return;
+    // Looked up per draw, not kept: the registry's references die with ImageMaps::clear.
+    std::array<ImageMapCellRef*, kImageCells.size()> cells{};
+    const ImageMaps* maps = ImageMaps::getInstance();
+    for (std::size_t kind = 0; kind < kImageCells.size(); ++kind) {
+        if (kImageCells[kind][0] != '\0')
+            cells[kind] = maps->findCell(kImageCells[kind]);
+    }
+    for (int index : m_active) {
+        const Particle& particle = m_particles[static_cast<std::size_t>(index)];
+        if (particle.image < 0 || particle.image >= static_cast<int>(cells.size()))
+            continue;
+        ImageMap* map = ImageMapCellRef::selectCell(cells[static_cast<std::size_t>(particle.image)]);
+        const double cellWidth = map ? map->getCellWidthF() : 0.0;
+        if (cellWidth <= 0.0)
+            continue;
+        double x = particle.position.x;
+        double y = particle.position.y;
+        double size = particle.size;
+        if (view) {
+            x = view->toScreenX(x);
+            y = view->toScreenY(y);
+            size = view->scaleX(size);
+        }
+        if (particle.additive)
+            map->setAdditiveBlend();
+        map->setColour(particle.colour[0], particle.colour[1], particle.colour[2], particle.colour[3]);
+        map->drawCellCentred(static_cast<float>(x), static_cast<float>(y), static_cast<float>(particle.angle),
+                             static_cast<float>(size / cellWidth), static_cast<float>(particle.opacity), false, false);
+        map->resetColour();
+        if (particle.additive)
+            map->setNormalBlend();
+    }
+}
