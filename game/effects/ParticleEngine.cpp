@@ -122,6 +122,14 @@ void ParticleEngine::recycleAll()
     }
 }
 
+void ParticleEngine::remapToSubLevel(const MultiLevelDef* multiLevel)
+{
+    for (int index : m_active) {
+        if (index >= 0)
+            m_particles[static_cast<std::size_t>(index)].remapToSubLevel(multiLevel);
+    }
+}
+
 const Particle* ParticleEngine::getActiveParticle(int index) const
 {
     if (index < 0 || index >= getActiveCount())

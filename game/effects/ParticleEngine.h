@@ -6,6 +6,7 @@
 #include <vector>
 
 class LayerView;
+class MultiLevelDef;
 
 namespace PZUI {
 class Window;
@@ -31,6 +32,8 @@ public:
     // Every particle free again, as when a level starts over.
     void recycleAll();
     void clear() { recycleAll(); }
+    // Every active particle into the multi-level's new current sub-level.
+    void remapToSubLevel(const MultiLevelDef* multiLevel);
     // Advances every active particle by one update, oldest first, and returns the dead ones to the
     // free list. Children born of a burst are appended and advanced in the same update.
     virtual void update();
