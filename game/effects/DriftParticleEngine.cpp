@@ -1,6 +1,9 @@
 #include "game/effects/DriftParticleEngine.h"
 
-#include "pzui/Timer.h"
+#include "game/play/LayerView.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
@@ -12,6 +15,8 @@ constexpr float kFadeIn = 0.05f;
 constexpr float kFadeOut = 0.24f;
 // Units per second squared of random drift.
 constexpr double kJitter = 100.0;
+// Game seconds per update, whatever the time scale.
+constexpr double kStepSeconds = 0.01;
 
 } // namespace
 
@@ -54,7 +59,7 @@ void DriftParticleEngine::recycleAll()
 
 void DriftParticleEngine::update(double surfaceY)
 {
-    const double step = Timer::getFrameStep();
+    const double step = kStepSeconds;
     std::vector<DriftParticle*> alive;
     alive.reserve(m_active.size());
     for (DriftParticle* particle : m_active) {
@@ -81,4 +86,30 @@ void DriftParticleEngine::update(double surfaceY)
         alive.push_back(particle);
     }
     m_active.swap(alive);
+}
+
+void DriftParticleEngine::draw(const LayerView& view, double passAlpha) const
+{
+    if (m_active.empty() || !ImageMaps::hasInstance())
+        return;
+    // Looked up per draw, not kept: the registry's references die with ImageMaps::clear.
+    const ImageMapCellRef* cell = ImageMaps::getInstance()->findCell("particle1");
+    for (const DriftParticle* particle : m_active) {
+        if (particle->image != 0)
+            continue;
+        ImageMap* map = ImageMapCellRef::selectCell(cell);
+        const double cellWidth = map ? map->getCellWidthF() : 0.0;
+        if (cellWidth <= 0.0)
+            return;
+        if (particle->additive)
+            map->setAdditiveBlend();
+        map->setColour(particle->colour[0], particle->colour[1], particle->colour[2], particle->colour[3]);
+        map->drawCellCentred(static_cast<float>(view.toScreenX(particle->position.x)),
+                             static_cast<float>(view.toScreenY(particle->position.y)), particle->angle,
+                             static_cast<float>(view.scaleX(particle->size) / cellWidth),
+                             static_cast<float>(passAlpha * particle->opacity), false, false);
+        map->resetColour();
+        if (particle->additive)
+            map->setNormalBlend();
+    }
 }

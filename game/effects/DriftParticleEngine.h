@@ -4,6 +4,9 @@
 
 #include <vector>
 
+class LayerView;
+class WaterArea;
+
 // One particle of the fine drift and spray a creature stirs up in the water.
 struct DriftParticle {
     Vector2 position;
@@ -43,6 +46,12 @@ public:
     void recycleAll();
     // One update of every active particle against the surface line; the dead ones become free.
     void update(double surfaceY);
+    // Every active particle through the view; passAlpha multiplies each one's opacity.
+    void draw(const LayerView& view, double passAlpha) const;
+
+    // The area the engine was last lent to; not owned.
+    void setOwner(WaterArea* area) { m_owner = area; }
+    WaterArea* getOwner() const { return m_owner; }
 
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     int getParticleCount() const { return static_cast<int>(m_particles.size()); }
@@ -53,6 +62,7 @@ public:
     DriftParticleEngine& operator=(const DriftParticleEngine&) = delete;
 
 private:
+    WaterArea* m_owner = nullptr;
     std::vector<DriftParticle> m_particles;
     std::vector<DriftParticle*> m_active;
     std::vector<DriftParticle*> m_free;

@@ -1,5 +1,6 @@
 #include "game/effects/WavePoolEngines.h"
 
+#include "game/effects/AirBubbleEngine.h"
 #include "game/effects/DriftParticleEngine.h"
 
 WavePoolEngines* WavePoolEngines::s_instance = nullptr;
@@ -21,27 +22,62 @@ void WavePoolEngines::deleteInstance()
     s_instance = nullptr;
 }
 
-DriftParticleEngine* WavePoolEngines::acquireDriftEngine()
+template <typename Engine>
+Engine* WavePoolEngines::Pool<Engine>::reuse()
 {
-    std::unique_ptr<DriftParticleEngine> engine;
-    if (!m_freeDrift.empty()) {
-        engine = std::move(m_freeDrift.front());
-        m_freeDrift.erase(m_freeDrift.begin());
-        engine->recycleAll();
-    } else {
-        engine = std::make_unique<DriftParticleEngine>();
+    if (free.empty())
+        return nullptr;
+    std::unique_ptr<Engine> engine = std::move(free.front());
+    free.erase(free.begin());
+    return lend(std::move(engine));
+}
+
+template <typename Engine>
+Engine* WavePoolEngines::Pool<Engine>::lend(std::unique_ptr<Engine> engine)
+{
+    lent.push_back(std::move(engine));
+    return lent.back().get();
+}
+
+template <typename Engine>
+void WavePoolEngines::Pool<Engine>::release(Engine* engine)
+{
+    for (auto it = lent.begin(); it != lent.end(); ++it) {
+        if (it->get() != engine)
+            continue;
+        free.push_back(std::move(*it));
+        lent.erase(it);
+        return;
     }
-    m_lentDrift.push_back(std::move(engine));
-    return m_lentDrift.back().get();
+}
+
+DriftParticleEngine* WavePoolEngines::acquireDriftEngine(WaterArea* area)
+{
+    DriftParticleEngine* engine = m_drift.reuse();
+    if (engine)
+        engine->recycleAll();
+    else
+        engine = m_drift.lend(std::make_unique<DriftParticleEngine>());
+    engine->setOwner(area);
+    return engine;
+}
+
+AirBubbleEngine* WavePoolEngines::acquireAirBubbleEngine(WaterArea*)
+{
+    AirBubbleEngine* engine = m_airBubble.reuse();
+    if (engine)
+        engine->clear();
+    else
+        engine = m_airBubble.lend(std::make_unique<AirBubbleEngine>(kAirBubbleParticleCount));
+    return engine;
 }
 
 void WavePoolEngines::releaseDriftEngine(DriftParticleEngine* engine)
 {
-    for (auto it = m_lentDrift.begin(); it != m_lentDrift.end(); ++it) {
-        if (it->get() == engine) {
-            m_freeDrift.push_back(std::move(*it));
-            m_lentDrift.erase(it);
-            return;
-        }
-    }
+    m_drift.release(engine);
+}
+
+void WavePoolEngines::releaseAirBubbleEngine(AirBubbleEngine* engine)
+{
+    m_airBubble.release(engine);
 }

@@ -1,3 +1,4 @@
+#include "game/effects/AirBubbleEngine.h"
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/WavePoolEngines.h"
 #include "pzui/Timer.h"
@@ -28,6 +29,27 @@ TEST_F(WavePoolEnginesTest, ALentEngineComesBackOnceAndIsLentAgainEmpty)
     EXPECT_EQ(pool->acquireDriftEngine(), engine);
     EXPECT_EQ(engine->getActiveCount(), 0);
     EXPECT_NE(pool->acquireDriftEngine(), engine) << "none free: a new one";
+}
+
+TEST_F(WavePoolEnginesTest, AcquireTakesTheFirstFreeEngineAndLendsItToTheArea)
+{
+    WavePoolEngines* pool = WavePoolEngines::getInstance();
+    AirBubbleEngine* first = pool->acquireAirBubbleEngine();
+    AirBubbleEngine* second = pool->acquireAirBubbleEngine();
+    first->add(first->spawn());
+    pool->releaseAirBubbleEngine(first);
+    pool->releaseAirBubbleEngine(second);
+    pool->releaseDriftEngine(reinterpret_cast<DriftParticleEngine*>(first));
+    EXPECT_EQ(pool->getFreeAirBubbleEngineCount(), 2);
+
+    EXPECT_EQ(pool->acquireAirBubbleEngine(), first);
+    EXPECT_EQ(first->getActiveCount(), 0);
+    EXPECT_EQ(pool->getFreeAirBubbleEngineCount(), 1);
+    EXPECT_EQ(pool->getLentAirBubbleEngineCount(), 1);
+    EXPECT_EQ(pool->getFreeDriftEngineCount(), 0) << "each kind keeps its own lists";
+
+    auto* area = reinterpret_cast<WaterArea*>(&pool);
+    EXPECT_EQ(pool->acquireDriftEngine(area)->getOwner(), area);
 }
 
 TEST_F(WavePoolEnginesTest, ASpawnTakesTheOldestWhenNoneIsFreeAndDriftFadesInBelowTheSurface)
