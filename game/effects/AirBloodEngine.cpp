@@ -2,11 +2,17 @@
 
 #include "game/app/levels/MultiLevelDef.h"
 
+#include "game/app/player/Options.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -217,6 +223,30 @@ void AirBloodEngine::update()
             m_free.push_back(index);
     }
     m_active.resize(kept);
+}
+
+void AirBloodEngine::draw(const Matrix2x3& viewTransform, double alpha) const
+{
+    if (!Options::getInstance()->getBlood())
+        return;
+    static const std::string kWaterName = "particle3";
+    static const std::string kAirName = "airblood4";
+    const ImageMapCellRef* waterCell = ImageMaps::getInstance()->findCell(kWaterName);
+    const ImageMapCellRef* airCell = ImageMaps::getInstance()->findCell(kAirName);
+    const double viewScale = viewTransform.getScale();
+    for (const int index : m_active) {
+        const AirBloodParticle& drop = m_drops[static_cast<std::size_t>(index)];
+        const ImageMapCellRef* cell = drop.image == kWaterImage ? waterCell : drop.image == kAirImage ? airCell : nullptr;
+        ImageMap* map = ImageMapCellRef::selectCell(cell);
+        const int width = ImageMapCellRef::cellWidth(cell);
+        if (!map || width <= 0)
+            continue;
+        const Vector2 at = viewTransform.transform(drop.position);
+        const double zoom = drop.sizeScale * viewScale * drop.size / width;
+        map->setColour(drop.colour[0], drop.colour[1], drop.colour[2], drop.colour[3]);
+        map->drawCellCentred(static_cast<float>(at.x), static_cast<float>(at.y), drop.angle, static_cast<float>(zoom),
+                             static_cast<float>(drop.edgeFade * drop.fade * alpha), false, false);
+    }
 }
 
 AirBloodParticle* AirBloodEngine::takeLeftParticle()

@@ -5,6 +5,7 @@
 #include <vector>
 
 class AirBloodEngine;
+class Matrix2x3;
 class MultiLevelDef;
 
 // One drop of a water area's blood pool: what an entity sets when it sheds it.
@@ -82,6 +83,8 @@ public:
     double getLeft() const { return m_left; }
     double getRight() const { return m_right; }
 
+    // Every active drop through the view transform, at that alpha; nothing while blood is off.
+    void draw(const Matrix2x3& viewTransform, double alpha) const;
     // One step of every active drop; the dead ones are free again, or set aside when they left.
     void update();
     // The last drop that left the area, no longer held by it; null when none.

@@ -1,10 +1,15 @@
 #include "game/effects/AirBubbleEngine.h"
 
 #include "game/effects/WaterAreas.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -120,6 +125,30 @@ void AirBubbleEngine::clear()
         m_bubbles[static_cast<std::size_t>(index)].active = false;
     m_free.insert(m_free.end(), m_active.begin(), m_active.end());
     m_active.clear();
+}
+
+void AirBubbleEngine::draw(const Matrix2x3& viewTransform, double alpha) const
+{
+    // Built once: a lookup by a fresh string would allocate on every draw.
+    static const std::string kImageNames[] = {"particleairbubble", "particleairbubbleburst1",
+                                              "particleairbubbleburst2"};
+    const ImageMapCellRef* cells[3] = {};
+    for (int i = 0; i < 3; ++i)
+        cells[i] = ImageMaps::getInstance()->findCell(kImageNames[i]);
+    const double viewScale = viewTransform.getScale();
+    for (const int index : m_active) {
+        const AirBubbleParticle& bubble = m_bubbles[static_cast<std::size_t>(index)];
+        const ImageMapCellRef* cell = bubble.image >= 0 && bubble.image < 3 ? cells[bubble.image] : nullptr;
+        ImageMap* map = ImageMapCellRef::selectCell(cell);
+        const int width = ImageMapCellRef::cellWidth(cell);
+        if (!map || width <= 0)
+            continue;
+        const Vector2 at = viewTransform.transform(bubble.position);
+        const double zoom = viewScale * bubble.diameter * bubble.growScale / width;
+        map->setColour(bubble.colour[0], bubble.colour[1], bubble.colour[2], bubble.colour[3]);
+        map->drawCellCentred(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(bubble.spin),
+                             static_cast<float>(zoom), static_cast<float>(alpha * bubble.opacity), false, false);
+    }
 }
 
 const AirBubbleParticle* AirBubbleEngine::getActive(int index) const

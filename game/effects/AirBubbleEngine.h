@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class Matrix2x3;
 class WaterAreas;
 
 // One bubble of a water area's air-bubble pool.
@@ -56,6 +57,8 @@ public:
     // One step of every live bubble; the dead ones are free again afterwards. The surface is that
     // of the owner's water; without an owner bubbles never reach one.
     void update(double levelScale);
+    // Every live bubble through the view transform, at that alpha.
+    void draw(const Matrix2x3& viewTransform, double alpha) const;
     // The water whose surface the bubbles burst at; not owned.
     void setOwner(const WaterAreas* owner) { m_owner = owner; }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
