@@ -5,6 +5,7 @@
 #include <vector>
 
 class AirBloodEngine;
+class Matrix2x3;
 class MultiLevelDef;
 
 // One drop of a water area's blood pool: what an entity sets when it sheds it.
@@ -32,7 +33,20 @@ struct AirBloodParticle {
     // Per second, after the first 0.06 s.
     float growth = 0.0f;
     float angle = 1.0f;
+    // Degrees per second.
+    float spin = 0.0f;
+    float fade = 1.0f;
+    float age = 0.0f;
     float lifetime = 0.0f;
+    bool dead = false;
+    // Dead because it flew out of its water's column; the water hands it to the one it is over.
+    bool left = false;
+
+    // One step of 0.01 s: falling through the air, slowed and clouding near the surface, sinking
+    // deep down.
+    void update();
+    // Takes over a drop handed from another water area, keeping this one's engine.
+    void copyFrom(const AirBloodParticle& other);
 
     // The medium from the depth below its engine's surface: more than 200 deep, below the surface
     // near it, else in the air; with the scale and picture of that medium.
@@ -42,8 +56,8 @@ struct AirBloodParticle {
     void remapToSubLevel(const MultiLevelDef* multiLevel);
 };
 
-// A water area's pool of blood drops: entities take free drops, set them up and add them. The
-// drops themselves (falling, sinking, clouding and their drawing) come with the water effects.
+// A water area's pool of blood drops: entities take free drops, set them up and add them; each
+// update moves them and frees the dead ones, keeping aside those that left the area.
 class AirBloodEngine {
 public:
     static constexpr int kWaterImage = 3;
@@ -59,8 +73,28 @@ public:
     void add(AirBloodParticle* drop);
     // Below the surface of the engine's water area, positive downwards.
     double surfaceDepthAt(const Vector2& point) const { return point.y - m_surfaceY; }
+    // The area's column runs from left to right; with visibleEnds, drops entering the water near
+    // its ends fade. Without a column the water reaches everywhere.
+    void setColumn(double left, double right, bool visibleEnds);
+    // Inside the column and no more than 300 above the surface.
+    bool containsNearSurface(const Vector2& point) const;
+    double surfaceHeightAt(double) const { return m_surfaceY; }
+    bool hasVisibleEnds() const { return m_visibleEnds; }
+    double getLeft() const { return m_left; }
+    double getRight() const { return m_right; }
+
+    // Every active drop through the view transform, at that alpha; nothing while blood is off.
+    void draw(const Matrix2x3& viewTransform, double alpha) const;
+    // One step of every active drop; the dead ones are free again, or set aside when they left.
+    void update();
+    // The last drop that left the area, no longer held by it; null when none.
+    AirBloodParticle* takeLeftParticle();
+    // A drop of this engine, free again; anything else is ignored.
+    void releaseParticle(AirBloodParticle* drop);
+    int getLeftCount() const { return static_cast<int>(m_leftDrops.size()); }
     // Every drop free again.
     void clear();
+    void recycleAll() { clear(); }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     // Active drops in the order they were added; null outside 0..count-1.
     const AirBloodParticle* getActive(int index) const;
@@ -72,5 +106,9 @@ private:
     std::vector<AirBloodParticle> m_drops;
     std::vector<int> m_free;
     std::vector<int> m_active;
+    std::vector<int> m_leftDrops;
     double m_surfaceY;
+    double m_left = -1.0e300;
+    double m_right = 1.0e300;
+    bool m_visibleEnds = false;
 };

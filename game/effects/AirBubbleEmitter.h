@@ -4,14 +4,18 @@
 
 #include <string>
 
+
 class ElementEntity;
 
 // An entity's trickle and bursts of air bubbles, from a point of the entity or one of its skeleton's
-// bones. So far it keeps its settings and emits nothing.
+// bones. Air gathers at airRate per second and each bubble pays for its volume out of it.
 class AirBubbleEmitter {
 public:
-    AirBubbleEmitter() = default;
-    AirBubbleEmitter(const AirBubbleEmitter&) = default;
+    AirBubbleEmitter();
+    // A copy for an entity made from its prototype: its clocks start at a random point of their
+    // cycle, holding the air that would have gathered since its last burst, so copies do not
+    // breathe in step.
+    AirBubbleEmitter(const AirBubbleEmitter& other);
     AirBubbleEmitter& operator=(const AirBubbleEmitter&) = default;
     virtual ~AirBubbleEmitter() = default;
 
@@ -45,7 +49,17 @@ public:
     }
 
     // Once per update of its entity.
-    virtual void update(ElementEntity&) {}
+    virtual void update(ElementEntity& entity);
+    // One bubble paid from the gathered air; nothing while there is none, nor for an entity
+    // without area.
+    virtual void emitOne(ElementEntity& entity);
+    // A bubble of that volume at the emit point, when the entity is in water near a player view
+    // and its water has a free bubble.
+    virtual void emitBubble(ElementEntity& entity, double volume);
+
+    double getPendingAir() const { return m_pendingAir; }
+    void setPendingAir(double air) { m_pendingAir = air; }
+    bool isBursting() const { return m_bursting; }
 
     bool usesOffset() const { return m_useOffset; }
     const std::string& getBoneName() const { return m_boneName; }
@@ -67,6 +81,8 @@ private:
     double m_burstTimer = 1.0;
     double m_tricklePeriod = 0.7;
     double m_trickleTimer = 0.7;
+    double m_pendingAir = 0.0;
+    bool m_bursting = false;
     float m_minLifetime = 4.0f;
     float m_maxLifetime = 6.0f;
 };
