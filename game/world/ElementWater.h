@@ -82,6 +82,9 @@ public:
     void setCentre(const Vector2& centre) { m_centre = centre; }
 
 private:
+    // A record is read into a copy and kept whole only when it reads well.
+    ElementWater& operator=(const ElementWater& other) = default;
+
     Vector2 m_corner1;
     Vector2 m_corner2;
     std::string m_name;

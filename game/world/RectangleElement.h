@@ -28,6 +28,7 @@ public:
 protected:
     RectangleElement() = default;
     RectangleElement(const RectangleElement& other) = default;
+    RectangleElement& operator=(const RectangleElement& other) = default;
 
     // The centre and size with which every rectangle's XML record starts; a record without a size
     // is 10 by 10.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kLookupPageSize = 2048;
 constexpr int kReplacementCharacter = 0xFFFD;
 constexpr int kByteOrderMark = 0xFEFF;
 constexpr long kDefaultCharSize26Dot6 = 12 * 64;
