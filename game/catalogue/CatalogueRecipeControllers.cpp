@@ -17,16 +17,16 @@ using namespace CatalogueNotation;
 
 namespace {
 
-struct AffectSpec {
+struct AffectRow {
     enum Kind { kCondition, kPlain, kAll, kNot, kNotCondition };
     Kind kind;
     std::string typeName;
     int sizeCondition;
 };
 
-struct ControllerSpec {
+struct ControllerRow {
     std::string kind;
-    std::vector<AffectSpec> affects;
+    std::vector<AffectRow> affects;
     double maxSpeed = 0.0;
     double accel = 0.0;
     bool hasAffectDist = false;
@@ -48,7 +48,7 @@ struct ControllerSpec {
     int projectileLimit = 0;
 };
 
-bool parseAffects(const std::string& text, std::vector<AffectSpec>& affects)
+bool parseAffects(const std::string& text, std::vector<AffectRow>& affects)
 {
     if (trim(text) == "-")
         return true;
@@ -62,13 +62,13 @@ bool parseAffects(const std::string& text, std::vector<AffectSpec>& affects)
         const int condition = words.size() == 2 ? CatalogueRecipe::sizeConditionFromName(words[1]) : 1;
         if (condition < 0)
             return false;
-        AffectSpec affect{AffectSpec::kPlain, words[0], condition};
+        AffectRow affect{AffectRow::kPlain, words[0], condition};
         if (negated)
-            affect.kind = words.size() == 2 ? AffectSpec::kNotCondition : AffectSpec::kNot;
+            affect.kind = words.size() == 2 ? AffectRow::kNotCondition : AffectRow::kNot;
         else if (words[0] == "any")
-            affect.kind = AffectSpec::kAll;
+            affect.kind = AffectRow::kAll;
         else if (words.size() == 2)
-            affect.kind = AffectSpec::kCondition;
+            affect.kind = AffectRow::kCondition;
         if (words[0] == "any" && (negated || words.size() != 2))
             return false;
         affects.push_back(affect);
@@ -77,12 +77,12 @@ bool parseAffects(const std::string& text, std::vector<AffectSpec>& affects)
 }
 
 // "fires P: speed S, width ratio R, min width M, period T, offset (x, y), angle A, limit N".
-bool parseFiring(const std::string& text, ControllerSpec& spec)
+bool parseFiring(const std::string& text, ControllerRow& row)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
         return false;
-    spec.projectileName = trim(text.substr(6, colon - 6));
+    row.projectileName = trim(text.substr(6, colon - 6));
     for (const std::string& item : splitTopLevel(text.substr(colon + 1), ",")) {
         std::vector<Arg> args;
         auto one = [&](const char* word, double& out) {
@@ -95,59 +95,59 @@ bool parseFiring(const std::string& text, ControllerSpec& spec)
             return true;
         };
         double limit = 0.0;
-        if (one("speed", spec.projectileSpeed) || one("width ratio", spec.projectileWidthRatio) ||
-            one("period", spec.firePeriod) || one("angle", spec.fireAngle))
+        if (one("speed", row.projectileSpeed) || one("width ratio", row.projectileWidthRatio) ||
+            one("period", row.firePeriod) || one("angle", row.fireAngle))
             continue;
-        if (one("min width", spec.projectileMinWidth)) {
-            spec.hasProjectileMinWidth = true;
+        if (one("min width", row.projectileMinWidth)) {
+            row.hasProjectileMinWidth = true;
             continue;
         }
         if (one("limit", limit)) {
-            spec.hasProjectileLimit = true;
-            spec.projectileLimit = static_cast<int>(limit);
+            row.hasProjectileLimit = true;
+            row.projectileLimit = static_cast<int>(limit);
             continue;
         }
         args.clear();
         if (item.compare(0, 6, "offset") == 0 && parseArgs(item.substr(6), args) && args.size() == 2) {
-            spec.launchOffsetX = args[0].number;
-            spec.launchOffsetY = args[1].number;
+            row.launchOffsetX = args[0].number;
+            row.launchOffsetY = args[1].number;
             continue;
         }
         return false;
     }
-    return !spec.projectileName.empty();
+    return !row.projectileName.empty();
 }
 
-bool parseController(const std::string& text, ControllerSpec& spec)
+bool parseController(const std::string& text, ControllerRow& row)
 {
     const std::size_t open = text.find('(');
     if (open == std::string::npos || text.back() != ')')
         return false;
-    spec.kind = trim(text.substr(0, open));
+    row.kind = trim(text.substr(0, open));
     static const char* const kKinds[] = {"Attack", "Evade", "Avoid", "AvoidWater", "ContinueDirection"};
     bool known = false;
     for (const char* kind : kKinds)
-        known = known || spec.kind == kind;
+        known = known || row.kind == kind;
     const std::vector<std::string> parts = splitTopLevel(text.substr(open + 1, text.size() - open - 2), ";");
-    if (!known || parts.size() < 2 || !parseAffects(parts[0], spec.affects))
+    if (!known || parts.size() < 2 || !parseAffects(parts[0], row.affects))
         return false;
     std::vector<Arg> speeds;
     if (!parseArgs(parts[1], speeds) || speeds.size() != 2 || speeds[0].isText || speeds[1].isText)
         return false;
-    spec.maxSpeed = speeds[0].number;
-    spec.accel = speeds[1].number;
+    row.maxSpeed = speeds[0].number;
+    row.accel = speeds[1].number;
     for (std::size_t i = 2; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::vector<Arg> args;
         if (part == "horizontal") {
-            spec.horizontalOnly = true;
+            row.horizontalOnly = true;
         } else if (part.compare(0, 5, "dist ") == 0 && parseArgs(part.substr(5), args) && args.size() == 1) {
-            spec.hasAffectDist = true;
-            spec.affectDist = args[0].number;
+            row.hasAffectDist = true;
+            row.affectDist = args[0].number;
         } else if (part.compare(0, 9, "priority ") == 0 && parseArgs(part.substr(9), args) && args.size() == 1) {
-            spec.hasPriority = true;
-            spec.priority = args[0].number;
-        } else if (part.compare(0, 6, "fires ") == 0 && spec.kind == "Attack" && parseFiring(part, spec)) {
+            row.hasPriority = true;
+            row.priority = args[0].number;
+        } else if (part.compare(0, 6, "fires ") == 0 && row.kind == "Attack" && parseFiring(part, row)) {
         } else {
             return false;
         }
@@ -171,61 +171,61 @@ std::shared_ptr<EntityController> newController(const std::string& kind)
     return nullptr;
 }
 
-void configureKind(EntityController& controller, const ControllerSpec& spec)
+void configureKind(EntityController& controller, const ControllerRow& row)
 {
-    if (spec.horizontalOnly) {
+    if (row.horizontalOnly) {
         if (auto* keeper = dynamic_cast<ControllerContinueDirection*>(&controller))
             keeper->setHorizontalOnly(true);
     }
     auto* attack = dynamic_cast<ControllerAttack*>(&controller);
-    if (!attack || spec.projectileName.empty())
+    if (!attack || row.projectileName.empty())
         return;
     // The attack controller's setters carry other names for the same three values: the shot
     // leaves at the "width" speed, and is as wide as the firer times the "speed factor", but never
     // narrower than the "minimum speed".
-    attack->setProjectileName(spec.projectileName);
-    attack->setProjectileWidth(spec.projectileSpeed);
-    attack->setProjectileSpeedFactor(spec.projectileWidthRatio);
-    if (spec.hasProjectileMinWidth)
-        attack->setProjectileMinSpeed(spec.projectileMinWidth);
-    attack->setFirePeriod(spec.firePeriod);
-    attack->setLaunchOffset(spec.launchOffsetX, spec.launchOffsetY);
-    attack->setFireAngle(spec.fireAngle);
-    if (spec.hasProjectileLimit)
-        attack->setProjectileLimit(spec.projectileLimit);
+    attack->setProjectileName(row.projectileName);
+    attack->setProjectileWidth(row.projectileSpeed);
+    attack->setProjectileSpeedFactor(row.projectileWidthRatio);
+    if (row.hasProjectileMinWidth)
+        attack->setProjectileMinSpeed(row.projectileMinWidth);
+    attack->setFirePeriod(row.firePeriod);
+    attack->setLaunchOffset(row.launchOffsetX, row.launchOffsetY);
+    attack->setFireAngle(row.fireAngle);
+    if (row.hasProjectileLimit)
+        attack->setProjectileLimit(row.projectileLimit);
 }
 
-void attachController(ElementEntity& entity, const ControllerSpec& spec)
+void attachController(ElementEntity& entity, const ControllerRow& row)
 {
-    std::shared_ptr<EntityController> controller = newController(spec.kind);
+    std::shared_ptr<EntityController> controller = newController(row.kind);
     if (!controller)
         return;
-    for (const AffectSpec& affect : spec.affects) {
+    for (const AffectRow& affect : row.affects) {
         switch (affect.kind) {
-        case AffectSpec::kCondition:
+        case AffectRow::kCondition:
             controller->addAffectCondition(affect.typeName, affect.sizeCondition);
             break;
-        case AffectSpec::kPlain:
+        case AffectRow::kPlain:
             controller->addAffect(affect.typeName);
             break;
-        case AffectSpec::kAll:
+        case AffectRow::kAll:
             controller->addAffectAll(affect.sizeCondition);
             break;
-        case AffectSpec::kNot:
+        case AffectRow::kNot:
             controller->addDontAffect(affect.typeName);
             break;
-        case AffectSpec::kNotCondition:
+        case AffectRow::kNotCondition:
             controller->addDontAffectCondition(affect.typeName, affect.sizeCondition);
             break;
         }
     }
-    controller->setMaxSpeed(spec.maxSpeed);
-    controller->setAccel(spec.accel);
-    if (spec.hasAffectDist)
-        controller->setAffectDist(spec.affectDist);
-    if (spec.hasPriority)
-        controller->setPriority(spec.priority);
-    configureKind(*controller, spec);
+    controller->setMaxSpeed(row.maxSpeed);
+    controller->setAccel(row.accel);
+    if (row.hasAffectDist)
+        controller->setAffectDist(row.affectDist);
+    if (row.hasPriority)
+        controller->setPriority(row.priority);
+    configureKind(*controller, row);
     entity.addController(controller);
 }
 
@@ -234,12 +234,12 @@ void attachController(ElementEntity& entity, const ControllerSpec& spec)
 void CatalogueRecipe::applyControllers(ElementEntity& entity, const std::string& controllers)
 {
     for (const std::string& item : splitTopLevel(controllers, ";")) {
-        ControllerSpec spec;
-        if (!parseController(item, spec)) {
+        ControllerRow row;
+        if (!parseController(item, row)) {
             assert(!"catalogue controller the recipe cannot read");
             logFault(entity.getName(), "cannot read the controller '" + item + "'");
             continue;
         }
-        attachController(entity, spec);
+        attachController(entity, row);
     }
 }
