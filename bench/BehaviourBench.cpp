@@ -35,25 +35,9 @@
 
 namespace {
 
-using benchworld::circleSet;
+using benchworld::creature;
 using benchworld::wallAt;
 using benchworld::workspace;
-
-std::shared_ptr<ElementEntity> creature(const std::string& name, double width)
-{
-    auto entity = std::make_shared<ElementEntity>();
-    entity->setNameAndType(name, name);
-    entity->setNaturalWidth(100);
-    entity->setNaturalHeight(100);
-    entity->computeBounds();
-    entity->setCollisionShapes(circleSet(Vector2(), 0.5));
-    const double area = entity->areaFromWidth(width);
-    entity->setArea(area);
-    entity->setDisplayedArea(area);
-    entity->onSizeChanged();
-    entity->resetGrowth();
-    return entity;
-}
 
 std::shared_ptr<ControllerAvoid> avoider()
 {

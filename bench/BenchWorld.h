@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/entities/ElementEntity.h"
 #include "game/world/ElementWall.h"
 #include "game/world/ShapeDefCircle.h"
 #include "game/world/ShapeDefConPoly.h"
@@ -70,6 +71,23 @@ inline std::shared_ptr<ElementWall> wallAt(const Vector2& at, double width, doub
         box->addPoint(corner, true);
     wall->getShapes()->addShape(box);
     return wall;
+}
+
+// A round creature of its own type, 100 by 100 natural units, grown to the width.
+inline std::shared_ptr<ElementEntity> creature(const std::string& name, double width)
+{
+    auto entity = std::make_shared<ElementEntity>();
+    entity->setNameAndType(name, name);
+    entity->setNaturalWidth(100);
+    entity->setNaturalHeight(100);
+    entity->computeBounds();
+    entity->setCollisionShapes(circleSet(Vector2(), 0.5));
+    const double area = entity->areaFromWidth(width);
+    entity->setArea(area);
+    entity->setDisplayedArea(area);
+    entity->onSizeChanged();
+    entity->resetGrowth();
+    return entity;
 }
 
 } // namespace benchworld

@@ -33,6 +33,7 @@
 namespace {
 
 using benchworld::circleSet;
+using benchworld::creature;
 using benchworld::wallAt;
 using benchworld::workspace;
 
@@ -61,22 +62,6 @@ public:
 private:
     LookoutController(const LookoutController&) = default;
 };
-
-std::shared_ptr<ElementEntity> creature(const std::string& name, double width)
-{
-    auto entity = std::make_shared<ElementEntity>();
-    entity->setNameAndType(name, name);
-    entity->setNaturalWidth(100);
-    entity->setNaturalHeight(100);
-    entity->computeBounds();
-    entity->setCollisionShapes(circleSet(Vector2(), 0.5));
-    const double area = entity->areaFromWidth(width);
-    entity->setArea(area);
-    entity->setDisplayedArea(area);
-    entity->onSizeChanged();
-    entity->resetGrowth();
-    return entity;
-}
 
 // 500 fish that swim by their headings and look ahead when they think, in a walled pool that one
 // view shows whole, and the player's creature steered from the keyboard among them.
