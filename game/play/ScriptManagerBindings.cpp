@@ -5,6 +5,7 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/scores/HighScoreScriptFunctions.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
@@ -103,13 +104,13 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"addSpecialEaten", O::kManager, nullptr},
         {"levels", O::kManager, &memberThunk<&ScriptManager::levels>},
         {"fps", O::kManager, &memberThunk<&ScriptManager::fps>},
-        {"printWebsite", O::kManager, nullptr},
-        {"validProfileName", O::kManager, nullptr},
-        {"createProfile", O::kManager, nullptr},
-        {"changeProfileName", O::kManager, nullptr},
-        {"getLevelRank", O::kManager, nullptr},
-        {"getLevelScores", O::kManager, nullptr},
-        {"submitScores", O::kManager, nullptr},
+        {"printWebsite", O::kManager, &HighScoreScriptFunctions::printWebsite},
+        {"validProfileName", O::kManager, &HighScoreScriptFunctions::validProfileName},
+        {"createProfile", O::kManager, &HighScoreScriptFunctions::createProfile},
+        {"changeProfileName", O::kManager, &HighScoreScriptFunctions::changeProfileName},
+        {"getLevelRank", O::kManager, &HighScoreScriptFunctions::getLevelRank},
+        {"getLevelScores", O::kManager, &HighScoreScriptFunctions::getLevelScores},
+        {"submitScores", O::kManager, &HighScoreScriptFunctions::submitScores},
         {"BrivoAlert", O::kManager, nullptr},
         {"cout", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::cout>},
         {"reload", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::reload>},

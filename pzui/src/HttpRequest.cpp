@@ -27,10 +27,12 @@ int32_t HttpRequest::getStatus() const
     }
 }
 
+double HttpRequest::s_waitLimitSeconds = HttpRequest::kWaitLimitSeconds;
+
 int32_t HttpRequest::waitForResult()
 {
     if (m_helper)
-        WinHttpHelperManager::getInstance()->waitFor(m_helper, kWaitLimitSeconds);
+        WinHttpHelperManager::getInstance()->waitFor(m_helper, s_waitLimitSeconds);
     return getStatus();
 }
 

@@ -17,8 +17,11 @@ public:
     static constexpr int32_t kStatusFailed = 3;
     // Kind 1 keeps the answer as bytes; any other kind as text.
     static constexpr int32_t kKindBinary = 1;
-    // Longest a blocking wait lasts, in seconds of real time.
+    // Longest a blocking wait lasts by default, in seconds of real time.
     static constexpr double kWaitLimitSeconds = 12.0;
+    // Tests of stalled servers shorten the limit instead of waiting it out.
+    static void setWaitLimitSeconds(double seconds) { s_waitLimitSeconds = seconds; }
+    static double getWaitLimitSeconds() { return s_waitLimitSeconds; }
 
     HttpRequest() = default;
 
@@ -28,7 +31,7 @@ public:
     // 1 running, 2 done, 3 failed. Only meaningful after a start (1 before it).
     int32_t getStatus() const;
     // For callers that must block the game loop (the score functions of scripts): services the request
-    // until it ends and gives up after kWaitLimitSeconds of real time. Returns the status (2 or 3).
+    // until it ends and gives up after the wait limit in real time. Returns the status (2 or 3).
     int32_t waitForResult();
 
     std::string getResponseText() const;
@@ -42,4 +45,6 @@ private:
     std::shared_ptr<PZUI::WinHttpHelper> m_helper;
     bool m_started = false;
     int32_t m_kind = 0;
+
+    static double s_waitLimitSeconds;
 };
