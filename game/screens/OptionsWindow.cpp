@@ -8,3 +8,10 @@ OptionsWindow::OptionsWindow() : PZUI::FancyWindow(PZUI::FancyWindow::kBorderFra
 }
 
 OptionsWindow::~OptionsWindow() = default;
+
+void OptionsWindow::draw()
+{
+    if (m_coveredByDialog)
+        return;
+    PZUI::FancyWindow::draw();
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/ads/SplashAds.h"
+#include "game/app/player/Options.h"
+#include "game/app/player/Profiles.h"
+#include "game/app/sound/IntroLoop.h"
+#include "game/app/sound/MusicSystem.h"
+#include "pzui/Input.h"
+#include "pzui/Manager.h"
+#include "pzui/Paths.h"
+#include "pzui/Window.h"
+#include "tests/pzui/GuiFixture.h"
+
+namespace screentest {
+
+// A GUI manager without a screen, the settings of a chosen screen size, a clock that moves 16 ms
+// per update, and the engine log captured. Screens added through addScreen start hidden as start-up
+// leaves them and are removed and deleted before the singletons go.
+class ScreenFixture : public guitest::GuiFixture {
+protected:
+    ScreenFixture()
+    {
+        SDL_LogGetOutputFunction(&m_previousLog, &m_previousLogData);
+        SDL_LogSetOutputFunction(&ScreenFixture::captureLog, &m_log);
+        Options::Services services;
+        services.desktopWidth = 1920;
+        services.desktopHeight = 1080;
+        services.isModeAvailable = [](int, int, int, bool) { return true; };
+        Options::setServices(services);
+    }
+
+    ~ScreenFixture() override
+    {
+        deleteScreens();
+        Manager::deleteInstance();
+        PZUI::Input::deleteInstance();
+        SplashAds::deleteInstance();
+        MusicSystem::deleteInstance();
+        IntroLoop::deleteInstance();
+        Profiles::deleteInstance();
+        Options::deleteInstance();
+        Options::setServices(Options::Services());
+        SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
+    }
+
+    // The settings of a screen of that size (windowed), then the manager that reads them.
+    void useScreen(int width, int height)
+    {
+        std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
+            << "<options><display width=\"" << width << "\" height=\"" << height
+            << "\" depth=\"32\" windowed=\"true\"/></options>";
+        Options* options = Options::getInstance();
+        ASSERT_EQ(options->getScreenWidth(), width);
+        ASSERT_EQ(options->getScreenHeight(), height);
+        Manager* manager = Manager::getInstance();
+        ASSERT_EQ(manager->getScreenWidth(), width);
+        ASSERT_EQ(manager->getScreenHeight(), height);
+    }
+
+    // Hidden, then added to the root as start-up does; deleted by the fixture.
+    template <class T>
+    T* addScreen(T* screen)
+    {
+        screen->setVisible(false);
+        Manager::getInstance()->addWindow(screen);
+        m_screens.emplace_back(screen);
+        return screen;
+    }
+
+    // A press and release of the left button at a screen point, through the root window.
+    static void click(int x, int y)
+    {
+        PZUI::Window* root = Manager::getInstance()->getRoot();
+        root->mouseDown(x, y, 1);
+        root->mouseUp(x, y, 1);
+    }
+
+    static int screenX(const PZUI::Window& window) { return window.getScreenLeft() + window.getWidth() / 2; }
+    static int screenY(const PZUI::Window& window) { return window.getScreenTop() + window.getHeight() / 2; }
+
+    // Steps until the window has no transition (at most `limit` updates); the updates it took.
+    int stepUntilSettled(const PZUI::Window& window, int limit = 500)
+    {
+        int updates = 0;
+        while (window.getTransition() && updates < limit) {
+            step();
+            ++updates;
+        }
+        return updates;
+    }
+
+    bool logged(const std::string& text) const
+    {
+        for (const std::string& line : m_log) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> m_log;
+
+private:
+    void deleteScreens()
+    {
+        if (!Manager::hasInstance()) {
+            m_screens.clear();
+            return;
+        }
+        PZUI::Window* root = Manager::getInstance()->getRoot();
+        for (auto& screen : m_screens)
+            root->removeChild(screen.get());
+        m_screens.clear();
+    }
+
+    static void captureLog(void* data, int, SDL_LogPriority, const char* message)
+    {
+        static_cast<std::vector<std::string>*>(data)->push_back(message);
+    }
+
+    std::vector<std::unique_ptr<PZUI::Window>> m_screens;
+    SDL_LogOutputFunction m_previousLog = nullptr;
+    void* m_previousLogData = nullptr;
+};
+
+} // namespace screentest
