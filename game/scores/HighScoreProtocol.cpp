@@ -1,6 +1,7 @@
 #include "game/scores/HighScoreProtocol.h"
 
 #include "KEngine.h"
+#include "pzui/HttpRequest.h"
 #include "pzui/StringTable.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
@@ -48,6 +49,20 @@ std::string HighScoreProtocol::pageAddress(const std::string& page)
     return s_serverBaseAddress + page;
 }
 
+std::unique_ptr<HttpRequest> HighScoreProtocol::post(const std::string& page, const std::string& body)
+{
+    auto request = std::make_unique<HttpRequest>();
+    const std::string address = pageAddress(page);
+    if (!address.empty())
+        request->startPost(address, body, 0);
+    return request;
+}
+
+int HighScoreProtocol::statusOf(const HttpRequest& request)
+{
+    return request.isStarted() ? request.getStatus() : HttpRequest::kStatusFailed;
+}
+
 std::string HighScoreProtocol::escapeXml(const std::string& value)
 {
     std::string escaped;
@@ -73,19 +88,27 @@ std::string HighScoreProtocol::requestDocument(const std::vector<std::pair<std::
     return document + "</request>";
 }
 
+namespace {
+
+std::string attribute(const char* name, const std::string& value)
+{
+    return std::string(" ") + name + "=\"" + HighScoreProtocol::escapeXml(value) + "\"";
+}
+
+} // namespace
+
 std::string HighScoreProtocol::scoreEntry(const ScoreEntry& entry)
 {
-    std::string text = "<levelscore";
-    const std::pair<const char*, const std::string*> attributes[] = {
-        {"levelname", &entry.levelName},     {"leveltype", &entry.levelType}, {"difficulty", &entry.difficulty},
-        {"gameversion", &entry.gameVersion}, {"score", &entry.score},
-    };
-    for (const auto& attribute : attributes) {
-        if (attribute.second->empty())
-            continue;
-        text += std::string(" ") + attribute.first + "=\"" + escapeXml(*attribute.second) + "\"";
-    }
-    return text + " />";
+    return "<levelscore" + attribute("levelname", entry.levelName) + attribute("leveltype", entry.levelType) +
+           attribute("difficulty", entry.difficulty) + attribute("gameversion", entry.gameVersion) +
+           attribute("score", entry.score) + " />";
+}
+
+std::string HighScoreProtocol::shortScoreEntry(const std::string& levelName, const std::string& levelType,
+                                               const std::string& score)
+{
+    return "<levelscore" + attribute("levelname", levelName) + attribute("leveltype", levelType) +
+           attribute("score", score) + " />";
 }
 
 std::string HighScoreProtocol::updateDocumentRaw(int profileId, const std::string& entries)

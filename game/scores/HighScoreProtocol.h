@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class HttpRequest;
 class XmlDocument;
 
 // The score server's wire format: the pages, the request documents, the judging of answers and the
@@ -52,6 +54,12 @@ public:
     // The address of a page; empty while no server is set.
     static std::string pageAddress(const std::string& page);
 
+    // A text-mode POST of the document to the page. With no server set the request is never started,
+    // and statusOf reports it failed at once.
+    static std::unique_ptr<HttpRequest> post(const std::string& page, const std::string& body);
+    // HttpRequest::getStatus, with a request that was never started counting as failed.
+    static int statusOf(const HttpRequest& request);
+
     // The fabricated records of the script function "submitScores" go out only while this is on.
     static void setSubmitTestScoresEnabled(bool enabled) { s_submitTestScores = enabled; }
     static bool isSubmitTestScoresEnabled() { return s_submitTestScores; }
@@ -61,8 +69,7 @@ public:
     // "<request>" and one element per (name, value), in order, on one line.
     static std::string requestDocument(const std::vector<std::pair<std::string, std::string>>& elements);
 
-    // One "levelscore" entry; a field left empty is not written (the entries of "submitScores"
-    // carry only the level name, type and score).
+    // One "levelscore" entry with its five attributes in order.
     struct ScoreEntry {
         std::string levelName;
         std::string levelType;
@@ -71,6 +78,9 @@ public:
         std::string score;
     };
     static std::string scoreEntry(const ScoreEntry& entry);
+    // The shorter entry of the script function "submitScores": level name, type and score only.
+    static std::string shortScoreEntry(const std::string& levelName, const std::string& levelType,
+                                       const std::string& score);
     // The body of "setprofilescores.htm": the update block when `updates` is not empty, the insert
     // block when `inserts` is not empty.
     static std::string updateDocument(int profileId, const std::vector<ScoreEntry>& updates,

@@ -110,14 +110,8 @@ int HighScoreScriptFunctions::submitScores(lua_State* state)
         postAndWait(HighScoreProtocol::pageAddress(HighScoreProtocol::kProfileScoresPage),
                     HighScoreProtocol::requestDocument({{"profileid", intToString(profileId)}}), firstAnswer);
 
-    HighScoreProtocol::ScoreEntry one;
-    one.levelName = "ant_explode1";
-    one.levelType = "one";
-    one.score = "100";
-    HighScoreProtocol::ScoreEntry two = one;
-    two.levelType = "two";
-    two.score = "200";
-    const std::string entries = HighScoreProtocol::scoreEntry(one) + HighScoreProtocol::scoreEntry(two);
+    const std::string entries = HighScoreProtocol::shortScoreEntry("ant_explode1", "one", "100") +
+                                HighScoreProtocol::shortScoreEntry("ant_explode1", "two", "200");
 
     std::string secondAnswer;
     if (postAndWait(HighScoreProtocol::pageAddress(HighScoreProtocol::kSetScoresPage),
