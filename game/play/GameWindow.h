@@ -103,6 +103,8 @@ public:
     double getInjuryFlash(int playerIndex) const;
     void resetInjuryFlashes();
 
+    // The difficulty the running level was started with.
+    int getDifficulty() const { return m_difficulty; }
     // 0.0625, 0.25, 1.0, 4.0, 6.0 for difficulty 0 to 4, else 1.0.
     double getDifficultyDamageFactor() const;
     // Deadly mode or the hardest difficulty.
@@ -144,6 +146,7 @@ private:
     std::vector<std::unique_ptr<TargetReticle>> m_reticles;
     int m_specialEaten = 0;
     double m_eatenValue = 0.0;
+    int m_difficulty = 1;
     bool m_deadlyMode = false;
     bool m_overridePlayerEating = false;
     bool m_drawAirParticles = false;

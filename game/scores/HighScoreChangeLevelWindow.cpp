@@ -2,6 +2,7 @@
 
 #include "game/app/player/Options.h"
 #include "game/scores/HighScoreLevels.h"
+#include "game/screens/WidgetPlacement.h"
 #include "pzui/GroupBox.h"
 #include "pzui/ListBox.h"
 #include "pzui/Manager.h"
@@ -32,21 +33,11 @@ HighScoreChangeLevelWindow::HighScoreChangeLevelWindow()
     m_cancelButton->setVisible(false);
 
     m_groupBox = std::make_unique<PZUI::GroupBox>();
-    m_groupBox->setRelativePositionFlags(false, false);
-    m_groupBox->setRelativeSizeFlags(false, false);
-    m_groupBox->setMargins(20, 66);
-    m_groupBox->setWidth(370);
-    m_groupBox->setHeight(320);
-    m_groupBox->setAnchors(kAnchorLeft, kAnchorTop);
+    placeWidget(*m_groupBox, 20, 66, 370, 320, kAnchorLeft, kAnchorTop);
     addChild(m_groupBox.get());
 
     m_list = std::make_unique<PZUI::ListBox>();
-    m_list->setRelativePositionFlags(false, false);
-    m_list->setRelativeSizeFlags(false, false);
-    m_list->setMargins(0, 0);
-    m_list->setWidth(369);
-    m_list->setHeight(319);
-    m_list->setAnchors(kAnchorLeft, kAnchorTop);
+    placeWidget(*m_list, 0, 0, 369, 319, kAnchorLeft, kAnchorTop);
     m_list->setAlpha(1.0);
     m_list->addColumn(0, 500, 0);
     m_list->setStickySelection(true);

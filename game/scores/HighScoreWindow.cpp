@@ -9,6 +9,7 @@
 #include "game/scores/HighScoreProtocol.h"
 #include "game/screens/ConnectHighScoreWindow.h"
 #include "game/screens/ScreenFramework.h"
+#include "game/screens/WidgetPlacement.h"
 #include "pzui/Font.h"
 #include "pzui/Fonts.h"
 #include "pzui/GraphicButton.h"
@@ -56,10 +57,7 @@ HighScoreWindow::HighScoreWindow() : FramedDialog(1, "highscorewindow", tableLoo
 
     m_difficultyLabel = std::make_unique<PZUI::Label>();
     m_difficultyLabel->setFontIndex(3);
-    m_difficultyLabel->setRelativePositionFlags(false, false);
-    m_difficultyLabel->setRelativeSizeFlags(false, false);
-    m_difficultyLabel->setMargins(0, 60);
-    m_difficultyLabel->setAnchors(kAnchorCentre, kAnchorTop);
+    placeWidget(*m_difficultyLabel, 0, 60, -1, -1, kAnchorCentre, kAnchorTop);
     addChild(m_difficultyLabel.get());
 
     m_tableButton = makeTextButton(0, "changehighscorelevel", 140, 80, 420, kAnchorCentre, kAnchorTop);
@@ -90,10 +88,7 @@ std::unique_ptr<PZUI::GraphicButton> HighScoreWindow::makeArrowButton(const char
     auto button = std::make_unique<PZUI::GraphicButton>();
     button->setImages(picture, picture, picture, picture);
     button->setTooltip(true, text(tooltipKey));
-    button->setRelativePositionFlags(false, false);
-    button->setRelativeSizeFlags(false, false);
-    button->setMargins(20, marginY);
-    button->setAnchors(kAnchorRight, kAnchorTop);
+    placeWidget(*button, 20, marginY, -1, -1, kAnchorRight, kAnchorTop);
     button->setDownColour(0.8, 0.8, 0.8, 1.0);
     addChild(button.get());
     button->setListener(this);

@@ -4,6 +4,7 @@
 #include "game/scores/HighScoreProtocol.h"
 #include "game/screens/ConnectHighScoreWindow.h"
 #include "game/screens/ScreenFramework.h"
+#include "game/screens/WidgetPlacement.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/HttpRequest.h"
 #include "pzui/Label.h"
@@ -22,16 +23,6 @@ FramedDialog::Look nameDialogLook()
     return look;
 }
 
-void place(PZUI::Window& widget, int marginX, int marginY, int width, int height, int horizontal, int vertical)
-{
-    widget.setRelativePositionFlags(false, false);
-    widget.setRelativeSizeFlags(false, false);
-    widget.setMargins(marginX, marginY);
-    widget.setWidth(width);
-    widget.setHeight(height);
-    widget.setAnchors(horizontal, vertical);
-}
-
 } // namespace
 
 OnlineNameDialog::OnlineNameDialog(const std::string& name, const std::string& promptKey)
@@ -47,20 +38,20 @@ OnlineNameDialog::OnlineNameDialog(const std::string& name, const std::string& p
     m_prompt = std::make_unique<PZUI::TextBox>(PZUI::TextBox::kAlignLeft, PZUI::TextBox::kAlignCentre);
     m_prompt->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
     m_prompt->setText(strings->getText(promptKey));
-    place(*m_prompt, 0, 16, 530, 100, kAnchorCentre, kAnchorTop);
+    placeWidget(*m_prompt, 0, 16, 530, 100, kAnchorCentre, kAnchorTop);
     addChild(m_prompt.get());
 
     m_nameField = std::make_unique<PZUI::TextInput>();
     m_nameField->setFocusLock(true);
     m_nameField->allowAlphanumericSpace(true);
     m_nameField->setMaxLength(kNameLimit);
-    place(*m_nameField, 0, 120, 350, 30, kAnchorCentre, kAnchorTop);
+    placeWidget(*m_nameField, 0, 120, 350, 30, kAnchorCentre, kAnchorTop);
     addChild(m_nameField.get());
     m_nameField->setListener(this);
 
     m_takenLabel = std::make_unique<PZUI::Label>();
     m_takenLabel->setText(strings->getText("alreadyusedprofilelabel"));
-    place(*m_takenLabel, 0, 142, 200, 30, kAnchorCentre, kAnchorTop);
+    placeWidget(*m_takenLabel, 0, 142, 200, 30, kAnchorCentre, kAnchorTop);
     m_takenLabel->setVisible(false);
     addChild(m_takenLabel.get());
 

@@ -1,5 +1,6 @@
 #include "game/screens/ConnectHighScoreWindow.h"
 
+#include "game/screens/WidgetPlacement.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
 #include "pzui/TextBox.h"
@@ -33,13 +34,8 @@ ConnectHighScoreWindow::ConnectHighScoreWindow()
 
     m_message = std::make_unique<PZUI::TextBox>(PZUI::TextBox::kAlignLeft, PZUI::TextBox::kAlignCentre);
     m_message->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
-    m_message->setRelativePositionFlags(false, false);
-    m_message->setRelativeSizeFlags(false, false);
-    m_message->setMargins(0, 16);
-    m_message->setWidth(300);
-    m_message->setHeight(96);
     m_message->setText(text(kWaitingKeys[0]));
-    m_message->setAnchors(kAnchorCentre, kAnchorTop);
+    placeWidget(*m_message, 0, 16, 300, 96, kAnchorCentre, kAnchorTop);
     addChild(m_message.get());
 }
 
