@@ -9,6 +9,9 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // The "ingameloading" text in the top-left corner, yellow over a dark shadow.
+    void draw();
+
     LoadingDisplay(const LoadingDisplay&) = delete;
     LoadingDisplay& operator=(const LoadingDisplay&) = delete;
 
