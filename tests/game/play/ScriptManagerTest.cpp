@@ -265,11 +265,7 @@ const std::vector<std::string> kGlobalsInOrder = {
 const std::set<std::string> kGlobalsStillToCome = {
     "DASSERT", "DEBUG_OUTPUT", "bigger", "mult", "getGooArea", "addSpecialEaten", "printWebsite",
     "validProfileName", "createProfile", "changeProfileName", "getLevelRank", "getLevelScores", "submitScores",
-    "BrivoAlert", "playAnim", "playAnimBlend", "setAnim", "isAnimDone", "createEntity", "removeEntity",
-    "eatEntity", "destroyEntity", "damageEntity", "entityIsAlive", "getEntityPos", "setEntityPos",
-    "getEntityArea", "getEntityWidth", "getEntityFlipY", "getEntityAngle", "setEntityAngle", "getEntityVel",
-    "setEntityVel", "convertLevelPos", "convertLevelDist", "convertLevelArea", "getCurrentLevelName",
-    "isEntityUnderwater", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
+    "BrivoAlert", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
     "setTipImage", "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl",
     "getPlayerArea", "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
     "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",
