@@ -53,6 +53,13 @@ int printUnusedStringsToConsole(lua_State* state)
     return 0;
 }
 
+// Scripts check their own assumptions with it while they are written; a failed check never
+// stops a level that players run.
+int DASSERT(lua_State* /*state*/) { return 0; }
+
+// Debug output of scripts goes nowhere in a build for players.
+int DEBUG_OUTPUT(lua_State* /*state*/) { return 0; }
+
 } // namespace
 
 // The order is part of the game's script interface: a later binding of a name replaces an earlier
@@ -68,8 +75,8 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"distanceBetweenPoints", O::kNone, &distanceBetweenPoints},
         {"intToFrancs", O::kNone, &intToFrancs},
         {"intToCommaString", O::kNone, &intToCommaString},
-        {"DASSERT", O::kNone, nullptr},
-        {"DEBUG_OUTPUT", O::kNone, nullptr},
+        {"DASSERT", O::kNone, &DASSERT},
+        {"DEBUG_OUTPUT", O::kNone, &DEBUG_OUTPUT},
         {"getDeltaT", O::kNone, &Timer::getDeltaT},
         {"getSpeed", O::kNone, &Timer::getSpeed},
         {"setSpeed", O::kNone, &Timer::setSpeed},
@@ -98,10 +105,10 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"setBloodOn", O::kNone, &Options::setBloodOn},
         {"isSplitScreen", O::kNone, &Options::isSplitScreen},
         {"getNumLevelsPlayed", O::kNone, &Options::getNumLevelsPlayed},
-        {"bigger", O::kManager, nullptr},
-        {"mult", O::kManager, nullptr},
-        {"getGooArea", O::kManager, nullptr},
-        {"addSpecialEaten", O::kManager, nullptr},
+        {"bigger", O::kManager, &memberThunk<&ScriptManager::bigger>},
+        {"mult", O::kManager, &memberThunk<&ScriptManager::mult>},
+        {"getGooArea", O::kManager, &memberThunk<&ScriptManager::getGooArea>},
+        {"addSpecialEaten", O::kManager, &memberThunk<&ScriptManager::addSpecialEaten>},
         {"levels", O::kManager, &memberThunk<&ScriptManager::levels>},
         {"fps", O::kManager, &memberThunk<&ScriptManager::fps>},
         {"printWebsite", O::kManager, nullptr},
@@ -111,7 +118,7 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"getLevelRank", O::kManager, nullptr},
         {"getLevelScores", O::kManager, nullptr},
         {"submitScores", O::kManager, nullptr},
-        {"BrivoAlert", O::kManager, nullptr},
+        {"BrivoAlert", O::kManager, &memberThunk<&ScriptManager::BrivoAlert>},
         {"cout", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::cout>},
         {"reload", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::reload>},
         {"load", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::load>},

@@ -263,9 +263,8 @@ const std::vector<std::string> kGlobalsInOrder = {
 
 // The globals whose functions have not been written yet; each is bound as its function arrives.
 const std::set<std::string> kGlobalsStillToCome = {
-    "DASSERT", "DEBUG_OUTPUT", "bigger", "mult", "getGooArea", "addSpecialEaten", "printWebsite",
-    "validProfileName", "createProfile", "changeProfileName", "getLevelRank", "getLevelScores", "submitScores",
-    "BrivoAlert", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
+    "printWebsite", "validProfileName", "createProfile", "changeProfileName", "getLevelRank", "getLevelScores",
+    "submitScores", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
     "setTipImage", "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl",
     "getPlayerArea", "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
     "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",
