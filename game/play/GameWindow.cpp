@@ -203,6 +203,8 @@ void GameWindow::recordEaten(int playerIndex, const ElementEntity& eaten)
         ++m_specialEaten;
 }
 
+void GameWindow::addSpecialEaten() { ++m_specialEaten; }
+
 int GameWindow::getEatenCount(int playerIndex) const
 {
     if (playerIndex < 0 || playerIndex >= getNumPlayerEntities())

@@ -97,6 +97,11 @@ public:
     void recordEaten(int playerIndex, const ElementEntity& eaten);
     int getEatenCount(int playerIndex) const;
     int getSpecialEatenCount() const { return m_specialEaten; }
+    // One special creature more, as if eaten (a script's cheat).
+    void addSpecialEaten();
+    // A cheat was used in this level, so its result is not recorded.
+    void setCheated(bool cheated) { m_cheated = cheated; }
+    bool isCheated() const { return m_cheated; }
     // The injury flash of a player (amount 0..1) and a rumble of its game controller.
     void hurtPlayer(double amount, const ElementEntity& player);
     // The strength of that player's last hurt since the last reset; 0 for none.
@@ -145,6 +150,7 @@ private:
     std::vector<double> m_injuryFlashes;
     std::vector<std::unique_ptr<TargetReticle>> m_reticles;
     int m_specialEaten = 0;
+    bool m_cheated = false;
     double m_eatenValue = 0.0;
     int m_difficulty = 1;
     bool m_deadlyMode = false;

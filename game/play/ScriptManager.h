@@ -73,6 +73,18 @@ public:
     // frame-rate labels.
     int levels(lua_State* state);
     int fps(lua_State* state);
+    // Developer functions on the running game window, which do nothing (or answer 0) without
+    // one. "bigger" ([player index]) triples the area of that player's creature, of every one
+    // for no index or -1; "mult" (factor, [player index]) multiplies it by the factor; both mark
+    // the level as cheated even when no creature matches. "getGooArea" ([player index, 0]): that
+    // creature's area, 0 without one. "addSpecialEaten" (count): counts that many special
+    // creatures eaten.
+    int bigger(lua_State* state);
+    int mult(lua_State* state);
+    int getGooArea(lua_State* state);
+    int addSpecialEaten(lua_State* state);
+    // "BrivoAlert" (message): shows and logs nothing.
+    int BrivoAlert(lua_State* state);
 
     // Binds a plain function to a global.
     void bindFunction(const char* name, int (*function)(lua_State*));

@@ -5,6 +5,7 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/ScriptableEntities.h"
 #include "game/scores/HighScoreScriptFunctions.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
@@ -53,6 +54,13 @@ int printUnusedStringsToConsole(lua_State* state)
     return 0;
 }
 
+// Scripts check their own assumptions with it while they are written; a failed check never
+// stops a level that players run.
+int DASSERT(lua_State* /*state*/) { return 0; }
+
+// Debug output of scripts goes nowhere in a build for players.
+int DEBUG_OUTPUT(lua_State* /*state*/) { return 0; }
+
 } // namespace
 
 // The order is part of the game's script interface: a later binding of a name replaces an earlier
@@ -68,8 +76,8 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"distanceBetweenPoints", O::kNone, &distanceBetweenPoints},
         {"intToFrancs", O::kNone, &intToFrancs},
         {"intToCommaString", O::kNone, &intToCommaString},
-        {"DASSERT", O::kNone, nullptr},
-        {"DEBUG_OUTPUT", O::kNone, nullptr},
+        {"DASSERT", O::kNone, &DASSERT},
+        {"DEBUG_OUTPUT", O::kNone, &DEBUG_OUTPUT},
         {"getDeltaT", O::kNone, &Timer::getDeltaT},
         {"getSpeed", O::kNone, &Timer::getSpeed},
         {"setSpeed", O::kNone, &Timer::setSpeed},
@@ -98,10 +106,10 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"setBloodOn", O::kNone, &Options::setBloodOn},
         {"isSplitScreen", O::kNone, &Options::isSplitScreen},
         {"getNumLevelsPlayed", O::kNone, &Options::getNumLevelsPlayed},
-        {"bigger", O::kManager, nullptr},
-        {"mult", O::kManager, nullptr},
-        {"getGooArea", O::kManager, nullptr},
-        {"addSpecialEaten", O::kManager, nullptr},
+        {"bigger", O::kManager, &memberThunk<&ScriptManager::bigger>},
+        {"mult", O::kManager, &memberThunk<&ScriptManager::mult>},
+        {"getGooArea", O::kManager, &memberThunk<&ScriptManager::getGooArea>},
+        {"addSpecialEaten", O::kManager, &memberThunk<&ScriptManager::addSpecialEaten>},
         {"levels", O::kManager, &memberThunk<&ScriptManager::levels>},
         {"fps", O::kManager, &memberThunk<&ScriptManager::fps>},
         {"printWebsite", O::kManager, &HighScoreScriptFunctions::printWebsite},
@@ -111,34 +119,34 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"getLevelRank", O::kManager, &HighScoreScriptFunctions::getLevelRank},
         {"getLevelScores", O::kManager, &HighScoreScriptFunctions::getLevelScores},
         {"submitScores", O::kManager, &HighScoreScriptFunctions::submitScores},
-        {"BrivoAlert", O::kManager, nullptr},
+        {"BrivoAlert", O::kManager, &memberThunk<&ScriptManager::BrivoAlert>},
         {"cout", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::cout>},
         {"reload", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::reload>},
         {"load", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::load>},
-        {"playAnim", O::kEntities, nullptr},
-        {"playAnimBlend", O::kEntities, nullptr},
-        {"setAnim", O::kEntities, nullptr},
-        {"isAnimDone", O::kEntities, nullptr},
-        {"createEntity", O::kEntities, nullptr},
-        {"removeEntity", O::kEntities, nullptr},
-        {"eatEntity", O::kEntities, nullptr},
-        {"destroyEntity", O::kEntities, nullptr},
-        {"damageEntity", O::kEntities, nullptr},
-        {"entityIsAlive", O::kEntities, nullptr},
-        {"getEntityPos", O::kEntities, nullptr},
-        {"setEntityPos", O::kEntities, nullptr},
-        {"getEntityArea", O::kEntities, nullptr},
-        {"getEntityWidth", O::kEntities, nullptr},
-        {"getEntityFlipY", O::kEntities, nullptr},
-        {"getEntityAngle", O::kEntities, nullptr},
-        {"setEntityAngle", O::kEntities, nullptr},
-        {"getEntityVel", O::kEntities, nullptr},
-        {"setEntityVel", O::kEntities, nullptr},
-        {"convertLevelPos", O::kEntities, nullptr},
-        {"convertLevelDist", O::kEntities, nullptr},
-        {"convertLevelArea", O::kEntities, nullptr},
-        {"getCurrentLevelName", O::kEntities, nullptr},
-        {"isEntityUnderwater", O::kEntities, nullptr},
+        {"playAnim", O::kEntities, &memberThunk<&ScriptableEntities::playAnim>},
+        {"playAnimBlend", O::kEntities, &memberThunk<&ScriptableEntities::playAnimBlend>},
+        {"setAnim", O::kEntities, &memberThunk<&ScriptableEntities::setAnim>},
+        {"isAnimDone", O::kEntities, &memberThunk<&ScriptableEntities::isAnimDone>},
+        {"createEntity", O::kEntities, &memberThunk<&ScriptableEntities::createEntity>},
+        {"removeEntity", O::kEntities, &memberThunk<&ScriptableEntities::removeEntity>},
+        {"eatEntity", O::kEntities, &memberThunk<&ScriptableEntities::eatEntity>},
+        {"destroyEntity", O::kEntities, &memberThunk<&ScriptableEntities::destroyEntity>},
+        {"damageEntity", O::kEntities, &memberThunk<&ScriptableEntities::damageEntity>},
+        {"entityIsAlive", O::kEntities, &memberThunk<&ScriptableEntities::entityIsAlive>},
+        {"getEntityPos", O::kEntities, &memberThunk<&ScriptableEntities::getEntityPos>},
+        {"setEntityPos", O::kEntities, &memberThunk<&ScriptableEntities::setEntityPos>},
+        {"getEntityArea", O::kEntities, &memberThunk<&ScriptableEntities::getEntityArea>},
+        {"getEntityWidth", O::kEntities, &memberThunk<&ScriptableEntities::getEntityWidth>},
+        {"getEntityFlipY", O::kEntities, &memberThunk<&ScriptableEntities::getEntityFlipY>},
+        {"getEntityAngle", O::kEntities, &memberThunk<&ScriptableEntities::getEntityAngle>},
+        {"setEntityAngle", O::kEntities, &memberThunk<&ScriptableEntities::setEntityAngle>},
+        {"getEntityVel", O::kEntities, &memberThunk<&ScriptableEntities::getEntityVel>},
+        {"setEntityVel", O::kEntities, &memberThunk<&ScriptableEntities::setEntityVel>},
+        {"convertLevelPos", O::kEntities, &memberThunk<&ScriptableEntities::convertLevelPos>},
+        {"convertLevelDist", O::kEntities, &memberThunk<&ScriptableEntities::convertLevelDist>},
+        {"convertLevelArea", O::kEntities, &memberThunk<&ScriptableEntities::convertLevelArea>},
+        {"getCurrentLevelName", O::kEntities, &memberThunk<&ScriptableEntities::getCurrentLevelName>},
+        {"isEntityUnderwater", O::kEntities, &memberThunk<&ScriptableEntities::isEntityUnderwater>},
         {"playSound", O::kNone, &SoundEffectSystem::playSound},
         {"activateScript", O::kScheduler, &memberThunk<&ScriptScheduler::activateScript>},
         {"activateScriptMessage", O::kScheduler, &memberThunk<&ScriptScheduler::activateScriptMessage>},

@@ -263,11 +263,7 @@ const std::vector<std::string> kGlobalsInOrder = {
 
 // The globals whose functions have not been written yet; each is bound as its function arrives.
 const std::set<std::string> kGlobalsStillToCome = {
-    "DASSERT", "DEBUG_OUTPUT", "bigger", "mult", "getGooArea", "addSpecialEaten", "BrivoAlert", "playAnim", "playAnimBlend", "setAnim", "isAnimDone", "createEntity", "removeEntity",
-    "eatEntity", "destroyEntity", "damageEntity", "entityIsAlive", "getEntityPos", "setEntityPos",
-    "getEntityArea", "getEntityWidth", "getEntityFlipY", "getEntityAngle", "setEntityAngle", "getEntityVel",
-    "setEntityVel", "convertLevelPos", "convertLevelDist", "convertLevelArea", "getCurrentLevelName",
-    "isEntityUnderwater", "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
+    "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
     "setTipImage", "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl",
     "getPlayerArea", "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
     "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",

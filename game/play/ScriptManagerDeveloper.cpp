@@ -1,0 +1,86 @@
+#include "game/play/ScriptManager.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "game/entities/ElementEntity.h"
+#include "game/play/GameWindow.h"
+#include "game/play/ScriptArguments.h"
+#include "game/world/LevelRecordState.h"
+
+namespace {
+
+// Every player creature for this index.
+constexpr int kAllPlayers = -1;
+// A script that asks for more at once has a runaway count, not a cheat.
+constexpr int kMostSpecialEatenPerCall = 10000;
+
+// Marks the level as cheated, then multiplies the area of the chosen player creatures.
+void scalePlayerAreas(GameWindow& gameWindow, int playerIndex, double factor, ScriptArguments& arguments)
+{
+    gameWindow.setCheated(true);
+    // An area that is no number, or negative, would carry into the creature's width and body.
+    if (!LevelRecordState::isUsableNumber(factor) || factor < 0.0) {
+        arguments.reject("the factor is not a usable number");
+        return;
+    }
+    for (int i = 0; i < gameWindow.getNumPlayerEntities(); ++i) {
+        if (playerIndex != kAllPlayers && playerIndex != i)
+            continue;
+        if (const std::shared_ptr<ElementEntity> player = gameWindow.getPlayer(i))
+            player->setArea(player->getArea() * factor);
+    }
+}
+
+} // namespace
+
+int ScriptManager::bigger(lua_State* state)
+{
+    ScriptArguments arguments(state, "bigger");
+    const int playerIndex = arguments.hasNumber(1) ? arguments.integer(1) : kAllPlayers;
+    if (GameWindow* gameWindow = GameWindow::getRunning())
+        scalePlayerAreas(*gameWindow, playerIndex, 3.0, arguments);
+    return 0;
+}
+
+int ScriptManager::mult(lua_State* state)
+{
+    ScriptArguments arguments(state, "mult");
+    const double factor = arguments.number(1);
+    const int playerIndex = arguments.hasNumber(2) ? arguments.integer(2) : kAllPlayers;
+    if (GameWindow* gameWindow = GameWindow::getRunning())
+        scalePlayerAreas(*gameWindow, playerIndex, factor, arguments);
+    return 0;
+}
+
+int ScriptManager::getGooArea(lua_State* state)
+{
+    ScriptArguments arguments(state, "getGooArea");
+    const int playerIndex = arguments.hasNumber(1) ? arguments.integer(1) : 0;
+    const GameWindow* gameWindow = GameWindow::getRunning();
+    // getPlayer answers empty outside the players.
+    const std::shared_ptr<ElementEntity> player = gameWindow ? gameWindow->getPlayer(playerIndex) : nullptr;
+    lua_pushnumber(state, player ? player->getArea() : 0.0);
+    return 1;
+}
+
+int ScriptManager::addSpecialEaten(lua_State* state)
+{
+    ScriptArguments arguments(state, "addSpecialEaten");
+    int count = arguments.integer(1);
+    GameWindow* gameWindow = GameWindow::getRunning();
+    if (!gameWindow || count <= 0)
+        return 0;
+    if (count > kMostSpecialEatenPerCall) {
+        arguments.reject("a count of " + std::to_string(count) + " is taken as " +
+                         std::to_string(kMostSpecialEatenPerCall));
+        count = kMostSpecialEatenPerCall;
+    }
+    for (int i = 0; i < count; ++i)
+        gameWindow->addSpecialEaten();
+    return 0;
+}
+
+// An alert box of another platform; this one has none, and script errors are not shown to players.
+int ScriptManager::BrivoAlert(lua_State* /*state*/) { return 0; }
