@@ -11,6 +11,7 @@
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/TargetReticle.h"
+#include "game/play/TutArrowManager.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
@@ -32,6 +33,7 @@ GameWindow::GameWindow()
     , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_scriptScheduler(std::make_unique<ScriptScheduler>())
+    , m_tutArrowManager(std::make_unique<TutArrowManager>())
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);

@@ -130,7 +130,7 @@ public:
     DeadlyWarning* getDeadlyWarning() const { return m_deadlyWarning.get(); }
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
-    TutArrowManager* getTutArrowManager() const { return nullptr; }
+    TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
     // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
@@ -157,4 +157,5 @@ private:
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
     std::unique_ptr<ScriptScheduler> m_scriptScheduler;
+    std::unique_ptr<TutArrowManager> m_tutArrowManager;
 };
