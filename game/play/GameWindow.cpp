@@ -7,6 +7,7 @@
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
+#include "game/play/ComicManager.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
@@ -34,6 +35,7 @@ GameWindow::GameWindow()
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_scriptScheduler(std::make_unique<ScriptScheduler>())
     , m_tutArrowManager(std::make_unique<TutArrowManager>())
+    , m_comicManager(std::make_unique<ComicManager>(this))
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);
@@ -41,6 +43,7 @@ GameWindow::GameWindow()
     ScriptManager* scripts = ScriptManager::getInstance();
     scripts->registerScheduler(m_scriptScheduler.get());
     scripts->registerGameWindow(this);
+    scripts->registerComics(m_comicManager.get());
 }
 
 GameWindow::~GameWindow()

@@ -8,6 +8,7 @@
 #include <vector>
 
 class Camera;
+class ComicManager;
 class DeadlyWarning;
 class ElementEntity;
 class Level;
@@ -131,6 +132,8 @@ public:
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
     TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
+    // The comics the level scripts build; lives as long as the window.
+    ComicManager* getComicManager() const { return m_comicManager.get(); }
     // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
@@ -158,4 +161,5 @@ private:
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
     std::unique_ptr<ScriptScheduler> m_scriptScheduler;
     std::unique_ptr<TutArrowManager> m_tutArrowManager;
+    std::unique_ptr<ComicManager> m_comicManager;
 };
