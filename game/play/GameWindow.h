@@ -134,6 +134,9 @@ public:
     TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
     // The comics the level scripts build; lives as long as the window.
     ComicManager* getComicManager() const { return m_comicManager.get(); }
+    // While suspended the level stands still (a comic or a dialog lies over it).
+    void setSuspended(bool suspended) { m_suspended = suspended; }
+    bool isSuspended() const { return m_suspended; }
     // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
@@ -162,4 +165,5 @@ private:
     std::unique_ptr<ScriptScheduler> m_scriptScheduler;
     std::unique_ptr<TutArrowManager> m_tutArrowManager;
     std::unique_ptr<ComicManager> m_comicManager;
+    bool m_suspended = false;
 };
