@@ -9,14 +9,24 @@
 #include "game/play/ScriptManager.h"
 #include "pzui/Utilities.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
 
 constexpr float kCaptionAlphaFactor = 0.9f;
 
+// Page coordinates lie far inside this; beyond it a script's number would overflow the sums and
+// widths worked out from it.
+constexpr int kCoordinateLimit = 1 << 20;
+
 // A missing or non-numeric argument reads as 0.
 int integerArgument(lua_State* state, int index) { return roundToInt(lua_tonumberx(state, index, nullptr)); }
+
+int coordinateArgument(lua_State* state, int index)
+{
+    return std::clamp(integerArgument(state, index), -kCoordinateLimit, kCoordinateLimit);
+}
 
 bool booleanArgument(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
 
@@ -128,7 +138,7 @@ int ComicManager::setNumScrollPanels(lua_State* state)
 int ComicManager::addSnapPoint(lua_State* state)
 {
     if (Comic* comic = findComic(integerArgument(state, 1)))
-        comic->addSnapPoint(integerArgument(state, 2), integerArgument(state, 3));
+        comic->addSnapPoint(coordinateArgument(state, 2), coordinateArgument(state, 3));
     return 0;
 }
 
@@ -140,16 +150,16 @@ int ComicManager::addText(lua_State* state)
     const char* text = stringArgument(state, 2, "addText");
     if (!text)
         return 0;
-    comic->addText(text, integerArgument(state, 3), integerArgument(state, 4), integerArgument(state, 5),
-                   integerArgument(state, 6), booleanArgument(state, 7));
+    comic->addText(text, coordinateArgument(state, 3), coordinateArgument(state, 4), coordinateArgument(state, 5),
+                   coordinateArgument(state, 6), booleanArgument(state, 7));
     return 0;
 }
 
 int ComicManager::addWhiteBlock(lua_State* state)
 {
     if (Comic* comic = findComic(integerArgument(state, 1))) {
-        comic->addWhiteBlock(integerArgument(state, 2), integerArgument(state, 3), integerArgument(state, 4),
-                             integerArgument(state, 5), booleanArgument(state, 6));
+        comic->addWhiteBlock(coordinateArgument(state, 2), coordinateArgument(state, 3),
+                             coordinateArgument(state, 4), coordinateArgument(state, 5), booleanArgument(state, 6));
     }
     return 0;
 }
@@ -162,7 +172,8 @@ int ComicManager::addMouseOver(lua_State* state)
     const char* key = stringArgument(state, 2, "addMouseOver");
     if (!key)
         return 0;
-    comic->addMouseOver(key, integerArgument(state, 3), integerArgument(state, 4), integerArgument(state, 5),
-                        integerArgument(state, 6), integerArgument(state, 7), integerArgument(state, 8));
+    comic->addMouseOver(key, coordinateArgument(state, 3), coordinateArgument(state, 4),
+                        coordinateArgument(state, 5), coordinateArgument(state, 6), coordinateArgument(state, 7),
+                        coordinateArgument(state, 8));
     return 0;
 }

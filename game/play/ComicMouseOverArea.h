@@ -4,7 +4,7 @@
 
 class ComicMouseOver;
 
-// A part of a comic page that shows the caption box while the pointer is over it. The rectangle
+// An area of a comic page that shows the caption box while the pointer is over it. The rectangle
 // and the caption's anchor are page pixels, as the script gave them.
 class ComicMouseOverArea {
 public:

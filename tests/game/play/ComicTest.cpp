@@ -202,6 +202,16 @@ TEST_F(ComicTest, BadArgumentsLogOneLineAndAddNothing)
     EXPECT_EQ(log.countContaining("lua addMouseOver: argument 2 is not a string"), 1);
     EXPECT_TRUE(comic(0).getTexts().empty());
     EXPECT_TRUE(comic(0).getMouseOvers().empty());
+
+    // Numbers far off any page are held where sums and widths of them stay in range.
+    ASSERT_TRUE(run("addText(0, 'huge', -1e300, 0, 1e300, 0/0) addMouseOver(0, 'huge', 1e300, 0, 1, 1, -1e300, 0)"))
+        << m_error;
+    ASSERT_EQ(comic(0).getTexts().size(), 1u);
+    EXPECT_EQ(comic(0).getTexts()[0]->getBlock().getWidth(), 2 * 819200);
+    EXPECT_EQ(comic(0).getTexts()[0]->getY2(), 0) << "not a number reads as 0";
+    ASSERT_EQ(comic(0).getMouseOvers().size(), 1u);
+    EXPECT_EQ(comic(0).getMouseOvers()[0]->getX1(), 1 << 20);
+    EXPECT_EQ(comic(0).getMouseOvers()[0]->getBoxX(), -(1 << 20));
 }
 
 TEST_F(ComicTest, TheAreaUnderThePointerIsTheLastAddedThatHoldsIt)
