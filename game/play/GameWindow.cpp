@@ -7,10 +7,12 @@
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
+#include "game/play/ComicManager.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/TargetReticle.h"
+#include "game/play/TutArrowManager.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Input.h"
@@ -32,6 +34,8 @@ GameWindow::GameWindow()
     , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
     , m_scriptScheduler(std::make_unique<ScriptScheduler>())
+    , m_tutArrowManager(std::make_unique<TutArrowManager>())
+    , m_comicManager(std::make_unique<ComicManager>(this))
 {
     setName("gamewindow");
     m_additiveParticleEngine->setAdditive(true);
@@ -39,6 +43,7 @@ GameWindow::GameWindow()
     ScriptManager* scripts = ScriptManager::getInstance();
     scripts->registerScheduler(m_scriptScheduler.get());
     scripts->registerGameWindow(this);
+    scripts->registerComics(m_comicManager.get());
 }
 
 GameWindow::~GameWindow()

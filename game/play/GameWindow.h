@@ -8,6 +8,7 @@
 #include <vector>
 
 class Camera;
+class ComicManager;
 class DeadlyWarning;
 class ElementEntity;
 class Level;
@@ -137,7 +138,12 @@ public:
     DeadlyWarning* getDeadlyWarning() const { return m_deadlyWarning.get(); }
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
-    TutArrowManager* getTutArrowManager() const { return nullptr; }
+    TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
+    // The comics the level scripts build; lives as long as the window.
+    ComicManager* getComicManager() const { return m_comicManager.get(); }
+    // While suspended the level stands still (a comic or a dialog lies over it).
+    void setSuspended(bool suspended) { m_suspended = suspended; }
+    bool isSuspended() const { return m_suspended; }
     // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
@@ -166,4 +172,7 @@ private:
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
     std::unique_ptr<ScriptScheduler> m_scriptScheduler;
+    std::unique_ptr<TutArrowManager> m_tutArrowManager;
+    std::unique_ptr<ComicManager> m_comicManager;
+    bool m_suspended = false;
 };

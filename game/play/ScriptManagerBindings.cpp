@@ -4,6 +4,7 @@
 
 #include "game/app/player/Options.h"
 #include "game/app/sound/SoundEffectSystem.h"
+#include "game/play/ComicManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/scores/HighScoreScriptFunctions.h"
@@ -196,13 +197,13 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"getTimeSinceUsingKeyboard", O::kGameWindow, nullptr},
         {"getTimeSinceUsingGamepad", O::kGameWindow, nullptr},
         {"countNumEntity", O::kGameWindow, nullptr},
-        {"createComic", O::kComics, nullptr},
-        {"createComicNonChunked", O::kComics, nullptr},
-        {"setNumScrollPanels", O::kComics, nullptr},
-        {"addSnapPoint", O::kComics, nullptr},
-        {"addText", O::kComics, nullptr},
-        {"addWhiteBlock", O::kComics, nullptr},
-        {"addMouseOver", O::kComics, nullptr},
+        {"createComic", O::kComics, &memberThunk<&ComicManager::createComic>},
+        {"createComicNonChunked", O::kComics, &memberThunk<&ComicManager::createComicNonChunked>},
+        {"setNumScrollPanels", O::kComics, &memberThunk<&ComicManager::setNumScrollPanels>},
+        {"addSnapPoint", O::kComics, &memberThunk<&ComicManager::addSnapPoint>},
+        {"addText", O::kComics, &memberThunk<&ComicManager::addText>},
+        {"addWhiteBlock", O::kComics, &memberThunk<&ComicManager::addWhiteBlock>},
+        {"addMouseOver", O::kComics, &memberThunk<&ComicManager::addMouseOver>},
         {"loadLevel", O::kLevelSelect, nullptr},
     };
     return rows;

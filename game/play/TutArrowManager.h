@@ -1,12 +1,52 @@
 #pragma once
 
-class LayerView;
+#include "pzui/Vector2.h"
 
-// The tutorial arrows a level script shows. So far it holds no arrow and draws nothing.
+#include <map>
+#include <memory>
+#include <string>
+
+class ElementPath;
+class ImageMap;
+class KGraphic;
+class LayerView;
+class TutArrow;
+
+// The tutorial arrows of the running level under the names the level script gave them. The game
+// window owns one, steps it every level update and empties it at level start and at every
+// sub-level change; the level's element engine draws it. Main thread only.
 class TutArrowManager {
 public:
-    TutArrowManager() = default;
-    virtual ~TutArrowManager() = default;
+    TutArrowManager();
+    virtual ~TutArrowManager();
+    TutArrowManager(const TutArrowManager&) = delete;
+    TutArrowManager& operator=(const TutArrowManager&) = delete;
 
-    virtual void draw(LayerView& view) { (void)view; }
+    // A new arrow along the path, fading in; one already under the name goes at once. A null path
+    // (a path name the level does not have) makes no arrow: false, with one log line.
+    bool create(const std::string& name, const std::shared_ptr<ElementPath>& path);
+    // Unknown names are ignored.
+    void addPoint(const std::string& name, const Vector2& point);
+    // Starts the arrow fading out; it stays until it is gone. Unknown names are ignored.
+    void remove(const std::string& name);
+    // Steps every arrow by step seconds, in name order, and drops the ones that are gone.
+    void update(double step);
+    // update with the timer's frame step.
+    void update();
+    virtual void draw(LayerView& view);
+    // Every arrow goes at once, without fading.
+    void clear();
+
+    // Null for an unknown name.
+    TutArrow* find(const std::string& name) const;
+    int getCount() const { return static_cast<int>(m_arrows.size()); }
+
+    // The plain "white" picture the ribbons are drawn with, loaded on first use; null (logged
+    // once) when it cannot be loaded.
+    KGraphic* getPicture();
+
+private:
+    std::map<std::string, std::unique_ptr<TutArrow>> m_arrows;
+    std::unique_ptr<ImageMap> m_white;
+    bool m_whiteTried = false;
 };

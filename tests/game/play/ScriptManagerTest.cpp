@@ -273,8 +273,7 @@ const std::set<std::string> kGlobalsStillToCome = {
     "removeTutArrow", "addTutArrowPoint", "getLevelTime", "getSubLevelTime", "setOverridePlayerEating",
     "setDrawAirParticles", "getLastLevelUsingMouseTime", "getLastLevelUsingKeyboardTime",
     "getLastLevelUsingGamepadTime", "getTimeSinceUsingKeyboard", "getTimeSinceUsingGamepad", "countNumEntity",
-    "createComic", "createComicNonChunked", "setNumScrollPanels", "addSnapPoint", "addText", "addWhiteBlock",
-    "addMouseOver", "loadLevel",
+    "loadLevel",
 };
 
 TEST_F(ScriptManagerTest, EveryGlobalIsBoundInItsFixedOrderAndNothingElseIsAdded)
@@ -283,8 +282,7 @@ TEST_F(ScriptManagerTest, EveryGlobalIsBoundInItsFixedOrderAndNothingElseIsAdded
     Manager::getInstance();
     GameWindow gameWindow;
     ScriptManager* scripts = ScriptManager::getInstance();
-    // The comic manager and the level select hand themselves over as they are made.
-    scripts->registerComics(nullptr);
+    // The level select hands itself over as it is made.
     scripts->registerLevelSelect(nullptr);
 
     std::vector<std::string> order;
