@@ -74,6 +74,8 @@ public:
     // Level play adds the frame step on every running update.
     void advanceRunningTime(double seconds) { m_runningTime += seconds; }
     void resetRunningTime() { m_runningTime = 0.0; }
+    // Play stands still while another window covers the game window.
+    bool isSuspended() const { return m_suspended; }
 
     // A new entity copied from the named definition for a controller (a projectile): it belongs
     // to the owner, is placed, sized, mirrored when it points left, set moving at speed level
@@ -152,6 +154,7 @@ private:
     bool m_keyboardUsed = false;
     bool m_gamepadUsed = false;
     double m_runningTime = 0.0;
+    bool m_suspended = false;
     std::vector<std::unique_ptr<Camera>> m_cameras;
     std::unique_ptr<DeadlyWarning> m_deadlyWarning;
     std::unique_ptr<ParticleEngine> m_particleEngine;
