@@ -168,7 +168,7 @@ void EatenDisplay::drawFrame()
         return;
     const int count = (getWidth() - leftWidth - rightWidth) / middleWidth + 1;
     middle->resetColour();
-    // The last middle piece is cut where the right end begins.
+    // The last middle cell is cut where the right end begins.
     middle->setClip(true, left, top - 1, getScreenRight() - rightWidth, getScreenBottom() + 100);
     for (int i = 0; i < count; ++i)
         middle->drawCellClippedFx(left + leftWidth + i * middleWidth, top, 0.0f, 1.0f, alpha, false, false);

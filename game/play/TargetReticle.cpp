@@ -2,6 +2,7 @@
 
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/GameWindow.h"
 #include "game/play/HudLook.h"
 #include "game/play/LayerView.h"
 #include "game/world/ElementEngine.h"
@@ -132,6 +133,8 @@ void TargetReticle::search()
     if (m_searchTimer <= kSearchInterval && !(m_candidate && m_candidate->isRemoved()))
         return;
     const Level* level = m_player->getLevel();
+    if (!level && m_gameWindow)
+        level = m_gameWindow->getLevel();
     if (!level || !level->getElementEngine())
         return;
     m_candidate = level->getElementEngine()->findBestTarget(*controller, m_player->getRadius() + kSearchRange, *level,

@@ -290,7 +290,7 @@ TEST_F(HudWindowsTest, TheEatenDisplaySitsTopRightDrawsItsFrameAndNothingInSplit
     display.setShifted(false);
     step();
 
-    // Left end, middle pieces cut where the right end begins, right end.
+    // Left end, middle cells cut where the right end begins, right end.
     display.draw();
     const int left = display.getScreenLeft();
     const int right = display.getScreenRight();
