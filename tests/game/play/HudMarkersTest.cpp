@@ -326,6 +326,41 @@ TEST_F(HudMarkersTest, TheReticleDrawsTheArrowAtItsAnchorAndACornerAtEachCornerO
     EXPECT_EQ(pixel(420, 240), kBlack) << "the prey's middle stays clear";
 }
 
+TEST_F(HudMarkersTest, TheArrowFadesAsThePlayerClosesInAndARemovedTargetsArrowNeverComesBack)
+{
+    writeSheet();
+    const LayerView view = viewAt(Vector2(0, 0));
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "still in the level");
+        worldtest::TestLevel level;
+        auto player = makeCreature("hunter", 60.0);
+        auto steering = std::make_shared<ControllerGreyGoo>();
+        steering->setFirst(true);
+        steering->addAffectAll(SizeCondition::kAll);
+        level.add(player);
+        player->addController(steering);
+        auto fish = makeCreature("fish", 30.0);
+        fish->setPosition(Vector2(100, 0));
+        level.add(fish);
+        TargetReticle reticle(&m_game.window());
+        reticle.setPlayer(player);
+        for (int i = 0; i < 20; ++i)
+            reticle.update();
+        reticle.draw(view);
+        ASSERT_DOUBLE_EQ(reticle.getArrowFade(), 1.0);
+
+        fish->setRemoved(removed);
+        player->setPosition(Vector2(40, 0));
+        reticle.draw(view);
+        const double near = reticle.getArrowFade();
+        EXPECT_GT(near, 0.0);
+        EXPECT_LT(near, 0.5) << "the arrow fades as the gap closes";
+        player->setPosition(Vector2(0, 0));
+        reticle.draw(view);
+        EXPECT_DOUBLE_EQ(reticle.getArrowFade(), removed ? near : 1.0);
+    }
+}
+
 TEST_F(HudMarkersTest, AnInjuryFlashRisesHoldsAndFadesByItsStrength)
 {
     Timer::setFrameStep(0.01);

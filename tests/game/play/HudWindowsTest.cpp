@@ -402,6 +402,36 @@ TEST_F(HudWindowsTest, TheGrowthBarIsDrawnFilledToItsValueAtTheTopLeft)
     EXPECT_EQ(pixel(barLeft + 180, barRow), 0xFF202020u);
 }
 
+TEST_F(HudWindowsTest, TheLevelStatusSitsTopLeftOrBetweenTheTwoViews)
+{
+    writeSheet();
+    GameWindow& game = m_game.window();
+    LevelStatus& status = add<LevelStatus>();
+    status.showGrowthBar();
+    struct Case {
+        const char* what;
+        int views;
+        bool horizontalSplit;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {"one view", 1, false, 10, 10},
+        {"side by side", 2, false, (kScreenWidth - 220) / 2, 4},
+        {"over and under", 2, true, 10, (kScreenHeight - 60) / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.setNumViews(c.views);
+        Options::getInstance()->setStoredSplitScreenHorizontal(c.horizontalSplit);
+        Options::getInstance()->applySplitScreenSettings();
+        status.place();
+        step();
+        EXPECT_EQ(status.getScreenLeft(), c.left);
+        EXPECT_EQ(status.getScreenTop(), c.top);
+    }
+}
+
 TEST_F(HudWindowsTest, TheSizeTextChangesOnlyWithTheSizeAndTheCounterStaysWithinItsTotal)
 {
     writeSheet();
