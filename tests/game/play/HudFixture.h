@@ -79,7 +79,7 @@ inline uint32_t readFakeTicks() { return fakeTicks(); }
 
 // A running game (the GUI manager holding a game window) over a headless 640 x 480 screen, a
 // level world's singletons, the fixed frame step of 0.016 s, and a parent window over the whole
-// screen for the display's windows. writeSheet must run before the first display part is made:
+// screen for the display's windows. writeSheet must run before the first display window is made:
 // they look their pictures up once.
 class HudFixture : public worldtest::WorldFixture {
 protected:
@@ -163,7 +163,7 @@ protected:
         map->getPicture()->setTextureQuality(false);
     }
 
-    // A display part made now, a child of the parent window until the fixture goes.
+    // A display window made now, a child of the parent window until the fixture goes.
     template <class T, class... Args>
     T& add(Args&&... args)
     {
