@@ -1,5 +1,6 @@
 #include "game/play/EatenIconList.h"
 
+#include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 
 void EatenIconList::add(const std::shared_ptr<ElementEntity>& entity)
@@ -16,7 +17,14 @@ void EatenIconList::add(const std::shared_ptr<ElementEntity>& entity)
     auto icon = std::make_unique<EatenIcon>();
     icon->kindIndex = kind;
     icon->count = 1;
-    icon->entity = entity;
+    icon->wobble.randomise();
+    // A fresh copy of the kind's definition: the eaten creature itself is mid-swallow, tinted and
+    // about to leave the level.
+    if (const std::shared_ptr<ElementEntity> definition =
+            ElementEntityDefs::getInstance()->getDefinition(entity->getName())) {
+        icon->entity = definition->cloneShared();
+        icon->entity->initSkeleton();
+    }
     m_icons.push_back(std::move(icon));
 }
 

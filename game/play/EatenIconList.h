@@ -15,7 +15,8 @@ public:
     EatenIconList(const EatenIconList&) = delete;
     EatenIconList& operator=(const EatenIconList&) = delete;
 
-    // Counts one more of the entity's kind; the first of a kind appends an entry showing it.
+    // Counts one more of the entity's kind; the first of a kind appends an entry showing a copy of
+    // the kind's definition (none when its definition is not registered).
     void add(const std::shared_ptr<ElementEntity>& entity);
     void clear() { m_icons.clear(); }
     // Null when the index is negative or not below the count.

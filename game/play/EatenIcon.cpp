@@ -1,0 +1,8 @@
+#include "game/play/EatenIcon.h"
+
+#include "pzui/Timer.h"
+
+void EatenIcon::update()
+{
+    wobble.step(Timer::getFrameStep());
+}
