@@ -9,4 +9,8 @@ public:
     virtual ~TutArrowManager() = default;
 
     virtual void draw(LayerView& view) { (void)view; }
+    // Removes every arrow (level start, sub-level change).
+    virtual void clear() {}
+    // Every running level update.
+    virtual void update() {}
 };
