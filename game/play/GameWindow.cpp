@@ -1,6 +1,7 @@
 #include "game/play/GameWindow.h"
 
 #include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
@@ -215,6 +216,11 @@ double GameWindow::damageFactorOf(int difficulty)
     if (difficulty < 0 || difficulty > 4)
         return 1.0;
     return kFactors[difficulty];
+}
+
+double GameWindow::getDifficultyDamageFactor() const
+{
+    return damageFactorOf(Options::getInstance()->getDifficulty());
 }
 
 double GameWindow::getLevelGrowthRate() const

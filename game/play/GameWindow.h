@@ -176,7 +176,9 @@ public:
     bool isEffectDeadly() const { return m_deadly || m_difficulty == 4; }
     // The damage factor of the difficulty: 0.0625, 0.25, 1, 4, 6 for 0..4, else 1.
     static double damageFactorOf(int difficulty);
-    double getDifficultyDamageFactor() const { return damageFactorOf(m_difficulty); }
+    // The entities' damage follows the difficulty chosen in the options, also for a level put
+    // together without a level start.
+    double getDifficultyDamageFactor() const;
     bool getAllowAirControl() const { return m_allowAirControl; }
     void setAllowAirControl(bool flag) { m_allowAirControl = flag; }
     bool getDrawAirParticles() const { return m_drawAirParticles; }
