@@ -12,7 +12,10 @@
 #include "game/play/EatenIconList.h"
 #include "game/world/ElementGooStart.h"
 #include "game/screens/FailureWindow.h"
+#include "game/screens/GamePaused.h"
+#include "game/screens/TipWindow.h"
 #include "game/screens/VictoryWindow.h"
+#include "pzui/GuiEvent.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
@@ -64,6 +67,8 @@ protected:
         buildCatalogue();
         writeReef();
         writeDanger();
+        writeSubLevel("sink1g", {{"fish", Vector2(-900, 0), 100.0}}, 0.1);
+        m_levels.writeFile("multilevels/sink1.xml", R"(<multilevel><level name="sink1g" triggerarea="100000"/></multilevel>)");
         m_game.window().setVisible(true);
     }
 
@@ -189,6 +194,7 @@ protected:
     playtest::RunningGame m_game;
     Screen<FailureWindow> m_failureWindow;
     Screen<VictoryWindow> m_victoryWindow;
+    Screen<GamePaused> m_pauseMenu;
 };
 
 TEST_F(LevelPlayTest, ADolphinEatsItsWayThroughBothSubLevelsToVictoryAndTheResultIsRecorded)
@@ -406,6 +412,77 @@ TEST_F(LevelPlayTest, NothingToEatFailsOnlyWhenNoEdibleSmallerEntityIsLeftOrToCo
         EXPECT_EQ(failed, c.fails);
         window.removeScriptedEmitting("shoal");
     }
+}
+
+TEST_F(LevelPlayTest, BeforeAnyLevelTheWindowAnswersItsDefaults)
+{
+    const GameWindow& window = m_game.window();
+    EXPECT_EQ(window.getLevel(), nullptr);
+    EXPECT_EQ(window.getMultiLevel(), nullptr);
+    EXPECT_EQ(window.getMultiLevelName(), "");
+    EXPECT_EQ(window.getPlayerCount(), 1);
+    EXPECT_EQ(window.getDifficulty(), 1);
+    EXPECT_TRUE(window.getDrawAirParticles());
+    EXPECT_EQ(window.getEatenValue(), 1.0);
+    EXPECT_EQ(window.getCamera(0), nullptr);
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(5, 5)), Vector2()) << "no player and no camera";
+    EXPECT_EQ(window.getPlayerIndex(nullptr), -1);
+    EXPECT_EQ(window.getPlayerReticle(nullptr), nullptr);
+    EXPECT_NE(window.getTipWindow(), nullptr);
+    EXPECT_EQ(window.getTipWindow()->getParent(), &window);
+}
+
+TEST_F(LevelPlayTest, PauseHoldsTheLevelUntilTheMenuLiftsTheSuspension)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    runUntil([] { return false; }, 10);
+    const double before = window.getElapsedLevelTime();
+    EXPECT_NEAR(before, 10 * 0.016, 1e-9);
+
+    window.setTipActive(true);
+    GuiEvent escape;
+    escape.type = GuiEvent::kKeyDown;
+    escape.key = 24;
+    window.handleEvent(escape);
+    EXPECT_FALSE(window.isSuspended()) << "no pause while a tip is up";
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(window.getElapsedLevelTime(), before) << "the tip holds the level";
+    window.setTipActive(false);
+
+    GuiEvent keyP = escape;
+    keyP.key = 40;
+    window.handleEvent(keyP);
+    EXPECT_TRUE(window.isSuspended());
+    EXPECT_NE(m_pauseMenu->getTransition(), nullptr);
+    EXPECT_EQ(m_pauseMenu->getMode(), window.getDifficulty());
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(window.getElapsedLevelTime(), before) << "pausing costs no level time";
+
+    window.setSuspended(false);
+    runUntil([] { return false; }, 1);
+    EXPECT_NEAR(window.getElapsedLevelTime(), before + 0.016, 1e-9);
+}
+
+TEST_F(LevelPlayTest, TheBoostTipComesOnceToAKeyboardPlayerWhoNeverBoosts)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("sink1", 1, false));
+    EXPECT_TRUE(window.isBoostTipOnce());
+    EXPECT_FALSE(window.isBoostTipRepeats());
+    // A mouse player is never told.
+    runUntil([] { return false; }, 2000);
+    EXPECT_FALSE(window.wasBoostTipShown());
+
+    ASSERT_TRUE(window.startLevel("sink1", 1, false));
+    Options::getInstance()->setControlMethodType(3);
+    const int shownAt = runUntil([&] { return window.wasBoostTipShown(); }, 2000);
+    // 30 s of sub-level time is 1875 updates; the tip comes on the first update past it.
+    EXPECT_GE(shownAt, 1875);
+    EXPECT_LE(shownAt, 1878);
+    runUntil([] { return false; }, 4000);
+    EXPECT_EQ(window.getElapsedSubLevelTime(), window.getElapsedLevelTime());
+    EXPECT_TRUE(window.wasBoostTipShown()) << "once shown, it is not offered again in this level";
 }
 
 TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
