@@ -209,9 +209,9 @@ void GameWindow::testSubLevelGoal()
         }
         return;
     }
-    // Copied: a switch replaces the creatures in the list.
-    const std::vector<std::shared_ptr<ElementEntity>> players = m_playerEntities;
-    for (const std::shared_ptr<ElementEntity>& player : players) {
+    // A switch replaces the creatures: a later one is tested as the new sub-level's creature.
+    for (std::size_t i = 0; i < m_playerEntities.size(); ++i) {
+        const std::shared_ptr<ElementEntity> player = m_playerEntities[i];
         if (!player || !m_level)
             continue;
         if (player->getArea() < m_level->getTriggerArea())

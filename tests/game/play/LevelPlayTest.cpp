@@ -485,6 +485,85 @@ TEST_F(LevelPlayTest, TheBoostTipComesOnceToAKeyboardPlayerWhoNeverBoosts)
     EXPECT_TRUE(window.wasBoostTipShown()) << "once shown, it is not offered again in this level";
 }
 
+TEST_F(LevelPlayTest, TheFailureScreenIsToldWhyTheLevelWasLost)
+{
+    m_levels.writeFile("multilevels/torpedo1.xml", R"(<multilevel><level name="danger1a" triggerarea="5000"/></multilevel>)");
+    m_levels.writeFile("multilevels/starve1.xml",
+                       R"(<multilevel smallfailstring="starvekey"><level name="danger1a" triggerarea="5000"/></multilevel>)");
+    struct Case {
+        const char* multiLevel;
+        int players;
+        bool eaten;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"danger1", 1, true, "failureeaten"},
+        {"danger1", 2, true, "failureeaten2"},
+        {"torpedo1", 1, true, "torpedofail"},
+        {"torpedo1", 2, true, "torpedofail"},
+        {"danger1", 1, false, "failurenothingsmaller"},
+        {"starve1", 1, false, "starvekey"},
+    };
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    GameWindow& window = m_game.window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.multiLevel) + " " + std::to_string(c.players) + " " + c.reason);
+        m_failureWindow->setReasonText("");
+        ASSERT_TRUE(window.startLevel(c.multiLevel, c.players, false));
+        window.setSuspended(false);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities) {
+            const bool player = window.getPlayerIndex(entity.get()) >= 0;
+            if (player == c.eaten)
+                entity->markDead();
+        }
+        const int failedAt = runUntil([&] { return window.isFailureReached(); }, 700);
+        ASSERT_GT(failedAt, 0);
+        EXPECT_EQ(m_failureWindow->getReasonKey(), c.reason);
+        if (c.eaten)
+            EXPECT_EQ(failedAt, 10) << "dead for more than 0.15 s";
+    }
+}
+
+TEST_F(LevelPlayTest, OfTwoPlayersTheSmallerGrowsFasterAndTheLargerIsLiftedToTheSharedTotal)
+{
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 2, false));
+    const double rate = window.getLevelGrowthRate();
+    ASSERT_EQ(rate, 0.5);
+    struct Case {
+        double eater;
+        double other;
+        double factor;
+    };
+    const Case cases[] = {
+        {1000.0, 1000.0, 2.0}, {4000.0, 1000.0, 1.0}, {9000.0, 1000.0, 1.0},
+        {1000.0, 4000.0, 4.0}, {2000.0, 1000.0, 2.0 - 1.0 / 3.0}, {1000.0, 2000.0, 2.0 + 2.0 / 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.eater) + " / " + std::to_string(c.other));
+        window.getPlayer(0)->setArea(c.eater);
+        window.getPlayer(1)->setArea(c.other);
+        EXPECT_NEAR(window.getPlayerGrowthRate(c.eater), c.factor * rate, 1e-12);
+    }
+    window.getPlayer(1)->markDead();
+    EXPECT_NEAR(window.getPlayerGrowthRate(1000.0), 2.0 * rate, 1e-12) << "one living player of its own size";
+
+    window.setSuspended(false);
+    window.getPlayer(0)->setArea(500.0);
+    window.setEatenValue(1050.0);
+    window.update();
+    EXPECT_EQ(window.getPlayer(0)->getArea(), 1050.0) << "the larger living player holds the shared total";
+}
+
 TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
 {
     struct Case {
