@@ -554,8 +554,9 @@ TEST_F(LevelPlayTest, OfTwoPlayersTheSmallerGrowsFasterAndTheLargerIsLiftedToThe
         window.getPlayer(1)->setArea(c.other);
         EXPECT_NEAR(window.getPlayerGrowthRate(c.eater), c.factor * rate, 1e-12);
     }
+    window.getPlayer(1)->setArea(100.0);
     window.getPlayer(1)->markDead();
-    EXPECT_NEAR(window.getPlayerGrowthRate(1000.0), 2.0 * rate, 1e-12) << "one living player of its own size";
+    EXPECT_NEAR(window.getPlayerGrowthRate(1000.0), 2.0 * rate, 1e-12) << "one living player: its own size both ways";
 
     window.setSuspended(false);
     window.getPlayer(0)->setArea(500.0);
