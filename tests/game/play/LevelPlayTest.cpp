@@ -565,6 +565,34 @@ TEST_F(LevelPlayTest, OfTwoPlayersTheSmallerGrowsFasterAndTheLargerIsLiftedToThe
     EXPECT_EQ(window.getPlayer(0)->getArea(), 1050.0) << "the larger living player holds the shared total";
 }
 
+TEST_F(LevelPlayTest, VictoryByCountWaitsTwoSecondsAndALastSpecialGoalWinsAtOnce)
+{
+    struct Case {
+        const char* what;
+        const char* root;
+        const char* level;
+        int firstFrame;
+        int lastFrame;
+    };
+    const Case cases[] = {
+        {"no specials asked, after 2 s", R"(victorytype="1" numspecialentities="0")", R"(triggerarea="5000")", 125, 126},
+        {"a last sub-level asking for no special", "", R"(triggerspecial="0")", 1, 1},
+        {"growing to the area wins only a growth level", R"(victorytype="1" numspecialentities="5")",
+         R"(triggerarea="0")", -1, -1},
+    };
+    GameWindow& window = m_game.window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_levels.writeFile("multilevels/goal1.xml", std::string("<multilevel ") + c.root +
+                                                       "><level name=\"sink1g\" " + c.level + "/></multilevel>");
+        ASSERT_TRUE(window.startLevel("goal1", 1, false));
+        window.setSuspended(false);
+        const int wonAt = runUntil([&] { return window.isVictoryReached(); }, 200);
+        EXPECT_GE(wonAt, c.firstFrame);
+        EXPECT_LE(wonAt, c.lastFrame);
+    }
+}
+
 TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
 {
     struct Case {
