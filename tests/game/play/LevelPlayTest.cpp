@@ -132,7 +132,9 @@ protected:
         double area;
     };
 
-    void writeSubLevel(const std::string& name, const std::vector<Placed>& entities, double growthRate)
+    // startKind -1 writes no goo start.
+    void writeSubLevel(const std::string& name, const std::vector<Placed>& entities, double growthRate,
+                       int startKind = ElementGooStart::kDolphin)
     {
         worldtest::TestLevel builder;
         builder.engine().setFlag(true);
@@ -144,12 +146,16 @@ protected:
             entity->setPriority(Element::kLoadedPriorityOffset);
             builder.layer().addElement(entity);
         }
-        auto start = std::make_shared<ElementGooStart>();
-        start->setPosition(Vector2(0, 0));
-        start->setArea(kStartArea);
-        start->setPriority(Element::kLoadedPriorityOffset);
-        builder.layer().addElement(start);
-        builder.level().addGooStart(start);
+        builder.level().setEdges(-1000, -500, 3000, 1500);
+        if (startKind >= 0) {
+            auto start = std::make_shared<ElementGooStart>();
+            start->setPosition(Vector2(0, 0));
+            start->setArea(kStartArea);
+            start->setEntityType(startKind);
+            start->setPriority(Element::kLoadedPriorityOffset);
+            builder.layer().addElement(start);
+            builder.level().addGooStart(start);
+        }
         const std::string base = m_levels.path() + "/" + name;
         ASSERT_TRUE(builder.level().writeFiles(base + ".xml", base + ".bin"));
     }
@@ -336,6 +342,15 @@ TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsT
     m_levels.writeFile("multilevels/empty1.xml", "<multilevel/>");
     EXPECT_FALSE(window.startLevel("empty1", 1, false));
     EXPECT_EQ(window.getLevel(), nullptr);
+
+    // A start of a creature kind the game does not have is not read; without a start the player
+    // begins in the level's middle.
+    writeSubLevel("odd1a", {}, 0.1, 7);
+    m_levels.writeFile("multilevels/odd1.xml", R"(<multilevel><level name="odd1a" triggerarea="5000"/></multilevel>)");
+    ASSERT_TRUE(window.startLevel("odd1", 1, false));
+    EXPECT_TRUE(window.getLevel()->getGooStarts().empty());
+    EXPECT_EQ(window.getPlayer(0)->getPosition(), Vector2(1000, 500));
+    EXPECT_EQ(window.getPlayer(0)->getName(), "dolphin");
 
     // A level of the definitions is timed; the one after it is not.
     const std::string timed = "reef1";
