@@ -19,6 +19,7 @@ public:
     // Moves the strip aside for the touch pause button.
     void setShifted(bool shifted);
     bool isShifted() const { return m_shifted; }
+    GameWindow* getGameWindow() const { return m_gameWindow; }
 
 private:
     GameWindow* m_gameWindow = nullptr;
