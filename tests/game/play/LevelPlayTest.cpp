@@ -330,6 +330,44 @@ TEST_F(LevelPlayTest, ASavedPositionResumesInItsSubLevelAndAStaleOneIsDropped)
     EXPECT_EQ(window.getLevel()->getName(), "reef1b");
 }
 
+TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrorsTheNewOne)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    window.setSuspended(false);
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    std::vector<std::shared_ptr<ElementEntity>> fish;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() == "fish")
+            fish.push_back(entity);
+    }
+    ASSERT_EQ(fish.size(), 2u);
+    fish[0]->setTranLevs(1);
+    fish[0]->setSpecial(3);
+    const Vector2 carriedFrom = fish[0]->getPosition();
+    const Level* first = window.getLevel();
+
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_NE(window.getLevel(), first);
+    entities.clear();
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    int carried = 0;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() != "fish" || entity->getTranLevs() != 0 || entity->getSpecial() != 2)
+            continue;
+        ++carried;
+        EXPECT_EQ(entity->getPosition(), carriedFrom * 0.5) << "at half the scale, the first sub-level at the origin";
+    }
+    EXPECT_EQ(carried, 1) << "only the fish with a level left to travel";
+
+    window.getPlayer(0)->setPosition(Vector2(100, 40));
+    window.update();
+    ASSERT_TRUE(window.getMultiLevel()->isInTransition());
+    const std::shared_ptr<ElementEntity> old = window.getPreviousPlayerEntities()[0];
+    EXPECT_EQ(old->getPosition(), Vector2(200, 80)) << "where the new creature was as the update began, at the old scale";
+}
+
 TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsTheTimeLimit)
 {
     GameWindow& window = m_game.window();
