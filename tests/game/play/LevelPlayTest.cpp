@@ -418,6 +418,15 @@ TEST_F(LevelPlayTest, TwoPlayersOnOneStartPlayTwoKindsAndShareOneView)
     EXPECT_EQ(window.getPlayer(1)->getScriptName(), "player_1");
     EXPECT_NE(window.getPlayerReticle(window.getPlayer(1).get()), nullptr);
     EXPECT_EQ(window.getCameraOfPlayer(window.getPlayer(1).get()), window.getCamera(0));
+
+    window.getPlayer(0)->setPosition(Vector2(-50, 0));
+    window.getPlayer(1)->setPosition(Vector2(50, 0));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(10, 0)), Vector2(50, 0));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(0, 0)), Vector2(-50, 0)) << "the first wins a tie";
+    window.getPlayer(0)->markDead();
+    window.getPlayer(1)->markDead();
+    window.getCamera(0)->setPosition(Vector2(7, 8));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(500, 500)), Vector2(7, 8)) << "with no one alive, the camera";
 }
 
 // The nothing-to-eat test, the food being one entity placed beside the player.
