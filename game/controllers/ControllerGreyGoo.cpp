@@ -135,6 +135,7 @@ void ControllerGreyGoo::updateBoostInput()
     addBoostEnergy(kBoostRefill * step);
     // Boosting spends nothing: the energy only gates it.
     m_boosting = isBoostHeld() && m_boostEnergy >= kBoostNeed * step;
+    m_timeSinceBoost = m_boosting ? 0.0 : m_timeSinceBoost + step;
 }
 
 bool ControllerGreyGoo::isBoostHeld() const

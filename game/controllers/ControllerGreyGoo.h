@@ -73,6 +73,9 @@ public:
     void setMaxBoostEnergy(double energy) { m_maxBoostEnergy = energy; }
     double getMaxBoostEnergy() const { return m_maxBoostEnergy; }
     bool isBoosting() const { return m_boosting; }
+    // Seconds since the creature last boosted (the boost tip waits for a player who never does).
+    double getTimeSinceBoost() const { return m_timeSinceBoost; }
+    void setTimeSinceBoost(double seconds) { m_timeSinceBoost = seconds; }
     // The spray a fast creature throws where it swims through the water surface: at most two
     // particles per frame into the drift engine of the water area at its position.
     void emitSurfaceFoam();
@@ -165,6 +168,7 @@ private:
     double m_controlTime = 0.0;
     bool m_wasBoosting = false;
     bool m_boosting = false;
+    double m_timeSinceBoost = 0.0;
     double m_boostEnergy = 0.0;
     double m_maxBoostEnergy = 1.0;
     double m_boostFactor = 2.0;

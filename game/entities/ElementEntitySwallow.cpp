@@ -96,7 +96,7 @@ void ElementEntity::eat(const std::shared_ptr<ElementEntity>& eaten, const std::
     if (!m_isPlayer)
         return;
     if (gameWindow)
-        gameWindow->recordEaten(gameWindow->getPlayerIndex(this), *eaten);
+        gameWindow->recordEaten(gameWindow->getPlayerIndex(this), eaten);
     // Scripts and the catalogue may put another controller first; the steering one is found by kind.
     auto* steering = dynamic_cast<ControllerGreyGoo*>(findController(EntityController::kPlayer));
     if (steering && m_area > 0.0)

@@ -27,6 +27,13 @@ public:
     void setLevel(Level* level) { m_level = level; }
     // Nothing sets it; every view copies it.
     bool getDrawFlag() const { return m_drawFlag; }
+    // 0 follows one creature, 1 keeps two creatures sharing the view in sight.
+    void setFollowMode(int mode) { m_followMode = mode; }
+    int getFollowMode() const { return m_followMode; }
+    void setZoomVelocity(double velocity) { m_zoomVelocity = velocity; }
+    double getZoomVelocity() const { return m_zoomVelocity; }
+    void setZoomOutAccel(double accel) { m_zoomOutAccel = accel; }
+    double getZoomOutAccel() const { return m_zoomOutAccel; }
 
 private:
     Vector2 m_position;
@@ -36,4 +43,7 @@ private:
     double m_layerScale = 1.0;
     Level* m_level = nullptr;
     bool m_drawFlag = false;
+    int m_followMode = 0;
+    double m_zoomVelocity = 0.0;
+    double m_zoomOutAccel = 0.0;
 };

@@ -1,57 +1,121 @@
 #include "game/play/GameWindow.h"
 
+#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
-#include "game/catalogue/ElementEntityDefs.h"
-#include "game/controllers/ControllerGreyGoo.h"
 #include "game/effects/ParticleEngine.h"
-#include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
 #include "game/play/ComicManager.h"
 #include "game/play/DeadlyWarning.h"
+#include "game/play/EatenDisplay.h"
+#include "game/play/EatenIconList.h"
+#include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/TargetReticle.h"
+#include "game/play/TimerDisplay.h"
 #include "game/play/TutArrowManager.h"
-#include "game/world/ElementEngine.h"
+#include "game/screens/SwitchToTabletWindow.h"
+#include "game/screens/TipWindow.h"
 #include "game/world/Level.h"
-#include "pzui/Input.h"
+#include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
+#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr double kHurtRumbleSeconds = 0.33;
+// The window tree must not keep a pointer to a child that is about to be freed.
+template <class WindowType>
+void detachAndDelete(PZUI::Window& parent, WindowType*& child)
+{
+    if (!child)
+        return;
+    parent.removeChild(child);
+    delete child;
+    child = nullptr;
+}
 
 } // namespace
 
 GameWindow::GameWindow()
-    : m_deadlyWarning(std::make_unique<DeadlyWarning>())
-    , m_particleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
-    , m_additiveParticleEngine(std::make_unique<ParticleEngine>(this, kLevelParticleCount))
-    , m_scriptScheduler(std::make_unique<ScriptScheduler>())
-    , m_tutArrowManager(std::make_unique<TutArrowManager>())
-    , m_comicManager(std::make_unique<ComicManager>(this))
 {
     setName("gamewindow");
-    m_additiveParticleEngine->setAdditive(true);
+    setFocusLock(false);
+    setRaiseOnClick(false);
+    setRelativePositionFlags(true, true);
+    setRelativeSizeFlags(true, true);
+    setRelativeSize(1.0, 1.0);
 
+    m_eatenDisplay = new EatenDisplay(this);
+    addChild(m_eatenDisplay);
+    m_levelStatus = new LevelStatus();
+    addChild(m_levelStatus);
+    m_timerDisplay = new TimerDisplay();
+    addChild(m_timerDisplay);
+    m_tipWindow = new TipWindow();
+    m_tipWindow->setVisible(false);
+    m_tipWindow->setAlwaysOnTop(true);
+    addChild(m_tipWindow);
+    m_switchToTabletWindow = new SwitchToTabletWindow();
+    m_switchToTabletWindow->setVisible(false);
+    m_switchToTabletWindow->setAlwaysOnTop(true);
+    addChild(m_switchToTabletWindow);
+
+    m_pauseButton = new PZUI::GraphicButton();
+    m_pauseButton->setImages("guipause", "guipause", "guipause", "guipause");
+    m_pauseButton->setDownColour(0.8, 0.8, 0.8, 1.0);
+    m_pauseButton->setMargins(getSafeRightMargin(), getSafeTopMargin());
+    m_pauseButton->setAnchors(PZUI::Window::kAnchorRight, PZUI::Window::kAnchorTop);
+    m_pauseButton->setHitCircle(18, 18, 19);
+    m_pauseButton->setVisible(false);
+    m_pauseButton->setListener(this);
+    addChild(m_pauseButton);
+
+    m_particleEngine = std::make_unique<ParticleEngine>(this, kLevelParticleCount);
+    m_additiveParticleEngine = std::make_unique<ParticleEngine>(this, kLevelParticleCount);
+    m_additiveParticleEngine->setAdditive(true);
+    m_tutArrowManager = std::make_unique<TutArrowManager>();
+    m_comicManager = std::make_unique<ComicManager>(this);
+    m_scriptScheduler = std::make_unique<ScriptScheduler>();
     ScriptManager* scripts = ScriptManager::getInstance();
     scripts->registerScheduler(m_scriptScheduler.get());
+    m_deadlyWarning = std::make_unique<DeadlyWarning>();
+    m_eatenIcons = std::make_unique<EatenIconList>();
     scripts->registerGameWindow(this);
     scripts->registerComics(m_comicManager.get());
 }
 
 GameWindow::~GameWindow()
 {
-    m_scriptScheduler.reset();
-    if (ScriptManager::hasInstance())
+    releasePlayers();
+    detachAndDelete(*this, m_eatenDisplay);
+    detachAndDelete(*this, m_levelStatus);
+    detachAndDelete(*this, m_timerDisplay);
+    detachAndDelete(*this, m_tipWindow);
+    detachAndDelete(*this, m_switchToTabletWindow);
+    detachAndDelete(*this, m_pauseButton);
+    m_particleEngine.reset();
+    m_additiveParticleEngine.reset();
+    m_tutArrowManager.reset();
+    if (ScriptManager::hasInstance()) {
+        ScriptManager::getInstance()->releaseObject(m_comicManager.get());
         ScriptManager::getInstance()->releaseObject(this);
+    }
+    m_comicManager.reset();
+    m_scriptScheduler.reset();
+    m_deadlyWarning.reset();
+    m_level = nullptr;
+    m_multiLevel.reset();
+    m_eatenIcons.reset();
+    m_scriptedEmitting.clear();
+    m_carriedEntities.clear();
 }
+
+void GameWindow::setMultiLevel(std::unique_ptr<MultiLevelDef> multiLevel) { m_multiLevel = std::move(multiLevel); }
 
 GameWindow* GameWindow::getRunning()
 {
@@ -60,38 +124,35 @@ GameWindow* GameWindow::getRunning()
     return dynamic_cast<GameWindow*>(Manager::getInstance()->getGameWindow());
 }
 
-void GameWindow::refreshTip() {}
-
-void GameWindow::addPlayerEntity(const std::shared_ptr<ElementEntity>& player)
+void GameWindow::releasePlayers()
 {
-    if (!player)
-        return;
-    m_players.push_back(player);
-    m_eatenCounts.push_back(0);
-    m_injuryFlashes.push_back(0.0);
-    m_reticles.push_back(std::make_unique<TargetReticle>());
-}
-
-void GameWindow::clearPlayerEntities()
-{
-    m_players.clear();
+    for (std::unique_ptr<Camera>& camera : m_cameras)
+        camera.reset();
+    m_previousPlayerEntities.clear();
+    m_playerEntities.clear();
+    m_reticles.clear();
     m_eatenCounts.clear();
     m_injuryFlashes.clear();
-    m_reticles.clear();
-    m_specialEaten = 0;
+}
+
+std::string GameWindow::getMultiLevelName() const
+{
+    return m_multiLevel ? m_multiLevel->getName() : std::string();
 }
 
 std::shared_ptr<ElementEntity> GameWindow::getPlayer(int index) const
 {
     if (index < 0 || index >= getNumPlayerEntities())
         return nullptr;
-    return m_players[static_cast<std::size_t>(index)];
+    return m_playerEntities[static_cast<std::size_t>(index)];
 }
 
 int GameWindow::getPlayerIndex(const ElementEntity* entity) const
 {
-    for (std::size_t i = 0; i < m_players.size(); ++i) {
-        if (m_players[i].get() == entity && entity)
+    if (!entity)
+        return -1;
+    for (std::size_t i = 0; i < m_playerEntities.size(); ++i) {
+        if (m_playerEntities[i].get() == entity)
             return static_cast<int>(i);
     }
     return -1;
@@ -100,47 +161,15 @@ int GameWindow::getPlayerIndex(const ElementEntity* entity) const
 TargetReticle* GameWindow::getPlayerReticle(const ElementEntity* entity) const
 {
     const int index = getPlayerIndex(entity);
-    return index < 0 ? nullptr : m_reticles[static_cast<std::size_t>(index)].get();
-}
-
-void GameWindow::initPlayerSoundSets()
-{
-    for (const std::shared_ptr<ElementEntity>& player : m_players) {
-        if (CreatureSoundSet* voices = player->getSoundSet())
-            voices->initForDefinition(player.get(), player->getName());
-    }
-}
-
-Vector2 GameWindow::getNearestPlayerPos(const Vector2& point) const
-{
-    double nearest = std::numeric_limits<double>::max();
-    Vector2 found = point;
-    for (const std::shared_ptr<ElementEntity>& player : m_players) {
-        if (player->isDead())
-            continue;
-        const double distance = (player->getPosition() - point).lengthSquared();
-        if (distance < nearest) {
-            nearest = distance;
-            found = player->getPosition();
-        }
-    }
-    return found;
-}
-
-void GameWindow::setNumViews(int views)
-{
-    views = std::max(views, 0);
-    while (getNumViews() > views)
-        m_cameras.pop_back();
-    while (getNumViews() < views)
-        m_cameras.push_back(std::make_unique<Camera>());
+    if (index < 0 || index >= static_cast<int>(m_reticles.size()))
+        return nullptr;
+    return m_reticles[static_cast<std::size_t>(index)].get();
 }
 
 Camera* GameWindow::getCamera(int view) const
 {
-    if (m_cameras.empty())
-        return nullptr;
-    if (view < 0 || view >= getNumViews())
+    // A negative index from a caller means the first view, like any index past the last.
+    if (view < 0 || view >= m_numViews)
         view = 0;
     return m_cameras[static_cast<std::size_t>(view)].get();
 }
@@ -148,40 +177,52 @@ Camera* GameWindow::getCamera(int view) const
 Camera* GameWindow::getCameraOfPlayer(const ElementEntity* entity) const
 {
     const int index = getPlayerIndex(entity);
-    return getCamera(index < getNumViews() ? index : 0);
+    if (index >= 0 && index < kMaxCameras && m_cameras[static_cast<std::size_t>(index)])
+        return m_cameras[static_cast<std::size_t>(index)].get();
+    return m_cameras[0].get();
 }
 
-std::shared_ptr<ElementEntity> GameWindow::spawnEntity(ElementEntity* owner, const std::string& definitionName,
-                                                       Level* level, int layer, int priority, const Vector2& position,
-                                                       double angle, double width, double speed)
+Vector2 GameWindow::getNearestPlayerPos(const Vector2& point) const
 {
-    if (!level || !level->getElementEngine())
-        return nullptr;
-    const std::shared_ptr<ElementEntity> prototype = ElementEntityDefs::getInstance()->getDefinition(definitionName);
-    if (!prototype)
-        return nullptr;
-    std::shared_ptr<ElementEntity> entity = prototype->cloneShared();
-    entity->setEmitter(nullptr);
-    entity->setTemporary(true);
-    entity->setOwner(owner);
-    entity->setLevel(level);
-    entity->setWidth(width);
-    entity->setPosition(position);
-    entity->setAngle(angle);
-    if (std::fabs(angleDifference(angle, 180.0)) < 90.0)
-        entity->setFlipY(true);
-    // The level record's initial velocity counts in widths per second; the caller's speed is in
-    // level units.
-    Vector2 velocity;
-    if (width > 0.0)
-        velocity.setPolar(speed / width, angle);
-    entity->setInitialVelocityX(velocity.x);
-    entity->setInitialVelocityY(velocity.y);
-    entity->setPriority(priority);
-    entity->updateAreaFromWidth();
-    if (!level->getElementEngine()->addElement(entity, layer))
-        return nullptr;
-    return entity;
+    double nearest = std::numeric_limits<double>::max();
+    bool found = false;
+    Vector2 result;
+    for (const std::shared_ptr<ElementEntity>& player : m_playerEntities) {
+        if (!player || player->isDead())
+            continue;
+        const double distance = (player->getPosition() - point).length();
+        if (distance < nearest) {
+            nearest = distance;
+            result = player->getPosition();
+            found = true;
+        }
+    }
+    if (found)
+        return result;
+    for (int i = 0; i < m_numViews && i < kMaxCameras; ++i) {
+        const Camera* camera = m_cameras[static_cast<std::size_t>(i)].get();
+        if (!camera)
+            continue;
+        const double distance = (camera->getPosition() - point).length();
+        if (distance < nearest) {
+            nearest = distance;
+            result = camera->getPosition();
+        }
+    }
+    return result;
+}
+
+double GameWindow::damageFactorOf(int difficulty)
+{
+    static const double kFactors[] = {0.0625, 0.25, 1.0, 4.0, 6.0};
+    if (difficulty < 0 || difficulty > 4)
+        return 1.0;
+    return kFactors[difficulty];
+}
+
+double GameWindow::getDifficultyDamageFactor() const
+{
+    return damageFactorOf(Options::getInstance()->getDifficulty());
 }
 
 double GameWindow::getLevelGrowthRate() const
@@ -189,54 +230,96 @@ double GameWindow::getLevelGrowthRate() const
     return m_level ? m_level->getGrowthRate() : Level::kDefaultGrowthRate;
 }
 
-double GameWindow::getPlayerGrowthRate(double) const
+double GameWindow::getPlayerGrowthRate(double eaterArea) const
 {
-    return getLevelGrowthRate();
+    const double rate = getLevelGrowthRate();
+    const double n = m_playerCount;
+    if (m_playerCount == 1)
+        return rate;
+    double smallest = std::numeric_limits<double>::max();
+    double largest = 0.0;
+    bool any = false;
+    for (const std::shared_ptr<ElementEntity>& player : m_playerEntities) {
+        if (!player || player->isDead())
+            continue;
+        any = true;
+        smallest = std::min(smallest, player->getArea());
+        largest = std::max(largest, player->getArea());
+    }
+    // A zero area would divide by zero; the shared rate is the neutral answer.
+    if (!any || smallest <= 0.0 || largest <= 0.0 || eaterArea <= 0.0)
+        return n * rate;
+    const double q = (eaterArea / smallest) / (largest / eaterArea);
+    if (q > 1.0) {
+        double t = (q - 1.0) / 3.0;
+        clampDouble(t, 0.0, 1.0);
+        return (n - (n - 1.0) * t) * rate;
+    }
+    double t = (1.0 / q - 1.0) / 3.0;
+    clampDouble(t, 0.0, 1.0);
+    return (n + n * t) * rate;
+}
+
+bool GameWindow::isFinalMultiLevel() const
+{
+    return m_multiLevel && m_multiLevel->getName() == "plankton1";
 }
 
 void GameWindow::removeEatenValue(const ElementEntity& attacker)
 {
-    m_eatenValue -= damageAgainst(attacker, m_eatenValue);
+    m_eatenTotal -= damageAgainst(attacker, m_eatenTotal);
 }
 
-void GameWindow::recordEaten(int playerIndex, const ElementEntity& eaten)
+void GameWindow::addSpecialEaten()
 {
-    if (playerIndex < 0 || playerIndex >= getNumPlayerEntities())
-        return;
-    ++m_eatenCounts[static_cast<std::size_t>(playerIndex)];
-    if (eaten.getSpecial() > 0)
-        ++m_specialEaten;
+    ++m_specialEatenLevel;
+    ++m_specialEatenSubLevel;
 }
 
-void GameWindow::addSpecialEaten() { ++m_specialEaten; }
+void GameWindow::recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten)
+{
+    if (!eaten)
+        return;
+    if (m_eatenDisplay)
+        m_eatenDisplay->showEaten(eaten);
+    if (m_eatenIcons)
+        m_eatenIcons->add(eaten);
+    if (eaten->getSpecial() > 0)
+        addSpecialEaten();
+    m_noFoodTimer = 0.0;
+    if (eaterIndex >= 0 && eaterIndex < static_cast<int>(m_eatenCounts.size()))
+        ++m_eatenCounts[static_cast<std::size_t>(eaterIndex)];
+}
 
 int GameWindow::getEatenCount(int playerIndex) const
 {
-    if (playerIndex < 0 || playerIndex >= getNumPlayerEntities())
+    if (playerIndex < 0 || playerIndex >= static_cast<int>(m_eatenCounts.size()))
         return 0;
     return m_eatenCounts[static_cast<std::size_t>(playerIndex)];
 }
 
-void GameWindow::hurtPlayer(double amount, const ElementEntity& player)
+void GameWindow::noteMouseUsed()
 {
-    const int index = getPlayerIndex(&player);
-    if (index < 0)
-        return;
-    m_injuryFlashes[static_cast<std::size_t>(index)] = amount;
-    // A hurt that counts for little at this difficulty still shakes at half strength.
-    double strength = amount / (getDifficultyDamageFactor() * 0.075);
-    clampDouble(strength, 0.5, 1.0);
-    int pad = 0;
-    const auto* steering = dynamic_cast<const ControllerGreyGoo*>(player.getActiveController().get());
-    if (steering && steering->isMouseOnly())
-        pad = 1;
-    if (PZUI::Input::hasInstance())
-        PZUI::Input::getInstance()->rumbleJoystick(pad, strength, kHurtRumbleSeconds);
+    m_mouseUseTime += Timer::getFrameStep();
+}
+
+void GameWindow::noteKeyboardUsed()
+{
+    m_timeSinceKeyboard = 0.0;
+    m_keyboardUseTime += Timer::getFrameStep();
+    m_keyboardUsed = true;
+}
+
+void GameWindow::noteGamepadUsed()
+{
+    m_timeSinceGamepad = 0.0;
+    m_gamepadUseTime += Timer::getFrameStep();
+    m_gamepadUsed = true;
 }
 
 double GameWindow::getInjuryFlash(int playerIndex) const
 {
-    if (playerIndex < 0 || playerIndex >= getNumPlayerEntities())
+    if (playerIndex < 0 || playerIndex >= static_cast<int>(m_injuryFlashes.size()))
         return 0.0;
     return m_injuryFlashes[static_cast<std::size_t>(playerIndex)];
 }
@@ -246,23 +329,66 @@ void GameWindow::resetInjuryFlashes()
     std::fill(m_injuryFlashes.begin(), m_injuryFlashes.end(), 0.0);
 }
 
-void GameWindow::clearDevicesUsed()
+void GameWindow::setPlayerEntity(int index, const std::shared_ptr<ElementEntity>& creature)
 {
-    m_mouseUsed = false;
-    m_keyboardUsed = false;
-    m_gamepadUsed = false;
+    if (index < 0)
+        return;
+    const std::size_t size = static_cast<std::size_t>(index) + 1;
+    if (m_playerEntities.size() < size)
+        m_playerEntities.resize(size);
+    if (m_eatenCounts.size() < size)
+        m_eatenCounts.resize(size, 0);
+    if (m_injuryFlashes.size() < size)
+        m_injuryFlashes.resize(size, 0.0);
+    m_playerEntities[static_cast<std::size_t>(index)] = creature;
 }
 
-double GameWindow::getDifficultyDamageFactor() const
+void GameWindow::addPlayerEntity(const std::shared_ptr<ElementEntity>& player)
 {
-    static const double kFactors[] = {0.0625, 0.25, 1.0, 4.0, 6.0};
-    const int difficulty = Options::getInstance()->getDifficulty();
-    if (difficulty < 0 || difficulty > 4)
-        return 1.0;
-    return kFactors[difficulty];
+    if (!player)
+        return;
+    const int index = getNumPlayerEntities();
+    setPlayerEntity(index, player);
+    auto reticle = std::make_unique<TargetReticle>();
+    reticle->setPlayer(player);
+    m_reticles.push_back(std::move(reticle));
 }
 
-bool GameWindow::isEffectDeadly() const
+void GameWindow::clearPlayerEntities()
 {
-    return m_deadlyMode || Options::getInstance()->getDifficulty() == 4;
+    m_playerEntities.clear();
+    m_reticles.clear();
+    m_eatenCounts.clear();
+    m_injuryFlashes.clear();
+    m_specialEatenLevel = 0;
+    m_specialEatenSubLevel = 0;
+}
+
+void GameWindow::setNumViews(int views)
+{
+    clampInt(views, 0, kMaxCameras);
+    for (int i = 0; i < kMaxCameras; ++i) {
+        std::unique_ptr<Camera>& camera = m_cameras[static_cast<std::size_t>(i)];
+        if (i >= views)
+            camera.reset();
+        else if (!camera)
+            camera = std::make_unique<Camera>();
+    }
+    m_numViews = views;
+}
+
+void GameWindow::mouseMove(int x, int y, int button, bool moved)
+{
+    PZUI::Window::mouseMove(x, y, button, moved);
+}
+
+void GameWindow::mouseDrag(int x, int y, int button, bool moved)
+{
+    PZUI::Window::mouseDrag(x, y, button, moved);
+}
+
+void GameWindow::buttonClicked(PZUI::Window* sender)
+{
+    if (sender && sender == m_pauseButton)
+        pause();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "pzui/Listener.h"
 #include "pzui/Vector2.h"
 #include "pzui/Window.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,72 +13,121 @@
 class Camera;
 class ComicManager;
 class DeadlyWarning;
+class EatenDisplay;
+class EatenIconList;
 class ElementEntity;
+class ElementGooStart;
 class Level;
+class LevelStatus;
 class MultiLevelDef;
 class ParticleEngine;
 class ScriptScheduler;
+class SwitchToTabletWindow;
 class TargetReticle;
+class TimerDisplay;
+class TipWindow;
 class TutArrowManager;
+struct GuiEvent;
 
-// The screen that plays a level. Named "gamewindow"; start-up creates it hidden and adds it to the
-// root window. So far level play itself (loading, cameras, the heads-up display) is not here: a
-// level and its player creatures are handed to it, and it answers what the level's entities ask of
-// it: the players, the running totals, the meals and hurts of the players, the level's flags and
-// its particle engines.
-class GameWindow : public PZUI::Window {
+namespace PZUI {
+class GraphicButton;
+}
+
+// The screen that plays a level. Named "gamewindow"; start-up creates it hidden, adds it to the
+// root window and keeps it until shutdown. It owns everything that lives only while a level runs:
+// the multi-level and its current sub-level, the player creatures, one camera per view, a reticle
+// per player, the heads-up windows, two particle engines, the level scripts' scheduler, the comic
+// manager, the tutorial arrows and the deadly warning. Main thread only.
+class GameWindow : public PZUI::Window, public PZUI::Listener {
 public:
     static constexpr int kLevelParticleCount = 300;
+    static constexpr int kMaxCameras = 4;
+    // Seconds a player creature may lie dead before the level is lost.
+    static constexpr double kPlayerLostSeconds = 0.15;
+    // Seconds between a victory or a failure and the hand-over to the next screen.
+    static constexpr double kHandOverDelay = 0.5;
 
     // Binds its own and its scheduler's script functions, making the script manager first.
     GameWindow();
     ~GameWindow() override;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
     // The GUI manager's game window when it is this class; null outside the running game.
     static GameWindow* getRunning();
 
-    // Runs the current level's tip script again and refreshes the tip window.
+    // Window hooks.
+    void transitionFinished(bool endsVisible) override;
+    void update() override;
+    void draw() override;
+    void mouseMove(int x, int y, int button, bool moved) override;
+    void mouseDrag(int x, int y, int button, bool moved) override;
+    void handleEvent(const GuiEvent& event) override;
+    void buttonClicked(PZUI::Window* sender) override;
+
+    // Level start. False (with one log line, and no level running) when the multi-level does not
+    // load or holds no sub-level; the caller then goes back to where it came from.
+    bool startLevel(const std::string& multiLevelName, int playerCount, bool deadly);
+    bool loadMultiLevel(const std::string& multiLevelName, int playerCount, bool deadly);
+    // Deletes the cameras and reticles and drops the player creatures.
+    void releasePlayers();
+    void startLevelScript(const Level& subLevel);
+    static std::shared_ptr<ElementGooStart> findSinglePlayerStart(const Level& subLevel);
+    static std::shared_ptr<ElementGooStart> findPlayerOneStart(const Level& subLevel);
+    // useNextKind is set when the start is the single-player fallback.
+    static std::shared_ptr<ElementGooStart> findPlayerTwoStart(const Level& subLevel, bool& useNextKind);
+    static void getEntityExtents(const std::shared_ptr<ElementEntity>& entity, double& left, double& right,
+                                 double& top, double& bottom);
+    // The centre of the box around the creatures; (0, 0) for none.
+    static Vector2 getPlayersCentre(const std::vector<std::shared_ptr<ElementEntity>>& players);
+    // The mean of the starts the player count uses; the level's centre when none matches.
+    Vector2 getGooStartsCentre(const Level& subLevel) const;
+    void prewarmWater();
+
+    // Failure rules and the boost tip.
+    bool checkFailure();
+    bool checkNothingToEat();
+    void checkBoostTip();
+    void updateBoostTipOnce();
+    void updateBoostTipRepeats();
+    static bool isBoostTipOnceLevel(const std::string& subLevelName);
+    static bool isBoostTipRepeatLevel(const std::string& subLevelName);
+    // The area a script will still emit under that name (addScriptedEntityEmitting).
+    void setScriptedEmitting(const std::string& name, double area) { m_scriptedEmitting[name] = area; }
+    void removeScriptedEmitting(const std::string& name) { m_scriptedEmitting.erase(name); }
+
+    // Pause and suspension.
+    void pause();
+    void setSuspended(bool suspended);
+    bool isSuspended() const { return m_suspended; }
+    void setTipActive(bool active) { m_tipActive = active; }
+    bool isTipActive() const { return m_tipActive; }
+    bool isPauseButtonPressed() const;
     void refreshTip();
-    // Players of the level that runs or ran last: 1 or 2.
-    int getPlayerCount() const { return m_playerCount; }
+    void setCheated(bool cheated) { m_cheated = cheated; }
+    bool isCheated() const { return m_cheated; }
+    void updateTouchControls();
+    void liftLargestPlayer();
 
-    // The loaded level, or null; not owned here.
-    Level* getLevel() const { return m_level; }
-    void setLevel(Level* level) { m_level = level; }
-    // The running multi-level definition, or null; not owned.
-    MultiLevelDef* getMultiLevel() const { return m_multiLevel; }
-    void setMultiLevel(MultiLevelDef* multiLevel) { m_multiLevel = multiLevel; }
-
-    // The player creatures, in player order.
-    void addPlayerEntity(const std::shared_ptr<ElementEntity>& player);
-    void clearPlayerEntities();
-    int getNumPlayerEntities() const { return static_cast<int>(m_players.size()); }
-    // Empty outside 0..count-1.
-    std::shared_ptr<ElementEntity> getPlayer(int index) const;
-    // -1 when the entity is no player creature.
-    int getPlayerIndex(const ElementEntity* entity) const;
-    // The player's aiming reticle; null for an entity that is no player creature.
-    TargetReticle* getPlayerReticle(const ElementEntity* entity) const;
-    // Fills each player creature's voices by its definition name (a creature without a sound
-    // set is left alone), when a level or sub-level starts.
-    void initPlayerSoundSets();
-    // The living player creature nearest to the point; with none alive, the point itself.
-    Vector2 getNearestPlayerPos(const Vector2& point) const;
-
-    // Cameras of the player views, made here until level play makes them at its level start.
-    void setNumViews(int views);
-    int getNumViews() const { return static_cast<int>(m_cameras.size()); }
-    // The camera of that view; camera 0 for any other index, null while there is none.
-    Camera* getCamera(int view) const;
-    // The camera of the player's view; camera 0 for an entity that is no player creature.
-    Camera* getCameraOfPlayer(const ElementEntity* entity) const;
-
-    // Seconds the level has run while not suspended.
-    double getRunningTime() const { return m_runningTime; }
-    // Level play adds the frame step on every running update.
-    void advanceRunningTime(double seconds) { m_runningTime += seconds; }
-    void resetRunningTime() { m_runningTime = 0.0; }
-
+    // Victory and sub-level changes.
+    void achieveVictory();
+    void prepareVictoryWindow();
+    void openVictoryWindow();
+    void clearMidLevelProgress(bool saveNow, int difficulty);
+    void rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
+                         bool resuming);
+    // Jumps forward to a later sub-level of that name; any other name changes nothing.
+    void startSubLevel(const std::string& name);
+    void updateSubLevelTransition();
+    static int getNumSubLevels(const std::string& multiLevelName);
+    void runComicStartScript();
+    void runTipScript();
+    bool isFadeToBlackTransition() const;
+    void setPlayerEntity(int index, const std::shared_ptr<ElementEntity>& creature);
+    void setUpPlayerControls();
+    void setUpPlayerSounds();
+    // Fills each player creature's voices by its definition name.
+    void initPlayerSoundSets() { setUpPlayerSounds(); }
     // A new entity copied from the named definition for a controller (a projectile): it belongs
     // to the owner, is placed, sized, mirrored when it points left, set moving at speed level
     // units per second along the angle and added to that layer of the level. Empty for a name
@@ -83,96 +135,203 @@ public:
     std::shared_ptr<ElementEntity> spawnEntity(ElementEntity* owner, const std::string& definitionName, Level* level,
                                                int layer, int priority, const Vector2& position, double angle,
                                                double width, double speed);
+    // The injury flash of a hurt player creature's view and a rumble of its game controller.
+    void hurtPlayer(double damage, const ElementEntity& player);
 
-    // The level's growth rate, 0.1 without a level.
-    double getLevelGrowthRate() const;
-    // The rate at which a player of that area grows.
-    double getPlayerGrowthRate(double eaterArea) const;
-    void setEatenValue(double value) { m_eatenValue = value; }
-    void addEatenValue(double value) { m_eatenValue += value; }
-    double getEatenValue() const { return m_eatenValue; }
-    // Takes off what the attacker takes off a target of the running total's area.
-    void removeEatenValue(const ElementEntity& attacker);
-    // A player's meal: counted for that player, and as special when the meal's special value is
-    // above 0. An index outside the players records nothing.
-    void recordEaten(int playerIndex, const ElementEntity& eaten);
-    int getEatenCount(int playerIndex) const;
-    int getSpecialEatenCount() const { return m_specialEaten; }
-    // One special creature more, as if eaten (a script's cheat).
-    void addSpecialEaten();
-    // A cheat was used in this level, so its result is not recorded.
-    void setCheated(bool cheated) { m_cheated = cheated; }
-    bool isCheated() const { return m_cheated; }
-    // The injury flash of a player (amount 0..1) and a rumble of its game controller.
-    void hurtPlayer(double amount, const ElementEntity& player);
-    // The strength of that player's last hurt since the last reset; 0 for none.
-    double getInjuryFlash(int playerIndex) const;
-    void resetInjuryFlashes();
+    // Cameras: a minimal body lives with the views until they are complete.
+    void updateCameras();
 
-    // The difficulty the running level was started with.
-    int getDifficulty() const { return m_difficulty; }
-    // 0.0625, 0.25, 1.0, 4.0, 6.0 for difficulty 0 to 4, else 1.0.
-    double getDifficultyDamageFactor() const;
-    // Deadly mode or the hardest difficulty.
-    bool isEffectDeadly() const;
-    // While set, player creatures do not eat.
-    bool getOverridePlayerEating() const { return m_overridePlayerEating; }
-    void setOverridePlayerEating(bool flag) { m_overridePlayerEating = flag; }
-    // The level has air above its water.
-    bool getDrawAirParticles() const { return m_drawAirParticles; }
-    void setDrawAirParticles(bool flag) { m_drawAirParticles = flag; }
-    // Players may steer out of the water.
-    bool getAllowAirControl() const { return m_allowAirControl; }
-    void setAllowAirControl(bool flag) { m_allowAirControl = flag; }
-    // No on-screen pause button exists on this platform.
-    bool isPauseButtonPressed() const { return false; }
-    // Which device a player used this frame.
-    void noteMouseUsed() { m_mouseUsed = true; }
-    void noteKeyboardUsed() { m_keyboardUsed = true; }
-    void noteGamepadUsed() { m_gamepadUsed = true; }
-    bool wasMouseUsed() const { return m_mouseUsed; }
-    bool wasKeyboardUsed() const { return m_keyboardUsed; }
-    bool wasGamepadUsed() const { return m_gamepadUsed; }
-    void clearDevicesUsed();
-
+    // Accessors.
+    Level* getLevel() const { return m_level; }
+    MultiLevelDef* getMultiLevel() const { return m_multiLevel.get(); }
+    // Takes over a multi-level made in code (tools and tests); null drops the current one.
+    void setMultiLevel(std::unique_ptr<MultiLevelDef> multiLevel);
+    std::string getMultiLevelName() const;
+    int getPlayerCount() const { return m_playerCount; }
+    int getNumPlayerEntities() const { return static_cast<int>(m_playerEntities.size()); }
+    // Empty outside 0..count-1.
+    std::shared_ptr<ElementEntity> getPlayer(int index) const;
+    // -1 when the entity is no player creature.
+    int getPlayerIndex(const ElementEntity* entity) const;
+    TargetReticle* getPlayerReticle(const ElementEntity* entity) const;
+    int getNumViews() const { return m_numViews; }
+    // Camera 0 for any view index outside 0..numViews-1; null while there is none.
+    Camera* getCamera(int view) const;
+    Camera* getCameraOfPlayer(const ElementEntity* entity) const;
+    // The living player creature nearest to the point; with none alive, the nearest camera; else (0, 0).
+    Vector2 getNearestPlayerPos(const Vector2& point) const;
+    ComicManager* getComicManager() const { return m_comicManager.get(); }
+    TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
     DeadlyWarning* getDeadlyWarning() const { return m_deadlyWarning.get(); }
     ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
     ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
-    TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
-    // The comics the level scripts build; lives as long as the window.
-    ComicManager* getComicManager() const { return m_comicManager.get(); }
-    // While suspended the level stands still (a comic or a dialog lies over it).
-    void setSuspended(bool suspended) { m_suspended = suspended; }
-    bool isSuspended() const { return m_suspended; }
-    // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
+    EatenIconList* getEatenIcons() const { return m_eatenIcons.get(); }
+    LevelStatus* getLevelStatus() const { return m_levelStatus; }
+    TimerDisplay* getTimerDisplay() const { return m_timerDisplay; }
+    EatenDisplay* getEatenDisplay() const { return m_eatenDisplay; }
+    TipWindow* getTipWindow() const { return m_tipWindow; }
+    SwitchToTabletWindow* getSwitchToTabletWindow() const { return m_switchToTabletWindow; }
+    PZUI::GraphicButton* getPauseButton() const { return m_pauseButton; }
+    bool isDeadly() const { return m_deadly; }
+    int getDifficulty() const { return m_difficulty; }
+    bool isEffectDeadly() const { return m_deadly || m_difficulty == 4; }
+    // The damage factor of the difficulty: 0.0625, 0.25, 1, 4, 6 for 0..4, else 1.
+    static double damageFactorOf(int difficulty);
+    // The entities' damage follows the difficulty chosen in the options, also for a level put
+    // together without a level start.
+    double getDifficultyDamageFactor() const;
+    bool getAllowAirControl() const { return m_allowAirControl; }
+    void setAllowAirControl(bool flag) { m_allowAirControl = flag; }
+    bool getDrawAirParticles() const { return m_drawAirParticles; }
+    void setDrawAirParticles(bool flag) { m_drawAirParticles = flag; }
+    bool getOverridePlayerEating() const { return m_overridePlayerEating; }
+    void setOverridePlayerEating(bool flag) { m_overridePlayerEating = flag; }
+    double getRunningTime() const { return m_runningTime; }
+    double getElapsedLevelTime() const { return m_elapsedLevelTime; }
+    double getElapsedSubLevelTime() const { return m_elapsedSubLevelTime; }
+    double getMaxZoom() const { return m_zoomMax; }
+    double getMinZoom() const { return m_zoomMin; }
+    bool isTimeLimitOn() const { return m_timeLimitOn; }
+    double getTimeLimit() const { return m_timeLimit; }
+    bool isVictoryReached() const { return m_victoryReached; }
+    bool isFailureReached() const { return m_failureReached; }
+    double getVictoryTime() const { return m_victoryTime; }
+    double getFailureTime() const { return m_failureTime; }
+    double getPlayerLostTime() const { return m_playerLostTime; }
+    int getSpecialEatenLevel() const { return m_specialEatenLevel; }
+    int getSpecialEatenSubLevel() const { return m_specialEatenSubLevel; }
+    bool isBoostTipOnce() const { return m_boostTipOnce; }
+    bool isBoostTipRepeats() const { return m_boostTipRepeats; }
+    bool wasBoostTipShown() const { return m_boostTipShown; }
+    bool isComicAfterVictory() const { return m_comicAfterVictory; }
+    bool isCreditsAfterVictory() const { return m_creditsAfterVictory; }
+    const std::vector<std::shared_ptr<ElementEntity>>& getPreviousPlayerEntities() const
+    {
+        return m_previousPlayerEntities;
+    }
+    const std::vector<std::shared_ptr<ElementEntity>>& getCarriedEntities() const { return m_carriedEntities; }
+    double getLevelGrowthRate() const;
+    double getPlayerGrowthRate(double eaterArea) const;
+    // "plankton1": its end comic leads to the credits.
+    bool isFinalMultiLevel() const;
+
+    // Reports of the level's entities and the steering controllers.
+    void addEatenValue(double value) { m_eatenTotal += value; }
+    void setEatenValue(double value) { m_eatenTotal = value; }
+    double getEatenValue() const { return m_eatenTotal; }
+    void removeEatenValue(const ElementEntity& attacker);
+    void addSpecialEaten();
+    // A player's meal: the eaten strip, the icon list, the special counters and the food timer;
+    // also counted for that player when the index is one of the players.
+    void recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten);
+    int getEatenCount(int playerIndex) const;
+    int getSpecialEatenCount() const { return m_specialEatenLevel; }
+    void noteMouseUsed();
+    void noteKeyboardUsed();
+    void noteGamepadUsed();
+    bool wasKeyboardUsed() const { return m_keyboardUsed; }
+    bool wasGamepadUsed() const { return m_gamepadUsed; }
+    double getMouseUseTime() const { return m_mouseUseTime; }
+    double getKeyboardUseTime() const { return m_keyboardUseTime; }
+    double getGamepadUseTime() const { return m_gamepadUseTime; }
+    // The strength of a player's last hurt since the last reset; 0 for none.
+    double getInjuryFlash(int playerIndex) const;
+    void resetInjuryFlashes();
+
+    // For a level assembled by hand (tests and tools): the sub-level shown, a player appended
+    // with its reticle, the views' cameras and the running clock.
+    void setLevel(Level* level) { m_level = level; }
+    void addPlayerEntity(const std::shared_ptr<ElementEntity>& player);
+    void clearPlayerEntities();
+    void setNumViews(int views);
+    void advanceRunningTime(double seconds) { m_runningTime += seconds; }
+    void resetRunningTime() { m_runningTime = 0.0; }
 
 private:
-    int m_playerCount = 1;
-    Level* m_level = nullptr;
-    MultiLevelDef* m_multiLevel = nullptr;
-    std::vector<std::shared_ptr<ElementEntity>> m_players;
-    std::vector<int> m_eatenCounts;
-    std::vector<double> m_injuryFlashes;
-    std::vector<std::unique_ptr<TargetReticle>> m_reticles;
-    int m_specialEaten = 0;
-    bool m_cheated = false;
-    double m_eatenValue = 0.0;
-    int m_difficulty = 1;
-    bool m_deadlyMode = false;
-    bool m_overridePlayerEating = false;
-    bool m_drawAirParticles = false;
-    bool m_allowAirControl = false;
-    bool m_mouseUsed = false;
-    bool m_keyboardUsed = false;
-    bool m_gamepadUsed = false;
-    double m_runningTime = 0.0;
-    std::vector<std::unique_ptr<Camera>> m_cameras;
-    std::unique_ptr<DeadlyWarning> m_deadlyWarning;
+    void resetPerLevelFields();
+    // Steps 8 to 26 of an update: everything that stands still while play is held.
+    void updateRunning();
+    void placePlayers();
+    void resumeMidLevel();
+    void handOverVictory();
+    void handOverFailure();
+    void testSubLevelGoal();
+    void updateGrowthDisplay();
+    int unitStyle() const;
+    // The hand-over's fade of the game window with the play stopped.
+    void fadeOutForHandOver(double seconds, double red, double green, double blue);
+    void carryEntities(Level* previous, Level* current, double minCarryArea);
+    void remapPathsAndAreas(Level* previous);
+
+    EatenDisplay* m_eatenDisplay = nullptr;
+    LevelStatus* m_levelStatus = nullptr;
+    TimerDisplay* m_timerDisplay = nullptr;
+    TipWindow* m_tipWindow = nullptr;
+    SwitchToTabletWindow* m_switchToTabletWindow = nullptr;
+    PZUI::GraphicButton* m_pauseButton = nullptr;
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
-    std::unique_ptr<ScriptScheduler> m_scriptScheduler;
     std::unique_ptr<TutArrowManager> m_tutArrowManager;
     std::unique_ptr<ComicManager> m_comicManager;
+    std::unique_ptr<ScriptScheduler> m_scriptScheduler;
+    std::unique_ptr<DeadlyWarning> m_deadlyWarning;
+    bool m_comicAfterVictory = false;
+    bool m_creditsAfterVictory = false;
+    std::vector<std::shared_ptr<ElementEntity>> m_previousPlayerEntities;
+    std::vector<std::shared_ptr<ElementEntity>> m_playerEntities;
+    std::vector<std::shared_ptr<ElementEntity>> m_carriedEntities;
+    bool m_victoryReached = false;
+    double m_victoryTime = 0.0;
+    bool m_failureReached = false;
+    double m_failureTime = 0.0;
+    double m_runningTime = 0.0;
+    bool m_cheated = false;
+    double m_eatenTotal = 1.0;
+    double m_noFoodTimer = 0.0;
+    double m_noFoodCheckPeriod = 10.0;
+    bool m_allowAirControl = false;
+    std::map<std::string, double> m_scriptedEmitting;
     bool m_suspended = false;
+    bool m_tipActive = false;
+    bool m_tipShown = false;
+    Level* m_level = nullptr;
+    std::unique_ptr<MultiLevelDef> m_multiLevel;
+    int m_numViews = 0;
+    std::array<std::unique_ptr<Camera>, kMaxCameras> m_cameras;
+    int m_playerCount = 1;
+    bool m_deadly = false;
+    int m_difficulty = 1;
+    bool m_timeLimitOn = false;
+    double m_timeLimit = 10.0;
+    std::unique_ptr<EatenIconList> m_eatenIcons;
+    int m_specialEatenLevel = 0;
+    int m_specialEatenSubLevel = 0;
+    double m_elapsedLevelTime = 0.0;
+    double m_elapsedSubLevelTime = 0.0;
+    double m_playerLostTime = 0.0;
+    bool m_boostTipRepeats = false;
+    bool m_boostTipOnce = false;
+    bool m_boostTipShown = false;
+    double m_timeSinceBoostTip = 1000.0;
+    double m_mouseUseTime = 0.0;
+    double m_keyboardUseTime = 0.0;
+    double m_gamepadUseTime = 0.0;
+    double m_timeSinceKeyboard = 1000.0;
+    double m_timeSinceGamepad = 1000.0;
+    double m_lastLevelMouseTime = 0.0;
+    double m_lastLevelKeyboardTime = 0.0;
+    double m_lastLevelGamepadTime = 0.0;
+    bool m_keyboardUsed = false;
+    bool m_gamepadUsed = false;
+    int m_stillMouseCount = 0;
+    Vector2 m_lastMouseMotion;
+    bool m_overridePlayerEating = false;
+    bool m_drawAirParticles = true;
+    std::vector<std::unique_ptr<TargetReticle>> m_reticles;
+    double m_zoomMin = 1.0;
+    double m_zoomMax = 1.0;
+
+    std::vector<int> m_eatenCounts;
+    std::vector<double> m_injuryFlashes;
 };

@@ -8,3 +8,9 @@ FailureWindow::FailureWindow() : PZUI::FancyWindow(PZUI::FancyWindow::kBorderFra
 }
 
 FailureWindow::~FailureWindow() = default;
+
+void FailureWindow::setReason(int kind)
+{
+    static const char* const kKeys[] = {"failureeaten", "failuretimeout", "failurenothingsmaller"};
+    m_reasonKey = kind >= 0 && kind <= 2 ? kKeys[kind] : kKeys[0];
+}

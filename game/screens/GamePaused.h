@@ -8,4 +8,13 @@ class GamePaused : public PZUI::FancyWindow {
 public:
     GamePaused();
     ~GamePaused() override;
+
+    // The running level's difficulty.
+    void setMode(int mode) { m_mode = mode; }
+    int getMode() const { return m_mode; }
+    // Lays the menu out for a pause inside a level.
+    void layoutForPause() {}
+
+private:
+    int m_mode = 0;
 };

@@ -8,3 +8,11 @@ VictoryWindow::VictoryWindow() : PZUI::FancyWindow(PZUI::FancyWindow::kBorderFra
 }
 
 VictoryWindow::~VictoryWindow() = default;
+
+void VictoryWindow::setup(int milliseconds, const std::string& multiLevelName, int playerCount, bool deadly)
+{
+    m_milliseconds = milliseconds;
+    m_multiLevelName = multiLevelName;
+    m_playerCount = playerCount;
+    m_deadly = deadly;
+}

@@ -15,6 +15,8 @@ public:
     std::string getStringsFolder() const { return m_stringsFolder; }
     std::string getScriptsFolder() const { return m_scriptsFolder; }
     std::string getLevelsFolder() const { return m_levelsFolder; }
+    // Tests and tools read levels from a folder of their own; it ends in a separator.
+    void setLevelsFolder(const std::string& folder) { m_levelsFolder = folder; }
     std::string getFontsFolder() const { return m_fontsFolder; }
     std::string getGraphicsFolder() const { return m_graphicsFolder; }
     std::string getSoundsFolder() const { return m_soundsFolder; }

@@ -244,7 +244,7 @@ TEST_F(EatingTest, APlayersMealIsCountedAndFeedsTheBoostOfItsSteeringControllerW
     window.resetInjuryFlashes();
     shark->eat(player, shark);
     EXPECT_DOUBLE_EQ(window.getInjuryFlash(0), 1.0);
-    window.recordEaten(-1, *second);
+    window.recordEaten(-1, second);
     EXPECT_EQ(window.getEatenCount(0), 1) << "player index -1 records nothing";
 }
 

@@ -495,8 +495,7 @@ TEST_F(HudWindowsTest, TheTimerShowsTheClockAndFollowsTheViewsAndThePauseButton)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto multiLevel = threeSubLevels(c.victoryType);
-        game.setMultiLevel(multiLevel.get());
+        game.setMultiLevel(threeSubLevels(c.victoryType));
         game.setNumViews(c.views);
         Options::getInstance()->setStoredSplitScreenHorizontal(c.horizontalSplit);
         Options::getInstance()->applySplitScreenSettings();

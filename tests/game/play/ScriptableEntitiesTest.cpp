@@ -88,7 +88,6 @@ protected:
         m_game.window().setLevel(nullptr);
         m_game.window().setMultiLevel(nullptr);
         m_level.reset();
-        m_multiLevel.reset();
         ElementEntityDefs::deleteInstance();
         EatenEntityDefs::deleteInstance();
         EntityAICategories::deleteInstance();
@@ -131,17 +130,16 @@ protected:
             <level name="reefA" posx="300" posy="200"/>
             <level name="reefB" mantissa="4"/>
         </multilevel>)");
-        m_multiLevel = std::make_unique<MultiLevelDef>(&m_game.window());
-        m_multiLevel->readXML(m_files.file("reefs.xml"));
-        m_multiLevel->setName("reefs");
-        ASSERT_EQ(m_multiLevel->getSubLevelCount(), 2);
-        m_game.window().setMultiLevel(m_multiLevel.get());
+        auto multiLevel = std::make_unique<MultiLevelDef>(&m_game.window());
+        multiLevel->readXML(m_files.file("reefs.xml"));
+        multiLevel->setName("reefs");
+        ASSERT_EQ(multiLevel->getSubLevelCount(), 2);
+        m_game.window().setMultiLevel(std::move(multiLevel));
     }
 
     testsupport::TempDir m_graphics;
     testsupport::TempDir m_files;
     std::unique_ptr<Level> m_level;
-    std::unique_ptr<MultiLevelDef> m_multiLevel;
     Camera m_camera;
 };
 

@@ -1,0 +1,6 @@
+#include "game/play/GameWindow.h"
+
+void GameWindow::draw()
+{
+    PZUI::Window::draw();
+}

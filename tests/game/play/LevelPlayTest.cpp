@@ -1,0 +1,686 @@
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/LevelRecord.h"
+#include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/TotalEntitiesEaten.h"
+#include "game/controllers/ControllerGreyGoo.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/SizeConditions.h"
+#include "game/play/Camera.h"
+#include "game/play/EatenIconList.h"
+#include "game/world/ElementGooStart.h"
+#include "game/screens/FailureWindow.h"
+#include "game/screens/GamePaused.h"
+#include "game/screens/TipWindow.h"
+#include "game/screens/VictoryWindow.h"
+#include "pzui/GuiEvent.h"
+#include "pzui/Transition.h"
+#include "tests/game/play/RunningGame.h"
+#include "tests/game/world/WorldFixture.h"
+
+#include "KInput.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using worldtest::setOf;
+
+// A screen of the front end, in the running game's window tree while the test lives.
+template <class ScreenType>
+class Screen {
+public:
+    Screen() : m_window(std::make_unique<ScreenType>()) { Manager::getInstance()->addWindow(m_window.get()); }
+    ~Screen() { Manager::getInstance()->getRoot()->removeChild(m_window.get()); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    ScreenType& operator*() { return *m_window; }
+    ScreenType* operator->() { return m_window.get(); }
+
+private:
+    std::unique_ptr<ScreenType> m_window;
+};
+
+// Two multi-levels written to a levels folder of the test's own. "reef": a dolphin holding the
+// right arrow meets two fish that grow it to the first sub-level's trigger area; the second
+// sub-level, twice the scale, holds four smaller fish up to its own trigger area, and the level is
+// won. "danger": a large predator that eats dolphins lies just ahead.
+class LevelPlayTest : public worldtest::WorldFixture {
+protected:
+    static constexpr double kStartArea = 1000.0;
+
+    LevelPlayTest()
+    {
+        releaseKeys();
+        Paths::getInstance()->setLevelsFolder(m_levels.path() + "/");
+        ::mkdir((m_levels.path() + "/multilevels").c_str(), 0755);
+        LevelProgress::getInstance()->load("tester");
+        buildCatalogue();
+        writeReef();
+        writeDanger();
+        writeSubLevel("sink1g", {{"fish", Vector2(-900, 0), 100.0}}, 0.1);
+        m_levels.writeFile("multilevels/sink1.xml", R"(<multilevel><level name="sink1g" triggerarea="100000"/></multilevel>)");
+        m_game.window().setVisible(true);
+    }
+
+    ~LevelPlayTest() override
+    {
+        releaseKeys();
+        MidLevelProgress::deleteInstance();
+        TotalEntitiesEaten::deleteInstance();
+        LevelProgress::deleteInstance();
+        LevelDefinitions::deleteInstance();
+    }
+
+    static void releaseKeys()
+    {
+        for (int code = 0; code < KInput::kKeyCodeTableSize; ++code)
+            KInput::setKeyDown(code, false);
+    }
+
+    void buildCatalogue()
+    {
+        ElementEntityDefs* defs = ElementEntityDefs::getInstance();
+        auto dolphin = makeCreature("dolphin", 40.0);
+        dolphin->setNameAndType("dolphin", "dolphin");
+        dolphin->setPlayer(true);
+        dolphin->setGrowsByEating(true);
+        dolphin->setControlParam(140.0);
+        dolphin->setStomach(Vector2(0.0, 0.0));
+        dolphin->setMouthEntry(0.5, 0.0);
+        dolphin->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(0.45, 0.0), 0.2)));
+        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 0);
+        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 1);
+        auto steering = std::make_shared<ControllerGreyGoo>();
+        steering->addAffectAll(SizeCondition::kAll);
+        steering->addDontAffect("dolphin");
+        dolphin->addController(steering);
+        defs->registerDefinition(dolphin);
+
+        auto fish = makeCreature("fish", 12.0);
+        fish->setNameAndType("fish", "fish");
+        fish->setEatenDefIndex(0);
+        fish->setHelperArrowShapes(setOf(worldtest::unitSquare()));
+        fish->finishDefinition();
+        defs->registerDefinition(fish);
+
+        auto pebble = makeCreature("pebble", 5.0);
+        pebble->setNameAndType("pebble", "pebble");
+        defs->registerDefinition(pebble);
+
+        auto predator = makeCreature("predator", 90.0);
+        predator->setNameAndType("predator", "predator");
+        predator->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(-0.45, 0.0), 0.3)));
+        predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 0);
+        predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 1);
+        defs->registerDefinition(predator);
+        defs->finalizeDefinitions();
+    }
+
+    struct Placed {
+        const char* name;
+        Vector2 at;
+        double area;
+    };
+
+    // startKind -1 writes no goo start.
+    void writeSubLevel(const std::string& name, const std::vector<Placed>& entities, double growthRate,
+                       int startKind = ElementGooStart::kDolphin)
+    {
+        worldtest::TestLevel builder;
+        builder.engine().setFlag(true);
+        builder.level().setGrowthRate(growthRate);
+        for (const Placed& placed : entities) {
+            auto entity = ElementEntityDefs::getInstance()->getDefinition(placed.name)->cloneShared();
+            entity->setPosition(placed.at);
+            entity->setArea(placed.area);
+            entity->setPriority(Element::kLoadedPriorityOffset);
+            builder.layer().addElement(entity);
+        }
+        builder.level().setEdges(-1000, -500, 3000, 1500);
+        if (startKind >= 0) {
+            auto start = std::make_shared<ElementGooStart>();
+            start->setPosition(Vector2(0, 0));
+            start->setArea(kStartArea);
+            start->setEntityType(startKind);
+            start->setPriority(Element::kLoadedPriorityOffset);
+            builder.layer().addElement(start);
+            builder.level().addGooStart(start);
+        }
+        const std::string base = m_levels.path() + "/" + name;
+        ASSERT_TRUE(builder.level().writeFiles(base + ".xml", base + ".bin"));
+    }
+
+    void writeReef()
+    {
+        writeSubLevel("reef1a", {{"fish", Vector2(160, 0), 100.0}, {"fish", Vector2(320, 0), 100.0}}, 0.5);
+        writeSubLevel("reef1b",
+                      {{"fish", Vector2(230, 0), 20.0},
+                       {"fish", Vector2(290, 0), 20.0},
+                       {"fish", Vector2(350, 0), 20.0},
+                       {"fish", Vector2(410, 0), 20.0}},
+                      0.5);
+        m_levels.writeFile("multilevels/reef1.xml", R"(<multilevel victorytype="0">
+    <level name="reef1a" triggerarea="1100"/>
+    <level name="reef1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+    }
+
+    void writeDanger()
+    {
+        writeSubLevel("danger1a", {{"predator", Vector2(150, 0), 20000.0}, {"fish", Vector2(-400, 0), 100.0}}, 0.1);
+        m_levels.writeFile("multilevels/danger1.xml", R"(<multilevel>
+    <level name="danger1a" triggerarea="5000"/>
+</multilevel>)");
+    }
+
+    // Updates the running level until the condition holds; the number of updates it took, or -1.
+    template <class Condition>
+    int runUntil(Condition condition, int limit)
+    {
+        GameWindow& window = m_game.window();
+        for (int frame = 1; frame <= limit; ++frame) {
+            window.update();
+            if (condition())
+                return frame;
+        }
+        return -1;
+    }
+
+    testsupport::TempDir m_levels;
+    playtest::RunningGame m_game;
+    Screen<FailureWindow> m_failureWindow;
+    Screen<VictoryWindow> m_victoryWindow;
+    Screen<GamePaused> m_pauseMenu;
+};
+
+TEST_F(LevelPlayTest, ADolphinEatsItsWayThroughBothSubLevelsToVictoryAndTheResultIsRecorded)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    ASSERT_NE(window.getLevel(), nullptr);
+    EXPECT_EQ(window.getLevel()->getName(), "reef1a");
+    EXPECT_EQ(window.getMultiLevelName(), "reef1");
+    ASSERT_EQ(window.getNumPlayerEntities(), 1);
+    ASSERT_EQ(window.getNumViews(), 1);
+    const std::shared_ptr<ElementEntity> first = window.getPlayer(0);
+    EXPECT_EQ(first->getName(), "dolphin");
+    EXPECT_EQ(first->getScriptName(), "player_0");
+    EXPECT_NEAR(first->getArea(), kStartArea, 1e-6);
+    EXPECT_FALSE(window.isTimeLimitOn()) << "no level definition holds this multi-level";
+    EXPECT_NE(window.getCamera(-1), nullptr) << "a negative view index is view 0";
+    EXPECT_EQ(window.getCamera(-1), window.getCamera(0));
+
+    KInput::setKeyDown(kKeyRight, true);
+    const int switchedAt = runUntil([&] { return window.getLevel()->getName() == "reef1b"; }, 400);
+    ASSERT_GT(switchedAt, 0) << "the trigger area was never reached";
+    EXPECT_EQ(window.getEatenIcons()->getCount(), 1) << "one kind eaten";
+    ASSERT_NE(window.getPlayer(0), first) << "a new creature for the new sub-level";
+    ASSERT_EQ(window.getPreviousPlayerEntities().size(), 1u);
+    EXPECT_EQ(window.getPreviousPlayerEntities()[0], first);
+    EXPECT_NEAR(window.getPlayer(0)->getArea(), 1100.0 * 0.25, 1.0) << "the trigger area, at half the scale";
+    EXPECT_EQ(window.getPlayer(0)->getScriptName(), "player_0");
+    EXPECT_EQ(window.getSpecialEatenSubLevel(), 0);
+    EXPECT_EQ(window.getElapsedSubLevelTime(), 0.0);
+    std::string savedSubLevel;
+    double savedTime = 0.0;
+    bool savedCheated = true;
+    ASSERT_TRUE(MidLevelProgress::getInstance()->hasEntry("reef1", window.getDifficulty(), 1, false));
+    MidLevelProgress::getInstance()->getEntry("reef1", window.getDifficulty(), 1, false, savedSubLevel, savedTime,
+                                              savedCheated);
+    EXPECT_EQ(savedSubLevel, "reef1b");
+    EXPECT_NEAR(savedTime, window.getElapsedLevelTime(), 1e-9);
+    EXPECT_FALSE(savedCheated);
+
+    const int wonAt = runUntil([&] { return window.isVictoryReached(); }, 600);
+    ASSERT_GT(wonAt, 0) << "the second trigger area was never reached";
+    const double levelTime = window.getElapsedLevelTime();
+    EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry("reef1", window.getDifficulty(), 1, false))
+        << "a won level leaves no saved position";
+
+    // The clock stands still after the victory; the hand-over comes half a second later.
+    const int handedAt = runUntil([&] { return window.isSuspended(); }, 100);
+    EXPECT_EQ(window.getElapsedLevelTime(), levelTime);
+    // The victory's own update counts its first step: 32 steps of 0.016 s pass 0.5 s.
+    EXPECT_EQ(handedAt, 31);
+    const LevelRecord* record = LevelProgress::getInstance()->findLevel(window.getDifficulty(), "reef1", 1, false);
+    ASSERT_NE(record, nullptr) << "the victory is recorded";
+    bool completed = false;
+    int timeMs = 0;
+    LevelProgress::getInstance()->getLevelResult(window.getDifficulty(), "reef1", 1, false, completed, timeMs);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(timeMs, static_cast<int>(std::lround(levelTime * 1000.0)));
+    EXPECT_EQ(m_victoryWindow->getMilliseconds(), timeMs);
+    EXPECT_TRUE(m_victoryWindow->isNewRecord());
+    EXPECT_EQ(m_victoryWindow->getEatenIcons(), window.getEatenIcons());
+    EXPECT_NE(window.getTransition(), nullptr) << "the game window fades out";
+}
+
+TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("danger1", 1, false));
+    MidLevelProgress::getInstance()->recordProgress(*window.getMultiLevel(), window.getDifficulty(), 1, false, 3.0,
+                                                    false);
+    KInput::setKeyDown(kKeyRight, true);
+    const int deadAt = runUntil([&] { return window.getPlayer(0)->isDead(); }, 400);
+    ASSERT_GT(deadAt, 0) << "the predator never ate the dolphin";
+    const int failedAt = runUntil([&] { return window.isFailureReached(); }, 100);
+    ASSERT_GT(failedAt, 0);
+    EXPECT_GT(window.getPlayerLostTime(), GameWindow::kPlayerLostSeconds);
+    EXPECT_LT(window.getPlayerLostTime(), GameWindow::kPlayerLostSeconds + 0.017);
+    EXPECT_EQ(m_failureWindow->getReasonKey(), "failureeaten");
+    EXPECT_FALSE(window.isVictoryReached());
+    EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry("danger1", window.getDifficulty(), 1, false))
+        << "a failed run forgets its saved position";
+    const int handedAt = runUntil([&] { return window.isSuspended(); }, 100);
+    EXPECT_GT(handedAt, 0);
+    EXPECT_GT(window.getFailureTime(), GameWindow::kHandOverDelay);
+    EXPECT_EQ(window.getTransition()->getNextWindow(), &*m_failureWindow);
+}
+
+TEST_F(LevelPlayTest, ASavedPositionResumesInItsSubLevelAndAStaleOneIsDropped)
+{
+    GameWindow& window = m_game.window();
+    MidLevelProgress* progress = MidLevelProgress::getInstance();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    const int difficulty = window.getDifficulty();
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_TRUE(progress->hasEntry("reef1", difficulty, 1, false));
+
+    // Played on for a while, then cheated; the run is saved in the second sub-level.
+    window.setCheated(true);
+    progress->recordProgress(*window.getMultiLevel(), difficulty, 1, false, 12.5, true);
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    EXPECT_EQ(window.getLevel()->getName(), "reef1b");
+    EXPECT_EQ(window.getElapsedLevelTime(), 12.5);
+    EXPECT_TRUE(window.isCheated());
+    EXPECT_FALSE(window.getMultiLevel()->isInTransition()) << "a jump shows the new sub-level at once";
+    EXPECT_NEAR(window.getPlayer(0)->getArea(), 1100.0 * 0.25, 1.0) << "entered with the first trigger area";
+
+    // The level's files changed: the saved sub-level no longer exists.
+    progress->removeEntry("reef1", difficulty, 1, false);
+    window.startLevel("reef1", 1, false);
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    MidLevelEntry* entry = progress->findEntry("reef1", difficulty, 1, false);
+    ASSERT_NE(entry, nullptr);
+    entry->levelName = "reef1z";
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    EXPECT_EQ(window.getLevel()->getName(), "reef1a");
+    EXPECT_FALSE(window.isCheated());
+    EXPECT_FALSE(progress->hasEntry("reef1", difficulty, 1, false));
+
+    // Neither an unknown nor an earlier name moves the level, and the last sub-level goes nowhere.
+    window.startSubLevel("reef1z");
+    EXPECT_EQ(window.getLevel()->getName(), "reef1a");
+    window.startSubLevel("reef1b");
+    EXPECT_EQ(window.getLevel()->getName(), "reef1b");
+    window.startSubLevel("reef1a");
+    EXPECT_EQ(window.getLevel()->getName(), "reef1b");
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    EXPECT_EQ(window.getLevel()->getName(), "reef1b");
+}
+
+TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrorsTheNewOne)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    window.setSuspended(false);
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    std::vector<std::shared_ptr<ElementEntity>> fish;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() == "fish")
+            fish.push_back(entity);
+    }
+    ASSERT_EQ(fish.size(), 2u);
+    fish[0]->setTranLevs(1);
+    fish[0]->setSpecial(3);
+    const Vector2 carriedFrom = fish[0]->getPosition();
+    const Level* first = window.getLevel();
+
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_NE(window.getLevel(), first);
+    entities.clear();
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    int carried = 0;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() != "fish" || entity->getTranLevs() != 0 || entity->getSpecial() != 2)
+            continue;
+        ++carried;
+        EXPECT_EQ(entity->getPosition(), carriedFrom * 0.5) << "at half the scale, the first sub-level at the origin";
+    }
+    EXPECT_EQ(carried, 1) << "only the fish with a level left to travel";
+
+    window.getPlayer(0)->setPosition(Vector2(100, 40));
+    window.update();
+    ASSERT_TRUE(window.getMultiLevel()->isInTransition());
+    const std::shared_ptr<ElementEntity> old = window.getPreviousPlayerEntities()[0];
+    EXPECT_EQ(old->getPosition(), Vector2(200, 80)) << "where the new creature was as the update began, at the old scale";
+}
+
+TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsTheTimeLimit)
+{
+    GameWindow& window = m_game.window();
+    worldtest::LogCapture log;
+    EXPECT_FALSE(window.startLevel("nosuchlevel", 1, false));
+    EXPECT_EQ(window.getLevel(), nullptr);
+    EXPECT_EQ(window.getMultiLevel(), nullptr);
+    EXPECT_EQ(window.getNumPlayerEntities(), 0);
+    EXPECT_EQ(log.count("level 'nosuchlevel' refused"), 1);
+    m_levels.writeFile("multilevels/empty1.xml", "<multilevel/>");
+    EXPECT_FALSE(window.startLevel("empty1", 1, false));
+    EXPECT_EQ(window.getLevel(), nullptr);
+
+    // A start of a creature kind the game does not have is not read; without a start the player
+    // begins in the level's middle.
+    writeSubLevel("odd1a", {}, 0.1, 7);
+    m_levels.writeFile("multilevels/odd1.xml", R"(<multilevel><level name="odd1a" triggerarea="5000"/></multilevel>)");
+    ASSERT_TRUE(window.startLevel("odd1", 1, false));
+    EXPECT_TRUE(window.getLevel()->getGooStarts().empty());
+    EXPECT_EQ(window.getPlayer(0)->getPosition(), Vector2(1000, 500));
+    EXPECT_EQ(window.getPlayer(0)->getName(), "dolphin");
+
+    // A level of the definitions is timed; the one after it is not.
+    const std::string timed = "reef1";
+    LevelDefinitions::getInstance()->addLevel(LevelDefinitions::kOnePlayer, timed, false, 1);
+    ASSERT_TRUE(window.startLevel(timed, 1, false));
+    EXPECT_TRUE(window.isTimeLimitOn());
+    ASSERT_TRUE(window.startLevel("danger1", 1, false));
+    EXPECT_FALSE(window.isTimeLimitOn());
+}
+
+TEST_F(LevelPlayTest, TwoPlayersOnOneStartPlayTwoKindsAndShareOneView)
+{
+    GameWindow& window = m_game.window();
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    shark->addController(std::make_shared<ControllerGreyGoo>());
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    Options::getInstance()->setStoredSplitScreen(false);
+    ASSERT_TRUE(window.startLevel("reef1", 2, false));
+    ASSERT_EQ(window.getNumPlayerEntities(), 2);
+    EXPECT_EQ(window.getNumViews(), 1);
+    EXPECT_EQ(window.getCamera(0)->getFollowMode(), 1);
+    EXPECT_EQ(window.getPlayer(0)->getName(), "dolphin");
+    EXPECT_EQ(window.getPlayer(1)->getName(), "shark") << "the second player plays the next kind";
+    EXPECT_EQ(window.getPlayer(1)->getPriority(), window.getPlayer(0)->getPriority() + 1);
+    EXPECT_EQ(window.getPlayer(1)->getScriptName(), "player_1");
+    EXPECT_NE(window.getPlayerReticle(window.getPlayer(1).get()), nullptr);
+    EXPECT_EQ(window.getCameraOfPlayer(window.getPlayer(1).get()), window.getCamera(0));
+
+    window.getPlayer(0)->setPosition(Vector2(-50, 0));
+    window.getPlayer(1)->setPosition(Vector2(50, 0));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(10, 0)), Vector2(50, 0));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(0, 0)), Vector2(-50, 0)) << "the first wins a tie";
+    window.getPlayer(0)->markDead();
+    window.getPlayer(1)->markDead();
+    window.getCamera(0)->setPosition(Vector2(7, 8));
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(500, 500)), Vector2(7, 8)) << "with no one alive, the camera";
+}
+
+// The nothing-to-eat test, the food being one entity placed beside the player.
+TEST_F(LevelPlayTest, NothingToEatFailsOnlyWhenNoEdibleSmallerEntityIsLeftOrToCome)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        double area;
+        bool dead;
+        double scripted;
+        bool fails;
+    };
+    const double none = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"a smaller fish", "fish", 100.0, false, none, false},
+        {"a dead fish", "fish", 100.0, true, none, true},
+        {"a fish larger than the player", "fish", 5000.0, false, none, true},
+        {"a small entity of no edible kind", "pebble", 10.0, false, none, true},
+        {"a script still emitting smaller food", "pebble", 10.0, false, 900.0, false},
+        {"a script emitting only larger food", "pebble", 10.0, false, 1500.0, true},
+    };
+    GameWindow& window = m_game.window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window.startLevel("danger1", 1, false));
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities) {
+            if (!entity->isPlayer())
+                entity->markDead();
+        }
+        auto food = ElementEntityDefs::getInstance()->getDefinition(c.name)->cloneShared();
+        food->setPosition(Vector2(-600, 0));
+        food->setArea(c.area);
+        food->setLevel(window.getLevel());
+        window.getLevel()->getElementEngine()->addElement(food, 0);
+        if (c.dead)
+            food->markDead();
+        if (c.scripted != none)
+            window.setScriptedEmitting("shoal", c.scripted);
+        bool failed = false;
+        for (int i = 0; i < 700 && !failed; ++i)
+            failed = window.checkNothingToEat();
+        EXPECT_EQ(failed, c.fails);
+        window.removeScriptedEmitting("shoal");
+    }
+}
+
+TEST_F(LevelPlayTest, BeforeAnyLevelTheWindowAnswersItsDefaults)
+{
+    const GameWindow& window = m_game.window();
+    EXPECT_EQ(window.getLevel(), nullptr);
+    EXPECT_EQ(window.getMultiLevel(), nullptr);
+    EXPECT_EQ(window.getMultiLevelName(), "");
+    EXPECT_EQ(window.getPlayerCount(), 1);
+    EXPECT_EQ(window.getDifficulty(), 1);
+    EXPECT_TRUE(window.getDrawAirParticles());
+    EXPECT_EQ(window.getEatenValue(), 1.0);
+    EXPECT_EQ(window.getCamera(0), nullptr);
+    EXPECT_EQ(window.getNearestPlayerPos(Vector2(5, 5)), Vector2()) << "no player and no camera";
+    EXPECT_EQ(window.getPlayerIndex(nullptr), -1);
+    EXPECT_EQ(window.getPlayerReticle(nullptr), nullptr);
+    EXPECT_NE(window.getTipWindow(), nullptr);
+    EXPECT_EQ(window.getTipWindow()->getParent(), &window);
+}
+
+TEST_F(LevelPlayTest, PauseHoldsTheLevelUntilTheMenuLiftsTheSuspension)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    runUntil([] { return false; }, 10);
+    const double before = window.getElapsedLevelTime();
+    EXPECT_NEAR(before, 10 * 0.016, 1e-9);
+
+    window.setTipActive(true);
+    GuiEvent escape;
+    escape.type = GuiEvent::kKeyDown;
+    escape.key = 24;
+    window.handleEvent(escape);
+    EXPECT_FALSE(window.isSuspended()) << "no pause while a tip is up";
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(window.getElapsedLevelTime(), before) << "the tip holds the level";
+    window.setTipActive(false);
+
+    GuiEvent keyP = escape;
+    keyP.key = 40;
+    window.handleEvent(keyP);
+    EXPECT_TRUE(window.isSuspended());
+    EXPECT_NE(m_pauseMenu->getTransition(), nullptr);
+    EXPECT_EQ(m_pauseMenu->getMode(), window.getDifficulty());
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(window.getElapsedLevelTime(), before) << "pausing costs no level time";
+
+    window.setSuspended(false);
+    runUntil([] { return false; }, 1);
+    EXPECT_NEAR(window.getElapsedLevelTime(), before + 0.016, 1e-9);
+}
+
+TEST_F(LevelPlayTest, TheBoostTipComesOnceToAKeyboardPlayerWhoNeverBoosts)
+{
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("sink1", 1, false));
+    EXPECT_TRUE(window.isBoostTipOnce());
+    EXPECT_FALSE(window.isBoostTipRepeats());
+    // A mouse player is never told.
+    runUntil([] { return false; }, 2000);
+    EXPECT_FALSE(window.wasBoostTipShown());
+
+    ASSERT_TRUE(window.startLevel("sink1", 1, false));
+    Options::getInstance()->setControlMethodType(3);
+    const int shownAt = runUntil([&] { return window.wasBoostTipShown(); }, 2000);
+    // 30 s of sub-level time is 1875 updates; the tip comes on the first update past it.
+    EXPECT_GE(shownAt, 1875);
+    EXPECT_LE(shownAt, 1878);
+    runUntil([] { return false; }, 4000);
+    EXPECT_EQ(window.getElapsedSubLevelTime(), window.getElapsedLevelTime());
+    EXPECT_TRUE(window.wasBoostTipShown()) << "once shown, it is not offered again in this level";
+}
+
+TEST_F(LevelPlayTest, TheFailureScreenIsToldWhyTheLevelWasLost)
+{
+    m_levels.writeFile("multilevels/torpedo1.xml", R"(<multilevel><level name="danger1a" triggerarea="5000"/></multilevel>)");
+    m_levels.writeFile("multilevels/starve1.xml",
+                       R"(<multilevel smallfailstring="starvekey"><level name="danger1a" triggerarea="5000"/></multilevel>)");
+    struct Case {
+        const char* multiLevel;
+        int players;
+        bool eaten;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"danger1", 1, true, "failureeaten"},
+        {"danger1", 2, true, "failureeaten2"},
+        {"torpedo1", 1, true, "torpedofail"},
+        {"torpedo1", 2, true, "torpedofail"},
+        {"danger1", 1, false, "failurenothingsmaller"},
+        {"starve1", 1, false, "starvekey"},
+    };
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    GameWindow& window = m_game.window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.multiLevel) + " " + std::to_string(c.players) + " " + c.reason);
+        m_failureWindow->setReasonText("");
+        ASSERT_TRUE(window.startLevel(c.multiLevel, c.players, false));
+        window.setSuspended(false);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities) {
+            const bool player = window.getPlayerIndex(entity.get()) >= 0;
+            if (player == c.eaten)
+                entity->markDead();
+        }
+        const int failedAt = runUntil([&] { return window.isFailureReached(); }, 700);
+        ASSERT_GT(failedAt, 0);
+        EXPECT_EQ(m_failureWindow->getReasonKey(), c.reason);
+        if (c.eaten)
+            EXPECT_EQ(failedAt, 10) << "dead for more than 0.15 s";
+    }
+}
+
+TEST_F(LevelPlayTest, OfTwoPlayersTheSmallerGrowsFasterAndTheLargerIsLiftedToTheSharedTotal)
+{
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 2, false));
+    const double rate = window.getLevelGrowthRate();
+    ASSERT_EQ(rate, 0.5);
+    struct Case {
+        double eater;
+        double other;
+        double factor;
+    };
+    const Case cases[] = {
+        {1000.0, 1000.0, 2.0}, {4000.0, 1000.0, 1.0}, {9000.0, 1000.0, 1.0},
+        {1000.0, 4000.0, 4.0}, {2000.0, 1000.0, 2.0 - 1.0 / 3.0}, {1000.0, 2000.0, 2.0 + 2.0 / 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.eater) + " / " + std::to_string(c.other));
+        window.getPlayer(0)->setArea(c.eater);
+        window.getPlayer(1)->setArea(c.other);
+        EXPECT_NEAR(window.getPlayerGrowthRate(c.eater), c.factor * rate, 1e-12);
+    }
+    window.getPlayer(1)->setArea(100.0);
+    window.getPlayer(1)->markDead();
+    EXPECT_NEAR(window.getPlayerGrowthRate(1000.0), 2.0 * rate, 1e-12) << "one living player: its own size both ways";
+
+    window.setSuspended(false);
+    window.getPlayer(0)->setArea(500.0);
+    window.setEatenValue(1050.0);
+    window.update();
+    EXPECT_EQ(window.getPlayer(0)->getArea(), 1050.0) << "the larger living player holds the shared total";
+}
+
+TEST_F(LevelPlayTest, VictoryByCountWaitsTwoSecondsAndALastSpecialGoalWinsAtOnce)
+{
+    struct Case {
+        const char* what;
+        const char* root;
+        const char* level;
+        int firstFrame;
+        int lastFrame;
+    };
+    const Case cases[] = {
+        {"no specials asked, after 2 s", R"(victorytype="1" numspecialentities="0")", R"(triggerarea="5000")", 125, 126},
+        {"a last sub-level asking for no special", "", R"(triggerspecial="0")", 1, 1},
+        {"growing to the area wins only a growth level", R"(victorytype="1" numspecialentities="5")",
+         R"(triggerarea="0")", -1, -1},
+    };
+    GameWindow& window = m_game.window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_levels.writeFile("multilevels/goal1.xml", std::string("<multilevel ") + c.root +
+                                                       "><level name=\"sink1g\" " + c.level + "/></multilevel>");
+        ASSERT_TRUE(window.startLevel("goal1", 1, false));
+        window.setSuspended(false);
+        const int wonAt = runUntil([&] { return window.isVictoryReached(); }, 200);
+        EXPECT_GE(wonAt, c.firstFrame);
+        EXPECT_LE(wonAt, c.lastFrame);
+    }
+}
+
+TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
+{
+    struct Case {
+        const char* name;
+        bool once;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {"sink1g", true, false},       {"skullhoop1a", true, false}, {"aircraftcarrier1a", true, false},
+        {"hoopcourse1a", false, true}, {"icecrate1a", false, true},  {"Sink1g", false, false},
+        {"sink1", false, false},       {"sink1gx", false, false},    {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GameWindow::isBoostTipOnceLevel(c.name), c.once);
+        EXPECT_EQ(GameWindow::isBoostTipRepeatLevel(c.name), c.repeats);
+    }
+}
+
+TEST(LevelListsTest, TheDamageFactorFollowsTheDifficulty)
+{
+    const double factors[] = {0.0625, 0.25, 1.0, 4.0, 6.0};
+    for (int difficulty = 0; difficulty < 5; ++difficulty)
+        EXPECT_EQ(GameWindow::damageFactorOf(difficulty), factors[difficulty]);
+    EXPECT_EQ(GameWindow::damageFactorOf(-1), 1.0);
+    EXPECT_EQ(GameWindow::damageFactorOf(5), 1.0);
+}
+
+} // namespace
