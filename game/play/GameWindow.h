@@ -135,18 +135,20 @@ public:
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
     // Cameras and the drawing of the level's views.
-    // Points each view's camera at its player creatures and moves it, once per update after the
-    // level step: in split screen each view follows its own player, else camera 0 follows all.
-    void updateCameras();
     // One camera following the creatures; with two or more on one screen, they are held inside it.
     void updateCamera(Camera& camera, const std::vector<std::shared_ptr<ElementEntity>>& creatures, int viewIndex);
-    // The level in one view, or in two split-screen views with a divider, then the window tree.
-    void draw() override;
     // The current sub-level (during a sub-level change blended over the previous one) for the
     // camera on the view rectangle: the layers below the markers, or those drawn above them.
     void drawView(Camera& camera, bool abovePass);
     // The black fade of the one sub-level change that passes through black.
     void drawTransitionFade();
+    // The level's camera zoom range, for a level assembled by hand.
+    void setZoomRange(double zoomMin, double zoomMax);
+    // Points each view's camera at its player creatures and moves it, once per update after the
+    // level step: in split screen each view follows its own player, else camera 0 follows all.
+    void updateCameras();
+    // The level in one view, or in two split-screen views with a divider, then the window tree.
+    void draw() override;
     // The entity's half-radius box about its physics body's origin (its position without a body).
     static void getEntityExtents(const std::shared_ptr<ElementEntity>& entity, double& left, double& right,
                                  double& top, double& bottom);
@@ -154,10 +156,8 @@ public:
     static Vector2 getPlayersCentre(const std::vector<std::shared_ptr<ElementEntity>>& creatures);
     // A sub-level change from "future1zk" to "future1zl" is running.
     bool isFadeToBlackTransition() const;
-    // The level's camera zoom range.
     double getMinZoom() const { return m_zoomMin; }
     double getMaxZoom() const { return m_zoomMax; }
-    void setZoomRange(double zoomMin, double zoomMax);
 
 private:
     int m_playerCount = 1;

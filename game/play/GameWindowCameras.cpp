@@ -125,29 +125,6 @@ void GameWindow::setZoomRange(double zoomMin, double zoomMax)
     m_zoomMax = zoomMax;
 }
 
-void GameWindow::getEntityExtents(const std::shared_ptr<ElementEntity>& entity, double& left, double& right,
-                                  double& top, double& bottom)
-{
-    if (!entity) {
-        left = right = top = bottom = 0.0;
-        return;
-    }
-    const Vector2 position = entity->getBodyOrigin();
-    const double half = entity->getRadius() * 0.5;
-    left = position.x - half;
-    right = position.x + half;
-    top = position.y - half;
-    bottom = position.y + half;
-}
-
-Vector2 GameWindow::getPlayersCentre(const std::vector<std::shared_ptr<ElementEntity>>& creatures)
-{
-    double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
-    if (!unionOfExtents(creatures, left, right, top, bottom))
-        return Vector2();
-    return Vector2((left + right) * 0.5, (top + bottom) * 0.5);
-}
-
 void GameWindow::updateCameras()
 {
     const int players = getNumPlayerEntities();
@@ -230,4 +207,27 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
 
     if (camera.isZoomingIn())
         camera.resetZoomOutAccel();
+}
+
+void GameWindow::getEntityExtents(const std::shared_ptr<ElementEntity>& entity, double& left, double& right,
+                                  double& top, double& bottom)
+{
+    if (!entity) {
+        left = right = top = bottom = 0.0;
+        return;
+    }
+    const Vector2 position = entity->getBodyOrigin();
+    const double half = entity->getRadius() * 0.5;
+    left = position.x - half;
+    right = position.x + half;
+    top = position.y - half;
+    bottom = position.y + half;
+}
+
+Vector2 GameWindow::getPlayersCentre(const std::vector<std::shared_ptr<ElementEntity>>& creatures)
+{
+    double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+    if (!unionOfExtents(creatures, left, right, top, bottom))
+        return Vector2();
+    return Vector2((left + right) * 0.5, (top + bottom) * 0.5);
 }

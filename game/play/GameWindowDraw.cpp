@@ -73,16 +73,6 @@ void drawDeveloperBounds(Level& level, LayerView& view, const Options& options)
 
 } // namespace
 
-bool GameWindow::isFadeToBlackTransition() const
-{
-    const MultiLevelDef* multiLevel = getMultiLevel();
-    if (!multiLevel || !multiLevel->isInTransition())
-        return false;
-    const Level* current = multiLevel->getCurrentSubLevel();
-    const Level* previous = multiLevel->getPreviousSubLevel();
-    return current && previous && previous->getName() == "future1zk" && current->getName() == "future1zl";
-}
-
 void GameWindow::draw()
 {
     Camera* firstCamera = getCamera(0);
@@ -233,4 +223,14 @@ void GameWindow::drawTransitionFade()
     Shapes::getInstance()->fillRect(static_cast<PZUI::ViewMapping*>(nullptr), 0.0, 0.0,
                                     static_cast<double>(options.getScreenWidth()),
                                     static_cast<double>(options.getScreenHeight()), 0.0, 0.0, 0.0, alpha);
+}
+
+bool GameWindow::isFadeToBlackTransition() const
+{
+    const MultiLevelDef* multiLevel = getMultiLevel();
+    if (!multiLevel || !multiLevel->isInTransition())
+        return false;
+    const Level* current = multiLevel->getCurrentSubLevel();
+    const Level* previous = multiLevel->getPreviousSubLevel();
+    return current && previous && previous->getName() == "future1zk" && current->getName() == "future1zl";
 }
