@@ -1,3 +1,4 @@
+#include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"
 #include "game/play/Camera.h"
 #include "game/play/LayerView.h"
@@ -124,6 +125,25 @@ TEST_F(CameraTest, AViewNeverShowsMoreThanTheLevelAndItsSafeArea)
     Camera wide;
     wide.update(-200, 200, -2000, 2000, false, 0, 0, 0, 0, 0, 1);
     EXPECT_DOUBLE_EQ(wide.getZoom(), 440.0 / 800.0);
+}
+
+TEST_F(CameraTest, TheDeveloperScreenPreviewFramesTheLevelForItsScreenSize)
+{
+    struct Case {
+        int mode;
+        double zoom;
+    };
+    // A level 800 units wide and tall, framed whole.
+    const Case cases[] = {{0, 800.0 / 800.0}, {2, 800.0 / 800.0}, {3, 800.0 / 1024.0}, {6, 800.0 / 1136.0},
+                          {8, 800.0 / 960.0}};
+    for (const Case& c : cases) {
+        Cheats::getInstance()->developerDisplayMode = c.mode;
+        Camera camera;
+        camera.setZoom(2.0);
+        camera.setTargetZoom(2.0);
+        camera.update(-400, 400, -400, 400, false, 0, 0, 0, 0, 0, 1);
+        EXPECT_DOUBLE_EQ(camera.getZoom(), c.zoom) << c.mode;
+    }
 }
 
 TEST_F(CameraTest, ItBrakesWithin200UnitsOfAnEdge)

@@ -125,6 +125,20 @@ TEST_F(GameWindowCamerasTest, InSplitScreenEachCameraFollowsItsOwnPlayer)
     EXPECT_NEAR(window().getCamera(1)->getPosition().y, 40 * kClosed, 1e-3);
 }
 
+TEST_F(GameWindowCamerasTest, AViewWithoutItsPlayerKeepsItsCamera)
+{
+    Options::getInstance()->setStoredSplitScreen(true);
+    Options::getInstance()->applySplitScreenSettings();
+    addPlayer(Vector2(100, 0));
+    window().setNumViews(2);
+    window().getCamera(1)->setPosition(Vector2(-30, 40));
+
+    window().updateCameras();
+    EXPECT_NEAR(window().getCamera(0)->getPosition().x, 100 * kClosed, 1e-3);
+    EXPECT_EQ(window().getCamera(1)->getPosition(), Vector2(-30, 40));
+    EXPECT_EQ(window().getCamera(1)->getVelocity(), Vector2());
+}
+
 TEST_F(GameWindowCamerasTest, TwoPlayersSharingTheScreenAreFramedTogether)
 {
     window().setZoomRange(0.5, 3.0);
