@@ -248,6 +248,17 @@ public:
     void advanceRunningTime(double seconds) { m_runningTime += seconds; }
     void resetRunningTime() { m_runningTime = 0.0; }
 
+    // Cameras and the drawing of the level's views.
+    // One camera following the creatures; with two or more on one screen, they are held inside it.
+    void updateCamera(Camera& camera, const std::vector<std::shared_ptr<ElementEntity>>& creatures, int viewIndex);
+    // The current sub-level (during a sub-level change blended over the previous one) for the
+    // camera on the view rectangle: the layers below the markers, or those drawn above them.
+    void drawView(Camera& camera, bool abovePass);
+    // The black fade of the one sub-level change that passes through black.
+    void drawTransitionFade();
+    // The level's camera zoom range, for a level assembled by hand.
+    void setZoomRange(double zoomMin, double zoomMax);
+
 private:
     void resetPerLevelFields();
     // Steps 8 to 26 of an update: everything that stands still while play is held.

@@ -1,19 +1,210 @@
 #include "game/play/GameWindow.h"
 
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/Options.h"
+#include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
+#include "game/play/LayerView.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/Level.h"
+#include "game/world/PhysicsScale.h"
 
-#include <cstddef>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The camera closes this many times its distance to the players per second.
+constexpr double kFollowRate = 16.0;
+// Level units per second of the creature's speed for each unit of zoom above the smallest.
+constexpr double kSpeedPerZoom = 500.0;
+// Room kept around two players sharing the screen, in level units.
+constexpr double kSharedMargin = 200.0;
+// A zoom-out acceleration this large comes only from a sub-level change.
+constexpr double kSwitchZoomOutAccel = 2.0;
+// Within this distance of a shared view's edge a creature slows down; its speed toward the edge
+// is limited to the fraction of it left times this.
+constexpr double kEdgeSlowDistance = 100.0;
+constexpr double kEdgeSlowSpeed = 1000.0;
+constexpr double kEdgeOvershoot = 0.01;
+
+// The half-extent from the camera along one axis: the nearer side when the players lie on both
+// sides of the camera, else 1.
+double halfExtent(double low, double high)
+{
+    const bool bothSides = (low < 0.0 && high > 0.0) || (low > 0.0 && high < 0.0);
+    return bothSides ? std::min(std::fabs(low), std::fabs(high)) : 1.0;
+}
+
+struct EdgeHold {
+    bool limited = false;
+    bool moved = false;
+};
+
+// Holds one axis of a creature inside [viewLow, viewHigh]: slows its velocity toward an edge it
+// nears and pushes its position back over an edge it crossed.
+void holdAxis(double low, double high, double viewLow, double viewHigh, double& velocity, double& position,
+              EdgeHold& hold)
+{
+    const double insideLow = low - viewLow;
+    if (insideLow < kEdgeSlowDistance) {
+        const double limit = -std::clamp(insideLow / kEdgeSlowDistance, 0.0, 1.0) * kEdgeSlowSpeed;
+        if (velocity < limit) {
+            velocity = limit;
+            hold.limited = true;
+        }
+        if (insideLow < -kEdgeOvershoot) {
+            position -= insideLow;
+            hold.moved = true;
+        }
+    }
+    const double beyondHigh = high - viewHigh;
+    if (beyondHigh > -kEdgeSlowDistance) {
+        const double limit = std::clamp(beyondHigh / -kEdgeSlowDistance, 0.0, 1.0) * kEdgeSlowSpeed;
+        if (velocity > limit) {
+            velocity = limit;
+            hold.limited = true;
+        }
+        if (beyondHigh > kEdgeOvershoot) {
+            position -= beyondHigh;
+            hold.moved = true;
+        }
+    }
+}
+
+void holdInsideView(ElementEntity& creature, double left, double right, double top, double bottom,
+                    const LayerView& view)
+{
+    b2Body* body = creature.getBody();
+    if (!body)
+        return;
+    Vector2 velocity = creature.getVelocity();
+    Vector2 position = creature.getBodyOrigin();
+    EdgeHold hold;
+    holdAxis(left, right, view.getWorldLeft(), view.getWorldRight(), velocity.x, position.x, hold);
+    holdAxis(top, bottom, view.getWorldTop(), view.getWorldBottom(), velocity.y, position.y, hold);
+    if (hold.moved) {
+        body->SetTransform(b2Vec2(static_cast<float>(position.x * physicsScale),
+                                  static_cast<float>(position.y * physicsScale)),
+                           body->GetAngle());
+    }
+    if (hold.limited && body->GetType() != b2_staticBody) {
+        const b2Vec2 scaled(static_cast<float>(velocity.x * physicsScale), static_cast<float>(velocity.y * physicsScale));
+        body->SetLinearVelocity(scaled);
+        if (scaled.x != 0.0f || scaled.y != 0.0f)
+            body->SetAwake(true);
+    }
+}
+
+// The box holding every creature's extents; false (and the box untouched) for none.
+bool unionOfExtents(const std::vector<std::shared_ptr<ElementEntity>>& creatures, double& left, double& right,
+                    double& top, double& bottom)
+{
+    bool any = false;
+    for (const std::shared_ptr<ElementEntity>& creature : creatures) {
+        if (!creature)
+            continue;
+        double l = 0.0, r = 0.0, t = 0.0, b = 0.0;
+        GameWindow::getEntityExtents(creature, l, r, t, b);
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, r) : r;
+        top = any ? std::min(top, t) : t;
+        bottom = any ? std::max(bottom, b) : b;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+void GameWindow::setZoomRange(double zoomMin, double zoomMax)
+{
+    m_zoomMin = zoomMin;
+    m_zoomMax = zoomMax;
+}
 
 void GameWindow::updateCameras()
 {
-    for (int i = 0; i < m_numViews && i < kMaxCameras; ++i) {
-        Camera* camera = m_cameras[static_cast<std::size_t>(i)].get();
-        if (!camera)
-            continue;
-        const std::shared_ptr<ElementEntity> player = m_numViews > 1 ? getPlayer(i) : nullptr;
-        if (player)
-            camera->setPosition(getPlayersCentre({player}));
-        else
-            camera->setPosition(getPlayersCentre(m_playerEntities));
+    const int players = getNumPlayerEntities();
+    if (players > 1 && Options::getInstance()->isSplitScreenOn()) {
+        for (int view = 0; view < getNumViews() && view < players; ++view) {
+            std::shared_ptr<ElementEntity> player = getPlayer(view);
+            Camera* camera = getCamera(view);
+            if (player && camera)
+                updateCamera(*camera, {player}, view);
+        }
+        return;
     }
+    std::shared_ptr<ElementEntity> first = getPlayer(0);
+    Camera* camera = getCamera(0);
+    if (!first || !camera)
+        return;
+    std::vector<std::shared_ptr<ElementEntity>> all;
+    for (int i = 0; i < players; ++i)
+        all.push_back(getPlayer(i));
+    updateCamera(*camera, all, 0);
+}
+
+void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<ElementEntity>>& creatures,
+                              int viewIndex)
+{
+    const Vector2 offset = getPlayersCentre(creatures) - camera.getPosition();
+    const double distance = offset.length();
+    const Vector2 direction = distance > 0.001 ? offset * (1.0 / distance) : offset;
+    // The camera starts slowly after a sub-level change.
+    const MultiLevelDef* multiLevel = getMultiLevel();
+    const double ease = multiLevel && multiLevel->isInTransition() ? multiLevel->getTransitionProgress() : 1.0;
+    const Vector2 velocity = direction * (ease * kFollowRate * distance);
+
+    const std::shared_ptr<ElementEntity> first = creatures.empty() ? nullptr : creatures.front();
+    const double speed = first ? first->getVelocity().length() : 0.0;
+    const Options* options = Options::getInstance();
+    double targetZoom = m_zoomMin;
+    if (creatures.size() == 1) {
+        targetZoom = std::clamp(m_zoomMin + speed / kSpeedPerZoom, m_zoomMin, m_zoomMax);
+    } else if (creatures.size() > 1) {
+        double minLeft = 0.0, maxRight = 0.0, minTop = 0.0, maxBottom = 0.0;
+        unionOfExtents(creatures, minLeft, maxRight, minTop, maxBottom);
+        const Vector2& at = camera.getPosition();
+        const double halfWidth = halfExtent(minLeft - at.x, maxRight - at.x);
+        const double halfHeight = halfExtent(minTop - at.y, maxBottom - at.y);
+        const int viewWidth = std::max(options->getViewWidth(), 1);
+        const int viewHeight = std::max(options->getViewHeight(), 1);
+        targetZoom = std::max(2.0 * (halfWidth + kSharedMargin) / viewWidth,
+                              2.0 * (halfHeight + kSharedMargin) / viewHeight);
+        targetZoom = std::clamp(targetZoom, m_zoomMin, m_zoomMax);
+    }
+    // Right after a sub-level change the camera aims at the smallest zoom until it zooms in.
+    if (camera.getZoomOutAccel() >= kSwitchZoomOutAccel)
+        targetZoom = m_zoomMin;
+    camera.setTargetZoom(targetZoom);
+    camera.setVelocity(velocity);
+
+    const Level* level = getLevel();
+    if (level) {
+        const bool keepBox = creatures.size() == 1 && first;
+        double boxLeft = 0.0, boxRight = 0.0, boxTop = 0.0, boxBottom = 0.0;
+        if (keepBox)
+            getEntityExtents(first, boxLeft, boxRight, boxTop, boxBottom);
+        camera.update(level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom(),
+                      keepBox, boxLeft, boxRight, boxTop, boxBottom, viewIndex, getNumViews());
+    }
+
+    if (creatures.size() >= 2) {
+        LayerView view;
+        view.compute(camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false,
+                     initDrawRecord());
+        for (const std::shared_ptr<ElementEntity>& creature : creatures) {
+            if (!creature)
+                continue;
+            double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+            getEntityExtents(creature, left, right, top, bottom);
+            holdInsideView(*creature, left, right, top, bottom, view);
+        }
+    }
+
+    if (camera.isZoomingIn())
+        camera.resetZoomOutAccel();
 }

@@ -60,6 +60,20 @@ double LayerView::screenToWorldY(double screenY) const
     return (screenY - m_screenY) / m_screenHeight * (m_bottom - m_top) + m_top;
 }
 
+double LayerView::pixelsToWorldX(double pixels) const
+{
+    if (m_screenWidth == 0)
+        return 0.0;
+    return pixels / m_screenWidth * (m_right - m_left);
+}
+
+double LayerView::pixelsToWorldY(double pixels) const
+{
+    if (m_screenHeight == 0)
+        return 0.0;
+    return pixels / m_screenHeight * (m_bottom - m_top);
+}
+
 void LayerView::updateTransform()
 {
     const double centreX = (m_left + m_right) * 0.5;

@@ -23,12 +23,28 @@ public:
 
     double screenToWorldX(double screenX) const;
     double screenToWorldY(double screenY) const;
+    // A screen distance in level units; 0 for a view without a screen size.
+    double pixelsToWorldX(double pixels) const;
+    double pixelsToWorldY(double pixels) const;
+
+    int getScreenWidth() const { return m_screenWidth; }
+    int getScreenHeight() const { return m_screenHeight; }
+    // Pixels per level unit.
+    double getScaleX() const { return m_scaleX; }
+    double getScaleY() const { return m_scaleY; }
+    double getOffsetX() const { return m_offsetX; }
+    double getOffsetY() const { return m_offsetY; }
 
     // The level rectangle shown, y growing downwards.
     double getWorldLeft() const { return m_left; }
     double getWorldRight() const { return m_right; }
     double getWorldTop() const { return m_top; }
     double getWorldBottom() const { return m_bottom; }
+    double getWorldWidth() const { return m_right - m_left; }
+    double getWorldHeight() const { return m_bottom - m_top; }
+    // The screen rectangle's origin minus the level rectangle's.
+    double getOriginOffsetX() const { return m_screenX - m_left; }
+    double getOriginOffsetY() const { return m_screenY - m_top; }
 
     // The camera's layer scale, copied by compute.
     double getLayerScale() const { return m_layerScale; }

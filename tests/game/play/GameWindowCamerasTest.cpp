@@ -1,0 +1,222 @@
+#include "game/app/player/Options.h"
+#include "game/entities/ElementEntity.h"
+#include "game/play/Camera.h"
+#include "game/play/GameWindow.h"
+#include "game/play/LayerView.h"
+#include "game/world/LayerDrawState.h"
+#include "pzui/Manager.h"
+#include "pzui/Timer.h"
+#include "tests/game/play/RunningGame.h"
+#include "tests/game/world/WorldFixture.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double kStep = 0.016;
+// The share of its distance to the players that a camera closes in one frame: 16 per second.
+constexpr double kClosed = 16.0 * kStep;
+
+// Player creatures with bodies in a level from -2000 to 2000, seen in 800 x 600 views.
+class GameWindowCamerasTest : public worldtest::WorldFixture {
+protected:
+    GameWindowCamerasTest()
+    {
+        Options* options = Options::getInstance();
+        options->setViewWidth(800);
+        options->setViewHeight(600);
+        options->setStoredSplitScreen(false);
+        options->applySplitScreenSettings();
+        Timer::setFrameStep(kStep);
+        setSafeAreaInsets(0, 0, 0, 0);
+        window().setLevel(&m_level.level());
+        window().setZoomRange(1.0, 1.0);
+    }
+
+    ~GameWindowCamerasTest() override
+    {
+        window().clearPlayerEntities();
+        window().setLevel(nullptr);
+    }
+
+    GameWindow& window() { return m_game.window(); }
+
+    std::shared_ptr<ElementEntity> addPlayer(const Vector2& at)
+    {
+        auto creature = makeCreature("swimmer", 40.0);
+        creature->setPosition(at);
+        m_level.add(creature);
+        EXPECT_NE(creature->getBody(), nullptr);
+        window().addPlayerEntity(creature);
+        return creature;
+    }
+
+    // Half the creature's radius: its extents about its centre.
+    static double halfExtent(const ElementEntity& creature) { return creature.getRadius() * 0.5; }
+
+    static LayerView viewOf(const Camera& camera)
+    {
+        LayerView view;
+        view.compute(camera, 1.0, 1.0, 0, 0, 800, 600, false, initDrawRecord());
+        return view;
+    }
+
+    worldtest::TestLevel m_level;
+    playtest::RunningGame m_game;
+};
+
+TEST_F(GameWindowCamerasTest, ACameraClosesSixteenTimesItsDistanceASecondOnAStillPlayer)
+{
+    addPlayer(Vector2(100, -50));
+    window().setNumViews(1);
+    Camera& camera = *window().getCamera(0);
+
+    const double expected[] = {25.6, 44.6464, 58.8169216};
+    for (double x : expected) {
+        window().updateCameras();
+        EXPECT_NEAR(camera.getPosition().x, x, 1e-3);
+        EXPECT_NEAR(camera.getPosition().y, -x / 2.0, 1e-3);
+    }
+    for (int frame = 4; frame <= 40; ++frame)
+        window().updateCameras();
+    EXPECT_NEAR(camera.getPosition().x, 100.0 * (1.0 - std::pow(1.0 - kClosed, 40)), 1e-3);
+    EXPECT_LT(camera.getVelocity().length(), 0.05) << "the speed falls with the distance";
+    EXPECT_DOUBLE_EQ(camera.getTargetZoom(), 1.0);
+}
+
+TEST_F(GameWindowCamerasTest, AFasterPlayerIsShownWithMoreOfTheLevel)
+{
+    std::shared_ptr<ElementEntity> player = addPlayer(Vector2(0, 0));
+    window().setNumViews(1);
+    window().setZoomRange(0.8, 1.3);
+    struct Case {
+        double speed;
+        double targetZoom;
+    };
+    const Case cases[] = {{0.0, 0.8}, {100.0, 1.0}, {250.0, 1.3}};
+    for (const Case& c : cases) {
+        player->setVelocity(c.speed, 0.0);
+        window().updateCameras();
+        EXPECT_NEAR(window().getCamera(0)->getTargetZoom(), c.targetZoom, 1e-6) << c.speed;
+    }
+
+    // Right after a sub-level change the camera aims at the smallest zoom until it zooms in.
+    window().getCamera(0)->setZoomOutAccel(3.0);
+    window().updateCameras();
+    EXPECT_DOUBLE_EQ(window().getCamera(0)->getTargetZoom(), 0.8);
+}
+
+TEST_F(GameWindowCamerasTest, InSplitScreenEachCameraFollowsItsOwnPlayer)
+{
+    Options::getInstance()->setStoredSplitScreen(true);
+    Options::getInstance()->applySplitScreenSettings();
+    addPlayer(Vector2(100, 0));
+    addPlayer(Vector2(-200, 40));
+    window().setNumViews(2);
+
+    window().updateCameras();
+    EXPECT_NEAR(window().getCamera(0)->getPosition().x, 100 * kClosed, 1e-3);
+    EXPECT_NEAR(window().getCamera(0)->getPosition().y, 0.0, 1e-3);
+    EXPECT_NEAR(window().getCamera(1)->getPosition().x, -200 * kClosed, 1e-3);
+    EXPECT_NEAR(window().getCamera(1)->getPosition().y, 40 * kClosed, 1e-3);
+}
+
+TEST_F(GameWindowCamerasTest, AViewWithoutItsPlayerKeepsItsCamera)
+{
+    Options::getInstance()->setStoredSplitScreen(true);
+    Options::getInstance()->applySplitScreenSettings();
+    addPlayer(Vector2(100, 0));
+    window().setNumViews(2);
+    window().getCamera(1)->setPosition(Vector2(-30, 40));
+
+    window().updateCameras();
+    EXPECT_NEAR(window().getCamera(0)->getPosition().x, 100 * kClosed, 1e-3);
+    EXPECT_EQ(window().getCamera(1)->getPosition(), Vector2(-30, 40));
+    EXPECT_EQ(window().getCamera(1)->getVelocity(), Vector2());
+}
+
+TEST_F(GameWindowCamerasTest, TwoPlayersSharingTheScreenAreFramedTogether)
+{
+    window().setZoomRange(0.5, 3.0);
+    auto left = addPlayer(Vector2(-300, -20));
+    auto right = addPlayer(Vector2(300, 20));
+    window().setNumViews(1);
+    window().getCamera(0)->setFollowMode(1);
+
+    window().updateCameras();
+    const double h = halfExtent(*left);
+    // The camera stands at the origin, between them: their outer sides are 300 + h away across
+    // and 20 + h along the height.
+    const double expected = std::max(2.0 * (300.0 + h + 200.0) / 800.0, 2.0 * (20.0 + h + 200.0) / 600.0);
+    EXPECT_NEAR(window().getCamera(0)->getTargetZoom(), expected, 1e-6);
+    EXPECT_NEAR(window().getCamera(0)->getPosition().x, 0.0, 1e-3);
+
+    // Both on the same side of the camera: a half-extent of 1 across.
+    window().getCamera(0)->setPosition(Vector2(-1000, 0));
+    window().updateCameras();
+    EXPECT_NEAR(window().getCamera(0)->getTargetZoom(), std::max(2.0 * 201.0 / 800.0, 2.0 * (20.0 + h + 200.0) / 600.0),
+                1e-6);
+}
+
+TEST_F(GameWindowCamerasTest, TwoPlayersCannotSwimOutOfTheSharedView)
+{
+    auto stays = addPlayer(Vector2(-100, 0));
+    auto leaves = addPlayer(Vector2(600, 0));
+    leaves->setVelocity(500.0, 300.0);
+    window().setNumViews(1);
+    window().getCamera(0)->setFollowMode(1);
+
+    window().updateCameras();
+    const double h = halfExtent(*leaves);
+    // The camera moves a quarter of the way toward the middle of the two: its view then ends at
+    // camera x + 400, and the leaving creature is pushed back inside and stopped toward the edge.
+    const double middle = (-100.0 - h + 600.0 + h) / 2.0;
+    const double cameraX = middle * kClosed;
+    EXPECT_NEAR(window().getCamera(0)->getPosition().x, cameraX, 1e-3);
+    const double viewRight = viewOf(*window().getCamera(0)).getWorldRight();
+    EXPECT_NEAR(leaves->getBodyOrigin().x, viewRight - h, 1e-2);
+    EXPECT_NEAR(leaves->getVelocity().x, 0.0, 1e-3);
+    EXPECT_NEAR(leaves->getVelocity().y, 300.0, 1e-2) << "far from the top and bottom edges";
+    EXPECT_NEAR(stays->getBodyOrigin().x, -100.0, 1e-3);
+
+    // Nearing an edge slows a creature in proportion: 40 units from the edge, 40 % of 1000.
+    const Camera& camera = *window().getCamera(0);
+    const LayerView view = viewOf(camera);
+    leaves->setVelocity(900.0, 0.0);
+    window().getCamera(0)->setVelocity(Vector2());
+    leaves->getBody()->SetTransform(b2Vec2(static_cast<float>((view.getWorldRight() - h - 40.0) * 0.03), 0.0f), 0.0f);
+    const Vector2 before = window().getCamera(0)->getPosition();
+    window().updateCameras();
+    const double moved = window().getCamera(0)->getPosition().x - before.x;
+    const double distanceToEdge = viewOf(camera).getWorldRight() - (leaves->getBodyOrigin().x + h);
+    EXPECT_GT(moved, 0.0);
+    EXPECT_NEAR(leaves->getVelocity().x, distanceToEdge / 100.0 * 1000.0, 0.5);
+}
+
+TEST_F(GameWindowCamerasTest, ANegativeOrUnknownViewIndexGivesCameraZero)
+{
+    window().setNumViews(2);
+    EXPECT_EQ(window().getCamera(-1), window().getCamera(0));
+    EXPECT_EQ(window().getCamera(2), window().getCamera(0));
+    EXPECT_NE(window().getCamera(1), window().getCamera(0));
+}
+
+TEST_F(GameWindowCamerasTest, PlayersCentreIsTheMiddleOfTheirExtents)
+{
+    EXPECT_EQ(GameWindow::getPlayersCentre({}), Vector2());
+    auto a = addPlayer(Vector2(-100, 10));
+    auto b = addPlayer(Vector2(300, 50));
+    const Vector2 centre = GameWindow::getPlayersCentre({a, b});
+    EXPECT_NEAR(centre.x, 100.0, 1e-3);
+    EXPECT_NEAR(centre.y, 30.0, 1e-3);
+    double left = 0, right = 0, top = 0, bottom = 0;
+    GameWindow::getEntityExtents(a, left, right, top, bottom);
+    EXPECT_NEAR(right - left, a->getRadius(), 1e-9);
+    EXPECT_NEAR((top + bottom) / 2.0, 10.0, 1e-3);
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+#include "game/app/input/Cheats.h"
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/Options.h"
+#include "game/play/Camera.h"
+#include "game/play/GameWindow.h"
+#include "game/world/Level.h"
+#include "pzui/GuiSettings.h"
+#include "pzui/Manager.h"
+#include "pzui/Timer.h"
+#include "tests/game/play/RunningGame.h"
+#include "tests/game/world/WorldFixture.h"
+#include "tests/support/EngineAccess.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+
+// The engine's window under the dummy driver, opened before the GUI manager takes it, as the
+// game starts; SDL ends once the manager has closed it.
+class EngineScreen {
+public:
+    EngineScreen()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        PZUI::GuiSettings settings;
+        settings.screenWidth = kScreenWidth;
+        settings.screenHeight = kScreenHeight;
+        settings.windowed = true;
+        settings.fullscreenDepth = -1;
+        PZUI::GuiSettings::set(settings);
+        m_open = SDL_Init(SDL_INIT_VIDEO) == 0 && createEngineWindow() != nullptr;
+    }
+
+    ~EngineScreen()
+    {
+        PZUI::GuiSettings::set(PZUI::GuiSettings());
+        if (!getCurrentEngineWindow())
+            SDL_Quit();
+    }
+
+    EngineScreen(const EngineScreen&) = delete;
+    EngineScreen& operator=(const EngineScreen&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+// A running level drawn on an 800 x 600 screen: a multi-level of two sub-levels (the current one
+// has edges at +-100), cameras at the origin, and safe-area insets so that the level's outside is
+// shaded black while the screen is cleared white before each draw.
+class GameWindowDrawTest : public worldtest::WorldFixture {
+protected:
+    GameWindowDrawTest()
+    {
+        Timer::setFrameStep(0.016);
+        setSafeAreaInsets(1, 1, 1, 1);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_screen.isOpen());
+        ASSERT_NE(testsupport::currentRenderer(), nullptr);
+    }
+
+    ~GameWindowDrawTest() override
+    {
+        setSafeAreaInsets(0, 0, 0, 0);
+        window().setLevel(nullptr);
+        window().setMultiLevel(nullptr);
+    }
+
+    GameWindow& window() { return m_game.window(); }
+
+    // Two sub-levels; the second becomes current and its edges lie at +-100.
+    void startLevels(const std::string& first, const std::string& second)
+    {
+        m_files.writeFile("multi.xml", "<multilevel><level name=\"" + first + "\"/><level name=\"" + second +
+                                           "\" mantissa=\"1\"/></multilevel>");
+        auto multiLevel = std::make_unique<MultiLevelDef>(&window());
+        m_multiLevel = multiLevel.get();
+        m_multiLevel->readXML(m_files.file("multi.xml"));
+        ASSERT_EQ(m_multiLevel->getSubLevelCount(), 2);
+        m_multiLevel->advanceSubLevel();
+        m_multiLevel->getCurrentSubLevel()->setEdges(-100, -100, 100, 100);
+        window().setMultiLevel(std::move(multiLevel));
+        window().setLevel(m_multiLevel->getCurrentSubLevel());
+    }
+
+    // Runs the sub-level transition on to that progress (its duration is half a second).
+    void transitionTo(double progress)
+    {
+        if (progress * 0.5 == m_elapsed)
+            return;
+        Timer::setFrameStep(progress * 0.5 - m_elapsed);
+        m_elapsed = progress * 0.5;
+        m_multiLevel->updateWaterRelease();
+        ASSERT_NEAR(m_multiLevel->getTransitionProgress(), progress, 1e-9);
+        Timer::setFrameStep(0.016);
+    }
+
+    void useViews(int views, bool sideBySide)
+    {
+        Options* options = Options::getInstance();
+        options->setStoredSplitScreen(views > 1);
+        options->setStoredSplitScreenHorizontal(!sideBySide);
+        options->applySplitScreenSettings();
+        options->setViewWidth(views > 1 && sideBySide ? kScreenWidth / 2 : kScreenWidth);
+        options->setViewHeight(views > 1 && !sideBySide ? kScreenHeight / 2 : kScreenHeight);
+        window().setNumViews(views);
+        for (int i = 0; i < views; ++i)
+            window().getCamera(i)->setLevel(window().getLevel());
+    }
+
+    void drawOnWhite()
+    {
+        SDL_Renderer* renderer = testsupport::currentRenderer();
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        window().draw();
+    }
+
+    static Rgb pixel(int x, int y)
+    {
+        uint32_t value = 0;
+        SDL_Rect area{x, y, 1, 1};
+        SDL_RenderReadPixels(testsupport::currentRenderer(), &area, SDL_PIXELFORMAT_ARGB8888, &value, 4);
+        return {static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                static_cast<int>(value & 0xFF)};
+    }
+
+    static void expectPixel(int x, int y, Rgb expected, int tolerance = 2)
+    {
+        const Rgb found = pixel(x, y);
+        EXPECT_NEAR(found.r, expected.r, tolerance) << "at " << x << ", " << y;
+        EXPECT_NEAR(found.g, expected.g, tolerance) << "at " << x << ", " << y;
+        EXPECT_NEAR(found.b, expected.b, tolerance) << "at " << x << ", " << y;
+    }
+
+    static constexpr Rgb kWhite{255, 255, 255};
+    static constexpr Rgb kBlack{0, 0, 0};
+
+    EngineScreen m_screen;
+    playtest::RunningGame m_game;
+    testsupport::TempDir m_files;
+    // Owned by the game window.
+    MultiLevelDef* m_multiLevel = nullptr;
+    double m_elapsed = 0.0;
+};
+
+TEST_F(GameWindowDrawTest, OneViewShowsTheLevelAcrossTheScreenAndShadesItsOutside)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    useViews(1, true);
+    drawOnWhite();
+    // The level spans 300..500 across and 200..400 down.
+    expectPixel(400, 300, kWhite);
+    expectPixel(302, 202, kWhite);
+    expectPixel(298, 300, kBlack);
+    expectPixel(400, 198, kBlack);
+    expectPixel(700, 500, kBlack);
+
+    // The developer overlay outlines the level's edges.
+    Cheats::getInstance()->showPhysicsDebug = true;
+    drawOnWhite();
+    const Rgb edge = pixel(400, 200);
+    EXPECT_EQ(edge.b, 255);
+    EXPECT_NEAR(edge.r, 127, 2);
+}
+
+TEST_F(GameWindowDrawTest, SideBySideViewsPutTheFirstPlayerOnTheRightBehindAGreyDivider)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    useViews(2, true);
+    window().getCamera(1)->setPosition(Vector2(50, 0));
+    drawOnWhite();
+
+    // View 0 on the right half: the level spans 500..700.
+    expectPixel(600, 300, kWhite);
+    expectPixel(502, 300, kWhite);
+    expectPixel(490, 300, kBlack);
+    expectPixel(710, 300, kBlack);
+    expectPixel(600, 190, kBlack);
+    // View 1 on the left half, its camera 50 to the right: the level spans 50..250.
+    expectPixel(150, 300, kWhite);
+    expectPixel(40, 300, kBlack);
+    expectPixel(260, 300, kBlack);
+    // The right view's picture stays on its half.
+    expectPixel(390, 300, kBlack);
+    // The divider, two pixels wide in the middle.
+    expectPixel(399, 300, {102, 118, 139});
+    expectPixel(400, 300, {102, 118, 139});
+    expectPixel(399, 5, {102, 118, 139});
+}
+
+TEST_F(GameWindowDrawTest, StackedViewsPutTheFirstPlayerOnTopAboveAnOrangeDivider)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    useViews(2, false);
+    window().getCamera(1)->setPosition(Vector2(0, 50));
+    drawOnWhite();
+
+    // Each view is 800 x 300. View 0 above: the level spans 50..250 down; view 1 below, its
+    // camera 50 lower: 0..200 of its half, so 300..500 on the screen.
+    expectPixel(400, 150, kWhite);
+    expectPixel(400, 40, kBlack);
+    expectPixel(400, 260, kBlack);
+    expectPixel(400, 400, kWhite);
+    expectPixel(400, 510, kBlack);
+    expectPixel(250, 400, kBlack);
+    // Rows 299 and 300 across the whole width.
+    expectPixel(10, 299, {201, 97, 3});
+    expectPixel(790, 300, {201, 97, 3});
+    expectPixel(400, 298, kBlack);
+    expectPixel(400, 302, kWhite);
+}
+
+TEST_F(GameWindowDrawTest, TheSubLevelChangeThroughBlackDarkensToTheMiddleAndClearsAgain)
+{
+    startLevels("future1zk", "future1zl");
+    setSafeAreaInsets(0, 0, 0, 0);
+    useViews(1, true);
+    ASSERT_TRUE(window().isFadeToBlackTransition());
+    struct Case {
+        double progress;
+        int grey;
+    };
+    const Case cases[] = {{0.0, 255}, {0.25, 128}, {0.5, 0}, {0.75, 128}, {1.0, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        transitionTo(c.progress);
+        drawOnWhite();
+        expectPixel(400, 300, {c.grey, c.grey, c.grey});
+        expectPixel(10, 590, {c.grey, c.grey, c.grey});
+    }
+}
+
+TEST_F(GameWindowDrawTest, AnOrdinarySubLevelChangeBlendsTheNewSubLevelInByProgress)
+{
+    startLevels("reefa", "reefb");
+    useViews(1, true);
+    EXPECT_FALSE(window().isFadeToBlackTransition());
+    // The current sub-level's outside shade is drawn at its layer scale q, whose opacity is
+    // (q - 2/3) x 3: none up to two thirds of the way, 70 % at 0.9.
+    struct Case {
+        double progress;
+        int outside;
+    };
+    const Case cases[] = {{0.25, 255}, {0.5, 255}, {0.9, 77}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        transitionTo(c.progress);
+        drawOnWhite();
+        expectPixel(100, 300, {c.outside, c.outside, c.outside});
+        expectPixel(400, 300, kWhite);
+        EXPECT_DOUBLE_EQ(window().getCamera(0)->getLayerScale(), 1.0) << "restored after the draw";
+    }
+}
+
+} // namespace
