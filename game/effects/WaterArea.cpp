@@ -13,11 +13,13 @@
 #include "game/world/Level.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
+#include "KEngine.h"
 #include "KVertexList.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -109,6 +111,11 @@ WaterArea::WaterArea(const ElementWater& water, double viewSpanWidth, double vie
     addDrivers(0.0, 300.0, 0.1, 0.25, 0.3, 0.7, true);
     addDrivers(1000.0, 522.0, 0.4, 0.5, 0.6, 0.7, false);
 
+    if (!hasKnownClimate()) {
+        const std::string message = "water area '" + water.getName() + "': climate " + intToString(m_climate) +
+                                    " is not 0 to 2; its surface is drawn without pictures";
+        KEngine::logMessage("%s", message.c_str());
+    }
     for (int bit = 0; bit < ElementWater::kMoteLayerCount; ++bit) {
         if (water.getMoteLayer(bit)) {
             m_moteKind = bit;

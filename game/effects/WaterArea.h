@@ -190,6 +190,11 @@ private:
     // The world x of a point, with the ends pushed out of sight during a transition when the
     // area shows no ends.
     double pointX(int k, const LayerDrawState& transition) const;
+    bool hasKnownClimate() const { return m_climate >= 0 && m_climate <= 2; }
+    void drawSurfaceBand(const LayerView& view, int kind, double alpha, const LayerDrawState& transition);
+    void drawFoamLine(const LayerView& view, double alpha, bool flat, const LayerDrawState& transition);
+    void drawSurfaceOverlay(const LayerView& view, double alpha, const LayerDrawState& transition);
+    void drawPerspectiveStrips(const LayerView& view, double alpha, double offset);
     void submit(const std::vector<WaterVertex>& vertices, KVertexList*& list, KGraphic* picture,
                 const Matrix2x3& transform);
     void spawnSplashParticles(const Vector2& point, double amount, double sizeFactor, double vx, double vy);
