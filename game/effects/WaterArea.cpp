@@ -294,6 +294,11 @@ void WaterArea::releaseEngines()
         return;
     // Without the pool its engines went with it at shutdown.
     if (WavePoolEngines::hasInstance()) {
+        // A free engine must not reach back into an area that may be gone by its next loan.
+        m_foamEngine->setOwner(nullptr);
+        m_bloodEngine->setOwner(nullptr);
+        m_bubbleEngine->setOwner(nullptr);
+        m_driftEngine->setOwner(nullptr);
         WavePoolEngines* pool = WavePoolEngines::getInstance();
         pool->releaseFoamEngine(m_foamEngine);
         pool->releaseAirBloodEngine(m_bloodEngine);

@@ -263,3 +263,27 @@ TEST_F(WaterAreaDrawTest, ABandRepeatsTheTileAlongTheStripInsteadOfStretchingIts
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterAreaDrawTest, AnUnknownClimateIsLoggedOnceAndDrawsOnlyItsUntexturedLayers)
+{
+    ASSERT_TRUE(m_tileMade);
+    m_water.setClimate(7);
+    imagemaptest::LogCapture log;
+    const std::unique_ptr<WaterArea> area = makeArea();
+    EXPECT_EQ(log.count("climate 7"), 1);
+    LayerView view = m_view;
+    area->drawSurfaceBack(view, 1.0, initDrawRecord());
+    for (uint32_t colour : m_screen.readPixels())
+        ASSERT_EQ(colour, 0xFF000000u) << "no tile band";
+    area->drawSurfaceFront(view, 1.0, initDrawRecord());
+    // The overlay reaches from the surface (screen row 80 + 15) to the bottom, blue at 0.1.
+    const uint32_t below = pixel(100, 120);
+    EXPECT_NE(below, 0xFF000000u);
+    EXPECT_EQ(below & 0x00FFFF00u, 0u) << std::hex << below;
+    EXPECT_EQ(pixel(100, 40), 0xFF000000u);
+    EXPECT_EQ(log.count("climate 7"), 1);
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -204,6 +205,65 @@ TEST_F(WaterAreasTest, TheSurfaceLineForLayersComesFromTheFirstPerspectiveArea)
     const WaterArea* area = m_water.getArea(1);
     EXPECT_DOUBLE_EQ(m_water.getSurfaceViewY(view, initDrawRecord()),
                      200.0 + 5.0 * area->computeSurfaceOffset(view, initDrawRecord(), below));
+}
+
+} // namespace
+
+namespace {
+
+using worldtest::TestLevel;
+
+// A tropical pool above an arctic lake, warmed up; a creature dives into the pool and splashes, and
+// the bubbles let out in the pool rise and burst at its surface.
+TEST_F(WaterAreasTest, ACreatureDivesIntoThePoolAboveTheLakeAndItsBubblesBurstAtTheSurface)
+{
+    TestLevel level;
+    level.level().setSideScroll(true);
+    WaterAreas* areas = level.level().getWaterAreas();
+    auto lake = water(-3000.0, 400.0, 3000.0, 3000.0);
+    lake->setClimate(2);
+    areas->addWaterArea(water(-1000.0, 0.0, 1000.0, 400.0));
+    areas->addWaterArea(lake);
+    areas->acquireEngines();
+    const Matrix2x3 view(1.0, 0.0, 512.0, 0.0, 1.0, 384.0);
+    areas->warmUp(view, 0.0);
+    WaterArea* pool = areas->getArea(0);
+    ASSERT_EQ(pool->getFoamEngine()->getActiveCount(), 0);
+    EXPECT_EQ(areas->getArea(1)->getClimate(), 2);
+
+    std::shared_ptr<ElementEntity> diver = level.add(makeCreature("diver", 200.0));
+    diver->setPosition(Vector2(0.0, -60.0));
+    diver->setVelocity(0.0, 1500.0);
+    int steps = 0;
+    while (!diver->isInWater() && steps < 100) {
+        level.step();
+        areas->update(view, 0.0);
+        ++steps;
+    }
+    ASSERT_TRUE(diver->isInWater());
+    EXPECT_EQ(areas->findAreaIndex(diver->getPosition().x, diver->getPosition().y), 0);
+    EXPECT_GT(pool->getFoamEngine()->getActiveCount(), 0) << "the splash threw drops and foam";
+    EXPECT_EQ(areas->getArea(1)->getFoamEngine()->getActiveCount(), 0);
+
+    AirBubbleEngine* bubbles = areas->getAirBubbleEngineAt(100.0, 60.0);
+    ASSERT_EQ(bubbles, pool->getAirBubbleEngine());
+    for (int i = 0; i < 5; ++i) {
+        AirBubbleParticle* bubble = bubbles->spawn();
+        ASSERT_NE(bubble, nullptr);
+        bubble->position.set(100.0 + 40.0 * i, 60.0);
+        bubble->diameter = 10.0;
+        bubble->lifetime = 10.0;
+        bubbles->add(bubble);
+    }
+    int burst = 0;
+    for (steps = 0; bubbles->getActiveCount() > 0 && steps < 1000; ++steps) {
+        areas->update(view, 0.0);
+        for (int i = 0; i < bubbles->getActiveCount(); ++i)
+            burst = std::max(burst, bubbles->getActive(i)->stage);
+    }
+    EXPECT_EQ(bubbles->getActiveCount(), 0);
+    EXPECT_EQ(burst, AirBubbleParticle::kBurstSecond) << "they burst rather than faded";
+    EXPECT_LT(steps, 500) << "long before their lifetime ran out";
 }
 
 } // namespace
