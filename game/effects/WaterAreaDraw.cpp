@@ -67,11 +67,32 @@ Colour packed(uint32_t rgba, double alpha)
                   static_cast<float>(static_cast<double>(rgba & 0xff) / 255.0 * alpha));
 }
 
-// Screen-wide band from y1 to y2, top colour above, bottom colour below.
-void fillBand(double width, double y1, double y2, const Colour& top, const Colour& bottom)
+Colour mix(const Colour& a, const Colour& b, double t)
 {
-    Shapes::getInstance()->fillQuadColours(nullptr, Vector2(0.0, y1), Vector2(width, y1), Vector2(width, y2),
-                                           Vector2(0.0, y2), top, top, bottom, bottom);
+    const float f = static_cast<float>(t);
+    return Colour(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f);
+}
+
+// Screen-wide band from y1 (colour top) to y2 (colour bottom), cut to the rows 0..height of the
+// view: the software renderer pays for every row of a triangle's bounds, on screen or not.
+void fillBand(double width, double height, double y1, double y2, const Colour& top, const Colour& bottom)
+{
+    const double span = y2 - y1;
+    if (span == 0.0)
+        return;
+    const double from = std::clamp(std::min(y1, y2), 0.0, height);
+    const double to = std::clamp(std::max(y1, y2), 0.0, height);
+    if (from >= to)
+        return;
+    if (top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a) {
+        // One colour: a plain rectangle, far cheaper than an interpolated quad in software.
+        Shapes::getInstance()->fillRect(nullptr, 0.0, from, width, to, top.r, top.g, top.b, top.a);
+        return;
+    }
+    const Colour a = mix(top, bottom, (from - y1) / span);
+    const Colour b = mix(top, bottom, (to - y1) / span);
+    Shapes::getInstance()->fillQuadColours(nullptr, Vector2(0.0, from), Vector2(width, from), Vector2(width, to),
+                                           Vector2(0.0, to), a, a, b, b);
 }
 
 Vector2 viewCentreOf(const Matrix2x3& transform)
@@ -226,15 +247,18 @@ void WaterArea::buildSurfaceOverlay(const LayerView& view, double alpha, const L
     const float* colour = coloursOf(m_climate).overlay;
     const double layerAlpha = 0.1 * alpha;
     const double bottom = m_visibleEnds ? m_bottomRight.y - kSegment : m_bottomRight.y;
+    // A bottom far below the view is drawn at the view's edge: the layer looks the same and the
+    // software renderer does not walk the rows out of sight.
+    const double shownBottom = std::min(bottom, view.getWorldBottom() + kSegment);
     const int n = getPointCount();
     for (int k = first; k < last; ++k) {
         const double x = pointX(k, transition);
         const double a = m_visibleEnds && (k == 0 || k == n - 1) ? 0.0 : layerAlpha;
         out.push_back(vertex(x, m_restSurfaceY + getPoint(k).height - offset, 0.5, 0.5, colour[0], colour[1],
                              colour[2], a));
-        out.push_back(vertex(x, bottom, 0.5, 0.5, colour[0], colour[1], colour[2], a));
+        out.push_back(vertex(x, shownBottom, 0.5, 0.5, colour[0], colour[1], colour[2], a));
     }
-    if (!m_visibleEnds)
+    if (!m_visibleEnds || bottom > shownBottom)
         return;
     const double columns[] = {m_stripLeftX, m_stripLeftX + kSegment, m_stripLeftX + kSegment * (n - 2),
                               m_stripLeftX + kSegment * (n - 1)};
@@ -404,15 +428,16 @@ void WaterArea::drawBackdrop(LayerView& view, double alpha, const LayerDrawState
     const double y0 = transform.transform(Vector2(0.6 * centre.x, offsetToSurfaceY(offset))).y;
     const double s = transform.getScale();
     const double width = Options::getInstance()->getViewWidth();
+    const double height = Options::getInstance()->getViewHeight();
     const double top = s * m_backdropOffset + y0;
     const double mid = top - s * m_backdropHeight;
     const double low = top - 0.2 * s * m_backdropHeight;
     const ClimateColours& colours = coloursOf(m_climate);
     const Colour sky = packed(colours.backdropTop, alpha);
     const Colour middle = packed(colours.backdropMiddle, alpha);
-    fillBand(width, 0.0, mid, sky, sky);
-    fillBand(width, mid, low, sky, middle);
-    fillBand(width, low, top + 2.0, middle, packed(colours.backdropHorizon, alpha));
+    fillBand(width, height, 0.0, mid, sky, sky);
+    fillBand(width, height, mid, low, sky, middle);
+    fillBand(width, height, low, top + 2.0, middle, packed(colours.backdropHorizon, alpha));
 }
 
 void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawState& transition)
@@ -432,10 +457,12 @@ void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawStat
             clampDouble(m, 0.0, 1.0);
         const Options* options = Options::getInstance();
         const double width = options->getViewWidth();
+        const double height = options->getViewHeight();
         const Colour deep = packed(colours.deep, alpha);
-        fillBand(width, y0 + m, y0 + g / 2.0 + m, packed(colours.shallow, alpha), packed(colours.middle, alpha));
-        fillBand(width, y0 + g / 2.0 + m, y0 + g + m, packed(colours.middle, alpha), deep);
-        fillBand(width, y0 + g + m, options->getViewHeight(), deep, deep);
+        fillBand(width, height, y0 + m, y0 + g / 2.0 + m, packed(colours.shallow, alpha),
+                 packed(colours.middle, alpha));
+        fillBand(width, height, y0 + g / 2.0 + m, y0 + g + m, packed(colours.middle, alpha), deep);
+        fillBand(width, height, y0 + g + m, height, deep, deep);
     }
     KGraphic* white = m_texturesSet ? m_white : pictureOf(WaterTextures::kWhite);
     if (!below || !white)

@@ -147,9 +147,10 @@ TEST_F(WaterAreaDrawTest, VisibleEndsFadeTheStripEndsAndHiddenEndsMoveAwayDuring
     m_water.setSurfaceOption(true);
     const std::unique_ptr<WaterArea> area = makeArea();
     const int n = area->getPointCount();
-    viewAt(0.0);
+    // Wide and low enough to show the whole strip and the bottom of the water.
     Camera wide;
     wide.setZoom(3.0);
+    wide.setPosition(Vector2(0.0, 300.0));
     m_view.compute(wide, 1.0, 1.0, 0, 0, 200, 160, false, initDrawRecord());
     std::vector<WaterVertex> band;
     area->buildSurfaceBand(m_view, -1, 1.0, initDrawRecord(), band);
@@ -187,8 +188,10 @@ TEST_F(WaterAreaDrawTest, VisibleEndsFadeTheStripEndsAndHiddenEndsMoveAwayDuring
     EXPECT_FLOAT_EQ(overlay.back().x, 2200.0f);
     EXPECT_TRUE(closing.empty());
     leaving.isCurrentSubLevel = true;
+    viewAt(0.0);
     hidden->buildSurfaceOverlay(m_view, 1.0, leaving, overlay, closing);
-    EXPECT_FLOAT_EQ(overlay.front().x, -200.0f);
+    EXPECT_FLOAT_EQ(overlay[1].x, -160.0f) << "no shift on the arriving side";
+    EXPECT_FLOAT_EQ(overlay[1].y, 100.0f) << "a bottom out of sight is drawn just past the view";
 }
 
 TEST_F(WaterAreaDrawTest, TheFoamLineRestartsItsPictureEveryTenSegments)
