@@ -81,6 +81,17 @@ public:
     bool hasSurfacePerspective() const { return m_surfacePerspective; }
     bool hasVisibleEnds() const { return m_visibleEnds; }
     double getWaveStrength() const { return m_waveStrength; }
+    // The world extent around a view that the waves and effects cover, and the height of it that
+    // lies inside the area.
+    double getViewSpanWidth() const { return m_viewSpanWidth; }
+    double getViewSpanHeight() const { return m_viewSpanHeight; }
+    double getStripHeight() const { return m_stripHeight; }
+    // The floating motes of the area: their kind 0 to 2 (-1 for none) and size; its light rays far
+    // and near.
+    int getMoteKind() const { return m_moteKind; }
+    double getMoteSize() const { return m_moteSize; }
+    bool hasLightRays() const { return m_lightRays; }
+    bool hasNearLightRays() const { return m_nearLightRays; }
 
     // Strictly between the side edges and above the bottom; no test against the top.
     bool contains(double x, double y) const;
@@ -121,7 +132,7 @@ public:
     void update(const Matrix2x3& viewTransform);
     // Keeps the wave strip centred on x, inside the area, moving it in whole segments.
     void followX(double x);
-    // The springs and one spread pass of the wave points; the part of update that shapes the
+    // The springs and one spread pass of the wave points: what update does to shape the
     // waves.
     void stepWaves();
 
