@@ -1,10 +1,16 @@
 #include "game/effects/WaterArea.h"
 
 #include "game/app/player/Options.h"
+#include "game/effects/AirBloodEngine.h"
+#include "game/effects/AirBubbleEngine.h"
+#include "game/effects/DriftParticleEngine.h"
+#include "game/effects/FoamEngine.h"
+#include "game/effects/WavePoolEngines.h"
 #include "game/play/Camera.h"
 #include "game/play/LayerView.h"
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
+#include "pzui/ImageMap.h"
 #include "pzui/ImageMaps.h"
 #include "tests/pzui/ImageMapFixture.h"
 
@@ -15,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -287,6 +294,70 @@ TEST_F(WaterAreaDrawTest, AnUnknownClimateIsLoggedOnceAndDrawsOnlyItsUntexturedL
     EXPECT_EQ(below & 0x00FFFF00u, 0u) << std::hex << below;
     EXPECT_EQ(pixel(100, 40), 0xFF000000u);
     EXPECT_EQ(log.count("climate 7"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaterAreaDrawTest, TheParticlePassDrawsEveryEngineAndBloodOnlyWhileItIsOn)
+{
+    imagemaptest::Picture sheet(16, 16);
+    sheet.fill(0, 0, 16, 16, imagemaptest::kWhite);
+    sheet.writePng(m_graphics.file("dots.png"));
+    std::string cells;
+    for (const char* name : {"particle5", "foammid6", "particleairbubble", "particle3", "airblood4", "particle1"})
+        cells += std::string("    <cell name=\"") + name + "\" x1=\"0\" y1=\"0\" x2=\"16\" y2=\"16\"/>\n";
+    writeImageMaps("  <imagemap name=\"dots\" width=\"16\" height=\"16\">\n" + cells + "  </imagemap>\n");
+    ImageMap* dots = ImageMaps::getInstance()->getMap("dots");
+    ASSERT_NE(dots, nullptr);
+    dots->load();
+    const std::unique_ptr<WaterArea> area = makeArea();
+    area->acquireEngines();
+
+    FoamParticle* drop = area->getFoamEngine()->spawn();
+    drop->setImage(FoamEngine::kDropImage);
+    drop->position.set(-60.0, 0.0);
+    drop->size = 8.0f;
+    area->getFoamEngine()->add(drop);
+    AirBubbleParticle* bubble = area->getAirBubbleEngine()->spawn();
+    bubble->position.set(-20.0, 30.0);
+    bubble->diameter = 8.0;
+    area->getAirBubbleEngine()->add(bubble);
+    AirBloodParticle* blood = area->getAirBloodEngine()->spawn();
+    blood->position.set(20.0, 30.0);
+    blood->size = 8.0f;
+    blood->colour[0] = 1.0f;
+    blood->colour[1] = blood->colour[2] = 0.0f;
+    blood->updateMedium();
+    area->getAirBloodEngine()->add(blood);
+    DriftParticle* drift = area->getDriftEngine()->spawn();
+    drift->setImage(0);
+    drift->position.set(60.0, 30.0);
+    drift->size = 8.0f;
+    area->getDriftEngine()->add(drift);
+
+    LayerView view = m_view;
+    Options::getInstance()->setBlood(true);
+    area->drawParticles(view, 1.0);
+    EXPECT_EQ(pixel(40, 80), 0xFFFFFFFFu) << "foam";
+    EXPECT_EQ(pixel(80, 110), 0xFFFFFFFFu) << "bubble";
+    EXPECT_EQ(pixel(120, 110) & 0x00FFFFFFu, 0x00FF0000u) << "blood, in its colour";
+    EXPECT_EQ(pixel(160, 110), 0xFFFFFFFFu) << "drift";
+    EXPECT_EQ(pixel(40, 88), 0xFF000000u) << "each only as large as its size";
+
+    m_screen.clear(0, 0, 0);
+    Options::getInstance()->setBlood(false);
+    area->drawParticles(view, 1.0);
+    EXPECT_EQ(pixel(120, 110), 0xFF000000u);
+    EXPECT_EQ(pixel(80, 110), 0xFFFFFFFFu);
+
+    // Without its engines the area draws no particles.
+    m_screen.clear(0, 0, 0);
+    area->releaseEngines();
+    area->drawParticles(view, 1.0);
+    EXPECT_EQ(pixel(40, 80), 0xFF000000u);
+    WavePoolEngines::deleteInstance();
 }
 
 } // namespace
