@@ -361,3 +361,37 @@ TEST_F(WaterAreaDrawTest, TheParticlePassDrawsEveryEngineAndBloodOnlyWhileItIsOn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterAreaDrawTest, SeenFromWellBelowTheSurfaceItsUndersideIsDrawnInTheShallowColour)
+{
+    m_water.setSurfaceTracking(true);
+    const std::unique_ptr<WaterArea> area = makeArea();
+    std::vector<uint32_t> pixels(16, 0xFFFFFFFFu);
+    std::unique_ptr<KGraphic> white(KEngine::createKGraphic());
+    ASSERT_TRUE(white && white->makePictureFromArray(pixels.data(), 4, 4, true, true));
+    area->setTextures(m_tile.get(), white.get());
+    Camera camera;
+    camera.setPosition(Vector2(0.0, 100.0));
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, 200, 160, false, initDrawRecord());
+    bool below = false;
+    const double v = area->computeSurfaceOffset(view.getTransform(), initDrawRecord(), below);
+    ASSERT_TRUE(below);
+    ASSERT_GT(v, 0.0);
+
+    area->drawWaterBody(view, 1.0, initDrawRecord());
+    // World y maps to screen y - 100 + 80.
+    const int top = static_cast<int>(std::ceil(3.0 * v - 20.0));
+    const int bottom = static_cast<int>(std::floor(5.0 * v - 20.0));
+    ASSERT_GT(top, 0);
+    ASSERT_LT(bottom, 159);
+    EXPECT_EQ(pixel(100, top - 2), 0xFF000000u);
+    EXPECT_EQ(pixel(100, (top + bottom) / 2), 0xFF6ABDD5u);
+    EXPECT_EQ(pixel(5, top + 1), 0xFF6ABDD5u);
+    EXPECT_EQ(pixel(195, bottom - 1), 0xFF6ABDD5u);
+    EXPECT_EQ(pixel(100, bottom + 2), 0xFF000000u);
+}
+
+} // namespace
