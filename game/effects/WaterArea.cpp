@@ -28,6 +28,8 @@ constexpr float kSpringStiffness = 0.025f;
 constexpr float kSpringDamping = 0.05f;
 constexpr float kSpread = 0.05f;
 constexpr float kNeighbourShare = 0.9f;
+// Both families of wave drivers together; one per 200 units covers a surface of 20 million units.
+constexpr std::size_t kMaxWaveDrivers = 100000;
 
 // The surface offset curve: slopes of consecutive segments of 7 units of u (the first segment
 // below zero is 20 long).
@@ -110,6 +112,11 @@ WaterArea::WaterArea(const ElementWater& water, double viewSpanWidth, double vie
 
     addDrivers(0.0, 300.0, 0.1, 0.25, 0.3, 0.7, true);
     addDrivers(1000.0, 522.0, 0.4, 0.5, 0.6, 0.7, false);
+    if (m_drivers.size() >= kMaxWaveDrivers) {
+        const std::string message =
+            "water area '" + water.getName() + "': too wide for its wave drivers; some of its surface lies still";
+        KEngine::logMessage("%s", message.c_str());
+    }
 
     if (!hasKnownClimate()) {
         const std::string message = "water area '" + water.getName() + "': climate " + intToString(m_climate) +
@@ -138,6 +145,10 @@ void WaterArea::addDrivers(double step, double speedX, double upperLow, double u
                            double lowerHigh, bool randomStep)
 {
     for (double x = m_topLeft.x; x < m_bottomRight.x;) {
+        // A level file may give any width; past this many the surface is busy enough and the
+        // loader must not hang or exhaust memory.
+        if (m_drivers.size() >= kMaxWaveDrivers)
+            return;
         WaveDriver driver;
         driver.x = x;
         driver.upperBound = -randomRange(upperLow, upperHigh) * m_waveStrength;

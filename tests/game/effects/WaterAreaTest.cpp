@@ -272,3 +272,29 @@ TEST_F(SurfaceOffsetTest, DuringATransitionTheOffsetBlendsBetweenBothViewsByTheE
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WaterAreaTest, WaveDriversCoverTheWidthAndAnAbsurdWidthNeitherHangsNorExhaustsMemory)
+{
+    const WaterArea area(waterBetween(-1000.0, 1000.0), 400.0, 300.0);
+    int fast = 0;
+    int slow = 0;
+    for (const WaveDriver& driver : area.getWaveDrivers()) {
+        (driver.speedX == 300.0 ? fast : slow) += 1;
+        EXPECT_GE(driver.x, -1000.0);
+        EXPECT_LT(driver.x, 1000.0);
+        EXPECT_LE(driver.lowerBound, driver.upperBound) << "both lift the surface, the lower more";
+    }
+    EXPECT_GE(fast, 9);
+    EXPECT_LE(fast, 10);
+    EXPECT_EQ(slow, 2);
+
+    worldtest::LogCapture log;
+    const WaterArea huge(waterBetween(-1.0e15, 1.0e15), 400.0, 300.0);
+    EXPECT_LE(huge.getWaveDrivers().size(), 100000u);
+    EXPECT_EQ(log.count("too wide"), 1);
+    EXPECT_EQ(huge.getPointCount(), 21);
+}
+
+} // namespace
