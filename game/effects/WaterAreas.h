@@ -46,7 +46,7 @@ public:
     // One update: every area's waves and engines, the blood drops that left an area handed to
     // the area they are over, then the wave strips follow x (the camera's, or the mean of two).
     void update(const Matrix2x3& viewTransform, double x);
-    // Level or sub-level start: the effects set up for the view and the strips centred on it.
+    // Level or sub-level start: the wave strips centred on the view.
     void updateSurfaceView(const Matrix2x3& viewTransform);
     // updateSurfaceView, then 20 updates with the same view and x, so waves and effects do not
     // start flat.
