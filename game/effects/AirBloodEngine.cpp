@@ -1,6 +1,7 @@
 #include "game/effects/AirBloodEngine.h"
 
 #include "game/app/levels/MultiLevelDef.h"
+#include "game/effects/WaterArea.h"
 
 #include "game/app/player/Options.h"
 #include "pzui/ImageMap.h"
@@ -206,7 +207,34 @@ void AirBloodEngine::setColumn(double left, double right, bool visibleEnds)
 
 bool AirBloodEngine::containsNearSurface(const Vector2& point) const
 {
+    if (m_owner)
+        return m_owner->containsNearSurface(point.x, point.y);
     return point.x > m_left && point.x < m_right && surfaceDepthAt(point) >= -kNearSurface;
+}
+
+double AirBloodEngine::surfaceDepthAt(const Vector2& point) const
+{
+    return m_owner ? m_owner->surfaceDepthAt(point) : point.y - m_surfaceY;
+}
+
+double AirBloodEngine::surfaceHeightAt(double x) const
+{
+    return m_owner ? m_owner->surfaceHeightAt(x) : m_surfaceY;
+}
+
+bool AirBloodEngine::hasVisibleEnds() const
+{
+    return m_owner ? m_owner->hasVisibleEnds() : m_visibleEnds;
+}
+
+double AirBloodEngine::getLeft() const
+{
+    return m_owner ? m_owner->getTopLeft().x : m_left;
+}
+
+double AirBloodEngine::getRight() const
+{
+    return m_owner ? m_owner->getBottomRight().x : m_right;
 }
 
 void AirBloodEngine::update()

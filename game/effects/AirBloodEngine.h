@@ -7,6 +7,7 @@
 class AirBloodEngine;
 class Matrix2x3;
 class MultiLevelDef;
+class WaterArea;
 
 // One drop of a water area's blood pool: what an entity sets when it sheds it.
 struct AirBloodParticle {
@@ -64,24 +65,28 @@ public:
     static constexpr int kAirImage = 12;
     static constexpr double kDeepWater = 200.0;
 
-    // The resting surface of the engine's water area lies at surfaceY.
+    // The resting surface of the engine's water lies at surfaceY until an owner area is set.
     AirBloodEngine(int dropCount, double surfaceY);
 
     // A free drop reset to its defaults, or null when every drop is in use.
     AirBloodParticle* spawn();
     // Makes a spawned drop active.
     void add(AirBloodParticle* drop);
-    // Below the surface of the engine's water area, positive downwards.
-    double surfaceDepthAt(const Vector2& point) const { return point.y - m_surfaceY; }
+    // The area the engine is lent to; its wave surface, column and ends replace the flat
+    // surface and the column below. Not owned; null for none.
+    void setOwner(const WaterArea* area) { m_owner = area; }
+    const WaterArea* getOwner() const { return m_owner; }
+    // Below the wave surface of the engine's water, positive downwards.
+    double surfaceDepthAt(const Vector2& point) const;
     // The area's column runs from left to right; with visibleEnds, drops entering the water near
     // its ends fade. Without a column the water reaches everywhere.
     void setColumn(double left, double right, bool visibleEnds);
-    // Inside the column and no more than 300 above the surface.
+    // Inside the column and no more than 300 above the resting surface.
     bool containsNearSurface(const Vector2& point) const;
-    double surfaceHeightAt(double) const { return m_surfaceY; }
-    bool hasVisibleEnds() const { return m_visibleEnds; }
-    double getLeft() const { return m_left; }
-    double getRight() const { return m_right; }
+    double surfaceHeightAt(double x) const;
+    bool hasVisibleEnds() const;
+    double getLeft() const;
+    double getRight() const;
 
     // Every active drop through the view transform, at that alpha; nothing while blood is off.
     void draw(const Matrix2x3& viewTransform, double alpha) const;
@@ -107,6 +112,7 @@ private:
     std::vector<int> m_free;
     std::vector<int> m_active;
     std::vector<int> m_leftDrops;
+    const WaterArea* m_owner = nullptr;
     double m_surfaceY;
     double m_left = -1.0e300;
     double m_right = 1.0e300;

@@ -1,6 +1,6 @@
 #include "game/effects/AirBubbleEngine.h"
 
-#include "game/effects/WaterAreas.h"
+#include "game/effects/WaterArea.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -21,7 +21,7 @@ constexpr double kNoSurface = 1.0e30;
 
 } // namespace
 
-void AirBubbleParticle::update(double levelScale, const WaterAreas* water)
+void AirBubbleParticle::update(double levelScale, const WaterArea* area)
 {
     age += kStep;
     if (age > lifetime) {
@@ -41,7 +41,7 @@ void AirBubbleParticle::update(double levelScale, const WaterAreas* water)
     position += (velocity + acceleration + Vector2(0.0, -rise)) * kStep;
     diameter += 0.05 * diameter * kStep;
 
-    const double depth = water ? water->depthBelowWave(position.x, position.y) : kNoSurface;
+    const double depth = area ? area->surfaceDepthAt(position) : kNoSurface;
     if (depth < 0.2 * diameter) {
         position.y += 0.2 * diameter - depth;
         if (stage == kRising) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 class Matrix2x3;
-class WaterAreas;
+class WaterArea;
 
 // One bubble of a water area's air-bubble pool.
 struct AirBubbleParticle {
@@ -35,8 +35,8 @@ struct AirBubbleParticle {
     bool active = false;
 
     // One step of 0.01 s: rise, wobble and growth, bursting once it meets the wave surface of the
-    // water (none when null); levelScale is the running level's.
-    void update(double levelScale, const WaterAreas* water);
+    // area (none when null); levelScale is the running level's.
+    void update(double levelScale, const WaterArea* area);
 };
 
 // A water area's pool of air bubbles: entities take free bubbles, set them up and add them.
@@ -59,8 +59,9 @@ public:
     void update(double levelScale);
     // Every live bubble through the view transform, at that alpha.
     void draw(const Matrix2x3& viewTransform, double alpha) const;
-    // The water whose surface the bubbles burst at; not owned.
-    void setOwner(const WaterAreas* owner) { m_owner = owner; }
+    // The area whose surface the bubbles burst at; not owned.
+    void setOwner(const WaterArea* owner) { m_owner = owner; }
+    const WaterArea* getOwner() const { return m_owner; }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }
     // Every bubble free again.
     void clear();
@@ -75,5 +76,5 @@ private:
     std::vector<AirBubbleParticle> m_bubbles;
     std::vector<int> m_free;
     std::vector<int> m_active;
-    const WaterAreas* m_owner = nullptr;
+    const WaterArea* m_owner = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "game/effects/DriftParticleEngine.h"
 
+#include "game/effects/WaterArea.h"
 #include "game/play/LayerView.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
@@ -60,9 +61,9 @@ void DriftParticleEngine::recycleAll()
 void DriftParticleEngine::update(double surfaceY)
 {
     const double step = kStepSeconds;
-    std::vector<DriftParticle*> alive;
-    alive.reserve(m_active.size());
-    for (DriftParticle* particle : m_active) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_active.size(); ++i) {
+        DriftParticle* particle = m_active[i];
         particle->age += static_cast<float>(step);
         if (particle->lifetime < particle->age) {
             particle->dead = true;
@@ -83,9 +84,14 @@ void DriftParticleEngine::update(double surfaceY)
         double depth = (particle->position.y - surfaceY) / kFadeDepth;
         clampDouble(depth, 0.0, 1.0);
         particle->opacity = static_cast<float>(depth) * fade * particle->baseOpacity;
-        alive.push_back(particle);
+        m_active[kept++] = particle;
     }
-    m_active.swap(alive);
+    m_active.resize(kept);
+}
+
+void DriftParticleEngine::update()
+{
+    update(m_owner ? m_owner->getRestSurfaceY() : 0.0);
 }
 
 void DriftParticleEngine::draw(const LayerView& view, double passAlpha) const

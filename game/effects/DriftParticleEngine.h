@@ -28,8 +28,7 @@ struct DriftParticle {
 };
 
 // A water area's pool of drift particles, lent to it by WavePoolEngines. Every particle is made
-// with the engine; spawning takes a free one, else the oldest active one. Drawing comes with the
-// water effects.
+// with the engine; spawning takes a free one, else the oldest active one.
 class DriftParticleEngine {
 public:
     static constexpr int kParticleCount = 200;
@@ -46,6 +45,8 @@ public:
     void recycleAll();
     // One update of every active particle against the surface line; the dead ones become free.
     void update(double surfaceY);
+    // The same against the resting surface of the owner area (y = 0 without one).
+    void update();
     // Every active particle through the view; passAlpha multiplies each one's opacity.
     void draw(const LayerView& view, double passAlpha) const;
 

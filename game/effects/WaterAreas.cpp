@@ -1,18 +1,29 @@
 #include "game/effects/WaterAreas.h"
 
 #include "game/app/input/Cheats.h"
+#include "game/app/player/Options.h"
 #include "game/controllers/EntityController.h"
-#include "game/effects/DriftParticleEngine.h"
-#include "game/effects/WavePoolEngines.h"
+#include "game/effects/AirBloodEngine.h"
+#include "game/effects/WaterArea.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/Camera.h"
+#include "game/play/GameWindow.h"
 #include "game/world/ElementWater.h"
+#include "game/world/Level.h"
 #include "game/world/ShapeDefs.h"
+#include "pzui/Matrix2x3.h"
 #include "pzui/Shapes.h"
 #include "pzui/Utilities.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Without an area the water is taken to start at this height.
+constexpr double kNoWaterSurface = 1000.0;
+// Margin around the screen that the waves and effects cover, in pixels.
+constexpr double kViewMargin = 600.0;
 
 constexpr double kLongestLook = 1000000.0;
 // Below this mean speed a creature that follows its motion looks along its facing instead.
@@ -42,39 +53,206 @@ bool crossesLine(const Vector2& a, const Vector2& b, double y, double left, doub
 
 } // namespace
 
-WaterAreas::~WaterAreas()
-{
-    releaseEngines();
-}
+WaterAreas::WaterAreas() = default;
+
+WaterAreas::~WaterAreas() = default;
 
 void WaterAreas::clear()
 {
-    releaseEngines();
     m_areas.clear();
 }
 
 void WaterAreas::acquireEngines()
 {
-    for (Area& area : m_areas) {
-        if (!area.driftEngine)
-            area.driftEngine = WavePoolEngines::getInstance()->acquireDriftEngine();
-    }
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->acquireEngines();
 }
 
 void WaterAreas::releaseEngines()
 {
-    for (Area& area : m_areas) {
-        // Without the pool its engines went with it at shutdown.
-        if (area.driftEngine && WavePoolEngines::hasInstance())
-            WavePoolEngines::getInstance()->releaseDriftEngine(area.driftEngine);
-        area.driftEngine = nullptr;
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->releaseEngines();
+}
+
+void WaterAreas::addWaterArea(const std::shared_ptr<ElementWater>& water, const Level* level)
+{
+    if (!water)
+        return;
+    const Options* options = Options::getInstance();
+    const GameWindow* game = GameWindow::getRunning();
+    // The widest view the level may show: the largest zoom of the game window's cameras.
+    double maxZoom = 1.0;
+    for (int view = 0; game && view < game->getNumViews(); ++view) {
+        if (const Camera* camera = game->getCamera(view))
+            maxZoom = std::max({maxZoom, camera->getZoom(), camera->getTargetZoom()});
+    }
+    double spanWidth = (options->getScreenWidth() + kViewMargin) * maxZoom;
+    const double spanHeight = (options->getScreenHeight() + kViewMargin) * maxZoom;
+    if (game && game->getNumViews() > 1 && level)
+        spanWidth = std::max(spanWidth, level->getEdgeRight() - level->getEdgeLeft() + 300.0);
+    m_areas.push_back(std::make_unique<WaterArea>(*water, spanWidth, spanHeight));
+}
+
+WaterArea* WaterAreas::getArea(int index) const
+{
+    if (index < 0 || index >= getAreaCount())
+        return nullptr;
+    return m_areas[static_cast<std::size_t>(index)].get();
+}
+
+int WaterAreas::findAreaIndex(double x, double y) const
+{
+    int found = -1;
+    double highest = 0.0;
+    for (int i = 0; i < getAreaCount(); ++i) {
+        const WaterArea& area = *m_areas[static_cast<std::size_t>(i)];
+        if (!area.contains(x, y))
+            continue;
+        const double height = area.getRestSurfaceY() - y;
+        if (found < 0 || height < highest) {
+            found = i;
+            highest = height;
+        }
+    }
+    return found;
+}
+
+const WaterArea* WaterAreas::areaAt(double x, double y) const
+{
+    return getArea(findAreaIndex(x, y));
+}
+
+bool WaterAreas::isUnderwater(double x, double y) const
+{
+    return depthBelowSurface(x, y) > 0.0;
+}
+
+double WaterAreas::depthBelowSurface(double x, double y) const
+{
+    const WaterArea* area = areaAt(x, y);
+    return area ? y - area->getRestSurfaceY() : y - kNoWaterSurface;
+}
+
+double WaterAreas::depthBelowWave(double x, double y) const
+{
+    const WaterArea* area = areaAt(x, y);
+    return area ? area->waveDepthAt(x, y) : y - kNoWaterSurface;
+}
+
+AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double x, double y) const
+{
+    const WaterArea* area = areaAt(x, y);
+    return area ? area->getAirBubbleEngine() : nullptr;
+}
+
+AirBloodEngine* WaterAreas::getAirBloodEngineAt(double x, double y) const
+{
+    const WaterArea* area = areaAt(x, y);
+    return area ? area->getAirBloodEngine() : nullptr;
+}
+
+DriftParticleEngine* WaterAreas::getDriftEngineAt(double x, double y) const
+{
+    const WaterArea* area = areaAt(x, y);
+    return area ? area->getDriftEngine() : nullptr;
+}
+
+void WaterAreas::createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity)
+{
+    if (WaterArea* area = getArea(findAreaIndex(x, y)))
+        area->createSplash(x, static_cast<float>(strength), vx, vy, entity);
+}
+
+void WaterAreas::emitWake(ElementEntity& entity)
+{
+    const Vector2 position = entity.getPosition();
+    if (WaterArea* area = getArea(findAreaIndex(position.x, position.y)))
+        area->emitWake(entity);
+}
+
+void WaterAreas::update(const Matrix2x3& viewTransform, double x)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->update(viewTransform);
+    handOverLeftBlood();
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->followX(x);
+}
+
+void WaterAreas::handOverLeftBlood()
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas) {
+        AirBloodEngine* from = area->getAirBloodEngine();
+        if (!from)
+            continue;
+        while (AirBloodParticle* drop = from->takeLeftParticle()) {
+            AirBloodEngine* to = getAirBloodEngineAt(drop->position.x, drop->position.y);
+            if (AirBloodParticle* copy = to ? to->spawn() : nullptr) {
+                copy->copyFrom(*drop);
+                copy->dead = false;
+                copy->left = false;
+                to->add(copy);
+            }
+            from->releaseParticle(drop);
+        }
     }
 }
 
-DriftParticleEngine* WaterAreas::getFoamEngineAt(const Vector2& point) const
+void WaterAreas::updateSurfaceView(const Matrix2x3& viewTransform)
 {
-    const Area* area = areaAt(point.x);
-    return area ? area->driftEngine : nullptr;
+    const Options* options = Options::getInstance();
+    const Vector2 centre =
+        viewTransform.inverse().transform(Vector2(options->getViewWidth() / 2.0, options->getViewHeight() / 2.0));
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->followX(centre.x);
+}
+
+void WaterAreas::warmUp(const Matrix2x3& viewTransform, double x)
+{
+    updateSurfaceView(viewTransform);
+    for (int i = 0; i < WaterArea::kWarmUpUpdates; ++i)
+        update(viewTransform, x);
+}
+
+double WaterAreas::getSurfaceViewY(const Matrix2x3& viewTransform, const LayerDrawState& drawState) const
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas) {
+        if (!area->hasSurfacePerspective())
+            continue;
+        bool below = false;
+        return area->offsetToSurfaceY(area->computeSurfaceOffset(viewTransform, drawState, below));
+    }
+    return 0.0;
+}
+
+void WaterAreas::drawBackdrop(LayerView& view, double alpha, const LayerDrawState& drawState)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->drawBackdrop(view, alpha, drawState);
+}
+
+void WaterAreas::drawWaterBody(LayerView& view, double alpha, const LayerDrawState& drawState)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->drawWaterBody(view, alpha, drawState);
+}
+
+void WaterAreas::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& drawState)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->drawSurfaceBack(view, alpha, drawState);
+}
+
+void WaterAreas::drawParticles(LayerView& view, double alpha)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->drawParticles(view, alpha);
+}
+
+void WaterAreas::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState)
+{
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->drawSurfaceFront(view, alpha, drawState);
 }
 
 bool WaterAreas::planAvoidWater(const EntityController& controller, double factor, double minimum,
@@ -111,9 +289,10 @@ bool WaterAreas::planAvoidWater(const EntityController& controller, double facto
         const Vector2 end = start + turned(Vector2(width * forward - local.x + look, 0.0), heading);
         if (debug)
             Shapes::getInstance()->drawLineDelayed(true, start.x, start.y, end.x, end.y, 1.0, 1.0, 1.0, 1.0);
-        for (const Area& area : m_areas) {
+        for (const std::unique_ptr<WaterArea>& area : m_areas) {
             Vector2 crossing;
-            if (!crossesLine(start, end, area.topLeft.y, area.topLeft.x, area.bottomRight.x, crossing))
+            if (!crossesLine(start, end, area->getRestSurfaceY(), area->getTopLeft().x, area->getBottomRight().x,
+                             crossing))
                 continue;
             const double ahead = turned(crossing - position, -heading).x;
             if (!found || ahead < nearestAhead) {
@@ -135,78 +314,3 @@ bool WaterAreas::planAvoidWater(const EntityController& controller, double facto
     return true;
 }
 
-void WaterAreas::addWaterArea(const std::shared_ptr<ElementWater>& water)
-{
-    if (!water)
-        return;
-    Area area;
-    area.topLeft = water->getCorner1Absolute();
-    area.bottomRight = water->getCorner2Absolute();
-    area.showBackdrop = water->getShowBackdrop();
-    area.backdropOption = water->getBackdropOption();
-    area.backdropOffset = water->getBackdropOffset();
-    area.backdropHeight = water->getBackdropHeight();
-    area.showGradient = water->getShowGradient();
-    area.gradientDepth = water->getGradientDepth();
-    area.showSurface = water->getShowSurface();
-    area.surfaceTracking = water->getSurfaceTracking();
-    area.surfaceOption = water->getSurfaceOption();
-    area.waveSpeed = water->getWaveSpeed();
-    area.particleScale = water->getParticleScale();
-    area.lightRaysA = water->getLightRaysA();
-    area.lightRaysB = water->getLightRaysB();
-    area.climate = water->getClimate();
-    for (int i = 0; i < 3; ++i)
-        area.moteLayers[i] = water->getMoteLayer(i);
-    m_areas.push_back(area);
-}
-
-void WaterAreas::drawBackdrop(LayerView&, double, const LayerDrawState&) {}
-
-void WaterAreas::drawWaterBody(LayerView&, double, const LayerDrawState&) {}
-
-void WaterAreas::drawSurfaceBack(LayerView&, double, const LayerDrawState&) {}
-
-void WaterAreas::drawParticles(LayerView&, double) {}
-
-void WaterAreas::drawSurfaceFront(LayerView&, double) {}
-
-void WaterAreas::createSplash(double, double, double, double, double, ElementEntity&) {}
-
-void WaterAreas::emitWake(ElementEntity&) {}
-
-AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double, double) const
-{
-    return nullptr;
-}
-
-AirBloodEngine* WaterAreas::getAirBloodEngineAt(double, double) const
-{
-    return nullptr;
-}
-
-double WaterAreas::getSurfaceViewY(const Matrix2x3&, const LayerDrawState&) const
-{
-    return 0.0;
-}
-
-const WaterAreas::Area* WaterAreas::areaAt(double x) const
-{
-    for (const Area& area : m_areas) {
-        if (x >= area.topLeft.x && x <= area.bottomRight.x)
-            return &area;
-    }
-    return nullptr;
-}
-
-bool WaterAreas::isUnderwater(double x, double y) const
-{
-    const Area* area = areaAt(x);
-    return area && y > area->topLeft.y;
-}
-
-double WaterAreas::depthBelowSurface(double x, double y) const
-{
-    const Area* area = areaAt(x);
-    return area ? y - area->topLeft.y : y - 1000.0;
-}

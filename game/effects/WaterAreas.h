@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/LayerDrawState.h"
 #include "pzui/Vector2.h"
 
 #include <memory>
@@ -11,57 +12,72 @@ class DriftParticleEngine;
 class ElementEntity;
 class EntityController;
 class ElementWater;
+class WaterArea;
 class LayerView;
+class Level;
 class Matrix2x3;
-struct LayerDrawState;
 
-// The water areas of one level, one per water element of its files; the level owns it. Each area
-// borrows four particle engines from the shared pools while its sub-level is current and gives
-// them back when the game moves on. So far an area keeps its rectangle and look settings, answers
-// depth questions from its resting surface, borrows only its drift engine, and draws nothing.
+// The water areas of one level, one per water element of its files, in load order; the level owns
+// it. It answers what entities, controllers and effects ask about the water at a point: when
+// several areas hold the point, the one with the highest resting surface wins. Each area borrows
+// four particle engines from the shared pools while its sub-level is current.
 class WaterAreas {
 public:
-    WaterAreas() = default;
+    WaterAreas();
     // Gives the engines back.
     virtual ~WaterAreas();
 
     // Every area takes its pooled engines; the game window calls it for the current sub-level.
     virtual void acquireEngines();
-    // Every area gives its pooled engines back.
+    // Every area gives its pooled engines back; an area may take them again later.
     virtual void releaseEngines();
 
-    // Copies what the area needs from the element: its absolute corners (the first one's y is
-    // the resting surface) and its look settings. Keeps no reference to the element.
-    void addWaterArea(const std::shared_ptr<ElementWater>& water);
+    // Builds an area from the element: its absolute corners (the first one's y is the resting
+    // surface) and its look settings. Keeps no reference to the element. With a level and two
+    // views the wave strip spans the level's edges.
+    void addWaterArea(const std::shared_ptr<ElementWater>& water, const Level* level = nullptr);
     void clear();
     int getAreaCount() const { return static_cast<int>(m_areas.size()); }
+    // Null outside 0..count-1.
+    WaterArea* getArea(int index) const;
+    // The area holding the point whose surface is highest, the first one on a tie; -1 for none.
+    int findAreaIndex(double x, double y) const;
 
-    // The water passes of the level draw.
-    virtual void drawBackdrop(LayerView& view, double layerScale, const LayerDrawState& drawState);
-    virtual void drawWaterBody(LayerView& view, double layerScale, const LayerDrawState& drawState);
-    virtual void drawSurfaceBack(LayerView& view, double layerScale, const LayerDrawState& drawState);
-    virtual void drawParticles(LayerView& view, double layerScale);
-    virtual void drawSurfaceFront(LayerView& view, double layerScale);
-    // The surface offset of the first area with a visible surface; 0 when none.
+    // One update: every area's waves and engines, the blood drops that left an area handed to
+    // the area they are over, then the wave strips follow x (the camera's, or the mean of two).
+    void update(const Matrix2x3& viewTransform, double x);
+    // Level or sub-level start: the wave strips centred on the view.
+    void updateSurfaceView(const Matrix2x3& viewTransform);
+    // updateSurfaceView, then 20 updates with the same view and x, so waves and effects do not
+    // start flat.
+    void warmUp(const Matrix2x3& viewTransform, double x);
+
+    // The water passes of the level draw; alpha is the view's opacity.
+    virtual void drawBackdrop(LayerView& view, double alpha, const LayerDrawState& drawState);
+    virtual void drawWaterBody(LayerView& view, double alpha, const LayerDrawState& drawState);
+    virtual void drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& drawState);
+    virtual void drawParticles(LayerView& view, double alpha);
+    virtual void drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState = initDrawRecord());
+    // The drawn surface line of the first area with a perspective surface; 0 when none.
     virtual double getSurfaceViewY(const Matrix2x3& viewTransform, const LayerDrawState& drawState) const;
 
-    // Below the resting surface of the area found at x.
+    // depthBelowSurface above 0; with no area holding the point, exactly when y > 1000.
     bool isUnderwater(double x, double y) const;
-    // y minus the resting surface of the area found at x, positive below it; y - 1000 without one.
+    // y minus the resting surface of the area found, positive below it; y - 1000 without one.
     double depthBelowSurface(double x, double y) const;
-    // The same against the wave height at x; the surface does not move yet, so it is the resting one.
-    double depthBelowWave(double x, double y) const { return depthBelowSurface(x, y); }
+    // The same against the wave point under x; y - 1000 without an area.
+    double depthBelowWave(double x, double y) const;
 
     // The splash an entity makes entering (strength above 0) or leaving (below 0) the water, and
-    // the spray it throws moving along the surface. Nothing is shown yet.
+    // the foam it leaves moving just under the surface; nothing outside every area.
     virtual void createSplash(double x, double y, double strength, double vx, double vy, ElementEntity& entity);
     virtual void emitWake(ElementEntity& entity);
-    // The bubble and blood engines of the area at the point; null while the areas hold no engines.
+    // The engines of the area found at the point; null without one or while it holds none.
     virtual AirBubbleEngine* getAirBubbleEngineAt(double x, double y) const;
     virtual AirBloodEngine* getAirBloodEngineAt(double x, double y) const;
-    // The foam engine (a drift engine) of the area found at the point's x; null without one or
-    // while the area holds none.
-    DriftParticleEngine* getFoamEngineAt(const Vector2& point) const;
+    DriftParticleEngine* getDriftEngineAt(double x, double y) const;
+    // The drift engine under the name the controllers' spray uses.
+    DriftParticleEngine* getFoamEngineAt(const Vector2& point) const { return getDriftEngineAt(point.x, point.y); }
 
     // Whether a water surface lies on the look-ahead of the controller's entity: two rays from its
     // sides along its heading, reaching factor x the mean of its speed and its top speed beyond
@@ -74,28 +90,8 @@ public:
     WaterAreas& operator=(const WaterAreas&) = delete;
 
 private:
-    struct Area {
-        Vector2 topLeft;
-        Vector2 bottomRight;
-        bool showBackdrop = false;
-        bool backdropOption = false;
-        double backdropOffset = 0.0;
-        double backdropHeight = 0.0;
-        bool showGradient = false;
-        double gradientDepth = 0.0;
-        bool showSurface = false;
-        bool surfaceTracking = false;
-        bool surfaceOption = false;
-        double waveSpeed = 0.0;
-        double particleScale = 0.0;
-        bool lightRaysA = false;
-        bool lightRaysB = false;
-        int climate = 0;
-        bool moteLayers[3] = {false, false, false};
-        DriftParticleEngine* driftEngine = nullptr;
-    };
+    const WaterArea* areaAt(double x, double y) const;
+    void handOverLeftBlood();
 
-    const Area* areaAt(double x) const;
-
-    std::vector<Area> m_areas;
+    std::vector<std::unique_ptr<WaterArea>> m_areas;
 };

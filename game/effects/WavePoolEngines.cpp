@@ -1,7 +1,10 @@
 #include "game/effects/WavePoolEngines.h"
 
+#include "game/effects/AirBloodEngine.h"
 #include "game/effects/AirBubbleEngine.h"
 #include "game/effects/DriftParticleEngine.h"
+#include "game/effects/FoamEngine.h"
+#include "game/effects/WaterArea.h"
 
 WavePoolEngines* WavePoolEngines::s_instance = nullptr;
 
@@ -62,14 +65,48 @@ DriftParticleEngine* WavePoolEngines::acquireDriftEngine(WaterArea* area)
     return engine;
 }
 
-AirBubbleEngine* WavePoolEngines::acquireAirBubbleEngine(WaterArea*)
+FoamEngine* WavePoolEngines::acquireFoamEngine(WaterArea* area)
+{
+    FoamEngine* engine = m_foam.reuse();
+    if (engine)
+        engine->recycleAll();
+    else
+        engine = m_foam.lend(std::make_unique<FoamEngine>(kFoamParticleCount));
+    engine->setOwner(area);
+    return engine;
+}
+
+AirBloodEngine* WavePoolEngines::acquireAirBloodEngine(WaterArea* area)
+{
+    AirBloodEngine* engine = m_airBlood.reuse();
+    if (engine)
+        engine->recycleAll();
+    else
+        engine = m_airBlood.lend(
+            std::make_unique<AirBloodEngine>(kAirBloodParticleCount, area ? area->getRestSurfaceY() : 0.0));
+    engine->setOwner(area);
+    return engine;
+}
+
+AirBubbleEngine* WavePoolEngines::acquireAirBubbleEngine(WaterArea* area)
 {
     AirBubbleEngine* engine = m_airBubble.reuse();
     if (engine)
         engine->clear();
     else
         engine = m_airBubble.lend(std::make_unique<AirBubbleEngine>(kAirBubbleParticleCount));
+    engine->setOwner(area);
     return engine;
+}
+
+void WavePoolEngines::releaseFoamEngine(FoamEngine* engine)
+{
+    m_foam.release(engine);
+}
+
+void WavePoolEngines::releaseAirBloodEngine(AirBloodEngine* engine)
+{
+    m_airBlood.release(engine);
 }
 
 void WavePoolEngines::releaseDriftEngine(DriftParticleEngine* engine)

@@ -3,15 +3,19 @@
 #include <memory>
 #include <vector>
 
+class AirBloodEngine;
 class AirBubbleEngine;
 class DriftParticleEngine;
+class FoamEngine;
 class WaterArea;
 
 // The pools of water particle engines that the water areas of the running level borrow, so that a
 // level start makes no engines once enough have been made. Created on first use, deleted at
-// shutdown with every engine it made. Pooled so far: drift and air-bubble engines. Main thread only.
+// shutdown with every engine it made. Main thread only.
 class WavePoolEngines {
 public:
+    static constexpr int kFoamParticleCount = 2000;
+    static constexpr int kAirBloodParticleCount = 500;
     static constexpr int kAirBubbleParticleCount = 1000;
 
     static WavePoolEngines* getInstance();
@@ -21,12 +25,20 @@ public:
 
     // The first free engine, emptied of active particles, else a new one; either way lent to the
     // area (which may be null) until released.
-    DriftParticleEngine* acquireDriftEngine(WaterArea* area = nullptr);
+    FoamEngine* acquireFoamEngine(WaterArea* area = nullptr);
+    AirBloodEngine* acquireAirBloodEngine(WaterArea* area = nullptr);
     AirBubbleEngine* acquireAirBubbleEngine(WaterArea* area = nullptr);
+    DriftParticleEngine* acquireDriftEngine(WaterArea* area = nullptr);
     // Back to the free engines; an engine that is not lent (null included) changes nothing.
-    void releaseDriftEngine(DriftParticleEngine* engine);
+    void releaseFoamEngine(FoamEngine* engine);
+    void releaseAirBloodEngine(AirBloodEngine* engine);
     void releaseAirBubbleEngine(AirBubbleEngine* engine);
+    void releaseDriftEngine(DriftParticleEngine* engine);
 
+    int getFreeFoamEngineCount() const { return m_foam.freeCount(); }
+    int getLentFoamEngineCount() const { return m_foam.lentCount(); }
+    int getFreeAirBloodEngineCount() const { return m_airBlood.freeCount(); }
+    int getLentAirBloodEngineCount() const { return m_airBlood.lentCount(); }
     int getFreeDriftEngineCount() const { return m_drift.freeCount(); }
     int getLentDriftEngineCount() const { return m_drift.lentCount(); }
     int getFreeAirBubbleEngineCount() const { return m_airBubble.freeCount(); }
@@ -55,6 +67,8 @@ private:
 
     static WavePoolEngines* s_instance;
 
-    Pool<DriftParticleEngine> m_drift;
+    Pool<FoamEngine> m_foam;
+    Pool<AirBloodEngine> m_airBlood;
     Pool<AirBubbleEngine> m_airBubble;
+    Pool<DriftParticleEngine> m_drift;
 };

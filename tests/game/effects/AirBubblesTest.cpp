@@ -1,5 +1,6 @@
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/AirBubbleEngine.h"
+#include "game/effects/WaterArea.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/world/ElementWater.h"
@@ -130,6 +131,10 @@ protected:
         pool->setCorner1(Vector2(-500.0, -300.0));
         pool->setCorner2(Vector2(500.0, 300.0));
         m_water.addWaterArea(pool);
+        m_area = m_water.getArea(0);
+        // A still surface, so that bursts happen at y 0.
+        for (int k = 0; k < m_area->getPointCount(); ++k)
+            m_area->getPoint(k).height = 0.0f;
     }
 
     AirBubbleParticle* release(AirBubbleEngine& engine, double y, double lifetime)
@@ -145,12 +150,13 @@ protected:
     }
 
     WaterAreas m_water;
+    WaterArea* m_area = nullptr;
 };
 
 TEST_F(AirBubbleEngineTest, ABubbleReachingTheSurfaceBurstsInTwoPicturesThenFrees)
 {
     AirBubbleEngine engine(4);
-    engine.setOwner(&m_water);
+    engine.setOwner(m_area);
     AirBubbleParticle* bubble = release(engine, 30.0, 10.0);
     ASSERT_NE(bubble, nullptr);
 
@@ -178,7 +184,7 @@ TEST_F(AirBubbleEngineTest, ABubbleReachingTheSurfaceBurstsInTwoPicturesThenFree
 TEST_F(AirBubbleEngineTest, ABubbleThatNeverReachesTheSurfaceFadesOverTheSecondHalfOfItsLife)
 {
     AirBubbleEngine engine(4);
-    engine.setOwner(&m_water);
+    engine.setOwner(m_area);
     AirBubbleParticle* bubble = release(engine, 100000.0, 1.0);
     ASSERT_NE(bubble, nullptr);
     const double startY = bubble->position.y;
@@ -206,7 +212,7 @@ TEST_F(AirBubbleEngineTest, ABubbleThatNeverReachesTheSurfaceFadesOverTheSecondH
 TEST_F(AirBubbleEngineTest, AFullEngineRefusesNewBubblesUntilOneIsFree)
 {
     AirBubbleEngine engine(2);
-    engine.setOwner(&m_water);
+    engine.setOwner(m_area);
     ASSERT_NE(release(engine, 100000.0, 0.015), nullptr);
     ASSERT_NE(release(engine, 100000.0, 10.0), nullptr);
     EXPECT_EQ(engine.spawn(), nullptr);
