@@ -146,7 +146,7 @@ TEST_F(MoteLayerTest, CountsAreFixedAtConstructionByRegionAndDetail)
         {"kind 0, detail off", 0, 1500, 1500, false, 34, 2.25f},
         {"kind 0, one row of 10", 0, 1500, 150, true, 10, 1.5f},
         {"ten become four", 0, 1500, 150, false, 4, 2.25f},
-        {"kind 1, part cells round up", 1, 500, 300, true, 4, 2.0f},
+        {"kind 1, partial cells round up", 1, 500, 300, true, 4, 2.0f},
         {"kind 2, smaller than a cell", 2, 50, 50, true, 1, 4.0f},
         {"kind 2, smaller than a cell, detail off", 2, 50, 50, false, 1, 6.0f},
         {"an empty area", 1, 0, 500, true, 0, 2.0f},
