@@ -33,6 +33,9 @@ WaterTextures::WaterTextures()
         ImageMap* map = new ImageMap(kPictureNames[i]);
         // The cell must follow the load: before it the map does not know the picture's size.
         map->load();
+        // The surface bands repeat the tiles across and down; "white" is never repeated.
+        if (static_cast<int>(i) < kClimateCount)
+            map->enableWrap();
         map->addFullImageCell();
         map->setCurrentCell(0);
         m_maps[i] = map;

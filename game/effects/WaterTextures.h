@@ -19,8 +19,8 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
-    // The tile of climate 0 (tropical), 1 (temperate) or 2 (arctic); null for any other climate.
-    // Owned here: valid until deleteInstance.
+    // The tile of climate 0 (tropical), 1 (temperate) or 2 (arctic), set to repeat beyond its
+    // edges; null for any other climate. Owned here: valid until deleteInstance.
     ImageMap* getTileImage(int climate) const;
     ImageMap* getWhiteImage() const { return m_maps[kWhiteIndex]; }
 

@@ -73,6 +73,35 @@ TEST_F(WaterTexturesTest, EachClimateGetsItsOwnTileAndEveryMapIsLoadedWithOneWho
     EXPECT_EQ(pixel(30, 20), kBlack);
 }
 
+TEST_F(WaterTexturesTest, TheTilesRepeatBeyondTheirEdgesAndWhiteDoesNot)
+{
+    for (const char* name : {"tilewatertrop", "tilewatertemp", "tilewaterarct", "white"}) {
+        Picture picture(8, 8);
+        picture.fill(0, 0, 4, 8, kGreen);
+        picture.fill(4, 0, 8, 8, kBlue);
+        picture.writePng(m_graphics.file(std::string(name) + ".png"));
+    }
+    WaterTextures* textures = WaterTextures::getInstance();
+    struct Case {
+        ImageMap* map;
+        bool repeats;
+    };
+    const Case cases[] = {{textures->getTileImage(0), true}, {textures->getTileImage(2), true},
+                          {textures->getWhiteImage(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map->getName());
+        m_screen.clear(0, 0, 0);
+        c.map->getPicture()->setTextureQuality(false);
+        // Twice the picture's width across a quad 32 pixels wide: two greens and two blues when it
+        // repeats, one green and three blues of its clamped edge when not.
+        c.map->drawCellMatrixF(0, 0, 16, 8, 1, 0, 0, 0, 1, 0, 10, 10, 42, 10, 42, 26, 10, 26, 1, 1, 1, 1);
+        EXPECT_EQ(pixel(14, 18), kGreen);
+        EXPECT_EQ(pixel(22, 18), kBlue);
+        EXPECT_EQ(pixel(30, 18), c.repeats ? kGreen : kBlue);
+        EXPECT_EQ(pixel(38, 18), kBlue);
+    }
+}
+
 TEST_F(WaterTexturesTest, AMissingPictureLeavesOnlyItsOwnMapUnloadedAndDeletingAllowsAFreshStart)
 {
     writePicture("tilewatertrop", 8, 8, kGreen);
