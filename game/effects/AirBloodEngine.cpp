@@ -274,6 +274,8 @@ void AirBloodEngine::draw(const Matrix2x3& viewTransform, double alpha) const
         map->setColour(drop.colour[0], drop.colour[1], drop.colour[2], drop.colour[3]);
         map->drawCellCentred(static_cast<float>(at.x), static_cast<float>(at.y), drop.angle, static_cast<float>(zoom),
                              static_cast<float>(drop.edgeFade * drop.fade * alpha), false, false);
+        // The sheet is shared with every other particle picture: leave it untinted.
+        map->resetColour();
     }
 }
 

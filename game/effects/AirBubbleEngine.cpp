@@ -148,6 +148,8 @@ void AirBubbleEngine::draw(const Matrix2x3& viewTransform, double alpha) const
         map->setColour(bubble.colour[0], bubble.colour[1], bubble.colour[2], bubble.colour[3]);
         map->drawCellCentred(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(bubble.spin),
                              static_cast<float>(zoom), static_cast<float>(alpha * bubble.opacity), false, false);
+        // The sheet is shared with every other particle picture: leave it untinted.
+        map->resetColour();
     }
 }
 

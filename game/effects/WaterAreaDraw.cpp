@@ -115,11 +115,14 @@ WaterVertex vertex(double x, double y, double u, double v, float r, float g, flo
     return out;
 }
 
+// The plain white picture, asked for beside the climates' tiles 0 to 2.
+const int kWhitePicture = -1;
+
+// Climates 0 to 2 give their tile, kWhitePicture the plain white picture.
 KGraphic* pictureOf(int index)
 {
-    if (!WaterTextures::hasInstance())
-        return nullptr;
-    ImageMap* map = WaterTextures::getInstance()->getMap(index);
+    WaterTextures* textures = WaterTextures::getInstance();
+    ImageMap* map = index == kWhitePicture ? textures->getWhiteImage() : textures->getTileImage(index);
     return map ? map->getPicture() : nullptr;
 }
 
@@ -360,7 +363,7 @@ void WaterArea::drawFoamLine(const LayerView& view, double alpha, bool flat, con
 
 void WaterArea::drawSurfaceOverlay(const LayerView& view, double alpha, const LayerDrawState& transition)
 {
-    KGraphic* white = m_texturesSet ? m_white : pictureOf(WaterTextures::kWhite);
+    KGraphic* white = m_texturesSet ? m_white : pictureOf(kWhitePicture);
     if (!white)
         return;
     buildSurfaceOverlay(view, alpha, transition, m_scratch, m_scratchClosing);
@@ -464,7 +467,7 @@ void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawStat
         fillBand(width, height, y0 + g / 2.0 + m, y0 + g + m, packed(colours.middle, alpha), deep);
         fillBand(width, height, y0 + g + m, height, deep, deep);
     }
-    KGraphic* white = m_texturesSet ? m_white : pictureOf(WaterTextures::kWhite);
+    KGraphic* white = m_texturesSet ? m_white : pictureOf(kWhitePicture);
     if (!below || !white)
         return;
     // Seen from below, the underside of the surface.

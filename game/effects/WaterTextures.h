@@ -1,34 +1,39 @@
 #pragma once
 
+#include <array>
+
 class ImageMap;
 
 // The pictures the water surfaces tile, one per climate, and the plain "white" picture of coloured
 // strips. Created on first use; the GUI manager's destructor deletes it before the engine window
-// goes. Main thread only.
+// goes. The pictures stay loaded for its whole life, outside the maps that load by need. Main
+// thread only.
 class WaterTextures {
 public:
+    static constexpr int kClimateCount = 3;
+
+    // Made and loaded on the first call; a picture that cannot be loaded leaves its map unloaded
+    // (one log line) and the others usable.
     static WaterTextures* getInstance();
     // Frees the textures; nothing happens when none exist.
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
-    // The maps by index: the tile pictures of climates 0 to 2, then "white".
-    static constexpr int kTropical = 0;
-    static constexpr int kTemperate = 1;
-    static constexpr int kArctic = 2;
-    static constexpr int kWhite = 3;
-    static constexpr int kMapCount = 4;
-    // Null outside 0..3 and while the map is not loaded.
-    ImageMap* getMap(int index) const { return index >= 0 && index < kMapCount ? m_maps[index] : nullptr; }
+    // The tile of climate 0 (tropical), 1 (temperate) or 2 (arctic), set to repeat beyond its
+    // edges; null for any other climate. Owned here: valid until deleteInstance.
+    ImageMap* getTileImage(int climate) const;
+    ImageMap* getWhiteImage() const { return m_maps[kWhiteIndex]; }
 
     WaterTextures(const WaterTextures&) = delete;
     WaterTextures& operator=(const WaterTextures&) = delete;
 
 private:
-    WaterTextures() = default;
-    ~WaterTextures() = default;
+    static constexpr int kWhiteIndex = kClimateCount;
+
+    WaterTextures();
+    ~WaterTextures();
+
+    std::array<ImageMap*, kClimateCount + 1> m_maps{};
 
     static WaterTextures* s_instance;
-
-    ImageMap* m_maps[kMapCount] = {};
 };

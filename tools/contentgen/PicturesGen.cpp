@@ -2,6 +2,7 @@
 #include "tools/contentgen/Creatures.h"
 #include "tools/contentgen/Rig.h"
 #include "tools/contentgen/Sheets.h"
+#include "tools/contentgen/WaterArt.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +62,16 @@ bool generatePictures(Output& output)
     drawEffectCells(effects.cells);
     sheets.push_back(std::move(effects));
 
-    return writeSheets(output, sheets) &&
+    // Small, and drawn by the menus as well as in every level: kept loaded.
+    Sheet particles;
+    particles.name = "particles";
+    particles.alwaysNeeded = true;
+    particles.width = 512;
+    drawParticleCells(particles.cells);
+    drawWaterCells(particles.cells);
+    sheets.push_back(std::move(particles));
+
+    return writeSheets(output, sheets) && writeWaterPictures(output) &&
            output.writeFile(std::string(Output::kEditable) + "skeletons.bin",
                             skeletonFileBytes(skeletons)) &&
            output.writeFile(std::string(Output::kEditable) + "animationdefs.xml", animationDefsText());
