@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/ads/SplashAds.h"
@@ -17,10 +18,25 @@
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
+#include "pzui/StringTable.h"
+#include "tests/support/TempDir.h"
 #include "pzui/Window.h"
 #include "tests/pzui/GuiFixture.h"
 
 namespace screentest {
+
+// Loads the texts into the string table, as the language file would (a TrueType font rasterises
+// only the characters the table holds, so this goes before the fonts are made).
+inline void loadStrings(const std::vector<std::pair<std::string, std::string>>& texts)
+{
+    std::string xml = "<Workbook><Worksheet><Table>";
+    for (const auto& text : texts)
+        xml += "<Row><Cell><Data>" + text.first + "</Data></Cell><Cell><Data>" + text.second + "</Data></Cell></Row>";
+    xml += "</Table></Worksheet></Workbook>";
+    testsupport::TempDir folder;
+    folder.writeFile("strings.xml", xml);
+    ASSERT_TRUE(StringTable::getInstance()->loadFile(folder.file("strings.xml")));
+}
 
 // A GUI manager without a screen, the settings of a chosen screen size, a clock that moves 16 ms
 // per update, and the engine log captured. Screens added through addScreen start hidden as start-up
