@@ -8,3 +8,7 @@ ChangePlayerWindow::ChangePlayerWindow() : PZUI::FancyWindow(PZUI::FancyWindow::
 }
 
 ChangePlayerWindow::~ChangePlayerWindow() = default;
+
+void ChangePlayerWindow::refreshList() {}
+
+void ChangePlayerWindow::selectActiveProfile() {}

@@ -8,4 +8,9 @@ class ChangePlayerWindow : public PZUI::FancyWindow {
 public:
     ChangePlayerWindow();
     ~ChangePlayerWindow() override;
+
+    // Fills the list with the profile names.
+    void refreshList();
+    // Selects the active profile's row.
+    void selectActiveProfile();
 };

@@ -21,6 +21,8 @@ SplashAdWindow::SplashAdWindow()
 
 SplashAdWindow::~SplashAdWindow() = default;
 
+bool SplashAdWindow::prepare() { return false; }
+
 void SplashAdWindow::logPendingUrl()
 {
     if (!pendingWebAddress.isSet)

@@ -10,6 +10,9 @@ public:
     SplashAdWindow();
     ~SplashAdWindow() override;
 
+    // Takes the feed's advertisement: false (nothing to show) without a usable picture.
+    bool prepare();
+
     // Writes "URL: " + the queued address to the debug log; nothing when none is queued. Shutdown
     // calls it while the log is still open, so the run's trace keeps the line.
     static void logPendingUrl();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdint>
 
 #include <fstream>
 #include <memory>
@@ -36,6 +39,30 @@ inline void loadStrings(const std::vector<std::pair<std::string, std::string>>& 
     testsupport::TempDir folder;
     folder.writeFile("strings.xml", xml);
     ASSERT_TRUE(StringTable::getInstance()->loadFile(folder.file("strings.xml")));
+}
+
+// A picture of one colour (0xAARRGGBB) with a strip of another colour down its left `stripWidth`
+// columns, written as `name`.png with the chunk list `name`.xml that the game reads pictures by.
+inline void writePicture(const testsupport::TempDir& folder, const std::string& name, int width, int height,
+                         uint32_t argb, int stripWidth = 0, uint32_t stripArgb = 0)
+{
+    std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = x < stripWidth ? stripArgb : argb;
+            unsigned char* p = &bytes[(static_cast<size_t>(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(colour >> 16);
+            p[1] = static_cast<unsigned char>(colour >> 8);
+            p[2] = static_cast<unsigned char>(colour);
+            p[3] = static_cast<unsigned char>(colour >> 24);
+        }
+    }
+    ASSERT_NE(0, stbi_write_png(folder.file(name + ".png").c_str(), width, height, 4, bytes.data(), width * 4));
+    const std::string w = std::to_string(width);
+    const std::string h = std::to_string(height);
+    folder.writeFile(name + ".xml", "<picture width=\"" + w + "\" height=\"" + h + "\"><file name=\"" + name +
+                                        "\"><chunk srcX1=\"0\" srcY1=\"0\" srcX2=\"" + w + "\" srcY2=\"" + h +
+                                        "\" dstX=\"0\" dstY=\"0\"/></file></picture>");
 }
 
 // A GUI manager without a screen, the settings of a chosen screen size, a clock that moves 16 ms
@@ -122,6 +149,9 @@ protected:
         }
         return false;
     }
+
+    // Removes and deletes the screens now, for tests whose pictures must go before their window.
+    void removeScreens() { deleteScreens(); }
 
     std::vector<std::string> m_log;
 
