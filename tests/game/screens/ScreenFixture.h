@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -139,6 +140,12 @@ protected:
             ++updates;
         }
         return updates;
+    }
+
+    static std::string readOptionsFile()
+    {
+        std::ifstream in(Paths::getInstance()->getUserFolder() + "options.xml");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     bool logged(const std::string& text) const
