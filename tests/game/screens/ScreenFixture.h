@@ -96,12 +96,13 @@ protected:
         SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 
-    // The settings of a screen of that size (windowed), then the manager that reads them.
-    void useScreen(int width, int height)
+    // The settings of a screen of that size (windowed) and of that many earlier runs, then the
+    // manager that reads them.
+    void useScreen(int width, int height, int previousRuns = 0)
     {
         std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
             << "<options><display width=\"" << width << "\" height=\"" << height
-            << "\" depth=\"32\" windowed=\"true\"/></options>";
+            << "\" depth=\"32\" windowed=\"true\" numruns=\"" << previousRuns << "\"/></options>";
         Options* options = Options::getInstance();
         ASSERT_EQ(options->getScreenWidth(), width);
         ASSERT_EQ(options->getScreenHeight(), height);
