@@ -39,6 +39,11 @@ protected:
     void start(int width = 800, int height = 600)
     {
         useScreen(width, height);
+        addAndShow();
+    }
+
+    void addAndShow()
+    {
         m_logos = addScreen(new LogoScreens(m_graphics.path() + "/"));
         m_menu = addScreen(new MainMenu(m_graphics.path() + "/"));
         m_logos->setTransition(makeShow());
@@ -145,6 +150,26 @@ TEST_F(LogoScreensTest, AReleasedKeySkipsAndAPressedOneDoesNot)
     step();
     EXPECT_EQ(m_logos->getCurrentIndex(), 1);
     EXPECT_TRUE(m_logos->getCurrentSlide()->hasPicture());
+}
+
+TEST_F(LogoScreensTest, AControllersAButtonSkips)
+{
+    writeMakerLogo();
+    writeDistributorLogo(1);
+    useScreen(800, 600);
+    testsupport::HeadlessWindow screen(320, 240);
+    ASSERT_TRUE(screen.isOpen());
+    screentest::VirtualPad pad;
+    ASSERT_TRUE(pad.isAttached());
+    addAndShow();
+    step(20);
+    pad.setButton(0, true);
+    step();
+    EXPECT_EQ(m_logos->getCurrentIndex(), 1);
+    step(5);
+    EXPECT_EQ(m_logos->getCurrentIndex(), 1) << "a held button skips once";
+    pad.setButton(0, false);
+    removeScreens();
 }
 
 TEST_F(LogoScreensTest, ASkipDuringTheHandOverStartsNoSecondOne)

@@ -168,6 +168,24 @@ TEST_F(MainMenuTest, ExitOpensTheConfirmationOverTheMenu)
     EXPECT_TRUE(m_menu->isVisible()) << "the menu stays beneath the dimmed dialog";
 }
 
+TEST_F(MainMenuTest, AControllersAButtonStartsOnePlayer)
+{
+    useScreen(1366, 768);
+    testsupport::HeadlessWindow screen(320, 240);
+    ASSERT_TRUE(screen.isOpen());
+    screentest::VirtualPad pad;
+    ASSERT_TRUE(pad.isAttached());
+    addMenuScreens();
+    Options::getInstance()->setNumPlayers(2);
+    pad.setButton(0, true);
+    step();
+    EXPECT_TRUE(m_levelSelect->isFocusLocked());
+    EXPECT_EQ(m_levelSelect->getPlayers(), 1);
+    EXPECT_EQ(Options::getInstance()->getNumPlayers(), 1);
+    pad.setButton(0, false);
+    removeScreens();
+}
+
 TEST_F(MainMenuTest, MissingPicturesAndTextsAreLoggedAndDrawNothing)
 {
     showMenu();

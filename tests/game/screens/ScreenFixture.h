@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "KInput.h"
 #include "game/app/ads/SplashAds.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
@@ -65,6 +66,41 @@ inline void writePicture(const testsupport::TempDir& folder, const std::string& 
                                         "\"><chunk srcX1=\"0\" srcY1=\"0\" srcX2=\"" + w + "\" srcY2=\"" + h +
                                         "\" dstX=\"0\" dstY=\"0\"/></file></picture>");
 }
+
+// A game controller of SDL's virtual kind in the first slot; needs an open (headless) window.
+class VirtualPad {
+public:
+    VirtualPad()
+    {
+        // The headless window never has the keyboard focus, and SDL ignores controllers of unfocused apps.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        KInput::rescanJoysticks();
+        m_joystick = m_device >= 0 ? SDL_JoystickOpen(m_device) : nullptr;
+    }
+    ~VirtualPad()
+    {
+        if (m_joystick)
+            SDL_JoystickClose(m_joystick);
+        if (m_device >= 0)
+            SDL_JoystickDetachVirtual(m_device);
+        KInput::rescanJoysticks();
+    }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool isAttached() const { return m_joystick != nullptr; }
+    // Button 0 is A.
+    void setButton(int button, bool down)
+    {
+        SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0);
+        SDL_GameControllerUpdate();
+    }
+
+private:
+    int m_device = -1;
+    SDL_Joystick* m_joystick = nullptr;
+};
 
 // A GUI manager without a screen, the settings of a chosen screen size, a clock that moves 16 ms
 // per update, and the engine log captured. Screens added through addScreen start hidden as start-up
