@@ -1,7 +1,6 @@
 #include "game/screens/FramedDialog.h"
 
 #include "game/screens/ScreenFramework.h"
-#include "pzui/Manager.h"
 #include "pzui/TextBox.h"
 #include "pzui/TextButton.h"
 
@@ -45,8 +44,9 @@ void FramedDialog::draw()
 void FramedDialog::update()
 {
     if (m_look.clearsBlack)
-        Manager::getInstance()->resetClearColour();
-    PZUI::FancyWindow::update();
+        updateWithBlackClear(*this);
+    else
+        PZUI::FancyWindow::update();
 }
 
 void FramedDialog::transitionFinished(bool endsVisible)

@@ -91,6 +91,18 @@ void fillOpaqueBackdrop(const PZUI::Window& dialog) { fillScreen(dialog.getEffec
 
 void fillDimmedBackdrop(const PZUI::Window& dialog) { fillScreen(kDimmedAlpha * dialog.getEffectiveAlpha()); }
 
+void updateWithBlackClear(PZUI::Window& window)
+{
+    Manager::getInstance()->resetClearColour();
+    window.PZUI::Window::update();
+}
+
+void hideErrorOnTextChange(const PZUI::Window* sender, const PZUI::Window* textInput, PZUI::Window* errorLabel)
+{
+    if (sender && sender == textInput && errorLabel)
+        errorLabel->setVisible(false);
+}
+
 void coverOptionsWhenShown(bool endsVisible)
 {
     if (!endsVisible)

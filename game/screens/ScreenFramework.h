@@ -36,6 +36,12 @@ bool dialogHitTestRelative(const PZUI::Window& dialog, double fractionX, double 
 void fillOpaqueBackdrop(const PZUI::Window& dialog);
 void fillDimmedBackdrop(const PZUI::Window& dialog);
 
+// The next frame is cleared in black, then the window's own step (PZUI::Window::update).
+void updateWithBlackClear(PZUI::Window& window);
+
+// Typing into a dialog's text input hides its error label; other senders change nothing.
+void hideErrorOnTextChange(const PZUI::Window* sender, const PZUI::Window* textInput, PZUI::Window* errorLabel);
+
 // When a dialog has finished opening over the options menu, the menu stops drawing itself.
 void coverOptionsWhenShown(bool endsVisible);
 
