@@ -192,6 +192,8 @@ TEST_F(MainMenuTest, MissingPicturesAndTextsAreLoggedAndDrawNothing)
     EXPECT_TRUE(logged("Main menu: no picture 'playbutton'"));
     EXPECT_TRUE(logged("Main menu: no background picture 'main_page_wide'"));
     EXPECT_EQ(m_menu->getPlayButton()->getCaption(), "");
+    m_menu->buttonClicked(m_menu->getMoreGamesButton());
+    EXPECT_TRUE(logged("No more-games page is configured")) << "the address is a setting, empty by default";
     Languages::getInstance()->setLanguage(1);
     step();
     m_menu->draw();
