@@ -27,10 +27,10 @@
 
 namespace {
 
-// The design frame is 1024 pixels wide; the background picture 1366, with the frame in its middle.
+// The layout frame is 1024 pixels wide; the background picture 1366, with the frame in its middle.
 const double kSmallScale = 800.0 / 1024.0;
 const int kBackgroundWidth = 1366;
-const int kDesignInset = (1366 - 1024) / 2;
+const int kLayoutInset = (1366 - 1024) / 2;
 const int kSmallBackgroundWidth = 1067;
 const double kHandOverSeconds = 0.25;
 const double kExitDialogSeconds = 0.3;
@@ -55,9 +55,9 @@ const DeveloperButtonRow kDeveloperButtons[MainMenu::kDeveloperButtonCount] = {
 
 bool isSmallScreen() { return Options::getInstance()->isSmallScreen(); }
 
-int designShift()
+int layoutShift()
 {
-    return kDesignInset - (kBackgroundWidth - Options::getInstance()->getMenuLayoutWidth()) / 2;
+    return kLayoutInset - (kBackgroundWidth - Options::getInstance()->getMenuLayoutWidth()) / 2;
 }
 
 int scaled(int value) { return roundToInt(value * kSmallScale); }
@@ -172,7 +172,7 @@ MainMenu::~MainMenu() = default;
 
 std::unique_ptr<PZUI::GraphicButton> MainMenu::makeImageButton(const std::string& cell, const std::string& captionKey,
                                                                const std::string& tooltipKey, int verticalAnchor,
-                                                               int designX, int designY)
+                                                               int layoutX, int layoutY)
 {
     if (!ImageMaps::getInstance()->hasCell(cell))
         KEngine::logMessage("%s", ("Main menu: no picture '" + cell + "'").c_str());
@@ -186,7 +186,7 @@ std::unique_ptr<PZUI::GraphicButton> MainMenu::makeImageButton(const std::string
     button->setMargins(0, 0);
     button->setAnchors(kAnchorLeft, verticalAnchor);
     addChild(button.get());
-    placeWidget(*button, designX, designY);
+    placeWidget(*button, layoutX, layoutY);
     return button;
 }
 
@@ -198,7 +198,7 @@ void MainMenu::placeWidget(PZUI::Window& widget, int x, int y)
         widget.setMargins(scaled(x), scaled(y));
         return;
     }
-    widget.setMargins(x + designShift(), y);
+    widget.setMargins(x + layoutShift(), y);
 }
 
 void MainMenu::scaleLayoutRect(int& x, int& y, int& width, int& height)
@@ -210,7 +210,7 @@ void MainMenu::scaleLayoutRect(int& x, int& y, int& width, int& height)
         height = scaled(height);
         return;
     }
-    x += designShift();
+    x += layoutShift();
 }
 
 std::string MainMenu::buildVersionText() { return std::string("Version: ") + kVersion + " " + "OpenGL "; }

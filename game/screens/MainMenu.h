@@ -17,7 +17,7 @@ class TextButton;
 } // namespace PZUI
 
 // The title screen with the main menu. Named "mainmenu"; start-up creates it hidden and adds it to
-// the root window. Laid out in the 1024 x 768 design frame of the menus (see placeWidget), on a
+// the root window. Laid out in the 1024 x 768 layout frame of the menus (see placeWidget), on a
 // menu area of Options::getMenuLayoutWidth x Options::getLayoutHeight centred on the screen.
 class MainMenu : public PZUI::Window, public PZUI::Listener {
 public:
@@ -27,10 +27,10 @@ public:
     explicit MainMenu(const std::string& graphicsFolder = std::string());
     ~MainMenu() override;
 
-    // Design position (x, y) to margins: scaled by 800 / 1024 on a small screen (and the widget's
+    // Layout position (x, y) to margins: scaled by 800 / 1024 on a small screen (and the widget's
     // size with it), else shifted into the middle of the 1366-pixel-wide background.
     static void placeWidget(PZUI::Window& widget, int x, int y);
-    // The same mapping for a design rectangle, in place.
+    // The same mapping for a layout rectangle, in place.
     static void scaleLayoutRect(int& x, int& y, int& width, int& height);
     static std::string buildVersionText();
 
@@ -58,7 +58,7 @@ public:
 private:
     std::unique_ptr<PZUI::GraphicButton> makeImageButton(const std::string& cell, const std::string& captionKey,
                                                          const std::string& tooltipKey, int verticalAnchor,
-                                                         int designX, int designY);
+                                                         int layoutX, int layoutY);
     // Fade to black, then the target fades in from black while sliding in. Returns the target,
     // which the caller prepares; null (nothing happens) when it does not exist.
     PZUI::Window* handOverTo(const std::string& name);

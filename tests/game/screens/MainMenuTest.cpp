@@ -66,7 +66,7 @@ struct LayoutCase {
     int welcomeWidth;
 };
 
-TEST_F(MainMenuTest, DesignPositionsFollowTheScreenSize)
+TEST_F(MainMenuTest, LayoutPositionsFollowTheScreenSize)
 {
     const LayoutCase cases[] = {
         {800, 600, 322, 4, 662, false, 0, 0, 270, 498, 270},
