@@ -1,24 +1,24 @@
 #include "game/screens/SwitchToTabletWindow.h"
 
-SwitchToTabletWindow::SwitchToTabletWindow()
-{
-    setName("switchtotabletwindow");
-}
+namespace {
+
+// The guard keeps its own clock in fixed steps, whatever the game's time scale.
+const double kGuardStep = 0.01;
+
+} // namespace
+
+SwitchToTabletWindow::SwitchToTabletWindow() : TabletQuestionDialog("switchtotabletwindow", "usingtabletswitch") {}
 
 SwitchToTabletWindow::~SwitchToTabletWindow() = default;
 
-void SwitchToTabletWindow::choose(bool tablet)
+void SwitchToTabletWindow::onShow()
 {
-    m_choseTablet = tablet;
-    m_choseMouse = !tablet;
+    TabletQuestionDialog::onShow();
+    m_shownTime = 0.0;
 }
 
-void SwitchToTabletWindow::setVisible(bool visible)
+void SwitchToTabletWindow::update()
 {
-    // A fresh offer waits for a fresh answer.
-    if (visible) {
-        m_choseTablet = false;
-        m_choseMouse = false;
-    }
-    PZUI::Window::setVisible(visible);
+    TabletQuestionDialog::update();
+    m_shownTime += kGuardStep;
 }

@@ -1,22 +1,27 @@
 #pragma once
 
-#include "pzui/Window.h"
+#include "game/screens/TabletQuestionDialog.h"
 
-// The offer to switch to touch controls. Named "switchtotabletwindow"; a child of the game window,
-// which owns it. Starts hidden.
-class SwitchToTabletWindow : public PZUI::Window {
+// The offer, during play, to switch the controls to touch. Named "switchtotabletwindow"; the game
+// window owns it as a hidden child, shows it when the pointer moves like a finger, keeps the level
+// paused while it shows and reads the answer every update: "tablet" sets the control method to
+// touch, either answer hides it. A press in its first 0.75 s (meant for the screen behind) does not
+// count.
+class SwitchToTabletWindow : public TabletQuestionDialog {
 public:
+    static constexpr double kGuardSeconds = 0.75;
+
     SwitchToTabletWindow();
     ~SwitchToTabletWindow() override;
 
-    // Which button was chosen since the window was last shown.
-    bool choseTablet() const { return m_choseTablet; }
-    bool choseMouse() const { return m_choseMouse; }
-    // Records the player's answer.
-    void choose(bool tablet);
-    void setVisible(bool visible) override;
+    void onShow() override;
+    void update() override;
+
+    double getShownTime() const { return m_shownTime; }
+
+protected:
+    bool acceptsAnswers() const override { return m_shownTime > kGuardSeconds; }
 
 private:
-    bool m_choseTablet = false;
-    bool m_choseMouse = false;
+    double m_shownTime = 0.0;
 };

@@ -36,7 +36,11 @@ namespace {
 
 KWindow* g_engineWindow = nullptr;
 
-const char* const kMoreGamesAddress = "https://brivogames.invalid/moregames";
+std::string& moreGamesAddress()
+{
+    static std::string address;
+    return address;
+}
 
 // Remap indexes of the frame-rate toggle: "1" while Tab is held.
 const int kTabKeyIndex = 23;
@@ -532,7 +536,18 @@ void Manager::finishStartup()
     m_optionsWindow = m_root->findChild("optionswindow");
 }
 
-void Manager::openMoreGamesPage() { KMiscTools::launchURL(kMoreGamesAddress); }
+void Manager::openMoreGamesPage()
+{
+    if (moreGamesAddress().empty()) {
+        KEngine::logMessage("%s", "No more-games page is configured");
+        return;
+    }
+    KMiscTools::launchURL(moreGamesAddress().c_str());
+}
+
+void Manager::setMoreGamesAddress(const std::string& address) { moreGamesAddress() = address; }
+
+const std::string& Manager::getMoreGamesAddress() { return moreGamesAddress(); }
 
 KWindow* createEngineWindow()
 {

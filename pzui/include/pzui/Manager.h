@@ -167,7 +167,11 @@ public:
 
     // Once, after every screen exists: ends the loading phase and caches three screens.
     void finishStartup();
+    // Opens the maker's more-games page in the browser; with no address set, logs one line instead.
     void openMoreGamesPage();
+    // The address of that page, a configuration value: empty (the default) for none.
+    static void setMoreGamesAddress(const std::string& address);
+    static const std::string& getMoreGamesAddress();
 
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
