@@ -5,9 +5,11 @@
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/screens/BloodWindow.h"
+#include "game/screens/ControlsWindow.h"
 #include "game/screens/DifficultyWindow.h"
 #include "game/screens/DisplayConfirmWindow.h"
 #include "game/screens/GameCenterWindow.h"
+#include "game/screens/NotTabletConfirmWindow.h"
 #include "game/screens/NotifyOkWindow.h"
 #include "game/screens/OptionsWindow.h"
 #include "game/screens/SoundWindow.h"
@@ -40,6 +42,7 @@ protected:
         m_difficulty = addScreen(new DifficultyWindow());
         m_sound = addScreen(new SoundWindow());
         m_blood = addScreen(new BloodWindow());
+        m_controls = addScreen(new ControlsWindow());
         m_gameCenter = addScreen(new GameCenterWindow());
         m_displayConfirm = addScreen(new DisplayConfirmWindow());
         Manager::getInstance()->finishStartup();
@@ -92,6 +95,7 @@ protected:
     DifficultyWindow* m_difficulty = nullptr;
     SoundWindow* m_sound = nullptr;
     BloodWindow* m_blood = nullptr;
+    ControlsWindow* m_controls = nullptr;
     GameCenterWindow* m_gameCenter = nullptr;
     DisplayConfirmWindow* m_displayConfirm = nullptr;
 };
@@ -240,6 +244,43 @@ TEST_F(OptionsDialogsTest, BloodIsOpenedThroughBlackAndStoredOnOk)
     EXPECT_TRUE(m_options->isVisible());
     EXPECT_TRUE(m_options->isFocusLocked());
     EXPECT_FALSE(m_options->isCoveredByDialog());
+}
+
+TEST_F(OptionsDialogsTest, ControlsStoreTheMethodAndAskATabletBeforeLeavingClickToGo)
+{
+    Options* options = Options::getInstance();
+    options->setControlMethodType(3);
+    options->setProbablyTablet(false);
+    showOptions(OptionsWindow::kOpenedFromMainMenu);
+    openFromMenu(m_options->getControlsButton(), m_controls);
+    EXPECT_FALSE(m_controls->getClickToGoCheckBox()->isToggled());
+    m_controls->buttonClicked(m_controls->getOkButton());
+    EXPECT_EQ(options->getControlMethodType(), ControlsWindow::kMouseKeyboard) << "a game controller's method becomes 0";
+
+    stepUntilSettled(*m_controls);
+    options->setControlMethodType(ControlsWindow::kClickToGo);
+    openFromMenu(m_options->getControlsButton(), m_controls);
+    step();
+    EXPECT_FALSE(m_controls->getSensitivitySlider()->isEnabled());
+    EXPECT_DOUBLE_EQ(m_controls->getSensitivityLabel()->getColourRed(), 0.0);
+
+    // Off on a machine that is not taken for a tablet: no question.
+    m_controls->getClickToGoCheckBox()->setToggled(false);
+    m_controls->buttonClicked(m_controls->getClickToGoCheckBox());
+    EXPECT_FALSE(m_controls->getTabletConfirmation()->isVisible());
+    step();
+    EXPECT_TRUE(m_controls->getSensitivitySlider()->isEnabled());
+
+    // On a likely tablet the answer "tablet" puts click-to-go back.
+    options->setProbablyTablet(true);
+    m_controls->getClickToGoCheckBox()->setToggled(true);
+    m_controls->getClickToGoCheckBox()->setToggled(false);
+    m_controls->buttonClicked(m_controls->getClickToGoCheckBox());
+    ASSERT_TRUE(m_controls->getTabletConfirmation()->isVisible());
+    m_controls->getTabletConfirmation()->buttonClicked(m_controls->getTabletConfirmation()->getTabletButton());
+    step();
+    EXPECT_FALSE(m_controls->getTabletConfirmation()->isVisible());
+    EXPECT_TRUE(m_controls->getClickToGoCheckBox()->isToggled());
 }
 
 TEST_F(OptionsDialogsTest, TheInertDialogsCloseBackToTheMenu)
