@@ -218,7 +218,7 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
 }
 
 // Each catalogue entry named for a level ("_junk1" for "junk1", "_sink1b" for the second sub-level
-// of "sink1") lives in that level.
+// of "sink1") lives in that level, but for the shots that other creatures fire.
 TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -247,7 +247,9 @@ TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)
         std::string suffix = kind.substr(underscore + 1);
         if (!placed.count(suffix) && !suffix.empty() && suffix.back() >= 'a' && suffix.back() <= 'z')
             suffix.pop_back();
-        if (!placed.count(suffix))
+        const std::string base = kind.substr(0, kind.find('_'));
+        // Shots come from the creatures that fire them.
+        if (!placed.count(suffix) || base == "missile" || base == "bullet" || base == "torpedo")
             continue;
         EXPECT_TRUE(placed[suffix].count(kind)) << kind << " is named for '" << suffix << "' but not placed in it";
     }

@@ -366,7 +366,7 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
             }
             writer.addWall(characters, centre, outline, ElementWall::kEverything);
             writer.addDecoration(characters, randomIndex(2) == 0 ? "rock_middle1" : "rock_middle2", centre,
-                                 radius * 2.3, 0.0, randomIndex(2) == 0, 1.0f, 1.0f, 1.0f, 1.0f, 20);
+                                 radius * 2.3, 0.0, randomIndex(2) == 0, 1.0f, 1.0f, 1.0f, 1.0f, -5);
             m_obstacles.push_back({centre, radius});
             break;
         }
@@ -394,31 +394,34 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         Vector2 at(x, m_sideScroll ? seabedAt(x) - width * 0.3 : randomRange(m_top + 100.0, m_bottom - 100.0));
         tinted(m_layers[kCharacterLayer], cell, at, width, 0.0f, -20 - randomIndex(10));
     }
-    // The middle distance: larger shapes on the layers behind.
+    // The middle distance: larger shapes on the layers behind, spread over what their parallax shows.
     for (int layerIndex = 3; layerIndex <= 6; ++layerIndex) {
+        const double parallax = m_layers[layerIndex]->getParallaxX();
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
         const int count = 7 + randomIndex(4);
         for (int i = 0; i < count; ++i) {
             const char* cell = look.back[randomIndex(4)];
-            const double x = randomRange(m_left * 0.9, m_right * 0.9);
+            const double x = randomRange(m_left, m_right) * parallax;
             const double width = randomRange(260.0, 620.0) * (1.0 - 0.12 * (6 - layerIndex));
-            const double y = m_sideScroll ? look.seabedDepth - width * 0.2 + randomRange(-60.0, 120.0)
-                                          : randomRange(m_top, m_bottom);
+            const double y = m_sideScroll ? look.seabedDepth * parallax - width * 0.1 + randomRange(-60.0, 120.0)
+                                          : randomRange(m_top, m_bottom) * parallax;
             tinted(m_layers[layerIndex], cell, Vector2(x, y), width, depth, randomIndex(20));
         }
     }
     // Silhouettes far away.
+    const double distantParallax = m_layers[1]->getParallaxX();
     for (int i = 0; i < 4; ++i) {
         const char* cell = look.distant[randomIndex(3)];
-        const double x = randomRange(m_left * 0.5, m_right * 0.5);
-        const double y = m_sideScroll ? randomRange(-150.0, 200.0) : randomRange(m_top * 0.5, m_bottom * 0.5);
+        const double x = randomRange(m_left, m_right) * distantParallax;
+        const double y = m_sideScroll ? randomRange(-150.0, 200.0) : randomRange(m_top, m_bottom) * distantParallax;
         tinted(m_layers[1], cell, Vector2(x, y), randomRange(500.0, 900.0), 0.9f, i);
     }
     // A few plants in front of everything, see-through so that nothing hides behind them.
+    const double frontParallax = m_layers[8]->getParallaxX();
     for (int i = 0; i < 6; ++i) {
-        const double x = randomRange(m_left, m_right);
+        const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
-        const double y = m_sideScroll ? look.seabedDepth + 120.0 : randomRange(m_top, m_bottom);
+        const double y = (m_sideScroll ? look.seabedDepth + 120.0 : randomRange(m_top, m_bottom)) * frontParallax;
         ok = writer.addDecoration(m_layers[8], look.floor[randomIndex(2)], Vector2(x, y), width, 0.0,
                                   randomIndex(2) == 0, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
              ok;

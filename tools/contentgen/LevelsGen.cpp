@@ -61,6 +61,9 @@ const ThemeCreatures kThemeCreatures[] = {
     {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
 };
 
+// Shots are fired by the creatures that carry them, never placed on their own.
+const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
+
 constexpr int kSpecialCount = 8;
 // How large the player creature starts, as its width in level units.
 constexpr double kStartWidth = 110.0;
@@ -107,7 +110,7 @@ public:
     {
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
-            if (prototype.isPlayer())
+            if (prototype.isPlayer() || kProjectileKinds.count(kindBase(entry.first)))
                 continue;
             CreatureKind kind;
             kind.name = entry.first;
