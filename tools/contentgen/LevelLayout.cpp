@@ -76,7 +76,7 @@ const ThemeLook kLooks[] = {
      120.0},
     {LevelTheme::Home,
      {"bucket", "popcan", "beerbottle", "bottlecap", "woodencrate", "rubberducky", "beachball", "lifevest"},
-     {"house", "woodencrate", "house2", "bucket"},
+     {"woodencrate", "bucket", "woodenbarrel", "lifering"},
      {"house3", "house", "lighthouse"},
      {0.6f, 0.7f, 0.75f},
      1200.0,
@@ -255,9 +255,13 @@ bool LevelLayout::build(LevelWriter& writer)
         {"farback", 0.6, true, false}, {"back", 0.75, true, false},    {"middle", 0.85, true, false},
         {"near", 0.95, true, false},   {"characters", 1.0, true, false}, {"front", 1.15, true, true},
     };
-    for (int i = 0; i < kLayerCount; ++i)
-        m_layers[i] = writer.addLayer(kLayerSettings[i].name, kLayerSettings[i].parallax, kLayerSettings[i].sorted,
-                                      kLayerSettings[i].above);
+    // In side-scrolling levels the layers behind keep to the height of the surface and the seabed;
+    // only their sideways movement gives the depth.
+    for (int i = 0; i < kLayerCount; ++i) {
+        const double parallax = kLayerSettings[i].parallax;
+        m_layers[i] = writer.addLayer(kLayerSettings[i].name, parallax, m_sideScroll ? 1.0 : parallax,
+                                      kLayerSettings[i].sorted, kLayerSettings[i].above);
+    }
     Level& level = writer.level();
     level.setEdges(m_left, m_top, m_right, m_bottom);
     level.setSideScroll(m_sideScroll);
@@ -330,6 +334,8 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         return;
     }
 
+    writer.addWater(characters, "sea", Vector2(m_left - margin, m_top - margin), Vector2(m_right + margin, m_bottom + margin),
+                    false, look.theme == LevelTheme::Ice ? 1 : 0, -50);
     writer.addWall(characters, Vector2(0.0, m_bottom + margin * 0.5),
                    {Vector2(m_left, m_bottom), Vector2(m_right, m_bottom), Vector2(m_right, m_bottom + margin),
                     Vector2(m_left, m_bottom + margin)},
@@ -382,11 +388,23 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const float r = look.tint[0] + (1.0f - look.tint[0]) * (1.0f - depth);
         const float g = look.tint[1] + (1.0f - look.tint[1]) * (1.0f - depth);
         const float b = look.tint[2] + (1.0f - look.tint[2]) * (1.0f - depth);
-        ok = writer.addDecoration(layer, cell, at, width, 0.0, randomIndex(2) == 0, r, g, b, 1.0f, priority) && ok;
+        ok = writer.addDecoration(layer, cell, at, width, 0.0, randomIndex(2) == 0, r, g, b, 1.0f - 0.45f * depth, priority) &&
+             ok;
     };
 
+    // The ground itself: overlapping chunks of earth from the seabed down, behind everything else.
+    if (m_sideScroll) {
+        for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0) {
+            const double width = randomRange(320.0, 420.0);
+            const char* cell = look.theme == LevelTheme::Ice ? "rock_middle1" : (randomIndex(2) == 0 ? "earthchunk2" : "earthchunk3");
+            tinted(m_layers[kCharacterLayer], cell, Vector2(x, seabedAt(x) + width * 0.3), width, 0.15f,
+                   -60 - randomIndex(10));
+            tinted(m_layers[kCharacterLayer], "rock_middle2", Vector2(x + 60.0, seabedAt(x) + width * 0.9), width,
+                   0.3f, -70);
+        }
+    }
     // Floor plants and objects on the character layer, behind the creatures.
-    const int floorCount = m_sideScroll ? 34 : 40;
+    const int floorCount = m_sideScroll ? 34 : 64;
     for (int i = 0; i < floorCount; ++i) {
         const char* cell = look.floor[randomIndex(8)];
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
@@ -394,16 +412,17 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         Vector2 at(x, m_sideScroll ? seabedAt(x) - width * 0.3 : randomRange(m_top + 100.0, m_bottom - 100.0));
         tinted(m_layers[kCharacterLayer], cell, at, width, 0.0f, -20 - randomIndex(10));
     }
-    // The middle distance: larger shapes on the layers behind, spread over what their parallax shows.
+    // The middle distance on the layers behind, spread over what their parallax shows; in a
+    // side-scrolling level they stand on the seabed.
     for (int layerIndex = 3; layerIndex <= 6; ++layerIndex) {
         const double parallax = m_layers[layerIndex]->getParallaxX();
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
-        const int count = 7 + randomIndex(4);
+        const int count = 6 + randomIndex(4);
         for (int i = 0; i < count; ++i) {
             const char* cell = look.back[randomIndex(4)];
             const double x = randomRange(m_left, m_right) * parallax;
-            const double width = randomRange(260.0, 620.0) * (1.0 - 0.12 * (6 - layerIndex));
-            const double y = m_sideScroll ? look.seabedDepth * parallax - width * 0.1 + randomRange(-60.0, 120.0)
+            const double width = randomRange(160.0, 380.0) * (1.0 - 0.1 * (6 - layerIndex));
+            const double y = m_sideScroll ? look.seabedDepth - width * 0.3 + randomRange(0.0, 80.0)
                                           : randomRange(m_top, m_bottom) * parallax;
             tinted(m_layers[layerIndex], cell, Vector2(x, y), width, depth, randomIndex(20));
         }
@@ -413,15 +432,15 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     for (int i = 0; i < 4; ++i) {
         const char* cell = look.distant[randomIndex(3)];
         const double x = randomRange(m_left, m_right) * distantParallax;
-        const double y = m_sideScroll ? randomRange(-150.0, 200.0) : randomRange(m_top, m_bottom) * distantParallax;
-        tinted(m_layers[1], cell, Vector2(x, y), randomRange(500.0, 900.0), 0.9f, i);
+        const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
+        tinted(m_layers[1], cell, Vector2(x, y), randomRange(160.0, 300.0), 0.9f, i);
     }
     // A few plants in front of everything, see-through so that nothing hides behind them.
     const double frontParallax = m_layers[8]->getParallaxX();
     for (int i = 0; i < 6; ++i) {
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
-        const double y = (m_sideScroll ? look.seabedDepth + 120.0 : randomRange(m_top, m_bottom)) * frontParallax;
+        const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
         ok = writer.addDecoration(m_layers[8], look.floor[randomIndex(2)], Vector2(x, y), width, 0.0,
                                   randomIndex(2) == 0, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
              ok;
@@ -469,10 +488,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
 
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
     if (!food.empty()) {
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 16; ++i)
             place(food[static_cast<std::size_t>(i) % food.size()], sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25),
                   200.0, 1000.0);
-        const int count = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 60 : 46;
+        const int count = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
         for (int i = 0; i < count; ++i) {
             // Smaller kinds come more often.
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(food.size()) * 2)) / 2;

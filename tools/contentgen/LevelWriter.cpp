@@ -31,11 +31,12 @@ LevelWriter::LevelWriter() : m_level(std::make_unique<Level>())
 
 LevelWriter::~LevelWriter() = default;
 
-Layer* LevelWriter::addLayer(const std::string& name, double parallax, bool sortedDraw, bool drawAbove)
+Layer* LevelWriter::addLayer(const std::string& name, double parallaxX, double parallaxY, bool sortedDraw,
+                             bool drawAbove)
 {
     Layer* layer = m_level->getElementEngine()->addLayer();
     layer->setName(name);
-    layer->setParallax(parallax, parallax);
+    layer->setParallax(parallaxX, parallaxY);
     layer->setSortedDraw(sortedDraw);
     layer->setDrawAbove(drawAbove);
     return layer;
@@ -82,6 +83,7 @@ void LevelWriter::addWater(Layer* layer, const std::string& name, const Vector2&
     water->setCorner2Absolute(bottomRight);
     water->setShowSurface(showSurface);
     water->setSurfaceTracking(showSurface);
+    water->setShowBackdrop(true);
     water->setShowGradient(true);
     water->setGradientDepth(std::max(500.0, bottomRight.y - topLeft.y));
     water->setClimate(climate);

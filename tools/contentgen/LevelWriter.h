@@ -27,7 +27,7 @@ public:
     Level& level() { return *m_level; }
 
     // Layers are drawn in the order they are added.
-    Layer* addLayer(const std::string& name, double parallax, bool sortedDraw, bool drawAbove);
+    Layer* addLayer(const std::string& name, double parallaxX, double parallaxY, bool sortedDraw, bool drawAbove);
 
     // A static obstacle whose outline is the convex polygon given in level units around centre.
     void addWall(Layer* layer, const Vector2& centre, const std::vector<Vector2>& outline, int wallType);
