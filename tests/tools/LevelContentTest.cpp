@@ -175,8 +175,16 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
                 hasLane = hasLane || (lane->getName() == "lane" && lane->getPath()->getLength() > 0.0);
             EXPECT_TRUE(hasLane);
             bool hasWaterArea = false;
-            for (const auto& area : level->getDefinedAreas())
-                hasWaterArea = hasWaterArea || area->getName() == "water";
+            for (const auto& area : level->getDefinedAreas()) {
+                if (area->getName() != "water")
+                    continue;
+                hasWaterArea = true;
+                // Scripts pick points in it to place creatures.
+                const Vector2 point = area->getRandomPoint();
+                EXPECT_TRUE(point.x >= area->getLeft() && point.x <= area->getRight() && point.y >= area->getTop() &&
+                            point.y <= area->getBottom());
+                EXPECT_FALSE(point.x == area->getX() && point.y == area->getY()) << "the area has no outline";
+            }
             EXPECT_TRUE(hasWaterArea);
 
             std::vector<std::shared_ptr<ElementEntity>> entities;

@@ -16,6 +16,7 @@ const ContentKind kKinds[] = {
     {"entity geometry", generateEntityGeometry},
     // Built from the catalogue and the pictures above.
     {"levels", generateLevels},
+    {"scripts", generateScripts},
 };
 
 } // namespace

@@ -31,5 +31,7 @@ bool generateMusic(Output& output);
 bool generateEntityGeometry(Output& output);
 // Every level of the level list: the sub-levels' ".xml" and ".bin" and "multilevels/" + name + ".xml".
 bool generateLevels(Output& output);
+// The start-up scripts: tips, level music and level scripts.
+bool generateScripts(Output& output);
 
 } // namespace contentgen

@@ -290,6 +290,10 @@ bool LevelLayout::build(LevelWriter& writer)
                    {Vector2(m_left + 300.0, laneY), Vector2(0.0, laneY + 200.0), Vector2(m_right - 300.0, laneY),
                     Vector2(0.0, laneY - 200.0), Vector2(m_left + 300.0, laneY)});
 
+    // The way out of the start, for the tutorial arrow.
+    writer.addPath(characters, "guide",
+                   {m_start + Vector2(160.0, 0.0), m_start + Vector2(500.0, 0.0), m_start + Vector2(850.0, 0.0)});
+
     buildCreatures(writer);
     return true;
 }

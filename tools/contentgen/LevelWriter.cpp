@@ -144,6 +144,15 @@ void LevelWriter::addDefinedArea(Layer* layer, const std::string& name, const Ve
     area->setPosition(Vector2((topLeft.x + bottomRight.x) * 0.5, (topLeft.y + bottomRight.y) * 0.5));
     area->setWidth(bottomRight.x - topLeft.x);
     area->setHeight(bottomRight.y - topLeft.y);
+    // Its outline, like a wall's, is kept in units of its width.
+    const double width = std::max(1.0, bottomRight.x - topLeft.x);
+    const double halfHeight = 0.5 * (bottomRight.y - topLeft.y) / width;
+    auto outline = std::make_shared<ShapeDefConPoly>();
+    outline->addPoint(Vector2(-0.5, -halfHeight), true);
+    outline->addPoint(Vector2(0.5, -halfHeight), true);
+    outline->addPoint(Vector2(0.5, halfHeight), true);
+    outline->addPoint(Vector2(-0.5, halfHeight), true);
+    area->getShapes()->addShape(outline);
     area->setPriority(Element::kLoadedPriorityOffset);
     layer->addElement(area);
 }

@@ -2,6 +2,7 @@
 #include "tools/contentgen/EntityGeometry.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
+#include "tools/contentgen/LevelScripts.h"
 #include "tools/contentgen/LevelWriter.h"
 
 #include "game/app/levels/LevelDefinition.h"
@@ -323,7 +324,12 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml << "<multilevel timelimit=\"" << limit << "\" victorytype=\"" << plan.victoryType
         << "\" numspecialentities=\"" << std::max(1, specials) << "\" goldtime=\"" << gold << "\" silvertime=\""
-        << silver << "\" bronzetime=\"" << bronze << "\">\n";
+        << silver << "\" bronzetime=\"" << bronze << "\"";
+    for (const LevelTip& tip : levelTips()) {
+        if (std::string(tip.level) == plan.name)
+            xml << " tipscriptfunction=\"" << tipFunction(tip.level) << "\"";
+    }
+    xml << " levelmusicscript=\"" << musicFunction(family.theme) << "\">\n";
     xml << levels.str();
     xml << "</multilevel>\n";
     return xml.str();
