@@ -18,7 +18,7 @@ const std::vector<LevelTip> kTips = {
     {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},
     {"treasure1", "Sunken Gold", "Find and swallow the treasure scattered around the wreck. The counter shows how much is left."},
     {"treasure2", "Glitter on the Sand", "Gold coins and pearls lie on the seabed. Collect them all."},
-    {"garbage1", "Clean Sweep", "Cans, bottles and caps litter the water. Gobble up every piece of junk to win."},
+    {"garbage1", "Clean Sweep", "Cans, bottles and caps litter the water. Gobble up every bit of junk to win."},
     {"mines1", "Minefield", "Catch the yellow fish that hide among the mines, and never touch a mine."},
     {"pac1", "The Maze", "Eat every fish in the maze. The sharks patrol the corridors."},
     {"pac2", "The Maze Again", "More fish, more corridors, more teeth. Eat them all."},

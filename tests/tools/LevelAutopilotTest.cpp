@@ -1,0 +1,225 @@
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/EntityAICategories.h"
+#include "game/entities/SkeletonManager.h"
+#include "game/play/Camera.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/ElementGooStart.h"
+#include "game/world/Level.h"
+#include "pzui/AnimationDefs.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/XmlDocument.h"
+#include "tests/game/play/RunningGame.h"
+#include "tests/support/HeadlessWindow.h"
+
+#include "KInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A player steered by a simple autopilot (toward the nearest creature it can eat, away from the
+// nearest larger one) plays the first sub-level of committed levels headless until it reaches the
+// trigger area, is eaten, or runs out of time. It knows nothing of any level in particular.
+// ZOLVANE_AUTOPILOT_SAMPLE=1 runs the whole sample, ZOLVANE_AUTOPILOT_LEVEL=name one level, and
+// ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
+//
+// Disabled until level play runs whole: driven through the element world alone, the player swims
+// through smaller creatures without swallowing them and the catalogue's creatures stay where they
+// were placed. Run it with --gtest_also_run_disabled_tests.
+namespace {
+
+const std::string kAssets = ZOLVANE_ASSETS_DIR;
+const std::string kLevels = kAssets + "editabledirect/levels/";
+constexpr double kStep = 0.016;
+
+struct Outcome {
+    bool won = false;
+    bool eaten = false;
+    double seconds = 0.0;
+    double startArea = 0.0;
+    double area = 0.0;
+    double goal = 0.0;
+};
+
+// The first sub-level of a multi-level file and its trigger area.
+bool firstSubLevel(const std::string& name, std::string& subLevel, double& trigger)
+{
+    XmlDocument document;
+    if (!document.loadFile(kLevels + "multilevels/" + name + ".xml"))
+        return false;
+    XmlElement root = document.rootElement();
+    root.resetIteration();
+    XmlElement first = root.nextChildElement("level");
+    if (!first.isValid())
+        return false;
+    first.getString("name", subLevel);
+    int area = 0;
+    first.getInt("triggerarea", area);
+    trigger = area;
+    return true;
+}
+
+class LevelAutopilotTest : public ::testing::Test {
+protected:
+    LevelAutopilotTest()
+    {
+        ImageMaps::setFolder(kAssets + "built/graphics/");
+        AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
+        SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
+        ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
+                                                                       "editabledirect/entityintersections.xml");
+        releaseKeys();
+    }
+
+    ~LevelAutopilotTest() override
+    {
+        releaseKeys();
+        ElementEntityDefs::deleteInstance();
+        EatenEntityDefs::deleteInstance();
+        EntityAICategories::deleteInstance();
+        SkeletonManager::deleteInstance();
+        AnimationDefs::deleteInstance();
+        ImageMaps::deleteInstance();
+        ImageMaps::setFolder("");
+    }
+
+    static void releaseKeys()
+    {
+        for (int code = 0; code < KInput::kKeyCodeTableSize; ++code)
+            KInput::setKeyDown(code, false);
+    }
+
+    // The direction the autopilot wants: toward the nearest creature smaller than the player that
+    // can be eaten, and away from every larger one close by.
+    static Vector2 choose(const ElementEntity& player, const std::vector<std::shared_ptr<ElementEntity>>& entities)
+    {
+        // Food is aimed at with the mouth, ahead of the body in the direction of travel, so that
+        // a meal that slipped past the mouth makes the player turn round.
+        const Vector2 velocity = player.getVelocity();
+        const double speed = velocity.length();
+        const Vector2 at = speed > 1.0 ? player.getPosition() + velocity * (0.45 * player.getWidth() / speed)
+                                       : player.getPosition();
+        const double area = player.getArea();
+        Vector2 toFood;
+        double nearestFood = 1e18;
+        Vector2 away;
+        for (const auto& entity : entities) {
+            if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer())
+                continue;
+            const Vector2 offset = entity->getPosition() - at;
+            const double distance = offset.length();
+            if (distance < 1.0)
+                continue;
+            if (entity->getEatenDefIndex() != -1 && entity->getArea() < 0.85 * area) {
+                if (distance < nearestFood) {
+                    if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && distance < 200.0)
+                        std::printf("    near %s area %.0f at %.0f\n", entity->getName().c_str(), entity->getArea(), distance);
+                    nearestFood = distance;
+                    toFood = offset * (1.0 / distance);
+                }
+            } else if (entity->getArea() > area && distance < 350.0 + entity->getRadius()) {
+                away = away - offset * (1.0 / distance);
+            }
+        }
+        return toFood + away * 1.5;
+    }
+
+    Outcome play(const std::string& name, double seconds)
+    {
+        Outcome outcome;
+        std::string subLevel;
+        if (!firstSubLevel(name, subLevel, outcome.goal)) {
+            ADD_FAILURE() << name << ": no multi-level file";
+            return outcome;
+        }
+        playtest::RunningGame game;
+        auto level = std::make_unique<Level>();
+        auto* engine = new ElementEngine(&game.window());
+        engine->setLevel(level.get());
+        level->setElementEngine(engine);
+        if (!level->loadFiles(kLevels + subLevel + ".xml", kLevels + subLevel + ".bin", subLevel, false)) {
+            ADD_FAILURE() << subLevel << " does not load";
+            return outcome;
+        }
+        game.window().setLevel(level.get());
+        bool nextKind = false;
+        const auto start = ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind);
+        if (!start) {
+            ADD_FAILURE() << subLevel << " has no start";
+            return outcome;
+        }
+        std::shared_ptr<ElementEntity> player = start->createPlayerCreature(false);
+        player->initSkeleton();
+        player->setLevel(level.get());
+        engine->addElement(player, engine->findLayerOf(start.get()));
+        game.window().addPlayerEntity(player);
+        level->refreshSprites();
+        outcome.startArea = player->getArea();
+
+        Camera camera;
+        camera.setLevel(level.get());
+        const Camera* cameras[] = {&camera};
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        Vector2 direction;
+        const int updates = static_cast<int>(seconds / kStep);
+        for (int frame = 0; frame < updates; ++frame) {
+            if (frame % 8 == 0) {
+                entities.clear();
+                engine->collectEntities(entities);
+                direction = choose(*player, entities);
+            }
+            KInput::setKeyDown(kKeyRight, direction.x > 0.25);
+            KInput::setKeyDown(kKeyLeft, direction.x < -0.25);
+            KInput::setKeyDown(kKeyDown, direction.y > 0.25);
+            KInput::setKeyDown(kKeyUp, direction.y < -0.25);
+            if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 250 == 0)
+                std::printf("  %.0f s: at (%.0f, %.0f) moving (%.0f, %.0f) heading (%.2f, %.2f), area %.0f\n",
+                            frame * kStep, player->getPosition().x, player->getPosition().y, player->getVelocity().x,
+                            player->getVelocity().y, direction.x, direction.y, player->getArea());
+            camera.setPosition(player->getPosition());
+            engine->update(cameras, 1);
+            outcome.seconds = (frame + 1) * kStep;
+            outcome.area = player->getArea();
+            if (player->isDead() || player->isRemoved()) {
+                outcome.eaten = true;
+                break;
+            }
+            if (outcome.area >= outcome.goal) {
+                outcome.won = true;
+                break;
+            }
+        }
+        releaseKeys();
+        std::printf("autopilot %s (%s): %s after %.0f s, area %.0f of %.0f (start %.0f)\n", name.c_str(),
+                    subLevel.c_str(), outcome.won ? "reached the trigger area" : (outcome.eaten ? "eaten" : "out of time"),
+                    outcome.seconds, outcome.area, outcome.goal, outcome.startArea);
+        return outcome;
+    }
+
+    testsupport::HeadlessWindow m_window;
+};
+
+TEST_F(LevelAutopilotTest, DISABLED_TheAutopilotGrowsToTheTriggerAreaOfTheFirstLevels)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    std::vector<std::string> sample = {"sink1part1"};
+    if (const char* all = std::getenv("ZOLVANE_AUTOPILOT_SAMPLE"); all && std::string(all) == "1")
+        sample = {"sink1part1", "ducky1", "lobster1", "jump1", "sink1part2", "coral1", "iceburg1", "plankton1part1"};
+    if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
+        sample = {named};
+    for (const std::string& name : sample) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = play(name, 600.0);
+        EXPECT_TRUE(outcome.won) << (outcome.eaten ? "eaten" : "did not grow enough") << " after " << outcome.seconds
+                                 << " s at area " << outcome.area << " of " << outcome.goal;
+    }
+}
+
+} // namespace
