@@ -119,8 +119,6 @@ protected:
                 continue;
             if (entity->getEatenDefIndex() != -1 && entity->getArea() < 0.85 * area) {
                 if (distance < nearestFood) {
-                    if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && distance < 200.0)
-                        std::printf("    near %s area %.0f at %.0f\n", entity->getName().c_str(), entity->getArea(), distance);
                     nearestFood = distance;
                     toFood = offset * (1.0 / distance);
                 }
@@ -179,10 +177,17 @@ protected:
             KInput::setKeyDown(kKeyLeft, direction.x < -0.25);
             KInput::setKeyDown(kKeyDown, direction.y > 0.25);
             KInput::setKeyDown(kKeyUp, direction.y < -0.25);
-            if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 250 == 0)
+            if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 125 == 0) {
+                for (const auto& entity : entities) {
+                    if (!entity->isPlayer() && (entity->getPosition() - player->getPosition()).length() < 300.0)
+                        std::printf("    %s at (%.0f, %.0f) moving (%.0f, %.0f)\n", entity->getName().c_str(),
+                                    entity->getPosition().x, entity->getPosition().y, entity->getVelocity().x,
+                                    entity->getVelocity().y);
+                }
                 std::printf("  %.0f s: at (%.0f, %.0f) moving (%.0f, %.0f) heading (%.2f, %.2f), area %.0f\n",
                             frame * kStep, player->getPosition().x, player->getPosition().y, player->getVelocity().x,
                             player->getVelocity().y, direction.x, direction.y, player->getArea());
+            }
             camera.setPosition(player->getPosition());
             engine->update(cameras, 1);
             outcome.seconds = (frame + 1) * kStep;
