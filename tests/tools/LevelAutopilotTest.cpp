@@ -31,8 +31,9 @@
 // ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
 //
 // Disabled until level play runs whole: driven through the element world alone, the player swims
-// through smaller creatures without swallowing them and the catalogue's creatures stay where they
-// were placed. Run it with --gtest_also_run_disabled_tests.
+// through smaller creatures without swallowing them (its mouth never reports a contact, though its
+// rules say eat) and the catalogue's creatures keep a speed of zero where they were placed. Run it
+// with --gtest_also_run_disabled_tests.
 namespace {
 
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
@@ -180,9 +181,9 @@ protected:
             if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 125 == 0) {
                 for (const auto& entity : entities) {
                     if (!entity->isPlayer() && (entity->getPosition() - player->getPosition()).length() < 300.0)
-                        std::printf("    %s at (%.0f, %.0f) moving (%.0f, %.0f)\n", entity->getName().c_str(),
-                                    entity->getPosition().x, entity->getPosition().y, entity->getVelocity().x,
-                                    entity->getVelocity().y);
+                        std::printf("    %s at (%.0f, %.0f) moving (%.0f, %.0f), mouth target %.0f\n",
+                                    entity->getName().c_str(), entity->getPosition().x, entity->getPosition().y,
+                                    entity->getVelocity().x, entity->getVelocity().y, player->getMouthTargetArea());
                 }
                 std::printf("  %.0f s: at (%.0f, %.0f) moving (%.0f, %.0f) heading (%.2f, %.2f), area %.0f\n",
                             frame * kStep, player->getPosition().x, player->getPosition().y, player->getVelocity().x,
