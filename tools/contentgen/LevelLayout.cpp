@@ -356,6 +356,14 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                                 centre + Vector2(halfWidth, halfHeight), centre + Vector2(-halfWidth, halfHeight)},
                                ElementWall::kEverything);
                 m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
+                // Rocks piled over the block, so that the player sees what stops it.
+                for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
+                    for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
+                        writer.addDecoration(characters, randomIndex(2) == 0 ? "rock_middle1" : "rock_middle2",
+                                             centre + Vector2(x, y), randomRange(170.0, 220.0), 0.0, randomIndex(2) == 0,
+                                             1.0f, 1.0f, 1.0f, 1.0f, -5 - randomIndex(3));
+                    }
+                }
             }
         }
         return;
