@@ -9,6 +9,7 @@
 #include "game/world/Level.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/ImageMaps.h"
+#include "pzui/Paths.h"
 #include "pzui/XmlDocument.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/support/HeadlessWindow.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +32,11 @@
 // ZOLVANE_AUTOPILOT_SAMPLE=1 runs the whole sample, ZOLVANE_AUTOPILOT_LEVEL=name one level, and
 // ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
 //
-// Disabled until level play runs whole: driven through the element world alone, the player swims
-// through smaller creatures without swallowing them (its mouth never reports a contact, though its
-// rules say eat) and the catalogue's creatures keep a speed of zero where they were placed. Run it
-// with --gtest_also_run_disabled_tests.
+// Disabled until the catalogue's player creatures grow by eating: the player set-up does not set
+// that flag yet, so the player swallows its meals and stays the same size. Given the flag, the
+// autopilot reaches the first trigger area of every level of the sample within a quarter of a
+// minute. Run it with --gtest_also_run_disabled_tests; it puts the geometry file beside the test
+// program for the while, so run it alone.
 namespace {
 
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
@@ -74,8 +77,14 @@ protected:
         ImageMaps::setFolder(kAssets + "built/graphics/");
         AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
         SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
-        ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
-                                                                       "editabledirect/entityintersections.xml");
+        // The catalogue reads its geometry as it is built, before the level variants copy their
+        // kinds, from the game's own folder; the file is put there for the while.
+        const std::string folder = Paths::getInstance()->getEditableFolder();
+        m_geometryFile = folder + "entityintersections.xml";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(kAssets + "editabledirect/entityintersections.xml", m_geometryFile,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ElementEntityDefs::getInstance();
         releaseKeys();
     }
 
@@ -89,6 +98,15 @@ protected:
         AnimationDefs::deleteInstance();
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
+        // The file, and the folders made for it when they are left empty.
+        std::error_code ignored;
+        std::filesystem::path made(m_geometryFile);
+        std::filesystem::remove(made, ignored);
+        for (int up = 0; up < 2 && made.has_parent_path(); ++up) {
+            made = made.parent_path();
+            std::filesystem::remove(made, ignored);
+        }
+        Paths::deleteInstance();
     }
 
     static void releaseKeys()
@@ -181,9 +199,10 @@ protected:
             if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 125 == 0) {
                 for (const auto& entity : entities) {
                     if (!entity->isPlayer() && (entity->getPosition() - player->getPosition()).length() < 300.0)
-                        std::printf("    %s at (%.0f, %.0f) moving (%.0f, %.0f), mouth target %.0f\n",
+                        std::printf("    %s at (%.0f, %.0f) moving (%.0f, %.0f)%s, mouth target %.0f\n",
                                     entity->getName().c_str(), entity->getPosition().x, entity->getPosition().y,
-                                    entity->getVelocity().x, entity->getVelocity().y, player->getMouthTargetArea());
+                                    entity->getVelocity().x, entity->getVelocity().y,
+                                    entity->isInanimate() ? " inanimate" : "", player->getMouthTargetArea());
                 }
                 std::printf("  %.0f s: at (%.0f, %.0f) moving (%.0f, %.0f) heading (%.2f, %.2f), area %.0f\n",
                             frame * kStep, player->getPosition().x, player->getPosition().y, player->getVelocity().x,
@@ -210,6 +229,7 @@ protected:
     }
 
     testsupport::HeadlessWindow m_window;
+    std::string m_geometryFile;
 };
 
 TEST_F(LevelAutopilotTest, DISABLED_TheAutopilotGrowsToTheTriggerAreaOfTheFirstLevels)

@@ -265,7 +265,7 @@ bool LevelLayout::build(LevelWriter& writer)
     Level& level = writer.level();
     level.setEdges(m_left, m_top, m_right, m_bottom);
     level.setSideScroll(m_sideScroll);
-    level.setGrowthRate(0.2);
+    level.setGrowthRate(0.25);
     level.setWaterLayers(3, 4, kCharacterLayer);
 
     buildTerrain(writer);

@@ -66,6 +66,7 @@ const ThemeCreatures kThemeCreatures[] = {
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
 constexpr int kSpecialCount = 8;
+constexpr double kChainScaleStep = 1.5;
 // How large the player creature starts, as its width in level units.
 constexpr double kStartWidth = 110.0;
 
@@ -283,6 +284,14 @@ const LevelDefinition* definitionFor(const std::string& name)
     return found ? found : definitions->findLevel(name, 1, true);
 }
 
+double chainScale(int index)
+{
+    double scale = 1.0;
+    for (int i = 0; i < index; ++i)
+        scale *= kChainScaleStep;
+    return scale;
+}
+
 std::string number(double value)
 {
     char text[64];
@@ -299,13 +308,13 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     const int silver = definition ? definition->getSilverTime(difficulty) : 80;
     const int bronze = definition ? definition->getBronzeTime(difficulty) : 100;
     const int limit = definition ? definition->getTimeLimit(difficulty) : 120;
-    // A chain doubles its scale from one sub-level to the next, so a creature that has grown four
-    // times enters the next one at its start size. A single sub-level asks for as much growth as
-    // its gold time allows.
+    // A chain grows its scale by half from one sub-level to the next, so a creature that has grown
+    // to 2.25 times its start area enters the next one at its start size. A single sub-level asks
+    // for as much growth as its gold time allows.
     const bool chain = family.count > 1;
-    double growth = 4.0;
+    double growth = kChainScaleStep * kChainScaleStep;
     if (!chain)
-        growth = std::max(1.6, std::min(4.0, 1.0 + gold / 22.0));
+        growth = std::max(1.5, std::min(2.6, 1.0 + gold / 40.0));
 
     int specials = 0;
     std::ostringstream levels;
@@ -316,7 +325,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         const SubLevelResult result = found == results.end() ? SubLevelResult() : found->second;
         specials += result.specials;
         const double trigger = plan.victoryType == 1 ? 100.0 * result.startArea : growth * result.startArea;
-        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chain ? std::ldexp(1.0, index) : 1.0)
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chain ? chainScale(index) : 1.0)
                << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
                << "\" triggerspecial=\"-1\" />\n";
     }
