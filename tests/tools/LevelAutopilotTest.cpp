@@ -28,14 +28,14 @@
 
 // A player steered by a simple autopilot (toward the nearest creature it can eat, away from the
 // nearest larger one) plays the first sub-level of committed levels headless until it reaches the
-// trigger area, is eaten, or runs out of time. It knows nothing of any level in particular.
+// trigger area (or has eaten every special creature of a count goal), is eaten, or runs out of time. It knows nothing of any level in particular.
 // ZOLVANE_AUTOPILOT_SAMPLE=1 runs the whole sample, ZOLVANE_AUTOPILOT_LEVEL=name one level, and
 // ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
 //
 // Disabled until the catalogue's player creatures grow by eating: the player set-up does not set
 // that flag yet, so the player swallows its meals and stays the same size. Given the flag, the
-// autopilot reaches the first trigger area of every level of the sample within a quarter of a
-// minute. Run it with --gtest_also_run_disabled_tests; it puts the geometry file beside the test
+// autopilot wins the first sub-level of eight levels of the sample within a minute; in "treasure2"
+// it leaves two coins it never reaches, and in "plankton1part1" it sometimes stalls halfway. Run it with --gtest_also_run_disabled_tests; it puts the geometry file beside the test
 // program for the while, so run it alone.
 namespace {
 
@@ -50,15 +50,22 @@ struct Outcome {
     double startArea = 0.0;
     double area = 0.0;
     double goal = 0.0;
+    int specialsLeft = 0;
 };
 
-// The first sub-level of a multi-level file and its trigger area.
-bool firstSubLevel(const std::string& name, std::string& subLevel, double& trigger)
+// The first sub-level of a multi-level file, its trigger area and, for a count goal, how many
+// special creatures win (0 for a growth goal).
+bool firstSubLevel(const std::string& name, std::string& subLevel, double& trigger, int& specials)
 {
     XmlDocument document;
     if (!document.loadFile(kLevels + "multilevels/" + name + ".xml"))
         return false;
     XmlElement root = document.rootElement();
+    int victoryType = 0;
+    root.getInt("victorytype", victoryType);
+    specials = 0;
+    if (victoryType == 1)
+        root.getInt("numspecialentities", specials);
     root.resetIteration();
     XmlElement first = root.nextChildElement("level");
     if (!first.isValid())
@@ -152,7 +159,8 @@ protected:
     {
         Outcome outcome;
         std::string subLevel;
-        if (!firstSubLevel(name, subLevel, outcome.goal)) {
+        int specialsToEat = 0;
+        if (!firstSubLevel(name, subLevel, outcome.goal, specialsToEat)) {
             ADD_FAILURE() << name << ": no multi-level file";
             return outcome;
         }
@@ -216,15 +224,25 @@ protected:
                 outcome.eaten = true;
                 break;
             }
-            if (outcome.area >= outcome.goal) {
+            if (specialsToEat > 0 && frame % 8 == 0) {
+                int left = 0;
+                for (const auto& entity : entities)
+                    left += entity->getSpecial() > 0 && !entity->isRemoved() ? 1 : 0;
+                outcome.specialsLeft = left;
+                if (left == 0) {
+                    outcome.won = true;
+                    break;
+                }
+            }
+            if (specialsToEat == 0 && outcome.area >= outcome.goal) {
                 outcome.won = true;
                 break;
             }
         }
         releaseKeys();
-        std::printf("autopilot %s (%s): %s after %.0f s, area %.0f of %.0f (start %.0f)\n", name.c_str(),
-                    subLevel.c_str(), outcome.won ? "reached the trigger area" : (outcome.eaten ? "eaten" : "out of time"),
-                    outcome.seconds, outcome.area, outcome.goal, outcome.startArea);
+        std::printf("autopilot %s (%s): %s after %.0f s, area %.0f of %.0f (start %.0f), %d special left\n",
+                    name.c_str(), subLevel.c_str(), outcome.won ? "won" : (outcome.eaten ? "eaten" : "out of time"),
+                    outcome.seconds, outcome.area, outcome.goal, outcome.startArea, outcome.specialsLeft);
         return outcome;
     }
 
@@ -232,19 +250,21 @@ protected:
     std::string m_geometryFile;
 };
 
-TEST_F(LevelAutopilotTest, DISABLED_TheAutopilotGrowsToTheTriggerAreaOfTheFirstLevels)
+TEST_F(LevelAutopilotTest, DISABLED_TheAutopilotWinsTheFirstSubLevelOfASampleOfLevels)
 {
     ASSERT_TRUE(m_window.isOpen());
     std::vector<std::string> sample = {"sink1part1"};
     if (const char* all = std::getenv("ZOLVANE_AUTOPILOT_SAMPLE"); all && std::string(all) == "1")
-        sample = {"sink1part1", "ducky1", "lobster1", "jump1", "sink1part2", "coral1", "iceburg1", "plankton1part1"};
+        sample = {"sink1part1", "ducky1",   "lobster1", "jump1",          "sink1part2",
+                  "coral1",     "iceburg1", "treasure2", "plankton1part1", "garbage1"};
     if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
         sample = {named};
     for (const std::string& name : sample) {
         SCOPED_TRACE(name);
         const Outcome outcome = play(name, 600.0);
         EXPECT_TRUE(outcome.won) << (outcome.eaten ? "eaten" : "did not grow enough") << " after " << outcome.seconds
-                                 << " s at area " << outcome.area << " of " << outcome.goal;
+                                 << " s at area " << outcome.area << " of " << outcome.goal << ", " << outcome.specialsLeft
+                                 << " special left";
     }
 }
 
