@@ -14,6 +14,9 @@ const ContentKind kKinds[] = {
     {"music", generateMusic},
     // Measured from the pictures and skeletons above, by the game itself.
     {"entity geometry", generateEntityGeometry},
+    // Built from the catalogue and the pictures above.
+    {"levels", generateLevels},
+    {"scripts", generateScripts},
 };
 
 } // namespace

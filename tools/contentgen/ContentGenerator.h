@@ -29,5 +29,9 @@ bool generateSoundEffects(Output& output);
 bool generateMusic(Output& output);
 // "entityintersections.xml": the natural size, coverage and shapes of each catalogue kind.
 bool generateEntityGeometry(Output& output);
+// Every level of the level list: the sub-levels' ".xml" and ".bin" and "multilevels/" + name + ".xml".
+bool generateLevels(Output& output);
+// The start-up scripts: tips, level music and level scripts.
+bool generateScripts(Output& output);
 
 } // namespace contentgen

@@ -30,7 +30,7 @@ Output::Output(const std::string& assetsFolder)
 
 bool Output::prepare()
 {
-    for (const char* sub : {kStrings, kScripts, kLevels, kFonts, kGraphics, kSounds}) {
+    for (const char* sub : {kStrings, kScripts, kLevels, kMultiLevels, kFonts, kGraphics, kSounds}) {
         if (!makeFolders(m_folder + sub))
             return false;
     }

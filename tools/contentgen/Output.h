@@ -16,6 +16,7 @@ public:
     static constexpr const char* kStrings = "editabledirect/strings/";
     static constexpr const char* kScripts = "editabledirect/scripts/";
     static constexpr const char* kLevels = "editabledirect/levels/";
+    static constexpr const char* kMultiLevels = "editabledirect/levels/multilevels/";
     static constexpr const char* kFonts = "editabledirect/fonts/";
     static constexpr const char* kGraphics = "built/graphics/";
     static constexpr const char* kSounds = "built/sounds/";

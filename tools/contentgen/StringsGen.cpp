@@ -1,4 +1,5 @@
 #include "tools/contentgen/ContentGenerator.h"
+#include "tools/contentgen/LevelScripts.h"
 
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/levels/UnitConverter.h"
@@ -285,6 +286,15 @@ bool collectTexts(std::map<std::string, std::string>& texts)
         const std::string unit = UnitConverter::getUnitName(i);
         texts[unit + "_abr"] = kUnitTexts[i].key;
         texts[unit + "_full"] = kUnitTexts[i].text;
+    }
+    // The tips that the level scripts show.
+    for (const LevelTip& tip : levelTips()) {
+        texts[tipKey(tip.level) + "_title"] = tip.title;
+        texts[tipKey(tip.level) + "_text"] = tip.text;
+    }
+    for (const LevelTip* tip : {&boostTip(), &grownTip()}) {
+        texts[tipKey(tip->level) + "_title"] = tip->title;
+        texts[tipKey(tip->level) + "_text"] = tip->text;
     }
 
     std::map<std::string, std::string> titles;

@@ -1,0 +1,266 @@
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/EntityAICategories.h"
+#include "game/entities/SkeletonManager.h"
+#include "game/play/ScriptableEntities.h"
+#include "game/world/ElementDecoration.h"
+#include "game/world/ElementDefinedArea.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/ElementGooStart.h"
+#include "game/world/ElementPath.h"
+#include "game/world/Layer.h"
+#include "game/world/Level.h"
+#include "pzui/AnimationDefs.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Path.h"
+#include "pzui/Paths.h"
+#include "pzui/XmlDocument.h"
+#include "tests/support/HeadlessWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// The committed levels read through the game's own readers with the game's own catalogue and
+// pictures: every level of the level list has its chain of sub-levels, each loads without a log
+// line, can be started by one and by two players, and holds what its goal needs.
+namespace {
+
+const std::string kAssets = ZOLVANE_ASSETS_DIR;
+const std::string kLevels = kAssets + "editabledirect/levels/";
+
+struct SubLevelEntry {
+    std::string name;
+    double triggerArea = 0.0;
+};
+
+// The "level" children of a multi-level file, read as the game's multi-level reader reads them.
+std::vector<SubLevelEntry> subLevelsOf(const std::string& path)
+{
+    std::vector<SubLevelEntry> entries;
+    XmlDocument document;
+    if (!document.loadFile(path))
+        return entries;
+    XmlElement root = document.rootElement();
+    root.resetIteration();
+    for (XmlElement child = root.nextChildElement("level"); child.isValid(); child = root.nextChildElement("level")) {
+        SubLevelEntry entry;
+        child.getString("name", entry.name);
+        int trigger = 0;
+        child.getInt("triggerarea", trigger);
+        entry.triggerArea = trigger;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+class LevelContentTest : public ::testing::Test {
+protected:
+    LevelContentTest()
+    {
+        SDL_LogGetOutputFunction(&m_previousLog, &m_previousLogData);
+        SDL_LogSetOutputFunction(&LevelContentTest::captureLog, &m_log);
+        ImageMaps::setFolder(kAssets + "built/graphics/");
+        AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
+        SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
+        ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
+                                                                       "editabledirect/entityintersections.xml");
+        m_log.clear();
+    }
+
+    ~LevelContentTest() override
+    {
+        ScriptableEntities::deleteInstance();
+        LevelDefinitions::deleteInstance();
+        ElementEntityDefs::deleteInstance();
+        EatenEntityDefs::deleteInstance();
+        EntityAICategories::deleteInstance();
+        SkeletonManager::deleteInstance();
+        AnimationDefs::deleteInstance();
+        ImageMaps::deleteInstance();
+        ImageMaps::setFolder("");
+        Paths::deleteInstance();
+        SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
+    }
+
+    static std::vector<std::string> levelListNames()
+    {
+        std::vector<std::string> names;
+        std::set<std::string> seen;
+        for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
+            for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
+                if (seen.insert(entry->name).second)
+                    names.push_back(entry->name);
+            }
+        }
+        return names;
+    }
+
+    std::unique_ptr<Level> loadSubLevel(const std::string& name)
+    {
+        auto level = std::make_unique<Level>();
+        auto* engine = new ElementEngine(nullptr);
+        engine->setLevel(level.get());
+        level->setElementEngine(engine);
+        if (!level->loadFiles(kLevels + name + ".xml", kLevels + name + ".bin", name, false))
+            return nullptr;
+        return level;
+    }
+
+    testsupport::HeadlessWindow m_window;
+    std::vector<std::string> m_log;
+
+private:
+    static void captureLog(void* data, int, SDL_LogPriority, const char* message)
+    {
+        static_cast<std::vector<std::string>*>(data)->push_back(message);
+    }
+
+    SDL_LogOutputFunction m_previousLog = nullptr;
+    void* m_previousLogData = nullptr;
+};
+
+TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhatItsGoalNeeds)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const std::vector<std::string> names = levelListNames();
+    ASSERT_EQ(names.size(), 73u);
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = kLevels + "multilevels/" + name + ".xml";
+        MultiLevelDef definition(nullptr);
+        definition.readXML(path);
+        const std::vector<SubLevelEntry> entries = subLevelsOf(path);
+        ASSERT_FALSE(entries.empty()) << "no multi-level file or no sub-level in it";
+        ASSERT_EQ(definition.getSubLevelCount(), static_cast<int>(entries.size()));
+        const bool countGoal = definition.getVictoryType() == 1;
+        int specials = 0;
+
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            const SubLevelEntry& entry = entries[index];
+            SCOPED_TRACE(entry.name);
+            EXPECT_GT(definition.getSubLevel(static_cast<int>(index))->getTriggerArea(), 0.0);
+            m_log.clear();
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            for (const std::string& line : m_log)
+                ADD_FAILURE() << line;
+
+            bool nextKind = false;
+            const auto single = ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind);
+            ASSERT_NE(single, nullptr) << "no start for one player";
+            const auto first = ElementGooStart::findStartFor(level->getGooStarts(), 2, 0, nextKind);
+            const auto second = ElementGooStart::findStartFor(level->getGooStarts(), 2, 1, nextKind);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            EXPECT_FALSE(nextKind) << "the second player has a start of its own";
+            for (const auto& start : {single, first, second}) {
+                EXPECT_TRUE(ElementGooStart::isKnownEntityType(start->getEntityType()));
+                EXPECT_NE(start->createPlayerCreature(false), nullptr);
+            }
+            const double startArea = single->getArea();
+            EXPECT_GT(entry.triggerArea, startArea);
+
+            bool hasLane = false;
+            for (const auto& lane : level->getPaths())
+                hasLane = hasLane || (lane->getName() == "lane" && lane->getPath()->getLength() > 0.0);
+            EXPECT_TRUE(hasLane);
+            bool hasWaterArea = false;
+            for (const auto& area : level->getDefinedAreas()) {
+                if (area->getName() != "water")
+                    continue;
+                hasWaterArea = true;
+                // Scripts pick points in it to place creatures.
+                const Vector2 point = area->getRandomPoint();
+                EXPECT_TRUE(point.x >= area->getLeft() && point.x <= area->getRight() && point.y >= area->getTop() &&
+                            point.y <= area->getBottom());
+                EXPECT_FALSE(point.x == area->getX() && point.y == area->getY()) << "the area has no outline";
+            }
+            EXPECT_TRUE(hasWaterArea);
+
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level->getElementEngine()->collectEntities(entities);
+            double food = 0.0;
+            int threats = 0;
+            for (const auto& entity : entities) {
+                const bool edible = entity->getEatenDefIndex() != -1;
+                if (edible && entity->getArea() < entry.triggerArea)
+                    food += entity->getArea() * level->getGrowthRate();
+                threats += entity->getArea() > (countGoal ? 2.0 * startArea : entry.triggerArea) ? 1 : 0;
+                if (entity->getSpecial() > 0) {
+                    ++specials;
+                    EXPECT_TRUE(edible) << entity->getName() << " counts for the goal but cannot be eaten";
+                    EXPECT_LT(entity->getArea(), startArea) << entity->getName() << " is too large to eat at once";
+                }
+            }
+            if (!countGoal) {
+                EXPECT_GT(food, 1.5 * (entry.triggerArea - startArea)) << "too little food to reach the trigger";
+            }
+            EXPECT_GE(threats, 2) << "nothing to fear";
+
+            std::vector<Element*> elements;
+            for (int layer = 0; layer < level->getElementEngine()->getLayerCount(); ++layer)
+                level->getElementEngine()->getLayer(layer)->collectAll(elements);
+            int decorations = 0;
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                ++decorations;
+                EXPECT_TRUE(static_cast<const ElementDecoration*>(element)->hasImage());
+            }
+            EXPECT_GT(decorations, 20);
+        }
+        if (countGoal) {
+            EXPECT_GE(specials, definition.getNumSpecialEntities());
+        }
+    }
+}
+
+// Each catalogue entry named for a level ("_junk1" for "junk1", "_sink1b" for the second sub-level
+// of "sink1") lives in that level, but for the shots that other creatures fire.
+TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    std::map<std::string, std::set<std::string>> placed;
+    std::vector<std::string> files;
+    Paths::listFiles(kLevels, files);
+    for (const std::string& file : files) {
+        if (file.size() < 5 || file.compare(file.size() - 4, 4, ".xml") != 0)
+            continue;
+        const std::string name = file.substr(0, file.size() - 4);
+        std::unique_ptr<Level> level = loadSubLevel(name);
+        ASSERT_NE(level, nullptr) << name;
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        level->getElementEngine()->collectEntities(entities);
+        // The family is the sub-level's name without its letter.
+        for (const auto& entity : entities)
+            placed[name.substr(0, name.size() - 1)].insert(entity->getName());
+    }
+    ASSERT_FALSE(placed.empty());
+
+    for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
+        const std::string& kind = entry.first;
+        const std::size_t underscore = kind.rfind('_');
+        if (underscore == std::string::npos)
+            continue;
+        std::string suffix = kind.substr(underscore + 1);
+        if (!placed.count(suffix) && !suffix.empty() && suffix.back() >= 'a' && suffix.back() <= 'z')
+            suffix.pop_back();
+        const std::string base = kind.substr(0, kind.find('_'));
+        // Shots come from the creatures that fire them.
+        if (!placed.count(suffix) || base == "missile" || base == "bullet" || base == "torpedo")
+            continue;
+        EXPECT_TRUE(placed[suffix].count(kind)) << kind << " is named for '" << suffix << "' but not placed in it";
+    }
+}
+
+} // namespace

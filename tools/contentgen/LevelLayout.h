@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tools/contentgen/LevelPlans.h"
+
+#include "pzui/Vector2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Layer;
+
+namespace contentgen {
+
+class LevelWriter;
+
+// Where a kind lives in a side-scrolling level.
+enum class Habitat { Water, Bottom, Surface, Air };
+
+// What the layouts need to know of one catalogue entry.
+struct CreatureKind {
+    std::string name;
+    double naturalArea = 0.0;
+    bool edible = false;
+    Habitat habitat = Habitat::Water;
+};
+
+// Everything one sub-level is made from.
+struct SubLevelSettings {
+    const SubLevelFamily* family = nullptr;
+    int index = 0;
+    // The catalogue's entries for this sub-level, smallest natural size first.
+    std::vector<CreatureKind> ownKinds;
+    // Everyday creatures of the theme: the food and the threats every level of it has.
+    std::vector<CreatureKind> themeFood;
+    std::vector<CreatureKind> themeThreats;
+    // Edible kinds that count for the count goal; empty in growth levels.
+    std::vector<CreatureKind> specials;
+    int specialCount = 0;
+    double startArea = 1000.0;
+    std::uint32_t seed = 1;
+};
+
+// Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
+// with the distance from the start, threats away from it) and the project's seeded generator.
+class LevelLayout {
+public:
+    explicit LevelLayout(const SubLevelSettings& settings);
+
+    // Fills the writer's level; false when a cell or kind the layout needs is missing.
+    bool build(LevelWriter& writer);
+    // How many creatures of the count goal found a place.
+    int specialsPlaced() const { return m_specialsPlaced; }
+
+private:
+    double random01();
+    double randomRange(double low, double high);
+    int randomIndex(int count);
+    double seabedAt(double x) const;
+    bool isFree(const Vector2& at, double radius) const;
+    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at);
+
+    void buildTerrain(LevelWriter& writer);
+    bool buildDressing(LevelWriter& writer);
+    void buildCreatures(LevelWriter& writer);
+
+    static constexpr int kLayerCount = 9;
+    static constexpr int kCharacterLayer = 7;
+
+    SubLevelSettings m_settings;
+    Layer* m_layers[kLayerCount] = {};
+    bool m_sideScroll = false;
+    double m_left = -3000.0;
+    double m_right = 3000.0;
+    double m_top = -1800.0;
+    double m_bottom = 1800.0;
+    Vector2 m_start;
+    std::vector<double> m_seabed;
+    struct Obstacle {
+        Vector2 centre;
+        double radius;
+    };
+    std::vector<Obstacle> m_obstacles;
+    std::vector<Obstacle> m_placed;
+    int m_specialsPlaced = 0;
+};
+
+} // namespace contentgen

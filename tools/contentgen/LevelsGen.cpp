@@ -1,0 +1,377 @@
+#include "tools/contentgen/ContentGenerator.h"
+#include "tools/contentgen/EntityGeometry.h"
+#include "tools/contentgen/LevelLayout.h"
+#include "tools/contentgen/LevelPlans.h"
+#include "tools/contentgen/LevelScripts.h"
+#include "tools/contentgen/LevelWriter.h"
+
+#include "game/app/levels/LevelDefinition.h"
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace contentgen {
+
+namespace {
+
+// Kinds that fly or float, by the part of the entry's name before its first '_'.
+const std::set<std::string> kAirKinds = {"seagull",   "pelican",    "puffin",    "helicopter", "attackhelicopter",
+                                         "fighterjet", "jumbojet", "floatplane", "missile",   "bullet"};
+const std::set<std::string> kSurfaceKinds = {
+    "aircraftcarrier", "destroyer", "tallship",   "yacht",       "cruise",          "ferry",     "hovercraft",
+    "jetski",          "sailboat",  "steamboat",  "kayak",       "canoe",           "rowboat",   "aluminumfishingboat",
+    "windsurfer",      "raft",      "rubberducky", "log",        "woodenbarrel",    "lifering",  "lifevest",
+    "beachball",       "buoy",      "oiltanker",  "oilplatform", "iceburg",         "swimmermale", "swimmerfemale",
+    "snorkle",         "fisherman", "kid",        "biologist",   "polarbear",       "penguin",   "walrus",
+    "palmtree",        "coconut",   "house",      "house2",      "house3",          "lighthouse", "lifeguardtower",
+    "aquariumbuilding"};
+const std::set<std::string> kBottomKinds = {
+    "crab",     "lobster",  "clam",     "oyster",        "starfish",     "barnacle2",  "barnacle4",
+    "anemone",  "seaweed",  "seaweed2", "treasurechest", "humanskull",   "doubloon",   "goldbar",
+    "pearl",    "anchor",   "cutlass",  "helmet",        "tricorn",      "underwatercar", "sunkenpiratesship",
+    "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2", "braincoral1", "braincoral2", "staghorncoral1",
+    "staghorncoral2"};
+
+struct ThemeCreatures {
+    LevelTheme theme;
+    const char* food;
+    const char* threats;
+};
+
+// Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped.
+const ThemeCreatures kThemeCreatures[] = {
+    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base"},
+    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base"},
+    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base"},
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base"},
+    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base"},
+    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base"},
+    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base"},
+    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base"},
+    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base"},
+    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base"},
+    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base"},
+    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base"},
+    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
+};
+
+// Shots are fired by the creatures that carry them, never placed on their own.
+const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
+
+constexpr int kSpecialCount = 8;
+constexpr double kChainScaleStep = 1.5;
+// How large the player creature starts, as its width in level units.
+constexpr double kStartWidth = 110.0;
+
+std::string kindBase(const std::string& name)
+{
+    return name.substr(0, name.find('_'));
+}
+
+Habitat habitatOf(const std::string& name)
+{
+    const std::string base = kindBase(name);
+    if (kAirKinds.count(base))
+        return Habitat::Air;
+    if (kSurfaceKinds.count(base))
+        return Habitat::Surface;
+    if (kBottomKinds.count(base))
+        return Habitat::Bottom;
+    return Habitat::Water;
+}
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ','))
+        if (!item.empty())
+            items.push_back(item);
+    return items;
+}
+
+bool bySize(const CreatureKind& a, const CreatureKind& b)
+{
+    if (a.naturalArea != b.naturalArea)
+        return a.naturalArea < b.naturalArea;
+    return a.name < b.name;
+}
+
+// The catalogue as the layouts see it.
+class Catalogue {
+public:
+    Catalogue()
+    {
+        for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
+            const ElementEntity& prototype = *entry.second;
+            if (prototype.isPlayer() || kProjectileKinds.count(kindBase(entry.first)))
+                continue;
+            CreatureKind kind;
+            kind.name = entry.first;
+            kind.naturalArea = prototype.areaFromWidth(prototype.getNaturalWidth());
+            kind.edible = prototype.getEatenDefIndex() != -1;
+            kind.habitat = habitatOf(entry.first);
+            m_kinds[entry.first] = kind;
+        }
+    }
+
+    const CreatureKind* find(const std::string& name) const
+    {
+        auto found = m_kinds.find(name);
+        return found == m_kinds.end() ? nullptr : &found->second;
+    }
+
+    // The entries named for a family: those ending in "_" + base go to every sub-level (general),
+    // those ending in "_" + base + letter to that sub-level.
+    void familyKinds(const SubLevelFamily& family, std::vector<CreatureKind>& general,
+                     std::vector<std::vector<CreatureKind>>& perSubLevel) const
+    {
+        perSubLevel.assign(static_cast<std::size_t>(family.count), {});
+        const std::string base = family.base;
+        for (const auto& entry : m_kinds) {
+            const std::string& name = entry.first;
+            const std::size_t underscore = name.rfind('_');
+            if (underscore == std::string::npos)
+                continue;
+            const std::string suffix = name.substr(underscore + 1);
+            if (suffix == base) {
+                general.push_back(entry.second);
+            } else if (suffix.size() == base.size() + 1 && suffix.compare(0, base.size(), base) == 0 &&
+                       suffix.back() >= 'a' && suffix.back() <= 'z') {
+                const int letter = suffix.back() - 'a';
+                if (letter < family.count)
+                    perSubLevel[static_cast<std::size_t>(letter)].push_back(entry.second);
+                else
+                    general.push_back(entry.second);
+            }
+        }
+        std::sort(general.begin(), general.end(), bySize);
+    }
+
+    std::vector<CreatureKind> listed(const std::string& names, bool edibleOnly) const
+    {
+        std::vector<CreatureKind> kinds;
+        for (const std::string& name : splitList(names)) {
+            const CreatureKind* kind = find(name);
+            if (kind && (!edibleOnly || kind->edible))
+                kinds.push_back(*kind);
+        }
+        return kinds;
+    }
+
+    // The edible entries whose names start with one of the prefixes, preferring the given kinds.
+    std::vector<CreatureKind> specials(const std::string& prefixes, const std::vector<CreatureKind>& preferred) const
+    {
+        std::vector<CreatureKind> found;
+        for (const std::string& prefix : splitList(prefixes)) {
+            const CreatureKind* choice = nullptr;
+            for (const CreatureKind& kind : preferred) {
+                if (kind.edible && kindBase(kind.name) == prefix) {
+                    choice = find(kind.name);
+                    break;
+                }
+            }
+            if (!choice) {
+                for (const auto& entry : m_kinds) {
+                    if (entry.second.edible && kindBase(entry.first) == prefix) {
+                        choice = &entry.second;
+                        break;
+                    }
+                }
+            }
+            if (choice)
+                found.push_back(*choice);
+        }
+        return found;
+    }
+
+private:
+    std::map<std::string, CreatureKind> m_kinds;
+};
+
+const ThemeCreatures& themeCreatures(LevelTheme theme)
+{
+    for (const ThemeCreatures& creatures : kThemeCreatures) {
+        if (creatures.theme == theme)
+            return creatures;
+    }
+    return kThemeCreatures[0];
+}
+
+std::uint32_t seedFor(const std::string& name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+double startAreaFor(int playerKind)
+{
+    static const char* const kPlayers[] = {"dolphin", "shark", "goldfish"};
+    const char* name = kPlayers[playerKind >= 0 && playerKind <= 2 ? playerKind : 1];
+    const ElementEntity* player = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
+    const double area = player ? player->areaFromWidth(kStartWidth) : 0.0;
+    return area > 1.0 ? std::floor(area) : 3000.0;
+}
+
+// The general kinds of a family spread over its sub-levels by size, with one kind of overlap, so
+// that later sub-levels meet larger creatures.
+std::vector<CreatureKind> generalShare(const std::vector<CreatureKind>& general, int index, int count)
+{
+    if (count <= 1 || general.empty())
+        return general;
+    const int size = static_cast<int>(general.size());
+    const int low = std::max(0, index * size / count - 1);
+    const int high = std::min(size, std::max(low + 2, ((index + 1) * size + count - 1) / count + 1));
+    return std::vector<CreatureKind>(general.begin() + low, general.begin() + high);
+}
+
+struct SubLevelResult {
+    double startArea = 0.0;
+    int specials = 0;
+};
+
+bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family,
+                 std::map<std::string, SubLevelResult>& results)
+{
+    std::vector<CreatureKind> general;
+    std::vector<std::vector<CreatureKind>> perSubLevel;
+    catalogue.familyKinds(family, general, perSubLevel);
+    const ThemeCreatures& creatures = themeCreatures(family.theme);
+    bool ok = true;
+    for (int index = 0; index < family.count; ++index) {
+        SubLevelSettings settings;
+        settings.family = &family;
+        settings.index = index;
+        settings.ownKinds = generalShare(general, index, family.count);
+        for (const CreatureKind& kind : perSubLevel[static_cast<std::size_t>(index)])
+            settings.ownKinds.push_back(kind);
+        std::sort(settings.ownKinds.begin(), settings.ownKinds.end(), bySize);
+        settings.themeFood = catalogue.listed(creatures.food, true);
+        settings.themeThreats = catalogue.listed(creatures.threats, false);
+        if (family.specials[0] != '\0') {
+            settings.specials = catalogue.specials(family.specials, settings.ownKinds);
+            if (settings.specials.empty() && !settings.themeFood.empty())
+                settings.specials.push_back(settings.themeFood.front());
+            settings.specialCount = kSpecialCount;
+        }
+        settings.startArea = startAreaFor(family.playerKind);
+        const std::string name = subLevelName(family, index);
+        settings.seed = seedFor(name);
+
+        LevelWriter writer;
+        LevelLayout layout(settings);
+        ok = layout.build(writer) && ok;
+        ok = writer.write(output, name) && ok;
+        results[name] = {settings.startArea, layout.specialsPlaced()};
+    }
+    return ok;
+}
+
+const LevelDefinition* definitionFor(const std::string& name)
+{
+    LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* found = definitions->findLevel(name, 1, false);
+    return found ? found : definitions->findLevel(name, 1, true);
+}
+
+double chainScale(int index)
+{
+    double scale = 1.0;
+    for (int i = 0; i < index; ++i)
+        scale *= kChainScaleStep;
+    return scale;
+}
+
+std::string number(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& family,
+                          const std::map<std::string, SubLevelResult>& results)
+{
+    const LevelDefinition* definition = definitionFor(plan.name);
+    const int difficulty = 2;
+    const int gold = definition ? definition->getGoldTime(difficulty) : 60;
+    const int silver = definition ? definition->getSilverTime(difficulty) : 80;
+    const int bronze = definition ? definition->getBronzeTime(difficulty) : 100;
+    const int limit = definition ? definition->getTimeLimit(difficulty) : 120;
+    // A chain grows its scale by half from one sub-level to the next, so a creature that has grown
+    // to 2.25 times its start area enters the next one at its start size. A single sub-level asks
+    // for as much growth as its gold time allows.
+    const bool chain = family.count > 1;
+    double growth = kChainScaleStep * kChainScaleStep;
+    if (!chain)
+        growth = std::max(1.5, std::min(2.6, 1.0 + gold / 40.0));
+
+    int specials = 0;
+    std::ostringstream levels;
+    for (int i = 0; i < plan.subCount; ++i) {
+        const int index = plan.firstSub + i;
+        const std::string name = subLevelName(family, index);
+        const auto found = results.find(name);
+        const SubLevelResult result = found == results.end() ? SubLevelResult() : found->second;
+        specials += result.specials;
+        const double trigger = plan.victoryType == 1 ? 100.0 * result.startArea : growth * result.startArea;
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chain ? chainScale(index) : 1.0)
+               << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
+               << "\" triggerspecial=\"-1\" />\n";
+    }
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    xml << "<multilevel timelimit=\"" << limit << "\" victorytype=\"" << plan.victoryType
+        << "\" numspecialentities=\"" << std::max(1, specials) << "\" goldtime=\"" << gold << "\" silvertime=\""
+        << silver << "\" bronzetime=\"" << bronze << "\"";
+    for (const LevelTip& tip : levelTips()) {
+        if (std::string(tip.level) == plan.name)
+            xml << " tipscriptfunction=\"" << tipFunction(tip.level) << "\"";
+    }
+    xml << " levelmusicscript=\"" << musicFunction(family.theme) << "\">\n";
+    xml << levels.str();
+    xml << "</multilevel>\n";
+    return xml.str();
+}
+
+} // namespace
+
+bool generateLevels(Output& output)
+{
+    EntityGeometryMeasurer session(output.folder());
+    if (!session.open())
+        return false;
+    bool ok = true;
+    {
+        const Catalogue catalogue;
+        std::map<std::string, SubLevelResult> results;
+        for (const SubLevelFamily& family : subLevelFamilies())
+            ok = writeFamily(output, catalogue, family, results) && ok;
+        for (const MultiLevelPlan& plan : multiLevelPlans()) {
+            const SubLevelFamily* family = findFamily(plan.family);
+            if (!family) {
+                std::fprintf(stderr, "contentgen: level '%s' names no sub-level family\n", plan.name);
+                ok = false;
+                continue;
+            }
+            ok = output.writeFile(std::string(Output::kMultiLevels) + plan.name + ".xml",
+                                  multiLevelXml(plan, *family, results)) &&
+                 ok;
+        }
+    }
+    LevelDefinitions::deleteInstance();
+    session.close();
+    return ok;
+}
+
+} // namespace contentgen
