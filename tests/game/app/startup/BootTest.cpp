@@ -175,15 +175,18 @@ TEST_F(BootTest, TheGameShowsItsLoadingTextPlaysTheIntroRunsAndSavesThePlayerOnQ
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isPlaying());
 
-    const int updates = runUntilQuit(1000, [manager](int updatesSoFar) {
-        if (updatesSoFar == 300)
+    // Long enough for the logo slides (about 400 updates each, none for a missing picture) to
+    // hand over to the main menu.
+    const int updates = runUntilQuit(3000, [manager](int updatesSoFar) {
+        if (updatesSoFar == 1000)
             manager->quit();
     });
-    EXPECT_GE(updates, 300);
+    EXPECT_GE(updates, 1000);
     EXPECT_TRUE(m_window->isQuitRequested());
     EXPECT_TRUE(manager->isQuitting());
     EXPECT_TRUE(intro->isPlaying()) << "the menu music loops until the game ends";
-    EXPECT_TRUE(manager->findWindow("logoscreens")->isVisible());
+    EXPECT_FALSE(manager->findWindow("logoscreens")->isVisible());
+    EXPECT_TRUE(manager->findWindow("mainmenu")->isVisible());
 
     shutdownGame();
     EXPECT_FALSE(Manager::hasInstance());
