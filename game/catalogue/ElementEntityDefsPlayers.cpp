@@ -63,6 +63,9 @@ void ElementEntityDefs::setupPlayerCreature(const std::shared_ptr<ElementEntity>
                 "createPositionHistory; createMouthState; createAimPoint; createSoundSet; "
                 "addBuoyancyPoint(3500.0, 0.0); setWaterLinearDamping(1.5); setFastUpdate(true)");
 
+    // The player's creature is the one that grows with its meals.
+    entity.setGrowsByEating(true);
+
     // The mouth eats anything smaller and the body lets smaller things pass, except for the
     // fellow players and what is shot or swung at them, which are answered whatever their size.
     entity.addInteractionRuleAny(2, 2, 1);
