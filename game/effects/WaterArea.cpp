@@ -1,10 +1,15 @@
 #include "game/effects/WaterArea.h"
 
+#include "KEngine.h"
+#include "KVertexList.h"
 #include "game/app/player/Options.h"
 #include "game/effects/AirBloodEngine.h"
 #include "game/effects/AirBubbleEngine.h"
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/FoamEngine.h"
+#include "game/effects/LightRaySet.h"
+#include "game/effects/MoteLayer.h"
+#include "game/effects/WaterEffectBounds.h"
 #include "game/effects/WavePoolEngines.h"
 #include "game/play/GameWindow.h"
 #include "game/play/LayerView.h"
@@ -13,8 +18,6 @@
 #include "game/world/Level.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
-#include "KEngine.h"
-#include "KVertexList.h"
 
 #include <algorithm>
 #include <cassert>
@@ -128,6 +131,34 @@ WaterArea::WaterArea(const ElementWater& water, double viewSpanWidth, double vie
             m_moteKind = bit;
             break;
         }
+    }
+
+    WaterEffectBounds bounds;
+    bounds.topLeft = m_topLeft;
+    bounds.bottomRight = m_bottomRight;
+    bounds.viewSpanWidth = m_viewSpanWidth;
+    bounds.viewSpanHeight = m_viewSpanHeight;
+    // Each mote kind lives in the slot of its own number.
+    if (m_moteKind >= 0 && m_moteKind < 3)
+        m_moteLayers[m_moteKind] = MoteLayer::createKind(m_moteKind, bounds, m_moteSize);
+    if (m_lightRays)
+        m_lightRaySets[1] = LightRaySet::createSlot(1, bounds);
+    if (m_nearLightRays)
+        m_lightRaySets[2] = LightRaySet::createSlot(2, bounds);
+}
+
+void WaterArea::updateEffects(const Matrix2x3& viewTransform, double surfaceLine, bool init)
+{
+    const Options* options = Options::getInstance();
+    const Vector2 centre =
+        viewTransform.inverse().transform(Vector2(options->getViewWidth() / 2.0, options->getViewHeight() / 2.0));
+    for (int slot = 0; slot < 3; ++slot) {
+        if (MoteLayer* motes = m_moteLayers[slot].get())
+            motes->update(centre.x, centre.y, slot == 0 ? surfaceLine : m_restSurfaceY, init);
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        if (LightRaySet* rays = m_lightRaySets[slot].get())
+            rays->update(centre.x, centre.y, slot == 0 ? surfaceLine : m_restSurfaceY, init);
     }
 }
 
@@ -323,10 +354,12 @@ void WaterArea::releaseEngines()
     m_enginesAcquired = false;
 }
 
-void WaterArea::update(const Matrix2x3&)
+void WaterArea::update(const Matrix2x3& viewTransform)
 {
     if (!m_enginesAcquired)
         return;
+    bool below = false;
+    const double surfaceLine = offsetToSurfaceY(computeSurfaceOffset(viewTransform, LayerDrawState(), below));
     for (WaveDriver& driver : m_drivers) {
         driver.x += driver.speedX * kStep;
         if (driver.value < driver.lowerBound)
@@ -352,6 +385,7 @@ void WaterArea::update(const Matrix2x3&)
     const Level* level = m_owner ? m_owner->getLevel() : nullptr;
     m_bubbleEngine->update(level ? level->getScale() : 1.0);
     m_driftEngine->update();
+    updateEffects(viewTransform, surfaceLine, false);
 }
 
 void WaterArea::stepWaves()

@@ -15,7 +15,9 @@ class GameWindow;
 class KGraphic;
 class KVertexList;
 class LayerView;
+class LightRaySet;
 class Matrix2x3;
+class MoteLayer;
 struct LayerDrawState;
 
 // One point of the wave ring: its height above (negative) or below the resting surface and how
@@ -132,6 +134,9 @@ public:
     void update(const Matrix2x3& viewTransform);
     // Keeps the wave strip centred on x, inside the area, moving it in whole segments.
     void followX(double x);
+    // The motes and light rays around the view centre; init spreads their ages, as a level starts.
+    void updateEffects(const Matrix2x3& viewTransform, double surfaceLine, bool init);
+    void initEffects(const Matrix2x3& viewTransform, double surfaceLine) { updateEffects(viewTransform, surfaceLine, true); }
     // The springs and one spread pass of the wave points: what update does to shape the
     // waves.
     void stepWaves();
@@ -202,6 +207,8 @@ private:
     // area shows no ends.
     double pointX(int k, const LayerDrawState& transition) const;
     bool hasKnownClimate() const { return m_climate >= 0 && m_climate <= 2; }
+    // The motes and light rays of one slot: 0 with the water body, 1 behind and 2 in front of the surface.
+    void drawEffects(int slot, const Matrix2x3& viewTransform, double alpha) const;
     void drawSurfaceBand(const LayerView& view, int kind, double alpha, const LayerDrawState& transition);
     void drawFoamLine(const LayerView& view, double alpha, bool flat, const LayerDrawState& transition);
     void drawSurfaceOverlay(const LayerView& view, double alpha, const LayerDrawState& transition);
@@ -245,6 +252,9 @@ private:
     bool m_nearLightRays = false;
     int m_climate = 0;
     int m_moteKind = -1;
+    // By slot; an area has at most one mote layer and the ray sets of slots 1 and 2.
+    std::unique_ptr<MoteLayer> m_moteLayers[3];
+    std::unique_ptr<LightRaySet> m_lightRaySets[3];
 
     std::vector<WavePoint> m_points;
     std::vector<WaveDriver> m_drivers;

@@ -1,10 +1,15 @@
 #include "game/effects/WaterArea.h"
 
+#include "KEngine.h"
+#include "KGraphic.h"
+#include "KVertexList.h"
 #include "game/app/player/Options.h"
 #include "game/effects/AirBloodEngine.h"
 #include "game/effects/AirBubbleEngine.h"
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/FoamEngine.h"
+#include "game/effects/LightRaySet.h"
+#include "game/effects/MoteLayer.h"
 #include "game/effects/WaterTextures.h"
 #include "game/play/GameWindow.h"
 #include "game/play/LayerView.h"
@@ -16,9 +21,6 @@
 #include "pzui/Matrix2x3.h"
 #include "pzui/Shapes.h"
 #include "pzui/Utilities.h"
-#include "KEngine.h"
-#include "KGraphic.h"
-#include "KVertexList.h"
 
 #include <algorithm>
 #include <array>
@@ -467,6 +469,7 @@ void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawStat
         fillBand(width, height, y0 + g / 2.0 + m, y0 + g + m, packed(colours.middle, alpha), deep);
         fillBand(width, height, y0 + g + m, height, deep, deep);
     }
+    drawEffects(0, transform, alpha);
     KGraphic* white = m_texturesSet ? m_white : pictureOf(kWhitePicture);
     if (!below || !white)
         return;
@@ -497,6 +500,15 @@ void WaterArea::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawSt
         drawFoamLine(view, alpha, true, transition);
     drawSurfaceBand(view, 1, alpha, transition);
     drawSurfaceBand(view, 0, alpha, transition);
+    drawEffects(1, view.getTransform(), alpha);
+}
+
+void WaterArea::drawEffects(int slot, const Matrix2x3& viewTransform, double alpha) const
+{
+    if (const MoteLayer* motes = m_moteLayers[slot].get())
+        motes->draw(viewTransform, alpha);
+    if (const LightRaySet* rays = m_lightRaySets[slot].get())
+        rays->draw(viewTransform, alpha);
 }
 
 void WaterArea::drawParticles(LayerView& view, double alpha)
@@ -517,6 +529,7 @@ void WaterArea::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawS
         return;
     if (hasKnownClimate())
         drawSurfaceBand(view, -1, alpha, transition);
+    drawEffects(2, view.getTransform(), alpha);
     drawSurfaceOverlay(view, alpha, transition);
     if (hasKnownClimate())
         drawFoamLine(view, alpha, false, transition);

@@ -9,6 +9,7 @@
 #include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
 #include "game/world/ElementWater.h"
+#include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/Matrix2x3.h"
@@ -203,6 +204,16 @@ void WaterAreas::updateSurfaceView(const Matrix2x3& viewTransform)
     const Options* options = Options::getInstance();
     const Vector2 centre =
         viewTransform.inverse().transform(Vector2(options->getViewWidth() / 2.0, options->getViewHeight() / 2.0));
+    double surfaceLine = 0.0;
+    for (const std::unique_ptr<WaterArea>& area : m_areas) {
+        if (!area->hasSurfacePerspective())
+            continue;
+        bool below = false;
+        surfaceLine = area->offsetToSurfaceY(area->computeSurfaceOffset(viewTransform, LayerDrawState(), below));
+        break;
+    }
+    for (const std::unique_ptr<WaterArea>& area : m_areas)
+        area->initEffects(viewTransform, surfaceLine);
     for (const std::unique_ptr<WaterArea>& area : m_areas)
         area->followX(centre.x);
 }
