@@ -2,6 +2,7 @@
 
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/Camera.h"
 #include "game/play/LayerView.h"
@@ -203,6 +204,18 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
             getEntityExtents(creature, left, right, top, bottom);
             holdInsideView(*creature, left, right, top, bottom, view);
         }
+    }
+
+    if (level && level->getWaterAreas() && &camera == getCamera(0)) {
+        // The water's waves and effects follow the first view, or the middle of the first two.
+        LayerView waterView;
+        waterView.compute(camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false,
+                          initDrawRecord());
+        double focusX = camera.getPosition().x;
+        const Camera* second = getNumViews() > 1 ? getCamera(1) : nullptr;
+        if (second && second != &camera)
+            focusX = 0.5 * (focusX + second->getPosition().x);
+        level->getWaterAreas()->update(waterView.getTransform(), focusX);
     }
 
     if (camera.isZoomingIn())

@@ -20,6 +20,7 @@
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/scores/HighScoreWindow.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
 #include "game/play/TutArrowManager.h"
@@ -109,6 +110,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
     options->addLevelPlayed();
     m_difficulty = options->getDifficulty();
+    if (auto* scores = dynamic_cast<HighScoreWindow*>(manager->findWindow("highscorewindow")))
+        scores->selectLevel(multiLevelName, m_playerCount, deadly);
 
     ScriptableEntities::getInstance()->clear();
     m_scriptScheduler->clear();
@@ -483,5 +486,5 @@ void GameWindow::prewarmWater()
     LayerView view;
     LayerDrawState drawState;
     view.compute(*camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false, drawState);
-    m_level->getWaterAreas()->getSurfaceViewY(view.getTransform(), drawState);
+    m_level->getWaterAreas()->warmUp(view.getTransform(), camera->getPosition().x);
 }

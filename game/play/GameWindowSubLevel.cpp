@@ -193,6 +193,7 @@ void GameWindow::openVictoryWindow()
     if (SoundEffectSystem::exists()) {
         IntroLoop::getInstance()->fadeIn(0.5);
         MusicSystem::getInstance()->fadeOut(0.3);
+        MusicSystem::getInstance()->setAutoPlay(false);
     }
 }
 
@@ -235,6 +236,7 @@ void GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool 
 {
     if (!m_multiLevel || !m_multiLevel->hasNextSubLevel())
         return;
+    ScriptableEntities::getInstance()->removeLevelEntities(m_multiLevel->getCurrentSubLevel());
     m_multiLevel->advanceSubLevel();
     m_level = m_multiLevel->getCurrentSubLevel();
     if (WaterAreas* water = m_level->getWaterAreas())

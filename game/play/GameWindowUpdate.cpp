@@ -275,6 +275,7 @@ void GameWindow::handOverFailure()
     if (SoundEffectSystem::exists()) {
         IntroLoop::getInstance()->fadeIn(0.5);
         MusicSystem::getInstance()->fadeOut(0.3);
+        MusicSystem::getInstance()->setAutoPlay(false);
     }
 }
 
