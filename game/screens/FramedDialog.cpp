@@ -1,8 +1,6 @@
 #include "game/screens/FramedDialog.h"
 
 #include "game/screens/ScreenFramework.h"
-#include "pzui/Manager.h"
-#include "pzui/StringTable.h"
 #include "pzui/TextBox.h"
 #include "pzui/TextButton.h"
 
@@ -46,8 +44,9 @@ void FramedDialog::draw()
 void FramedDialog::update()
 {
     if (m_look.clearsBlack)
-        Manager::getInstance()->resetClearColour();
-    PZUI::FancyWindow::update();
+        updateWithBlackClear(*this);
+    else
+        PZUI::FancyWindow::update();
 }
 
 void FramedDialog::transitionFinished(bool endsVisible)
@@ -72,7 +71,7 @@ std::unique_ptr<PZUI::TextButton> FramedDialog::makeTextButton(int style, const 
                                                                int verticalAnchor)
 {
     auto button = std::make_unique<PZUI::TextButton>(style);
-    button->setText(StringTable::getInstance()->getText(key));
+    button->setText(screenText(key));
     button->setRelativePositionFlags(false, false);
     button->setRelativeSizeFlags(false, false);
     button->setMargins(marginX, marginY);
@@ -93,7 +92,7 @@ std::unique_ptr<PZUI::TextBox> FramedDialog::makeMessage(const std::string& key,
     message->setMargins(marginX, marginY);
     message->setWidth(width);
     message->setHeight(height);
-    message->setText(StringTable::getInstance()->getText(key));
+    message->setText(screenText(key));
     message->setAnchors(kAnchorCentre, verticalAnchor);
     addChild(message.get());
     return message;

@@ -8,3 +8,5 @@ LevelSelect::LevelSelect()
 LevelSelect::~LevelSelect() = default;
 
 void LevelSelect::refresh() {}
+
+void LevelSelect::updateHighlight() {}

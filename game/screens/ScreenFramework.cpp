@@ -1,8 +1,11 @@
 #include "game/screens/ScreenFramework.h"
 
+#include <set>
+
 #include "KEngine.h"
 #include "game/screens/OptionsWindow.h"
 #include "pzui/Manager.h"
+#include "pzui/StringTable.h"
 #include "pzui/Shapes.h"
 #include "pzui/Transition.h"
 #include "pzui/Window.h"
@@ -30,6 +33,17 @@ PZUI::Transition* makeTransition(int type, int secondaryType, double angle, doub
     transition->setAngle(angle);
     transition->setDuration(seconds);
     return transition;
+}
+
+std::string screenText(const std::string& key, const std::string& argument1)
+{
+    StringTable* table = StringTable::getInstance();
+    if (table->hasString(key))
+        return table->getText(key, argument1);
+    static std::set<std::string> reported;
+    if (reported.insert(key).second)
+        KEngine::logMessage("%s", ("No text for '" + key + "'").c_str());
+    return std::string();
 }
 
 PZUI::Window* findScreen(const std::string& name)
@@ -76,6 +90,18 @@ bool dialogHitTestRelative(const PZUI::Window& dialog, double fractionX, double 
 void fillOpaqueBackdrop(const PZUI::Window& dialog) { fillScreen(dialog.getEffectiveAlpha()); }
 
 void fillDimmedBackdrop(const PZUI::Window& dialog) { fillScreen(kDimmedAlpha * dialog.getEffectiveAlpha()); }
+
+void updateWithBlackClear(PZUI::Window& window)
+{
+    Manager::getInstance()->resetClearColour();
+    window.PZUI::Window::update();
+}
+
+void hideErrorOnTextChange(const PZUI::Window* sender, const PZUI::Window* textInput, PZUI::Window* errorLabel)
+{
+    if (sender && sender == textInput && errorLabel)
+        errorLabel->setVisible(false);
+}
 
 void coverOptionsWhenShown(bool endsVisible)
 {

@@ -15,6 +15,10 @@ class Window;
 // in seconds; the caller hands it to a window, which takes ownership.
 PZUI::Transition* makeTransition(int type, int secondaryType, double angle, double seconds);
 
+// The string-table text of the key with "%1%" filled in; empty, with one log line for the first
+// lookup of that key, when the table has no such text, so that missing content draws nothing.
+std::string screenText(const std::string& key, const std::string& argument1 = std::string());
+
 // The top-level screen of that name, or null with one log line naming it.
 PZUI::Window* findScreen(const std::string& name);
 
@@ -31,6 +35,12 @@ bool dialogHitTestRelative(const PZUI::Window& dialog, double fractionX, double 
 // (dimmed); the caller draws its frame and children afterwards.
 void fillOpaqueBackdrop(const PZUI::Window& dialog);
 void fillDimmedBackdrop(const PZUI::Window& dialog);
+
+// The next frame is cleared in black, then the window's own step (PZUI::Window::update).
+void updateWithBlackClear(PZUI::Window& window);
+
+// Typing into a dialog's text input hides its error label; other senders change nothing.
+void hideErrorOnTextChange(const PZUI::Window* sender, const PZUI::Window* textInput, PZUI::Window* errorLabel);
 
 // When a dialog has finished opening over the options menu, the menu stops drawing itself.
 void coverOptionsWhenShown(bool endsVisible);

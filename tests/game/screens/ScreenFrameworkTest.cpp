@@ -130,6 +130,27 @@ TEST_F(ScreenFrameworkTest, ADialogCoversTheOptionsMenuOnceOpenAndClosingBackUnc
     EXPECT_FALSE(options->isCoveredByDialog()) << "a dialog that ends hidden covers nothing";
 }
 
+TEST_F(ScreenFrameworkTest, BlackClearAndErrorLabelRules)
+{
+    FramedDialog::Look look;
+    look.clearsBlack = true;
+    auto* clearing = addScreen(new TestDialog(look));
+    clearing->setName("clearing");
+    step();
+    EXPECT_FALSE(Manager::getInstance()->isClearColourRequested()) << "every update starts without a request";
+    clearing->setVisible(true);
+    step();
+    EXPECT_TRUE(Manager::getInstance()->isClearColourRequested()) << "the shown dialog asks for black each update";
+
+    PZUI::Window input;
+    PZUI::Window other;
+    PZUI::Window errorLabel;
+    hideErrorOnTextChange(&other, &input, &errorLabel);
+    EXPECT_TRUE(errorLabel.isVisible());
+    hideErrorOnTextChange(&input, &input, &errorLabel);
+    EXPECT_FALSE(errorLabel.isVisible());
+}
+
 TEST_F(ScreenFrameworkTest, AMissingWindowNameLogsOneLineAndChangesNothing)
 {
     EXPECT_FALSE(openDialog(*m_behind, "nosuchdialog"));
