@@ -147,6 +147,18 @@ public:
     // The level scripts' coroutines, messages and variables; lives as long as the window.
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
 
+    // Level start as the front end calls it. False (one log line) when the level does not start.
+    bool startLevel(const std::string& multiLevelName, int playerCount, bool deadly);
+    // The number of "level" elements of the multi-level's file; 0 when it cannot be read.
+    static int getNumSubLevels(const std::string& multiLevelName);
+    void runComicStartScript();
+    // Removes the running multi-level's unfinished-run entry of that difficulty.
+    void clearMidLevelProgress(bool saveNow, int difficulty);
+    std::string getMultiLevelName() const;
+    bool isDeadly() const;
+    // The songs the running level's music script allows, in the order added.
+    std::vector<int> getAllowedSongs() const;
+
 private:
     int m_playerCount = 1;
     Level* m_level = nullptr;

@@ -9,6 +9,11 @@ public:
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
 
+    // Gold (0) three stars, silver (1) two, bronze (2) one, any other medal none; centred on x.
+    void drawMedal(int medal, int x, int y, double alpha);
+    // The width callers reserve for the row, in pixels.
+    int getWidth() const;
+
     StarDisplay(const StarDisplay&) = delete;
     StarDisplay& operator=(const StarDisplay&) = delete;
 
