@@ -10,7 +10,9 @@
 #include "pzui/Path.h"
 #include "pzui/TextButton.h"
 #include "pzui/Transition.h"
+#include "pzui/Shapes.h"
 #include "tests/game/screens/LevelFlowFixture.h"
+#include "tests/support/HeadlessWindow.h"
 
 namespace {
 
@@ -226,6 +228,36 @@ TEST_F(LevelSelectTest, TheTrailIsColouredByProgress)
     click(screenX(first), screenY(first));
     strip = m_levelSelect->buildTrail(8.0, 1.0);
     EXPECT_TRUE(sameColour(strip[inside].colour, trail)) << "no pulse while the play dialog is open";
+}
+
+// What a player sees of a new profile's page: the light blue strip between locked levels over
+// black, without the page picture (which this test has not got).
+TEST_F(LevelSelectTest, ThePageIsDrawnWithItsTrail)
+{
+    addFlowScreens(1024, 768);
+    testsupport::HeadlessWindow screen(1024, 768);
+    ASSERT_TRUE(screen.isOpen());
+    showLevelSelect();
+    screen.clear(255, 255, 255);
+    m_levelSelect->draw();
+
+    const auto& records = m_levelSelect->getRecords();
+    const double between = (records[27]->pathFraction + records[28]->pathFraction) / 2.0;
+    const Vector2 onTrail = m_levelSelect->getPagePath()->getPositionAt(between);
+    const int x = m_levelSelect->getScreenLeft() + static_cast<int>(onTrail.x);
+    const int y = m_levelSelect->getScreenTop() + static_cast<int>(onTrail.y);
+    // The half-strength wide strip over the narrow one may round a step down.
+    const uint32_t pixel = screen.pixelAt(x, y);
+    for (int shift : {0, 8, 16}) {
+        const int channel = static_cast<int>((pixel >> shift) & 0xFF);
+        const int expected = static_cast<int>((0xA0DAE5u >> shift) & 0xFF);
+        EXPECT_NEAR(channel, expected, 2) << "the locked colour, channel " << shift;
+    }
+    EXPECT_EQ(screen.pixelAt(x + 30, y + 30), 0xFF000000u) << "black away from the trail";
+    EXPECT_TRUE(logged("Level select: no page picture 'level_page_wide'"));
+
+    removeScreens();
+    Shapes::deleteInstance();
 }
 
 TEST_F(LevelSelectTest, TheBonusButtonSwitchesPagesThroughBlackAndBackLeadsToTheMainMenu)
