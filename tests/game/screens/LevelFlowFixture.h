@@ -57,14 +57,14 @@ protected:
     }
 
     // The screens on a screen of that size, with nothing shown yet.
-    void addFlowScreens(int width = 1366, int height = 768)
+    void addFlowScreens(int width = 1366, int height = 768, PZUI::Window* mainMenu = nullptr)
     {
         useScreen(width, height);
         Profiles::getInstance()->addProfile("alice");
         Profiles::getInstance()->setActiveProfile("alice");
         LevelProgress::getInstance()->load("alice");
         MidLevelProgress::getInstance()->load("alice");
-        m_mainMenu = addScreen(namedWindow("mainmenu"));
+        m_mainMenu = addScreen(mainMenu ? mainMenu : namedWindow("mainmenu"));
         m_game = addScreen(new GameWindow());
         // No level runs yet.
         m_game->startLevel("", 1, false);
