@@ -139,7 +139,7 @@ LevelSelect::LevelSelect(const std::string& graphicsFolder)
 LevelSelect::~LevelSelect()
 {
     if (ScriptManager::hasInstance())
-        ScriptManager::getInstance()->registerLevelSelect(nullptr);
+        ScriptManager::getInstance()->releaseObject(this);
     if (m_backingFrame)
         removeChild(m_backingFrame.get());
     m_backingFrame.reset();
