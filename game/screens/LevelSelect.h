@@ -25,7 +25,7 @@ class TextButton;
 } // namespace PZUI
 
 // The level select, in pages of regular and bonus levels laid out as a map in the 1024 x 768
-// design frame of the menus. Named "levelselect"; start-up creates it hidden and adds it to the
+// layout frame of the menus. Named "levelselect"; start-up creates it hidden and adds it to the
 // root window. A caller sets the players and the page, refreshes, updates the highlight and fades
 // it in; the page is freed again when the screen has faded away.
 class LevelSelect : public PZUI::Window, public PZUI::Listener {
@@ -56,13 +56,13 @@ public:
     // screen is shown. Returns no results.
     int loadLevel(lua_State* state);
 
-    // Design coordinates to the window's pixels, in place.
+    // Menu-frame coordinates to the window's pixels, in place.
     static void toLayout(int& x, int& y);
     // 0.78125 on a small screen, else 1.
     static double layoutScale();
     // How far the 1024-wide frame is shifted into a wider window; 0 on a small screen.
     static int layoutOffset();
-    // The trail of a page in design coordinates, sampled.
+    // The trail of a page in menu-frame coordinates, sampled.
     static std::unique_ptr<PZUI::Path> makePagePath(int page);
 
     struct TrailVertex {

@@ -106,9 +106,9 @@ TEST_F(LevelSelectTest, BothTrailsFollowTheirSplineTables)
     EXPECT_NEAR(bonus->getPositionAt(1.0).x, 919.62, 1e-6);
 }
 
-// The design frame on the screens players have: the window, the frame's shift, the backing frame
+// The 1024 x 768 menu frame on the screens players have: the window, the frame's shift, the backing frame
 // and where the first and the last button of the 56 regular and 17 bonus levels stand.
-TEST_F(LevelSelectTest, TheMapIsLaidOutInTheDesignFrame)
+TEST_F(LevelSelectTest, TheMapIsLaidOutInTheMenuFrame)
 {
     struct Case {
         int width;
