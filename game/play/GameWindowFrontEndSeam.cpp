@@ -33,7 +33,7 @@ bool GameWindow::startLevel(const std::string& multiLevelName, int playerCount, 
     m_playerCount = playerCount;
     m_deadlyMode = deadly;
     m_difficulty = Options::getInstance()->getDifficulty();
-    return true;
+    return !multiLevelName.empty();
 }
 
 int GameWindow::getNumSubLevels(const std::string& multiLevelName)

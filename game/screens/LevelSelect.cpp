@@ -514,6 +514,7 @@ void LevelSelect::startLevel(PZUI::Window& leaving, const std::string& levelName
         return;
     if (!game->startLevel(levelName, players, deadly)) {
         KEngine::logMessage("%s", ("Level '" + levelName + "' did not start").c_str());
+        returnToLevelSelect(leaving);
         return;
     }
     IntroLoop::getInstance()->fadeOut(0.3);
@@ -543,6 +544,19 @@ void LevelSelect::startLevel(PZUI::Window& leaving, const std::string& levelName
         music->addAllowedSong(song);
     music->setChangeSongOnEnd(true);
     music->setAutoPlay(true);
+}
+
+void LevelSelect::returnToLevelSelect(PZUI::Window& leaving)
+{
+    auto* levelSelect = dynamic_cast<LevelSelect*>(findScreen("levelselect"));
+    if (!levelSelect || levelSelect == &leaving)
+        return;
+    levelSelect->refresh();
+    levelSelect->updateHighlight();
+    levelSelect->setFocusLock(true);
+    chainTransitions(leaving, makeTransition(PZUI::Transition::kOverlayIn, 0, 0.0, kFadeSeconds),
+                     makeTransition(PZUI::Transition::kOverlayOut, 0, 0.0, kFadeSeconds), levelSelect);
+    leaving.setFocusLock(false);
 }
 
 int LevelSelect::loadLevel(lua_State* state)

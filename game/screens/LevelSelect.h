@@ -107,6 +107,8 @@ private:
     void createLevelButtons(const std::vector<const LevelDefinition*>& definitions);
     void createLevelButton(const LevelDefinition& definition, double x, double y, double fraction);
     void levelButtonClicked(PZUI::Window* button);
+    // A level that does not start leaves the player where levels are chosen, not on a black screen.
+    static void returnToLevelSelect(PZUI::Window& leaving);
     bool isBonusOffered() const;
     // Removed from the tree now, deleted at the start of the next update: a page may be cleared
     // while the tree is being walked.

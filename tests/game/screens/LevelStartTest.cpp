@@ -189,6 +189,26 @@ TEST_F(LevelStartTest, TheLoadingScreenWaitsForItsModesCondition)
     }
 }
 
+TEST_F(LevelStartTest, ALevelThatDoesNotStartLeadsBackToTheLevelSelect)
+{
+    addFlowScreens(1024, 768);
+    m_loading->setMode(LevelLoadingWindow::kRetryFromFailure);
+    m_loading->setLevel("", 1, false);
+    m_loading->setFocusLock(true);
+    m_loading->setVisible(true);
+    for (int i = 0; i < 60; ++i) {
+        step();
+        Manager::getInstance()->getRoot()->draw();
+    }
+    EXPECT_TRUE(m_loading->isStarted());
+    EXPECT_TRUE(logged("did not start"));
+    EXPECT_FALSE(m_loading->isVisible());
+    EXPECT_FALSE(m_game->isVisible());
+    EXPECT_TRUE(m_levelSelect->isVisible());
+    EXPECT_TRUE(m_levelSelect->isFocusLocked());
+    EXPECT_EQ(m_levelSelect->getRecords().size(), 56u);
+}
+
 TEST_F(LevelStartTest, EscapeAndPResumeThePausedLevel)
 {
     addFlowScreens(1024, 768);
