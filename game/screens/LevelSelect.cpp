@@ -416,6 +416,7 @@ void LevelSelect::update()
             m_pulseRising = false;
         }
     }
+    // The pulse keeps its literal step per update: up and back in 50 updates.
     const double step = 4.0 * 0.01;
     if (m_pulseRising) {
         m_pulse += step;
