@@ -117,6 +117,11 @@ GameWindow::~GameWindow()
 
 void GameWindow::setMultiLevel(std::unique_ptr<MultiLevelDef> multiLevel) { m_multiLevel = std::move(multiLevel); }
 
+std::vector<int> GameWindow::getAllowedSongs() const
+{
+    return m_multiLevel ? m_multiLevel->getAllowedSongs() : std::vector<int>();
+}
+
 GameWindow* GameWindow::getRunning()
 {
     if (!Manager::hasInstance())

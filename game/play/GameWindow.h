@@ -259,6 +259,9 @@ public:
     // The level's camera zoom range, for a level assembled by hand.
     void setZoomRange(double zoomMin, double zoomMax);
 
+    // The songs the running level's music script allows, in the order added.
+    std::vector<int> getAllowedSongs() const;
+
 private:
     void resetPerLevelFields();
     // Steps 8 to 26 of an update: everything that stands still while play is held.

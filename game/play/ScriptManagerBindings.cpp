@@ -8,6 +8,7 @@
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/scores/HighScoreScriptFunctions.h"
+#include "game/screens/LevelSelect.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
@@ -204,7 +205,7 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"addText", O::kComics, &memberThunk<&ComicManager::addText>},
         {"addWhiteBlock", O::kComics, &memberThunk<&ComicManager::addWhiteBlock>},
         {"addMouseOver", O::kComics, &memberThunk<&ComicManager::addMouseOver>},
-        {"loadLevel", O::kLevelSelect, nullptr},
+        {"loadLevel", O::kLevelSelect, &memberThunk<&LevelSelect::loadLevel>},
     };
     return rows;
 }

@@ -78,6 +78,9 @@ public:
     // 0: grow through the sub-levels; 1: eat a number of special creatures.
     int32_t getVictoryType() const { return m_victoryType; }
     int32_t getNumSpecialEntities() const { return m_numSpecialEntities; }
+    // The songs the level's music script allows (track numbers, -1 for a name no track has).
+    void addAllowedSong(int track) { m_allowedSongs.push_back(track); }
+    const std::vector<int>& getAllowedSongs() const { return m_allowedSongs; }
     int32_t getGoldTime() const { return m_goldTime; }
     int32_t getSilverTime() const { return m_silverTime; }
     int32_t getBronzeTime() const { return m_bronzeTime; }
@@ -110,4 +113,5 @@ private:
     std::string m_comicStartFunction;
     std::string m_comicEndFunction;
     std::string m_levelMusicScript = "levelmusic_default";
+    std::vector<int> m_allowedSongs;
 };

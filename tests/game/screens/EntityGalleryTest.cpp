@@ -1,0 +1,127 @@
+#include "game/screens/EntityGallery.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "game/play/EatenIcon.h"
+#include "game/screens/GalleryItem.h"
+#include "game/screens/SubWindow.h"
+#include "pzui/GraphicButton.h"
+#include "pzui/ImageMaps.h"
+#include "tests/game/screens/ScreenFixture.h"
+
+namespace {
+
+class EntityGalleryTest : public screentest::ScreenFixture {
+protected:
+    EntityGalleryTest() { useScreen(1024, 768); }
+    ~EntityGalleryTest() override
+    {
+        removeScreens();
+        ImageMaps::deleteInstance();
+    }
+
+    // Kinds whose picture names are given by index; a missing name is a kind without definition.
+    void makeKinds(int count)
+    {
+        m_kinds.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            m_kinds[static_cast<size_t>(i)].kindIndex = i;
+    }
+
+    std::vector<const EatenIcon*> records() const
+    {
+        std::vector<const EatenIcon*> list;
+        for (const EatenIcon& kind : m_kinds)
+            list.push_back(&kind);
+        return list;
+    }
+
+    EntityGallery::ImageNameOf namesFrom(const std::map<int, std::string>& names) const
+    {
+        return [names](const EatenIcon* record, std::string& name) {
+            const auto found = names.find(record->kindIndex);
+            if (found == names.end())
+                return false;
+            name = found->second;
+            return true;
+        };
+    }
+
+    std::vector<EatenIcon> m_kinds;
+};
+
+TEST_F(EntityGalleryTest, KindsSortByPictureNameWithUnknownOnesLast)
+{
+    makeKinds(6);
+    std::vector<const EatenIcon*> list = records();
+    // Index 1 and 4 have no definition; "Zebra" sorts before "apple" bytewise; "fish" before "fishy".
+    EntityGallery::sortRecords(list, namesFrom({{0, "fishy"}, {2, "apple"}, {3, "Zebra"}, {5, "fish"}}));
+    std::vector<int> order;
+    for (const EatenIcon* record : list)
+        order.push_back(record->kindIndex);
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 4), (std::vector<int>{3, 2, 5, 0}));
+    EXPECT_TRUE((order[4] == 1 && order[5] == 4) || (order[4] == 4 && order[5] == 1));
+}
+
+// 37 kinds make three pages, the last with one cell; the arrows go round, and do nothing while a
+// page slides.
+TEST_F(EntityGalleryTest, ArrowsTurnThePagesRound)
+{
+    makeKinds(37);
+    auto* gallery = addScreen(new EntityGallery(records(), namesFrom({})));
+    ASSERT_EQ(gallery->getPageCount(), 3);
+    EXPECT_EQ(gallery->getCells().size(), 37u);
+    EXPECT_EQ(gallery->getPage(2)->getChildren().size(), 1u);
+    EXPECT_TRUE(gallery->getPage(0)->isVisible());
+    EXPECT_FALSE(gallery->getPage(1)->isVisible());
+
+    gallery->setVisible(true);
+    gallery->setFocusLock(true);
+    step();
+    gallery->buttonClicked(gallery->getLeftArrow());
+    EXPECT_EQ(gallery->getCurrentPage(), 2) << "left from the first page goes to the last";
+    EXPECT_TRUE(gallery->isPaging());
+    gallery->buttonClicked(gallery->getRightArrow());
+    EXPECT_EQ(gallery->getCurrentPage(), 2) << "arrows are idle while paging";
+    for (int i = 0; i < 80 && gallery->isPaging(); ++i)
+        step();
+    EXPECT_FALSE(gallery->isPaging());
+    EXPECT_TRUE(gallery->getPage(2)->isVisible());
+    EXPECT_FALSE(gallery->getPage(0)->isVisible());
+    EXPECT_TRUE(logged("No text for 'gallerypagenumber'"));
+
+    gallery->buttonClicked(gallery->getRightArrow());
+    EXPECT_EQ(gallery->getCurrentPage(), 0) << "right from the last page goes to the first";
+}
+
+TEST_F(EntityGalleryTest, ACellRocksAndGrowsWhileHoveredAndSettlesAfterwards)
+{
+    makeKinds(1);
+    auto* gallery = addScreen(new EntityGallery(records(), namesFrom({})));
+    gallery->setVisible(true);
+    step();
+    GalleryItem* cell = gallery->getCells().front().get();
+    cell->mouseEnter(0, 0, false);
+    double largest = 0.0;
+    for (int i = 0; i < 200; ++i) {
+        step();
+        double folded = cell->getAngle() > 180.0 ? cell->getAngle() - 360.0 : cell->getAngle();
+        largest = std::max(largest, std::abs(folded));
+    }
+    EXPECT_DOUBLE_EQ(cell->getHighlight(), 1.0);
+    // It turns back once past 10 degrees, overshooting while the speed reverses.
+    EXPECT_GT(largest, 10.0);
+    EXPECT_LT(largest, 20.0);
+
+    cell->mouseLeave(0, 0, false);
+    step(5);
+    EXPECT_NEAR(cell->getHighlight(), 0.5, 1e-9) << "0.1 per update";
+    step(100);
+    EXPECT_DOUBLE_EQ(cell->getHighlight(), 0.0);
+    EXPECT_DOUBLE_EQ(cell->getAngle(), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "game/app/sound/MusicSystem.h"
+#include "pzui/GuiEvent.h"
+#include "pzui/Label.h"
+#include "pzui/TextButton.h"
+#include "pzui/Transition.h"
+#include "tests/game/screens/LevelFlowFixture.h"
+
+namespace {
+
+class LevelStartTest : public screentest::LevelFlowFixture {
+protected:
+    PlayLevelWindow* openPlayDialog(int index)
+    {
+        const PZUI::Window& button = *m_levelSelect->getRecords()[static_cast<size_t>(index)]->button;
+        click(screenX(button), screenY(button));
+        PlayLevelWindow* dialog = m_levelSelect->getPlayDialog();
+        stepUntilSettled(*dialog);
+        return dialog;
+    }
+
+    static void pressKey(PZUI::Window& window, int key)
+    {
+        GuiEvent event;
+        event.type = GuiEvent::kKeyDown;
+        event.key = key;
+        window.handleEvent(event);
+    }
+
+    // The pause menu as the game window opens it over a running level.
+    void openPauseMenu()
+    {
+        m_game->setVisible(true);
+        m_game->setSuspended(true);
+        m_game->setFocusLock(false);
+        m_paused->setTransition(
+            makeTransition(PZUI::Transition::kFadeIn, PZUI::Transition::kSlideIn, 90.0, 0.3));
+        m_paused->setFocusLock(true);
+        m_paused->layoutForPause();
+        stepUntilSettled(*m_paused);
+    }
+
+    static PZUI::Transition* makeTransition(int type, int secondary, double angle, double seconds)
+    {
+        auto* transition = new PZUI::Transition();
+        transition->setType(type);
+        transition->setSecondaryType(secondary);
+        transition->setAngle(angle);
+        transition->setDuration(seconds);
+        return transition;
+    }
+};
+
+// The medal table of the play dialog at "normal": the best time, the three medal times and the
+// medal, compared in hundredths.
+TEST_F(LevelStartTest, ThePlayDialogShowsTheTimesAndTheMedal)
+{
+    addFlowScreens(1024, 768);
+    Options::getInstance()->setDifficulty(2);
+    const std::string name = levelName(0);
+    const LevelDefinition* definition = LevelDefinitions::getInstance()->findLevel(name, 1, false);
+    ASSERT_NE(definition, nullptr);
+    const int goldMs = definition->getGoldTime(2) * 1000;
+    struct Case {
+        int bestMs;
+        int medal;
+    };
+    for (const Case& c : {Case{goldMs, 0}, Case{goldMs + 4, 0}, Case{goldMs + 5, 1},
+                          Case{definition->getBronzeTime(2) * 1000 + 10, 3}}) {
+        SCOPED_TRACE(c.bestMs);
+        LevelProgress::getInstance()->unload();
+        LevelProgress::getInstance()->load("nobody");
+        complete(2, name, 1, c.bestMs);
+        PlayLevelWindow dialog;
+        dialog.setLevel(name, 1, false);
+        EXPECT_EQ(dialog.getMedal(), c.medal);
+        EXPECT_EQ(dialog.getTimeLabel(0)->getText(), centisecondsToClockString(goldMs / 10));
+        EXPECT_EQ(dialog.getBestTimeLabel()->getText(), "") << "the string table has no such text yet";
+    }
+    PlayLevelWindow dialog;
+    dialog.setLevel("nosuchlevel", 1, false);
+    EXPECT_EQ(dialog.getMedal(), 3);
+    EXPECT_EQ(dialog.getTimeLabel(2)->getText(), "0:00.00");
+    const int top = dialog.getTitleBandHeight() + 4 + 52 + 30;
+    EXPECT_EQ(dialog.getTableRows()[0], top);
+    EXPECT_EQ(dialog.getTableRows()[3], top + 60);
+    EXPECT_EQ(dialog.getTableColumns()[0], (440 - 114) / 2);
+    EXPECT_EQ(dialog.getHeight(), dialog.getTitleBandHeight() + 206 + 52);
+}
+
+TEST_F(LevelStartTest, AnUnfinishedRunOffersContinueAndRestart)
+{
+    addFlowScreens(1024, 768);
+    Options::getInstance()->setDifficulty(2);
+    const std::string name = levelName(0);
+    saveUnfinishedRun(name, "normal");
+    showLevelSelect();
+    PlayLevelWindow* dialog = openPlayDialog(0);
+    EXPECT_FALSE(dialog->getPlayButton()->isVisible());
+    EXPECT_TRUE(dialog->getContinueButton()->isVisible());
+    EXPECT_TRUE(dialog->getRestartButton()->isVisible());
+
+    click(screenX(*dialog->getRestartButton()), screenY(*dialog->getRestartButton()));
+    EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry(name, 2, 1, false));
+    EXPECT_NE(m_loading->getTransition(), nullptr) << "the first start of a run uses the loading screen";
+}
+
+// The first start of a run and a level of several sub-levels go through the loading screen, which
+// starts the level once, after a fully opaque frame and once the level select is hidden; a later
+// single-sub-level level starts straight from the level select.
+TEST_F(LevelStartTest, ThePlayButtonChoosesTheLoadingScreenOrADirectStart)
+{
+    addFlowScreens(1024, 768);
+    Cheats::getInstance()->allLevelsUnlocked = true;
+    writeMultiLevel(levelName(2), 3);
+    showLevelSelect();
+
+    PlayLevelWindow* dialog = openPlayDialog(0);
+    click(screenX(*dialog->getPlayButton()), screenY(*dialog->getPlayButton()));
+    EXPECT_EQ(m_loading->getMode(), LevelLoadingWindow::kFromPlayDialog);
+    EXPECT_TRUE(m_loading->isFocusLocked());
+    EXPECT_TRUE(PlayLevelWindow::hasStartedLevel());
+    int updates = 0;
+    while (!m_loading->isStarted() && updates < 100) {
+        EXPECT_EQ(m_game->getMultiLevelName(), "");
+        step();
+        Manager::getInstance()->getRoot()->draw();
+        ++updates;
+    }
+    ASSERT_TRUE(m_loading->isStarted());
+    EXPECT_FALSE(m_levelSelect->isVisible()) << "started only once the level select was hidden";
+    EXPECT_EQ(m_game->getMultiLevelName(), levelName(0));
+    m_game->startLevel("", 1, false);
+    step();
+    Manager::getInstance()->getRoot()->draw();
+    step();
+    EXPECT_EQ(m_game->getMultiLevelName(), "") << "a second update does not start it again";
+    stepUntilSettled(*m_loading);
+    step(20);
+    EXPECT_TRUE(m_game->isVisible());
+    EXPECT_TRUE(logged("Start level " + levelName(0)));
+
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        m_game->setVisible(false);
+        showLevelSelect();
+        dialog = openPlayDialog(index);
+        click(screenX(*dialog->getPlayButton()), screenY(*dialog->getPlayButton()));
+        const bool severalSubLevels = index == 2;
+        EXPECT_EQ(m_loading->getTransition() != nullptr, severalSubLevels);
+        EXPECT_EQ(m_game->getMultiLevelName() == levelName(index), !severalSubLevels);
+        step(60);
+        Manager::getInstance()->getRoot()->draw();
+        step(60);
+        EXPECT_EQ(m_game->getMultiLevelName(), levelName(index));
+    }
+}
+
+TEST_F(LevelStartTest, TheLoadingScreenWaitsForItsModesCondition)
+{
+    addFlowScreens(1024, 768);
+    struct Case {
+        int mode;
+        const char* visibleScreen;
+    };
+    for (const Case& c : {Case{LevelLoadingWindow::kRetryFromFailure, "levelselect"},
+                          Case{LevelLoadingWindow::kRestartFromPause, "gamewindow"}}) {
+        SCOPED_TRACE(c.mode);
+        m_game->startLevel("", 1, false);
+        PZUI::Window* blocking = Manager::getInstance()->findWindow(c.visibleScreen);
+        blocking->setVisible(true);
+        m_loading->setMode(c.mode);
+        m_loading->setLevel("reef", 1, false);
+        m_loading->setVisible(true);
+        step();
+        Manager::getInstance()->getRoot()->draw();
+        step(3);
+        EXPECT_TRUE(m_loading->isFullyShown());
+        EXPECT_FALSE(m_loading->isStarted());
+        blocking->setVisible(false);
+        step();
+        EXPECT_TRUE(m_loading->isStarted());
+        EXPECT_EQ(m_game->getMultiLevelName(), "reef");
+        stepUntilSettled(*m_loading);
+        step(20);
+        EXPECT_TRUE(m_game->isVisible());
+        EXPECT_FALSE(m_loading->isVisible());
+    }
+}
+
+TEST_F(LevelStartTest, ALevelThatDoesNotStartLeadsBackToTheLevelSelect)
+{
+    addFlowScreens(1024, 768);
+    m_loading->setMode(LevelLoadingWindow::kRetryFromFailure);
+    m_loading->setLevel("", 1, false);
+    m_loading->setFocusLock(true);
+    m_loading->setVisible(true);
+    for (int i = 0; i < 60; ++i) {
+        step();
+        Manager::getInstance()->getRoot()->draw();
+    }
+    EXPECT_TRUE(m_loading->isStarted());
+    EXPECT_TRUE(logged("did not start"));
+    EXPECT_FALSE(m_loading->isVisible());
+    EXPECT_FALSE(m_game->isVisible());
+    EXPECT_TRUE(m_levelSelect->isVisible());
+    EXPECT_TRUE(m_levelSelect->isFocusLocked());
+    EXPECT_EQ(m_levelSelect->getRecords().size(), 56u);
+}
+
+TEST_F(LevelStartTest, EscapeAndPResumeThePausedLevel)
+{
+    addFlowScreens(1024, 768);
+    for (int key : {GamePaused::kKeyEscape, GamePaused::kKeyP}) {
+        SCOPED_TRACE(key);
+        openPauseMenu();
+        ASSERT_TRUE(m_paused->isVisible());
+        EXPECT_TRUE(m_game->isSuspended());
+        pressKey(*m_paused, key);
+        EXPECT_TRUE(m_game->isFocusLocked());
+        EXPECT_FALSE(m_game->isSuspended());
+        stepUntilSettled(*m_paused);
+        EXPECT_FALSE(m_paused->isVisible());
+    }
+}
+
+TEST_F(LevelStartTest, RestartReloadsInPlaceOrThroughTheLoadingScreen)
+{
+    addFlowScreens(1024, 768);
+    Options::getInstance()->setDifficulty(2);
+    writeMultiLevel("deep", 2);
+    for (const char* name : {"shallow", "deep"}) {
+        SCOPED_TRACE(name);
+        const bool several = std::string(name) == "deep";
+        m_game->startLevel(name, 1, false);
+        saveUnfinishedRun(name, "normal");
+        openPauseMenu();
+        click(screenX(*m_paused->getRestartButton()), screenY(*m_paused->getRestartButton()));
+        EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry(name, 2, 1, false));
+        EXPECT_EQ(m_loading->getTransition() != nullptr, several);
+        for (int i = 0; i < 60; ++i) {
+            step();
+            Manager::getInstance()->getRoot()->draw();
+        }
+        EXPECT_FALSE(m_paused->isVisible());
+        EXPECT_TRUE(m_game->isVisible());
+        EXPECT_TRUE(m_game->isFocusLocked());
+        EXPECT_FALSE(m_game->isSuspended());
+        EXPECT_EQ(m_game->getMultiLevelName(), name);
+    }
+}
+
+TEST_F(LevelStartTest, BothExitsFadeTheGameOutAndStopTheLevelMusic)
+{
+    addFlowScreens(1024, 768);
+    for (bool toLevelSelect : {true, false}) {
+        SCOPED_TRACE(toLevelSelect);
+        m_levelSelect->setVisible(false);
+        m_mainMenu->setVisible(false);
+        m_game->startLevel("reef", 1, false);
+        MusicSystem::getInstance()->setAutoPlay(true);
+        openPauseMenu();
+        PZUI::Window* button = toLevelSelect ? static_cast<PZUI::Window*>(m_paused->getLevelSelectButton())
+                                             : static_cast<PZUI::Window*>(m_paused->getMainMenuButton());
+        click(screenX(*button), screenY(*button));
+        EXPECT_FALSE(MusicSystem::getInstance()->isAutoPlay());
+        PZUI::Window* target = toLevelSelect ? static_cast<PZUI::Window*>(m_levelSelect) : m_mainMenu;
+        EXPECT_TRUE(target->isFocusLocked());
+        if (toLevelSelect) {
+            EXPECT_EQ(m_levelSelect->getRecords().size(), 56u) << "refreshed before it fades in";
+        }
+        step(60);
+        EXPECT_FALSE(m_paused->isVisible());
+        EXPECT_FALSE(m_game->isVisible());
+        EXPECT_TRUE(target->isVisible());
+        EXPECT_TRUE(m_game->isSuspended()) << "the abandoned level stays suspended";
+    }
+}
+
+} // namespace
