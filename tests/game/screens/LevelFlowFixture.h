@@ -22,7 +22,9 @@
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PlayLevelWindow.h"
 #include "pzui/ImageMaps.h"
+#include "game/world/ElementGooStart.h"
 #include "tests/game/screens/ScreenFixture.h"
+#include "tests/game/world/WorldFixture.h"
 
 namespace screentest {
 
@@ -73,6 +75,10 @@ protected:
         m_paused = addScreen(new GamePaused());
         m_options = addScreen(namedWindow("optionswindow"));
         Manager::getInstance()->finishStartup();
+        // The levels the tests start, one sub-level each unless a test writes more.
+        const std::string started[] = {levelName(0), levelName(1), levelName(2), "crab1", "reef", "shallow"};
+        for (const std::string& name : started)
+            writeMultiLevel(name, 1);
     }
 
     static PZUI::Window* namedWindow(const char* name)
@@ -94,14 +100,26 @@ protected:
         step();
     }
 
-    // A multi-level file of that many sub-levels.
+    // A multi-level file of that many sub-levels, each an empty pool with a start for the player.
     void writeMultiLevel(const std::string& name, int subLevels) const
     {
+        const std::string folder = Paths::getInstance()->getLevelsFolder();
         std::filesystem::create_directories(std::filesystem::path(MultiLevelDef::getFilePath(name)).parent_path());
         std::ofstream file(MultiLevelDef::getFilePath(name));
         file << "<multilevel>";
-        for (int i = 0; i < subLevels; ++i)
-            file << "<level name=\"" << name << i << "\"/>";
+        for (int i = 0; i < subLevels; ++i) {
+            const std::string subLevel = name + std::to_string(i);
+            file << "<level name=\"" << subLevel << "\" triggerarea=\"1000000\"/>";
+            worldtest::TestLevel builder;
+            builder.level().setEdges(-1000, -500, 1000, 500);
+            auto start = std::make_shared<ElementGooStart>();
+            start->setArea(1000.0);
+            start->setEntityType(ElementGooStart::kDolphin);
+            start->setPriority(Element::kLoadedPriorityOffset);
+            builder.layer().addElement(start);
+            builder.level().addGooStart(start);
+            builder.level().writeFiles(folder + subLevel + ".xml", folder + subLevel + ".bin");
+        }
         file << "</multilevel>";
     }
 

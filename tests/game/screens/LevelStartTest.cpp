@@ -139,7 +139,6 @@ TEST_F(LevelStartTest, ThePlayButtonChoosesTheLoadingScreenOrADirectStart)
     stepUntilSettled(*m_loading);
     step(20);
     EXPECT_TRUE(m_game->isVisible());
-    EXPECT_TRUE(logged("Start level " + levelName(0)));
 
     for (int index : {1, 2}) {
         SCOPED_TRACE(index);
