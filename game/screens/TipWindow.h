@@ -1,28 +1,57 @@
 #pragma once
 
-#include "pzui/Window.h"
+#include "game/screens/FramedDialog.h"
 
+#include <memory>
 #include <string>
 
-// The tip panel that level scripts fill. Named "tipwindow"; a child of the game window, which owns
-// it. Starts hidden.
-class TipWindow : public PZUI::Window {
+struct GuiEvent;
+
+namespace PZUI {
+class ChunkedImageWindow;
+class TextBox;
+class TextButton;
+} // namespace PZUI
+
+// The tip that level scripts show during play: a text, perhaps with a picture beside it, and a
+// Continue button back to the game, which waits behind it. A child of the game window, which owns
+// it. Named "tipwindow"; starts hidden.
+class TipWindow : public FramedDialog {
 public:
     TipWindow();
     ~TipWindow() override;
 
     // Empties the title, the text and the image.
     void clear();
+    // Stored for the next relayout. A title is kept but never shown.
     void setTitle(const std::string& title) { m_title = title; }
     void setText(const std::string& text) { m_text = text; }
     void setImage(const std::string& image) { m_image = image; }
     const std::string& getTitle() const { return m_title; }
     const std::string& getText() const { return m_text; }
     const std::string& getImage() const { return m_image; }
-    // Measures and places the title, the text and the image again.
-    void relayout() {}
+    // Applies the text and the picture and sizes the window about the screen centre.
+    void relayout();
+    // Back to the game.
+    virtual void close();
+
+    PZUI::TextButton* getContinueButton() const { return m_continueButton.get(); }
+    PZUI::TextBox* getTextBox() const { return m_textBox.get(); }
+    PZUI::ChunkedImageWindow* getPicture() const { return m_picture.get(); }
+
+    void draw() override;
+    void update() override;
+    void handleEvent(const GuiEvent& event) override;
+    void onFocus() override;
+    void onHide() override;
+    void buttonClicked(PZUI::Window* sender) override;
 
 private:
+    void loadImage();
+
+    std::unique_ptr<PZUI::TextButton> m_continueButton;
+    std::unique_ptr<PZUI::TextBox> m_textBox;
+    std::unique_ptr<PZUI::ChunkedImageWindow> m_picture;
     std::string m_title;
     std::string m_text;
     std::string m_image;
