@@ -62,6 +62,7 @@
 #include "game/screens/OptionsWindow.h"
 #include "game/screens/SoundWindow.h"
 #include "game/screens/SplashAdWindow.h"
+#include "game/screens/SwitchToTabletWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/screens/VictoryWindow.h"
 #include "pzui/DebugLog.h"
@@ -301,9 +302,15 @@ void setManagerServices()
 
     services.useTouchControls = [] {
         Options* options = Options::getInstance();
-        options->setControlMethodType(2);
         options->setProbablyTablet(true);
         options->setCustomCursor(false);
+        // With a game window the player is asked first, and only the tablet answer switches to
+        // touch; without one the pointer alone decides.
+        GameWindow* game = GameWindow::getRunning();
+        if (game && game->getSwitchToTabletWindow())
+            game->getSwitchToTabletWindow()->setVisible(true);
+        else
+            options->setControlMethodType(2);
         options->writeXML();
     };
     services.showPathDebug = [] { return Cheats::hasInstance() && Cheats::getInstance()->showPathDebug; };
