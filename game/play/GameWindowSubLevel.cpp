@@ -29,6 +29,7 @@
 #include "game/screens/VictoryWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
@@ -402,6 +403,10 @@ void GameWindow::remapPathsAndAreas(Level* previous)
             path->setPoint(k, point);
         }
         path->segmentPath();
+    }
+    for (const std::shared_ptr<ElementDefinedArea>& area : previous->getDefinedAreas()) {
+        if (area)
+            area->remapToPreviousSubLevel(*m_multiLevel);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/entities/SizeConditions.h"
 #include "game/play/Camera.h"
 #include "game/play/EatenIconList.h"
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/screens/FailureWindow.h"
 #include "game/screens/GamePaused.h"
@@ -346,9 +347,16 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
     fish[0]->setTranLevs(1);
     fish[0]->setSpecial(3);
     const Vector2 carriedFrom = fish[0]->getPosition();
-    const Level* first = window.getLevel();
+    Level* first = window.getLevel();
+    // A defined area of the sub-level left behind, which a carried controller may still use.
+    auto area = std::make_shared<ElementDefinedArea>();
+    area->setPosition(Vector2(400, -200));
+    area->setWidth(100);
+    first->addDefinedArea(area);
 
     window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    EXPECT_EQ(area->getPosition(), Vector2(200, -100)) << "the area moves into the new sub-level";
+    EXPECT_DOUBLE_EQ(area->getWidth(), 50.0);
     ASSERT_NE(window.getLevel(), first);
     entities.clear();
     window.getLevel()->getElementEngine()->collectEntities(entities);
