@@ -311,9 +311,11 @@ Canvas changePlayerIcon()
     return canvas;
 }
 
+// Light, so the colour the gallery tints it with shows clean; the dark rim keeps it readable.
 Canvas questionMark()
 {
-    const Canvas mark = lettering("?", 52, sandLetters(70), palette::kDeep, 3.0);
+    const Canvas mark = lettering("?", 52, verticalGradient(10, palette::kWhite, 60, hexColour(0xD8E4E8)),
+                                  hexColour(0x2E3E48), 3.0);
     Canvas canvas(64, 64);
     drawCentred(canvas, mark, 32, 32);
     return canvas;
@@ -541,7 +543,7 @@ Canvas levelPage()
     struct Isle {
         double x, y, r;
     };
-    const Isle isles[] = {{420, 70, 46}, {720, 250, 60}, {1290, 130, 70}, {1260, 690, 60}, {470, 520, 46},
+    const Isle isles[] = {{420, 70, 46}, {720, 250, 60}, {1290, 130, 70}, {1290, 580, 46}, {470, 520, 46},
                           {930, 610, 30}, {60, 420, 44}, {1010, 260, 34}, {1300, 420, 40}};
     uint32_t seed = 1;
     for (const Isle& isle : isles) {
