@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // The pictures and texts of the menus, the dialogs and the score screens as the game's own
 // readers find them in the committed data, so a missing one fails here instead of drawing
@@ -238,7 +239,8 @@ TEST_F(MenuContentTest, EveryChunkedPictureIsCoveredByChunksTheRendererCanDraw)
         ASSERT_GT(width, 0);
         ASSERT_GT(height, 0);
 
-        long long covered = 0;
+        // How many chunks draw each pixel of the picture: exactly one everywhere.
+        std::vector<int> drawn(static_cast<size_t>(width) * height, 0);
         int files = 0;
         root.resetIteration();
         for (XmlElement file = root.nextChildElement("file"); file.isValid(); file = root.nextChildElement("file")) {
@@ -261,14 +263,17 @@ TEST_F(MenuContentTest, EveryChunkedPictureIsCoveredByChunksTheRendererCanDraw)
                 EXPECT_LE(y2 - y1, kLargestChunk);
                 EXPECT_LE(x2, pixels.width());
                 EXPECT_LE(y2, pixels.height());
-                EXPECT_LE(dstX + (x2 - x1), width);
-                EXPECT_LE(dstY + (y2 - y1), height);
-                covered += static_cast<long long>(x2 - x1) * (y2 - y1);
+                ASSERT_GE(dstX, 0);
+                ASSERT_GE(dstY, 0);
+                ASSERT_LE(dstX + (x2 - x1), width);
+                ASSERT_LE(dstY + (y2 - y1), height);
+                for (int y = dstY; y < dstY + (y2 - y1); ++y)
+                    for (int x = dstX; x < dstX + (x2 - x1); ++x)
+                        ++drawn[static_cast<size_t>(y) * width + x];
             }
         }
         EXPECT_GE(files, 1);
-        // Chunks lie inside the picture, so covering its area once means covering all of it.
-        EXPECT_EQ(covered, static_cast<long long>(width) * height);
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 1), static_cast<long>(drawn.size()));
 
         ChunkedImage image;
         ASSERT_TRUE(image.load(kGraphics, picture.name));
