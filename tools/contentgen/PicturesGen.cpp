@@ -1,5 +1,6 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/Creatures.h"
+#include "tools/contentgen/MenuArt.h"
 #include "tools/contentgen/Rig.h"
 #include "tools/contentgen/Sheets.h"
 #include "tools/contentgen/WaterArt.h"
@@ -70,6 +71,16 @@ bool generatePictures(Output& output)
     drawParticleCells(particles.cells);
     drawWaterCells(particles.cells);
     sheets.push_back(std::move(particles));
+
+    // The front end's buttons, medals and dialog cells: drawn by the menus, kept loaded.
+    Sheet menus;
+    menus.name = "menus";
+    menus.alwaysNeeded = true;
+    menus.width = 1024;
+    drawMenuCells(menus.cells);
+    sheets.push_back(std::move(menus));
+    if (!writeMenuPictures(output))
+        return false;
 
     return writeSheets(output, sheets) && writeWaterPictures(output) &&
            output.writeFile(std::string(Output::kEditable) + "skeletons.bin",

@@ -1,5 +1,6 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/LevelScripts.h"
+#include "tools/contentgen/MenuStrings.h"
 
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/levels/UnitConverter.h"
@@ -287,6 +288,7 @@ bool collectTexts(std::map<std::string, std::string>& texts)
         texts[unit + "_abr"] = kUnitTexts[i].key;
         texts[unit + "_full"] = kUnitTexts[i].text;
     }
+    addMenuTexts(texts);
     // The tips that the level scripts show.
     for (const LevelTip& tip : levelTips()) {
         texts[tipKey(tip.level) + "_title"] = tip.title;
