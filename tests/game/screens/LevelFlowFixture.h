@@ -62,6 +62,8 @@ protected:
     void addFlowScreens(int width = 1366, int height = 768, PZUI::Window* mainMenu = nullptr)
     {
         useScreen(width, height);
+        // Levels of this test's own, where tests running beside it cannot write.
+        Paths::getInstance()->setLevelsFolder(m_work.path() + "/");
         Profiles::getInstance()->addProfile("alice");
         Profiles::getInstance()->setActiveProfile("alice");
         LevelProgress::getInstance()->load("alice");
