@@ -96,6 +96,7 @@ public:
     // The area a script will still emit under that name (addScriptedEntityEmitting).
     void setScriptedEmitting(const std::string& name, double area) { m_scriptedEmitting[name] = area; }
     void removeScriptedEmitting(const std::string& name) { m_scriptedEmitting.erase(name); }
+    const std::map<std::string, double>& getScriptedEmitting() const { return m_scriptedEmitting; }
 
     // Pause and suspension.
     void pause();
