@@ -287,7 +287,7 @@ public:
     int playerDamageSound(lua_State* state);
     int playerVictorySound(lua_State* state);
     int playerYumYumSound(lua_State* state);
-    // A song name no track has is kept as -1, which the song choice skips.
+    // A song name no track has is kept as -1, which the song choice never plays.
     int addAllowedSong(lua_State* state);
     int setRepeatSameSong(lua_State* state);
     int isLevelDeadly(lua_State* state);
