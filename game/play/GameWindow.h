@@ -28,6 +28,7 @@ class TimerDisplay;
 class TipWindow;
 class TutArrowManager;
 struct GuiEvent;
+struct lua_State;
 
 namespace PZUI {
 class GraphicButton;
@@ -95,6 +96,7 @@ public:
     // The area a script will still emit under that name (addScriptedEntityEmitting).
     void setScriptedEmitting(const std::string& name, double area) { m_scriptedEmitting[name] = area; }
     void removeScriptedEmitting(const std::string& name) { m_scriptedEmitting.erase(name); }
+    const std::map<std::string, double>& getScriptedEmitting() const { return m_scriptedEmitting; }
 
     // Pause and suspension.
     void pause();
@@ -261,6 +263,62 @@ public:
 
     // The songs the running level's music script allows, in the order added.
     std::vector<int> getAllowedSongs() const;
+
+    // Script functions of the running level, one per global of the same name. Each reads its
+    // arguments by the script conventions, returns the number of results it pushed, and answers
+    // its neutral results (nothing, 0, false, "error" or (0, 0)) without a level, a multi-level or
+    // a player creature to act on. A player index given to the player functions is optional and
+    // clamped to the players of the level.
+    int nextInMultiLevel(lua_State* state);
+    int startOnSubLevel(lua_State* state);
+    int clearTipVars(lua_State* state);
+    int setTipTitle(lua_State* state);
+    int setTipText(lua_State* state);
+    int setTipImage(lua_State* state);
+    int activateTipWindow(lua_State* state);
+    int isTipWindowVisible(lua_State* state);
+    int getNumPlayers(lua_State* state);
+    // "" for an index of 2 or more; the first player's for index 0, the second's for 1 and "all"
+    // for a negative one.
+    int get2PlayerControl(lua_State* state);
+    int getPlayerArea(lua_State* state);
+    int getPlayerAnimalName(lua_State* state);
+    int playerEatenSound(lua_State* state);
+    int playerDamageSound(lua_State* state);
+    int playerVictorySound(lua_State* state);
+    int playerYumYumSound(lua_State* state);
+    // A song name no track has is kept as -1, which the song choice never plays.
+    int addAllowedSong(lua_State* state);
+    int setRepeatSameSong(lua_State* state);
+    int isLevelDeadly(lua_State* state);
+    int isLevelEffectDeadly(lua_State* state);
+    int setNextLevelTriggerArea(lua_State* state);
+    int createFlameBurst(lua_State* state);
+    int createFlameBurstShort(lua_State* state);
+    int createEarthExplosion(lua_State* state);
+    int addScriptedEntityEmitting(lua_State* state);
+    int removeScriptedEntityEmitting(lua_State* state);
+    int getDefinedAreaPoint(lua_State* state);
+    int setAllowAirControl(lua_State* state);
+    // Left, top, right, bottom of one view in level units; any index that is no view's reads the
+    // first view.
+    int getViewExtents(lua_State* state);
+    int getViewExtentsAllCameras(lua_State* state);
+    int getViewBottomExtentAllCameras(lua_State* state);
+    int createTutArrow(lua_State* state);
+    int removeTutArrow(lua_State* state);
+    int addTutArrowPoint(lua_State* state);
+    int getLevelTime(lua_State* state);
+    int getSubLevelTime(lua_State* state);
+    int setOverridePlayerEating(lua_State* state);
+    int setDrawAirParticles(lua_State* state);
+    int getLastLevelUsingMouseTime(lua_State* state);
+    int getLastLevelUsingKeyboardTime(lua_State* state);
+    int getLastLevelUsingGamepadTime(lua_State* state);
+    int getTimeSinceUsingKeyboard(lua_State* state);
+    int getTimeSinceUsingGamepad(lua_State* state);
+    // The creatures of that definition on the level's character layer that are not being eaten.
+    int countNumEntity(lua_State* state);
 
 private:
     void resetPerLevelFields();

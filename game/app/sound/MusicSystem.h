@@ -33,6 +33,7 @@ public:
     void addAllowedSong(int song) { m_allowedSongs.push_back(song); }
     void clearAllowedSongs() { m_allowedSongs.clear(); }
     void setRepeatSameSong(bool repeat) { m_repeat = repeat; }
+    bool isRepeatSameSong() const { return m_repeat; }
     void setChangeSongOnEnd(bool change) { m_changeOnEnd = change; }
     // The one switch of automatic song selection.
     void setAutoPlay(bool autoPlay) { m_autoPlay = autoPlay; }

@@ -263,16 +263,6 @@ const std::vector<std::string> kGlobalsInOrder = {
 
 // The globals whose functions have not been written yet; each is bound as its function arrives.
 const std::set<std::string> kGlobalsStillToCome = {
-    "nextInMultiLevel", "startOnSubLevel", "clearTipVars", "setTipTitle", "setTipText",
-    "setTipImage", "activateTipWindow", "isTipWindowVisible", "getNumPlayers", "get2PlayerControl",
-    "getPlayerArea", "getPlayerAnimalName", "playerEatenSound", "playerDamageSound", "playerVictorySound",
-    "playerYumYumSound", "addAllowedSong", "setRepeatSameSong", "isLevelDeadly", "isLevelEffectDeadly",
-    "setNextLevelTriggerArea", "createFlameBurst", "createFlameBurstShort", "createEarthExplosion",
-    "addScriptedEntityEmitting", "removeScriptedEntityEmitting", "getDefinedAreaPoint", "setAllowAirControl",
-    "getViewExtents", "getViewExtentsAllCameras", "getViewBottomExtentAllCameras", "createTutArrow",
-    "removeTutArrow", "addTutArrowPoint", "getLevelTime", "getSubLevelTime", "setOverridePlayerEating",
-    "setDrawAirParticles", "getLastLevelUsingMouseTime", "getLastLevelUsingKeyboardTime",
-    "getLastLevelUsingGamepadTime", "getTimeSinceUsingKeyboard", "getTimeSinceUsingGamepad", "countNumEntity",
     "loadLevel",
 };
 
