@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/Output.h"
 
+#include <map>
 #include <string>
 
 namespace contentgen {
@@ -25,6 +26,8 @@ bool generateFonts(Output& output);
 // file and the flip-book animations.
 bool generatePictures(Output& output);
 bool generateStrings(Output& output);
+// The texts of a level in play (failure reasons, counts, comic page turns) and of the comics.
+void addPlayTexts(std::map<std::string, std::string>& texts);
 bool generateSoundEffects(Output& output);
 bool generateMusic(Output& output);
 // "entityintersections.xml": the natural size, coverage and shapes of each catalogue kind.
