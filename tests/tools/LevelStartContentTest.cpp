@@ -1,3 +1,5 @@
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/play/ComicManager.h"
 #include "tests/tools/ContentGame.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,7 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
             ADD_FAILURE() << "at start-up: " << line;
     }
     std::set<std::string> unboundCalls;
+    int comicsSeen = 0;
     const std::vector<std::string> names = levelListNames();
     ASSERT_EQ(names.size(), 73u);
     for (const std::string& name : names) {
@@ -74,6 +77,20 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
             contenttest::LogLines log;
             ASSERT_TRUE(game.window().startLevel(name, players, false));
             ASSERT_NE(game.window().getLevel(), nullptr);
+            // The comics before the level and after its victory, queued as the level select and
+            // the victory queue them; their pages are loaded at once.
+            const MultiLevelDef& multiLevel = *game.window().getMultiLevel();
+            ComicManager& comics = *game.window().getComicManager();
+            game.window().runComicStartScript();
+            EXPECT_EQ(comics.isComicPending(), !multiLevel.getComicStartFunction().empty());
+            comics.clear();
+            if (!multiLevel.getComicEndFunction().empty()) {
+                EXPECT_TRUE(ScriptManager::getInstance()->callFunction(multiLevel.getComicEndFunction()));
+                EXPECT_TRUE(comics.isComicPending());
+                ++comicsSeen;
+                comics.clear();
+            }
+            comicsSeen += multiLevel.getComicStartFunction().empty() ? 0 : 1;
             EXPECT_EQ(game.window().getNumPlayerEntities(), players);
             // A second and a half of play, past any tip shown as the level starts.
             for (int frame = 0; frame < 150; ++frame) {
@@ -89,6 +106,7 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
             }
         }
     }
+    EXPECT_GT(comicsSeen, 0);
     for (const std::string& call : unboundCalls)
         std::printf("scripts call a game function still to come %s\n", call.c_str());
 }

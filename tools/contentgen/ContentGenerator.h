@@ -36,5 +36,10 @@ bool generateEntityGeometry(Output& output);
 bool generateLevels(Output& output);
 // The start-up scripts: tips, level music and level scripts.
 bool generateScripts(Output& output);
+// The comics: their page pictures and "comics.lua"; their captions' texts; the attributes that
+// name a level's comic functions in its multi-level file (empty for a level without a comic).
+bool generateComics(Output& output);
+void addComicTexts(std::map<std::string, std::string>& texts);
+std::string comicAttributes(const std::string& level);
 
 } // namespace contentgen

@@ -338,6 +338,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         if (std::string(tip.level) == plan.name)
             xml << " tipscriptfunction=\"" << tipFunction(tip.level) << "\"";
     }
+    xml << comicAttributes(plan.name);
     xml << " levelmusicscript=\"" << musicFunction(family.theme) << "\">\n";
     xml << levels.str();
     xml << "</multilevel>\n";

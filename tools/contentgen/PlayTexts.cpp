@@ -23,6 +23,8 @@ const Text kPlayTexts[] = {
     {"numberoutofnumbereaten", "%1% / %2%"},
     {"nextcomic", "Next"},
     {"usingtabletswitch", "Playing with a touch screen? Switch to touch controls."},
+    {"nottablettablet", "Use touch controls"},
+    {"nottabletmouse", "Keep the mouse"},
 };
 
 } // namespace
@@ -31,6 +33,7 @@ void addPlayTexts(std::map<std::string, std::string>& texts)
 {
     for (const Text& entry : kPlayTexts)
         texts[entry.key] = entry.text;
+    addComicTexts(texts);
 }
 
 } // namespace contentgen
