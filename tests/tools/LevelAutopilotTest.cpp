@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr double kGameSeconds = 600.0;
 constexpr double kGiveUpSeconds = 8.0;
+constexpr double kForgetSeconds = 30.0;
 
 struct Outcome {
     bool won = false;
@@ -37,11 +39,26 @@ struct Outcome {
     int specialsWanted = 0;
 };
 
+// What the autopilot has learnt in the sub-level, as a player would: meals it gave up on for a
+// while (chased for long without being caught: behind a wall, or out of reach) and kinds that hurt
+// when bitten.
+struct Memory {
+    std::map<const ElementEntity*, double> givenUpUntil;
+    std::set<std::string> hurtingKinds;
+
+    bool avoids(const ElementEntity& entity, double now) const
+    {
+        const auto found = givenUpUntil.find(&entity);
+        return (found != givenUpUntil.end() && now < found->second) || hurtingKinds.count(entity.getName()) != 0;
+    }
+};
+
 // The direction the autopilot wants: toward the nearest creature smaller than the player that can
-// be eaten, and away from the nearest larger one close by. Food is aimed at with the mouth, ahead
-// of the body in the direction of travel, so that a meal that slipped past makes the player turn.
+// be eaten, and away from the nearest larger one close
+// by. Food is aimed at with the mouth, ahead of the body in the direction of travel, so that a meal
+// that slipped past makes the player turn.
 Vector2 choose(const ElementEntity& player, const std::vector<std::shared_ptr<ElementEntity>>& entities,
-               const std::set<const ElementEntity*>& ignored, const ElementEntity*& food)
+               const Memory& memory, double now, const ElementEntity*& food)
 {
     food = nullptr;
     const Vector2 velocity = player.getVelocity();
@@ -55,7 +72,7 @@ Vector2 choose(const ElementEntity& player, const std::vector<std::shared_ptr<El
     double nearestThreat = 1e18;
     for (const auto& entity : entities) {
         if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer() ||
-            ignored.count(entity.get()) != 0)
+            memory.avoids(*entity, now))
             continue;
         const Vector2 offset = entity->getPosition() - at;
         const double distance = offset.length();
@@ -89,11 +106,10 @@ Outcome play(contenttest::ContentGame& game, const std::string& name)
     std::vector<std::shared_ptr<ElementEntity>> entities;
     Vector2 direction;
     const ElementEntity* food = nullptr;
-    // A meal chased for long without being caught (behind a wall, or too small to be worth a
-    // bite) is given up, as a player would.
-    std::set<const ElementEntity*> ignored;
+    Memory memory;
     const ElementEntity* chased = nullptr;
     double chasedSeconds = 0.0;
+    double lastArea = 0.0;
     const Level* chasedIn = nullptr;
     const int updates = static_cast<int>(kGameSeconds / Timer::getFrameStep());
     for (int frame = 0; frame < updates; ++frame) {
@@ -105,15 +121,24 @@ Outcome play(contenttest::ContentGame& game, const std::string& name)
         if (player && level && level->getElementEngine() && frame % 8 == 0) {
             entities.clear();
             level->getElementEngine()->collectEntities(entities);
+            const double now = frame * Timer::getFrameStep();
             if (level != chasedIn) {
-                ignored.clear();
+                memory = Memory();
                 chasedIn = level;
+                lastArea = player->getArea();
             }
-            direction = choose(*player, entities, ignored, food);
+            // Shrinking right after reaching a meal: that kind hurts.
+            if (chased && player->getArea() < 0.97 * lastArea &&
+                (chased->getPosition() - player->getPosition()).length() < 2.0 * player->getRadius() + chased->getRadius())
+                memory.hurtingKinds.insert(chased->getName());
+            lastArea = player->getArea();
+            direction = choose(*player, entities, memory, now, food);
             chasedSeconds = food == chased ? chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
             chased = food;
-            if (food && chasedSeconds > kGiveUpSeconds)
-                ignored.insert(food);
+            if (food && chasedSeconds > kGiveUpSeconds) {
+                memory.givenUpUntil[food] = now + kForgetSeconds;
+                chasedSeconds = 0.0;
+            }
         }
         KInput::setKeyDown(kKeyRight, direction.x > 0.25);
         KInput::setKeyDown(kKeyLeft, direction.x < -0.25);
@@ -124,6 +149,14 @@ Outcome play(contenttest::ContentGame& game, const std::string& name)
                         frame * Timer::getFrameStep(), level ? level->getName().c_str() : "-", player->getPosition().x,
                         player->getPosition().y, direction.x, direction.y, player->getArea(),
                         level ? level->getTriggerArea() : 0.0, window.getSpecialEatenCount());
+        if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && frame % 6000 == 0) {
+            for (const auto& entity : entities) {
+                if (entity->getSpecial() > 0 && !entity->isRemoved())
+                    std::printf("    special %s at (%.0f, %.0f), area %.0f%s\n", entity->getName().c_str(),
+                                entity->getPosition().x, entity->getPosition().y, entity->getArea(),
+                                entity->getEatenDefIndex() == -1 ? ", not edible" : "");
+            }
+        }
         if (std::getenv("ZOLVANE_AUTOPILOT_TRACE") && player && food && frame % 500 == 0)
             std::printf("    after %s at (%.0f, %.0f), area %.0f\n", food->getName().c_str(), food->getPosition().x,
                         food->getPosition().y, food->getArea());
