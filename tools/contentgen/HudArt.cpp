@@ -61,32 +61,6 @@ void drawTimerPanel(CellList& cells)
     add(cells, "timer", art);
 }
 
-Shape starShape(double cx, double cy, double outer, double inner)
-{
-    std::vector<double> points;
-    for (int i = 0; i < 10; ++i) {
-        const double radius = i % 2 == 0 ? outer : inner;
-        const double turns = -0.25 + i / 10.0;
-        points.push_back(cx + radius * cosTurns(turns));
-        points.push_back(cy + radius * sinTurns(turns));
-    }
-    return polygon(points);
-}
-
-void drawStars(CellList& cells)
-{
-    const Shape star = starShape(11, 11.5, 10, 4.3);
-    Canvas empty(22, 22);
-    empty.fill(inflate(star, 1.0), withAlpha(kOcean, 0.85));
-    empty.fill(star, withAlpha(kFoam, 0.35));
-    add(cells, "starempty", empty);
-    Canvas full(22, 22);
-    full.fill(inflate(star, 1.0), kSandDark);
-    full.fill(star, verticalGradient(2, kSandLight, 20, kSand));
-    full.fill(starShape(9.5, 9, 3.2, 1.4), withAlpha(kWhite, 0.7));
-    add(cells, "starfull", full);
-}
-
 // A red triangle with a mark, pinned to the edge of the view toward a creature out of sight.
 void drawDeadlyWarning(CellList& cells)
 {
@@ -168,7 +142,6 @@ void drawHudCells(std::vector<SheetCell>& cells)
 {
     drawEatenDisplay(cells);
     drawTimerPanel(cells);
-    drawStars(cells);
     drawDeadlyWarning(cells);
     drawReticle(cells);
     drawHelperArrows(cells);

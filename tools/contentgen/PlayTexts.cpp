@@ -31,8 +31,9 @@ const Text kPlayTexts[] = {
 
 void addPlayTexts(std::map<std::string, std::string>& texts)
 {
+    // A text the menus' strings already give stays as they give it.
     for (const Text& entry : kPlayTexts)
-        texts[entry.key] = entry.text;
+        texts.emplace(entry.key, entry.text);
     addComicTexts(texts);
 }
 
