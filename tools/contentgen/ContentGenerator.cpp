@@ -17,6 +17,7 @@ const ContentKind kKinds[] = {
     // Built from the catalogue and the pictures above.
     {"levels", generateLevels},
     {"scripts", generateScripts},
+    {"comics", generateComics},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/Output.h"
 
+#include <map>
 #include <string>
 
 namespace contentgen {
@@ -25,6 +26,8 @@ bool generateFonts(Output& output);
 // file and the flip-book animations.
 bool generatePictures(Output& output);
 bool generateStrings(Output& output);
+// The texts of a level in play (failure reasons, counts, comic page turns) and of the comics.
+void addPlayTexts(std::map<std::string, std::string>& texts);
 bool generateSoundEffects(Output& output);
 bool generateMusic(Output& output);
 // "entityintersections.xml": the natural size, coverage and shapes of each catalogue kind.
@@ -33,5 +36,10 @@ bool generateEntityGeometry(Output& output);
 bool generateLevels(Output& output);
 // The start-up scripts: tips, level music and level scripts.
 bool generateScripts(Output& output);
+// The comics: their page pictures and "comics.lua"; their captions' texts; the attributes that
+// name a level's comic functions in its multi-level file (empty for a level without a comic).
+bool generateComics(Output& output);
+void addComicTexts(std::map<std::string, std::string>& texts);
+std::string comicAttributes(const std::string& level);
 
 } // namespace contentgen

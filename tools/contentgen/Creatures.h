@@ -32,5 +32,7 @@ std::string animationDefsText();
 
 // The widget skins of the first sheet.
 void drawGuiCells(std::vector<SheetCell>& cells);
+// The heads-up display and the markers drawn over a level.
+void drawHudCells(std::vector<SheetCell>& cells);
 
 } // namespace contentgen

@@ -314,7 +314,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     const bool chain = family.count > 1;
     double growth = kChainScaleStep * kChainScaleStep;
     if (!chain)
-        growth = std::max(1.5, std::min(2.6, 1.0 + gold / 40.0));
+        growth = std::max(1.6, std::min(2.8, 1.0 + gold / 25.0));
 
     int specials = 0;
     std::ostringstream levels;
@@ -338,6 +338,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         if (std::string(tip.level) == plan.name)
             xml << " tipscriptfunction=\"" << tipFunction(tip.level) << "\"";
     }
+    xml << comicAttributes(plan.name);
     xml << " levelmusicscript=\"" << musicFunction(family.theme) << "\">\n";
     xml << levels.str();
     xml << "</multilevel>\n";

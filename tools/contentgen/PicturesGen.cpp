@@ -36,6 +36,14 @@ bool generatePictures(Output& output)
         drawGuiCells(gui.cells);
         sheets.push_back(std::move(gui));
     }
+    {
+        Sheet hud;
+        hud.name = "hud";
+        hud.alwaysNeeded = true;
+        hud.width = 256;
+        drawHudCells(hud.cells);
+        sheets.push_back(std::move(hud));
+    }
 
     // Each creature's pictures stay on one sheet, so a level loads whole creatures.
     const RigList rigs = buildCreatures();

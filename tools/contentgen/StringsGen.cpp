@@ -294,6 +294,7 @@ bool collectTexts(std::map<std::string, std::string>& texts)
         texts[tipKey(tip.level) + "_title"] = tip.title;
         texts[tipKey(tip.level) + "_text"] = tip.text;
     }
+    addPlayTexts(texts);
     for (const LevelTip* tip : {&boostTip(), &grownTip()}) {
         texts[tipKey(tip->level) + "_title"] = tip->title;
         texts[tipKey(tip->level) + "_text"] = tip->text;

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/player/Options.h"
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/TotalEntitiesEaten.h"
+#include "game/app/sound/SoundEffectSystem.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/entities/EntityAICategories.h"
+#include "game/entities/SkeletonManager.h"
+#include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptableEntities.h"
+#include "pzui/AnimationDefs.h"
+#include "pzui/Fonts.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Manager.h"
+#include "pzui/Paths.h"
+#include "pzui/Shapes.h"
+#include "pzui/StringTable.h"
+#include "pzui/Timer.h"
+#include "tests/support/HeadlessWindow.h"
+#include "tests/support/UserFolder.h"
+
+#include "KInput.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace contenttest {
+
+// Collects what reaches the SDL log while it lives, and passes it on.
+class LogLines {
+public:
+    LogLines()
+    {
+        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
+        SDL_LogSetOutputFunction(&LogLines::record, this);
+    }
+    ~LogLines() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
+
+private:
+    static void record(void* self, int category, SDL_LogPriority priority, const char* message)
+    {
+        auto* capture = static_cast<LogLines*>(self);
+        capture->m_lines.push_back(message);
+        if (capture->m_previous)
+            capture->m_previous(capture->m_previousData, category, priority, message);
+    }
+
+    std::vector<std::string> m_lines;
+    SDL_LogOutputFunction m_previous = nullptr;
+    void* m_previousData = nullptr;
+};
+
+// The game as it runs with the committed content beside the program: the headless screen, the
+// GUI manager holding a game window, and every reader pointed at the content through the game's
+// own folders. A profile of its own in a temporary user folder keeps the results away from any
+// real player's.
+class ContentGame {
+public:
+    ContentGame() : m_screen(1024, 768)
+    {
+        Options::getInstance();
+        LevelProgress::setNoCheatsQuery(nullptr);
+        LevelProgress::getInstance()->load("autopilot");
+        MidLevelProgress::getInstance()->load("autopilot");
+        TotalEntitiesEaten::getInstance()->load("autopilot");
+        ElementEntityDefs::getInstance();
+        m_window = std::make_unique<GameWindow>();
+        Manager* manager = Manager::getInstance();
+        manager->addWindow(m_window.get());
+        manager->finishStartup();
+        m_window->setVisible(true);
+        releaseKeys();
+    }
+
+    ~ContentGame()
+    {
+        releaseKeys();
+        Manager::getInstance()->getRoot()->removeChild(m_window.get());
+        m_window.reset();
+        ScriptManager::deleteInstance();
+        ScriptableEntities::deleteInstance();
+        SoundEffectSystem::deleteInstance();
+        MidLevelProgress::deleteInstance();
+        TotalEntitiesEaten::deleteInstance();
+        LevelProgress::deleteInstance();
+        LevelDefinitions::deleteInstance();
+        ElementEntityDefs::deleteInstance();
+        EatenEntityDefs::deleteInstance();
+        EntityAICategories::deleteInstance();
+        SkeletonManager::deleteInstance();
+        AnimationDefs::deleteInstance();
+        ImageMaps::deleteInstance();
+        Manager::deleteInstance();
+        Fonts::deleteInstance();
+        Shapes::deleteInstance();
+        StringTable::deleteInstance();
+        Timer::deleteInstance();
+        Options::deleteInstance();
+        Paths::deleteInstance();
+    }
+
+    ContentGame(const ContentGame&) = delete;
+    ContentGame& operator=(const ContentGame&) = delete;
+
+    bool isOpen() const { return m_screen.isOpen(); }
+    GameWindow& window() { return *m_window; }
+
+    static void releaseKeys()
+    {
+        for (int code = 0; code < KInput::kKeyCodeTableSize; ++code)
+            KInput::setKeyDown(code, false);
+    }
+
+private:
+    testsupport::UserFolder m_userFolder;
+    testsupport::HeadlessWindow m_screen;
+    std::unique_ptr<GameWindow> m_window;
+};
+
+} // namespace contenttest
