@@ -38,19 +38,9 @@ BloodWindow::BloodWindow() : FramedDialog(1, "bloodwindow", settingsLook())
     addChild(m_bloodCheckBox.get());
     m_bloodCheckBox->setListener(this);
 
-    m_groupBox = std::make_unique<PZUI::GraphicGroupBox>(0);
-    placeWidget(*m_groupBox, 30, 170, 340, 100, kAnchorCentre, kAnchorTop);
-    addChild(m_groupBox.get());
-
-    m_amountSlider = std::make_unique<PZUI::Slider>(1);
-    m_amountSlider->setLabels(strings->getText("bloodlow"), strings->getText("bloodhigh"));
-    placeWidget(*m_amountSlider, 36, 174, 328, -1, kAnchorLeft, kAnchorTop);
-    addChild(m_amountSlider.get());
-
-    m_sliderLabel = std::make_unique<PZUI::Label>();
-    m_sliderLabel->setText(strings->getText("bloodslider"));
-    placeWidget(*m_sliderLabel, 30, 150, -1, -1, kAnchorCentre, kAnchorTop);
-    addChild(m_sliderLabel.get());
+    m_groupBox = makeSliderFrame(*this, 170);
+    m_amountSlider = makeFramedSlider(*this, 170, "bloodlow", "bloodhigh");
+    m_sliderLabel = makeSliderCaption(*this, 170, "bloodslider");
     setSuppressSizeVariants(true);
 }
 

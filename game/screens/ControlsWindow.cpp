@@ -46,19 +46,9 @@ ControlsWindow::ControlsWindow() : FramedDialog(1, "controlswindow", settingsLoo
     addChild(m_clickToGoCheckBox.get());
     m_clickToGoCheckBox->setListener(this);
 
-    m_groupBox = std::make_unique<PZUI::GraphicGroupBox>(0);
-    placeWidget(*m_groupBox, 30, 90, 340, 100, kAnchorCentre, kAnchorTop);
-    addChild(m_groupBox.get());
-
-    m_sensitivitySlider = std::make_unique<PZUI::Slider>(1);
-    m_sensitivitySlider->setLabels(strings->getText("sensitivitylow"), strings->getText("sensitivityhigh"));
-    placeWidget(*m_sensitivitySlider, 36, 94, 328, -1, kAnchorLeft, kAnchorTop);
-    addChild(m_sensitivitySlider.get());
-
-    m_sensitivityLabel = std::make_unique<PZUI::Label>();
-    m_sensitivityLabel->setText(strings->getText("mousesensitivity"));
-    placeWidget(*m_sensitivityLabel, 30, 70, -1, -1, kAnchorCentre, kAnchorTop);
-    addChild(m_sensitivityLabel.get());
+    m_groupBox = makeSliderFrame(*this, 90);
+    m_sensitivitySlider = makeFramedSlider(*this, 90, "sensitivitylow", "sensitivityhigh");
+    m_sensitivityLabel = makeSliderCaption(*this, 90, "mousesensitivity");
 
     m_autoAttractCheckBox = makeCheckBox("autoattractcheckbox", "autoattractcheckboxtip", 260);
     addChild(m_autoAttractCheckBox.get());

@@ -39,34 +39,16 @@ SoundWindow::SoundWindow() : FramedDialog(1, "soundwindow", settingsLook())
     m_okButton = makeTextButton(0, "ok", 30, 30, 200, kAnchorCentre, kAnchorBottom);
     m_okButton->setTooltip(true, strings->getText("returntooptions"));
 
-    m_effectGroupBox = std::make_unique<PZUI::GraphicGroupBox>(0);
-    placeWidget(*m_effectGroupBox, 30, 100, 340, 100, kAnchorCentre, kAnchorTop);
-    addChild(m_effectGroupBox.get());
-    m_musicGroupBox = std::make_unique<PZUI::GraphicGroupBox>(0);
-    placeWidget(*m_musicGroupBox, 30, 240, 340, 100, kAnchorCentre, kAnchorTop);
-    addChild(m_musicGroupBox.get());
-
+    m_effectGroupBox = makeSliderFrame(*this, 100);
+    m_musicGroupBox = makeSliderFrame(*this, 240);
     Options* options = Options::getInstance();
-    m_effectSlider = std::make_unique<PZUI::Slider>(1);
-    m_effectSlider->setLabels(strings->getText("quietlabel"), strings->getText("loudlabel"));
-    placeWidget(*m_effectSlider, 36, 104, 328, -1, kAnchorLeft, kAnchorTop);
+    m_effectSlider = makeFramedSlider(*this, 100, "quietlabel", "loudlabel");
     m_effectSlider->setValue(options->getEffectVolumeFactor());
-    addChild(m_effectSlider.get());
-    m_musicSlider = std::make_unique<PZUI::Slider>(1);
-    m_musicSlider->setLabels(strings->getText("quietlabel"), strings->getText("loudlabel"));
-    placeWidget(*m_musicSlider, 36, 244, 328, -1, kAnchorLeft, kAnchorTop);
+    m_musicSlider = makeFramedSlider(*this, 240, "quietlabel", "loudlabel");
     m_musicSlider->setValue(options->getMusicVolumeFactor());
-    addChild(m_musicSlider.get());
     m_musicSlider->setListener(this);
-
-    m_effectLabel = std::make_unique<PZUI::Label>();
-    m_effectLabel->setText(strings->getText("soundeffectvolume"));
-    placeWidget(*m_effectLabel, 30, 80, -1, -1, kAnchorCentre, kAnchorTop);
-    addChild(m_effectLabel.get());
-    m_musicLabel = std::make_unique<PZUI::Label>();
-    m_musicLabel->setText(strings->getText("musicvolume"));
-    placeWidget(*m_musicLabel, 30, 220, -1, -1, kAnchorCentre, kAnchorTop);
-    addChild(m_musicLabel.get());
+    m_effectLabel = makeSliderCaption(*this, 100, "soundeffectvolume");
+    m_musicLabel = makeSliderCaption(*this, 240, "musicvolume");
     setSuppressSizeVariants(true);
 }
 

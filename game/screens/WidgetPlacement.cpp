@@ -1,5 +1,9 @@
 #include "game/screens/WidgetPlacement.h"
 
+#include "pzui/GraphicGroupBox.h"
+#include "pzui/Label.h"
+#include "pzui/Slider.h"
+#include "pzui/StringTable.h"
 #include "pzui/Window.h"
 
 void placeWidget(PZUI::Window& widget, int marginX, int marginY, int width, int height, int horizontalAnchor,
@@ -13,4 +17,32 @@ void placeWidget(PZUI::Window& widget, int marginX, int marginY, int width, int 
     if (height >= 0)
         widget.setHeight(height);
     widget.setAnchors(horizontalAnchor, verticalAnchor);
+}
+
+std::unique_ptr<PZUI::GraphicGroupBox> makeSliderFrame(PZUI::Window& dialog, int frameTop)
+{
+    auto frame = std::make_unique<PZUI::GraphicGroupBox>(0);
+    placeWidget(*frame, 30, frameTop, 340, 100, PZUI::Window::kAnchorCentre, PZUI::Window::kAnchorTop);
+    dialog.addChild(frame.get());
+    return frame;
+}
+
+std::unique_ptr<PZUI::Slider> makeFramedSlider(PZUI::Window& dialog, int frameTop, const std::string& lowKey,
+                                               const std::string& highKey)
+{
+    StringTable* strings = StringTable::getInstance();
+    auto slider = std::make_unique<PZUI::Slider>(1);
+    slider->setLabels(strings->getText(lowKey), strings->getText(highKey));
+    placeWidget(*slider, 36, frameTop + 4, 328, -1, PZUI::Window::kAnchorLeft, PZUI::Window::kAnchorTop);
+    dialog.addChild(slider.get());
+    return slider;
+}
+
+std::unique_ptr<PZUI::Label> makeSliderCaption(PZUI::Window& dialog, int frameTop, const std::string& key)
+{
+    auto caption = std::make_unique<PZUI::Label>();
+    caption->setText(StringTable::getInstance()->getText(key));
+    placeWidget(*caption, 30, frameTop - 20, -1, -1, PZUI::Window::kAnchorCentre, PZUI::Window::kAnchorTop);
+    dialog.addChild(caption.get());
+    return caption;
 }
