@@ -411,8 +411,9 @@ void drawProgressBars(CellList& cells)
     // The growth bar of the level display: a 209 x 53 panel whose bar runs 183 pixels from (13, 27).
     Canvas back(209, 53);
     const Shape panel = roundRect(1.5, 1.5, 207.5, 51.5, 12);
-    back.fill(inflate(panel, 1.0), kAqua, 0.9);
-    back.fill(panel, verticalGradient(1.5, withAlpha(kOcean, 0.88), 51.5, withAlpha(kDeep, 0.9)));
+    // Pale like the other heads-up panels, so the display's dark text reads on it.
+    back.fill(inflate(panel, 1.0), withAlpha(kOcean, 0.9));
+    back.fill(panel, verticalGradient(1.5, withAlpha(kPearl, 0.92), 51.5, withAlpha(kFoam, 0.86)));
     back.fill(roundRect(6, 4, 203, 16, 6), verticalGradient(4, withAlpha(kWhite, 0.18), 16, withAlpha(kWhite, 0.0)));
     const Shape groove = roundRect(12, 26, 197, 42, 7.5);
     back.fill(inflate(groove, 1.0), kSandDark);
