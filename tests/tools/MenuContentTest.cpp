@@ -1,5 +1,7 @@
+#include "KText.h"
 #include "pzui/ChunkedImage.h"
 #include "pzui/DebugLog.h"
+#include "pzui/Fonts.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -304,6 +306,22 @@ TEST_F(MenuContentTest, EveryMenuTextIsInTheEnglishTableWithItsArguments)
     }
     // Blank lines are pauses, but most lines say something.
     EXPECT_GT(written, kCreditLines / 2);
+}
+
+TEST_F(MenuContentTest, TextsDrawnInTheTitleFontUseOnlyItsLetters)
+{
+    StringTable* strings = StringTable::getInstance();
+    ASSERT_TRUE(strings->loadFile(kStrings + "english_strings.xml"));
+    std::string letters;
+    for (const KTextCharRecord* record = Fonts::getTitleCharacterTable(); record->codePoint != 0; ++record)
+        letters += static_cast<char>(record->codePoint);
+    // The loading texts as they are, the bonus page's title as the level select upper-cases it.
+    const std::string texts[] = {strings->getText("ingameloading"), strings->getText("startgameloading"),
+                                 toUpperCase(strings->getText("bonuslevelstitle"))};
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find_first_not_of(letters), std::string::npos) << text;
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ const MenuText kMenuTexts[] = {
     {"bonuslevelsunlocked", "Well done! The bonus levels are open now: look for the new button at the end of the trail."},
     {"playlevelwindowplaybutton", "Play"},
     {"flashingreminder", "The glowing level is the next one to play. Click it to dive in!"},
-    {"ingameloading", "Loading..."},
+    {"ingameloading", "LOADING"},
     // Pause, victory, failure and tip windows.
     {"gamepausedtitle", "Paused"},
     {"resume", "Resume"},
