@@ -136,7 +136,7 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::string path = kLevels + "multilevels/" + name + ".xml";
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
         MultiLevelDef definition(nullptr);
         definition.readXML(path);
         const std::vector<SubLevelEntry> entries = subLevelsOf(path);

@@ -173,7 +173,8 @@ TEST_F(ScriptContentTest, TheStartUpScriptsDefineWhatTheLevelsNameAndAskOnlyForW
                 continue;
             SCOPED_TRACE(entry->name);
             MultiLevelDef definition(nullptr);
-            definition.readXML(kAssets + "editabledirect/levels/multilevels/" + entry->name + ".xml");
+            definition.readXML(kAssets + "editabledirect/levels/multilevels/" +
+                               MultiLevelDef::getFileName(entry->name) + ".xml");
             ASSERT_TRUE(isFunction(definition.getLevelMusicScript())) << definition.getLevelMusicScript();
             const int songs = m_calls.songsAllowed;
             EXPECT_TRUE(runCoroutine(definition.getLevelMusicScript()));

@@ -7,6 +7,7 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 
@@ -365,7 +366,8 @@ bool generateLevels(Output& output)
                 ok = false;
                 continue;
             }
-            ok = output.writeFile(std::string(Output::kMultiLevels) + plan.name + ".xml",
+            ok = output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName(plan.name) +
+                                      ".xml",
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }

@@ -594,8 +594,9 @@ TEST_F(LevelPlayTest, TheFailureScreenIsToldWhyTheLevelWasLost)
         const int failedAt = runUntil([&] { return window.isFailureReached(); }, 700);
         ASSERT_GT(failedAt, 0);
         EXPECT_EQ(m_failureWindow->getReasonKey(), c.reason);
-        if (c.eaten)
+        if (c.eaten) {
             EXPECT_EQ(failedAt, 10) << "dead for more than 0.15 s";
+        }
     }
 }
 

@@ -257,3 +257,21 @@ TEST_F(MultiLevelDefTest, TheTransitionRunsHalfASecondOfGameTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MultiLevelDefFileNameTest, ChainedLevelsAreFiledByStage)
+{
+    struct Case {
+        const char* level;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"sink1part1", "sink1stage1"}, {"plankton1part3", "plankton1stage3"}, {"coral1", "coral1"},
+        {"party1", "party1"},          {"sinkpart", "sinkpart"},               {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MultiLevelDef::getFileName(c.level), c.file) << c.level;
+}
+
+} // namespace
