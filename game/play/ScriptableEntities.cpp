@@ -52,6 +52,23 @@ int subLevelIndex(const MultiLevelDef& multiLevel, const std::string& name, Scri
     return index;
 }
 
+// A value of one sub-level in another, the two sub-levels named by arguments fromArgument and the
+// one after it; the value itself, noted, while no multi-level runs.
+template <class Value, class Convert>
+Value convertBetweenSubLevels(const Value& value, ScriptArguments& arguments, int fromArgument, Convert convert)
+{
+    const std::string from = arguments.text(fromArgument);
+    const std::string to = arguments.text(fromArgument + 1);
+    const MultiLevelDef* multiLevel = runningMultiLevel();
+    if (!multiLevel) {
+        arguments.reject("no multi-level is running");
+        return value;
+    }
+    const int fromIndex = subLevelIndex(*multiLevel, from, arguments);
+    const int toIndex = subLevelIndex(*multiLevel, to, arguments);
+    return convert(*multiLevel, value, fromIndex, toIndex);
+}
+
 void pushPoint(lua_State* state, double x, double y)
 {
     lua_pushnumber(state, x);
@@ -409,16 +426,11 @@ int ScriptableEntities::setEntityVel(lua_State* state)
 int ScriptableEntities::convertLevelPos(lua_State* state)
 {
     ScriptArguments arguments(state, "convertLevelPos");
-    Vector2 point(arguments.number(1), arguments.number(2));
-    const std::string from = arguments.text(3);
-    const std::string to = arguments.text(4);
-    if (const MultiLevelDef* multiLevel = runningMultiLevel()) {
-        const int fromIndex = subLevelIndex(*multiLevel, from, arguments);
-        const int toIndex = subLevelIndex(*multiLevel, to, arguments);
-        point = multiLevel->convertPosition(point, fromIndex, toIndex);
-    } else {
-        arguments.reject("no multi-level is running");
-    }
+    const Vector2 point = convertBetweenSubLevels(
+        Vector2(arguments.number(1), arguments.number(2)), arguments, 3,
+        [](const MultiLevelDef& multiLevel, const Vector2& point, int i, int j) {
+            return multiLevel.convertPosition(point, i, j);
+        });
     pushPoint(state, point.x, point.y);
     return 2;
 }
@@ -426,16 +438,9 @@ int ScriptableEntities::convertLevelPos(lua_State* state)
 int ScriptableEntities::convertLevelDist(lua_State* state)
 {
     ScriptArguments arguments(state, "convertLevelDist");
-    double distance = arguments.number(1);
-    const std::string from = arguments.text(2);
-    const std::string to = arguments.text(3);
-    if (const MultiLevelDef* multiLevel = runningMultiLevel()) {
-        const int fromIndex = subLevelIndex(*multiLevel, from, arguments);
-        const int toIndex = subLevelIndex(*multiLevel, to, arguments);
-        distance = multiLevel->convertDistance(distance, fromIndex, toIndex);
-    } else {
-        arguments.reject("no multi-level is running");
-    }
+    const double distance = convertBetweenSubLevels(
+        arguments.number(1), arguments, 2,
+        [](const MultiLevelDef& multiLevel, double x, int i, int j) { return multiLevel.convertDistance(x, i, j); });
     lua_pushnumber(state, distance);
     return 1;
 }
@@ -443,16 +448,9 @@ int ScriptableEntities::convertLevelDist(lua_State* state)
 int ScriptableEntities::convertLevelArea(lua_State* state)
 {
     ScriptArguments arguments(state, "convertLevelArea");
-    double area = arguments.number(1);
-    const std::string from = arguments.text(2);
-    const std::string to = arguments.text(3);
-    if (const MultiLevelDef* multiLevel = runningMultiLevel()) {
-        const int fromIndex = subLevelIndex(*multiLevel, from, arguments);
-        const int toIndex = subLevelIndex(*multiLevel, to, arguments);
-        area = multiLevel->convertArea(area, fromIndex, toIndex);
-    } else {
-        arguments.reject("no multi-level is running");
-    }
+    const double area = convertBetweenSubLevels(
+        arguments.number(1), arguments, 2,
+        [](const MultiLevelDef& multiLevel, double x, int i, int j) { return multiLevel.convertArea(x, i, j); });
     lua_pushnumber(state, area);
     return 1;
 }
