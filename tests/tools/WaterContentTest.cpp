@@ -8,6 +8,7 @@
 #include "pzui/XmlElement.h"
 
 #include "tests/support/HeadlessWindow.h"
+#include "tests/tools/PicturePixels.h"
 #include "tests/support/UserFolder.h"
 
 #include <gtest/gtest.h>
@@ -66,33 +67,7 @@ const WaterCell kCells[] = {
 
 const char* const kSplashSounds[] = {"tinysplash", "smallsplash", "splash", "splashout"};
 
-// A picture file's straight-alpha RGBA bytes.
-class Pixels {
-public:
-    explicit Pixels(const std::string& path) { m_data = stbi_load(path.c_str(), &m_width, &m_height, &m_channels, 4); }
-    ~Pixels() { stbi_image_free(m_data); }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-
-    bool loaded() const { return m_data != nullptr; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    const unsigned char* at(int x, int y) const { return m_data + (static_cast<size_t>(y) * m_width + x) * 4; }
-    // The largest channel difference between two pixels.
-    int difference(int x1, int y1, int x2, int y2) const
-    {
-        int largest = 0;
-        for (int c = 0; c < 4; ++c)
-            largest = std::max(largest, std::abs(at(x1, y1)[c] - at(x2, y2)[c]));
-        return largest;
-    }
-
-private:
-    unsigned char* m_data = nullptr;
-    int m_width = 0;
-    int m_height = 0;
-    int m_channels = 0;
-};
+using Pixels = contenttest::PicturePixels;
 
 class WaterContentTest : public ::testing::Test {
 protected:
