@@ -1,6 +1,7 @@
 #include "game/screens/FramedDialog.h"
 
 #include "game/screens/ScreenFramework.h"
+#include "game/screens/WidgetPlacement.h"
 #include "pzui/TextBox.h"
 #include "pzui/TextButton.h"
 
@@ -72,11 +73,7 @@ std::unique_ptr<PZUI::TextButton> FramedDialog::makeTextButton(int style, const 
 {
     auto button = std::make_unique<PZUI::TextButton>(style);
     button->setText(screenText(key));
-    button->setRelativePositionFlags(false, false);
-    button->setRelativeSizeFlags(false, false);
-    button->setMargins(marginX, marginY);
-    button->setWidth(width);
-    button->setAnchors(horizontalAnchor, verticalAnchor);
+    placeWidget(*button, marginX, marginY, width, -1, horizontalAnchor, verticalAnchor);
     addChild(button.get());
     button->setListener(this);
     return button;
@@ -87,13 +84,8 @@ std::unique_ptr<PZUI::TextBox> FramedDialog::makeMessage(const std::string& key,
 {
     auto message = std::make_unique<PZUI::TextBox>(PZUI::TextBox::kAlignCentre, PZUI::TextBox::kAlignCentre);
     message->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
-    message->setRelativePositionFlags(false, false);
-    message->setRelativeSizeFlags(false, false);
-    message->setMargins(marginX, marginY);
-    message->setWidth(width);
-    message->setHeight(height);
     message->setText(screenText(key));
-    message->setAnchors(kAnchorCentre, verticalAnchor);
+    placeWidget(*message, marginX, marginY, width, height, kAnchorCentre, verticalAnchor);
     addChild(message.get());
     return message;
 }
