@@ -300,4 +300,29 @@ TEST_F(MenuContentTest, TextsDrawnInTheTitleFontUseOnlyItsLetters)
     }
 }
 
+// Every caption of a large text button, and the window title that the main menu writes over its
+// picture in other languages, all drawn in the bitmap button font.
+const char* const kButtonFontTexts[] = {
+    "ok", "cancel", "yes", "no", "continue", "restart", "retry", "retrylevelselect", "resume", "options",
+    "pauselevelselect", "mainmenu", "playlevelwindowplaybutton", "levelselectbackbutton", "skipcredits", "nextcomic",
+    "difficultywindowbutton", "displaybutton", "soundbutton", "highscores", "moregamesbutton", "gcgamecenterbutton",
+    "controlsbutton", "bloodbutton", "gallery", "backoptions", "gcachievementsbutton", "gcleaderboardsbutton",
+    "veryeasy", "easy", "normal", "hard", "veryhard", "editname", "deleteplayer", "newplayer",
+    "nottablettablet", "nottabletmouse", "changehighscorename", "changehighscorelevel", "windowtitle",
+};
+
+TEST_F(MenuContentTest, TextsDrawnInTheButtonFontUseOnlyItsCharacters)
+{
+    StringTable* strings = StringTable::getInstance();
+    ASSERT_TRUE(strings->loadFile(kStrings + "english_strings.xml"));
+    std::string characters;
+    for (const KTextCharRecord* record = Fonts::getButtonCharacterTable(); record->codePoint != 0; ++record)
+        characters += static_cast<char>(record->codePoint);
+    for (const char* key : kButtonFontTexts) {
+        const std::string text = strings->getText(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_EQ(text.find_first_not_of(characters), std::string::npos) << key << ": " << text;
+    }
+}
+
 } // namespace
