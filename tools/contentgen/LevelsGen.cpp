@@ -359,11 +359,15 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
     std::map<std::string, SubLevelResult> results;
     bool ok = true;
     std::ostringstream levels;
+    int index = 0;
     for (const SubLevelFamily& family : kClimateFamilies) {
         ok = writeFamily(output, catalogue, family, results) && ok;
+        // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
-        levels << "    <level name=\"" << name << "\" mantissa=\"1\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\""
-               << static_cast<long long>(2.0 * results[name].startArea) << "\" triggerspecial=\"-1\" />\n";
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chainScale(index++))
+               << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\""
+               << static_cast<long long>(kChainScaleStep * kChainScaleStep * results[name].startArea)
+               << "\" triggerspecial=\"-1\" />\n";
     }
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
