@@ -1,4 +1,5 @@
 #include "KText.h"
+#include "game/app/levels/LevelDefinitions.h"
 #include "pzui/ChunkedImage.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
@@ -143,6 +144,7 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         StringTable::deleteInstance();
+        LevelDefinitions::deleteInstance();
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }
@@ -292,8 +294,19 @@ TEST_F(MenuContentTest, TextsDrawnInTheTitleFontUseOnlyItsLetters)
     for (const KTextCharRecord* record = Fonts::getTitleCharacterTable(); record->codePoint != 0; ++record)
         letters += static_cast<char>(record->codePoint);
     // The loading texts as they are, the bonus page's title as the level select upper-cases it.
-    const std::string texts[] = {strings->getText("ingameloading"), strings->getText("startgameloading"),
-                                 toUpperCase(strings->getText("bonuslevelstitle"))};
+    std::vector<std::string> texts = {strings->getText("ingameloading"), strings->getText("startgameloading"),
+                                      toUpperCase(strings->getText("bonuslevelstitle"))};
+    // The titles of the framed dialogs, which upper-case them; the play dialog's is the level's name.
+    for (const char* key : {"highscoretitle", "changeleveltitle", "displaywindowtitle", "gamecenterwindowtitle",
+                            "controlswindowtitle", "difficultywindowtitle", "options", "galleryemptytitle",
+                            "deleteplayer", "changeplayertitle", "tip", "gamepausedtitle", "victorywindowtitle",
+                            "soundwindowtitle", "bloodwindow", "failurewindowtitle"})
+        texts.push_back(toUpperCase(strings->getText(key)));
+    const LevelDefinitions* levels = LevelDefinitions::getInstance();
+    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
+        for (const auto& level : levels->getList(list))
+            texts.push_back(toUpperCase(levels->getDisplayName(level->name, false, false, false, 1)));
+    }
     for (const std::string& text : texts) {
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.find_first_not_of(letters), std::string::npos) << text;
