@@ -55,7 +55,7 @@ const MenuCell kCells[] = {
     {"medalbronze", 0},
     {"vqguiibuttonglow", 0},
     {"bonus_water_tile", 0},
-    {"startiny", 0},
+    {"startiny", 12},
     {"starempty", 0},
     {"starfull", 0},
     {"entitybackrect", 0},

@@ -160,7 +160,7 @@ const MenuText kMenuTexts[] = {
     {"galleryemptytitle", "Gallery"},
     {"galleryeaten", "Creatures eaten: %1%"},
     {"gallerynumeaten", "Eaten: %1%"},
-    {"gallerypagenumber", "Page %1% of %2%"},
+    {"gallerypagenumber", "%1% / %2%"},
     {"galleryunknownitem", "Not eaten yet"},
     // Online score tables.
     {"highscoretitle", "High Scores"},
