@@ -196,7 +196,7 @@ bool tourMenus()
 }
 
 // Each climate's sub-level played for a while with the player swimming up to the surface and
-// along it, so that the surface, the foam, the bubbles and the motes show.
+// along it, so that the surface, the foam and the bubbles show, then down into the deep.
 bool tourWater()
 {
     Manager* manager = Manager::getInstance();
@@ -225,6 +225,11 @@ bool tourWater()
         runUpdates(90);
         KInput::setKeyDown(kKeyRight, false);
         ok = save(names[climate]) && ok;
+        // Deep down the surface is seen from below, with the motes and the light rays around.
+        KInput::setKeyDown(kKeyDown, true);
+        runUpdates(150);
+        KInput::setKeyDown(kKeyDown, false);
+        ok = save(std::string(names[climate]) + "_below") && ok;
     }
     return ok;
 }
