@@ -1,9 +1,10 @@
 // Usage: menureview OUTPUT_FOLDER — starts the whole game on the generated content beside the
 // program, with a player of its own in OUTPUT_FOLDER/user, and saves what a player sees: the main
 // menu, the level select with some levels won, the play dialog, the options menu, the creature
-// gallery and the water of every climate in the "waterclimates" level. Run it under a real X display
-// (xvfb-run -a -s "-screen 0 1366x768x24") and look at the pictures as a player would. The clock
-// moves one fixed step per update, so the pictures do not depend on the machine's speed.
+// gallery, the water of every climate in the "waterclimates" level and its score screen. Run it
+// under a real X display (xvfb-run -a -s "-screen 0 1366x768x24") and look at the pictures as a
+// player would. The clock moves one fixed step per update, so the pictures do not depend on the
+// machine's speed.
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
@@ -231,7 +232,12 @@ bool tourWater()
         KInput::setKeyDown(kKeyDown, false);
         ok = save(std::string(names[climate]) + "_below") && ok;
     }
-    return ok;
+    // The score screen of the run, once its count of what was eaten has finished.
+    game->openVictoryWindow();
+    PZUI::Window* victory = findScreen("victorywindow");
+    ok = runUntil([&] { return settled(victory); }, 600) && ok;
+    runUpdates(300);
+    return save("victory") && ok;
 }
 
 } // namespace
