@@ -11,6 +11,7 @@
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementPath.h"
+#include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
 #include "pzui/AnimationDefs.h"
@@ -222,6 +223,37 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
         if (countGoal) {
             EXPECT_GE(specials, definition.getNumSpecialEntities());
         }
+    }
+}
+
+// The level kept out of the lists to show the water: its sub-levels, in order, hold the water of
+// the tropical, the temperate and the arctic climate, and each loads and starts as a level does.
+TEST_F(LevelContentTest, TheClimateLevelShowsEachClimatesWaterInTurn)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName("waterclimates") + ".xml";
+    const std::vector<SubLevelEntry> entries = subLevelsOf(path);
+    ASSERT_EQ(entries.size(), 3u);
+    for (int climate = 0; climate < 3; ++climate) {
+        const SubLevelEntry& entry = entries[static_cast<std::size_t>(climate)];
+        SCOPED_TRACE(entry.name);
+        m_log.clear();
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr);
+        for (const std::string& line : m_log)
+            ADD_FAILURE() << line;
+        bool nextKind = false;
+        EXPECT_NE(ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind), nullptr);
+
+        std::vector<Element*> elements;
+        for (int layer = 0; layer < level->getElementEngine()->getLayerCount(); ++layer)
+            level->getElementEngine()->getLayer(layer)->collectAll(elements);
+        std::set<int> climates;
+        for (const Element* element : elements) {
+            if (element->getElementType() == Element::kWater)
+                climates.insert(static_cast<const ElementWater*>(element)->getClimate());
+        }
+        EXPECT_EQ(climates, std::set<int>{climate});
     }
 }
 

@@ -1,4 +1,5 @@
 #include "KText.h"
+#include "game/app/levels/LevelDefinitions.h"
 #include "pzui/ChunkedImage.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
@@ -54,7 +55,7 @@ const MenuCell kCells[] = {
     {"medalbronze", 0},
     {"vqguiibuttonglow", 0},
     {"bonus_water_tile", 0},
-    {"startiny", 0},
+    {"startiny", 12},
     {"starempty", 0},
     {"starfull", 0},
     {"entitybackrect", 0},
@@ -143,6 +144,7 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         StringTable::deleteInstance();
+        LevelDefinitions::deleteInstance();
         DebugLog::deleteInstance();
         Paths::deleteInstance();
     }
@@ -292,11 +294,47 @@ TEST_F(MenuContentTest, TextsDrawnInTheTitleFontUseOnlyItsLetters)
     for (const KTextCharRecord* record = Fonts::getTitleCharacterTable(); record->codePoint != 0; ++record)
         letters += static_cast<char>(record->codePoint);
     // The loading texts as they are, the bonus page's title as the level select upper-cases it.
-    const std::string texts[] = {strings->getText("ingameloading"), strings->getText("startgameloading"),
-                                 toUpperCase(strings->getText("bonuslevelstitle"))};
+    std::vector<std::string> texts = {strings->getText("ingameloading"), strings->getText("startgameloading"),
+                                      toUpperCase(strings->getText("bonuslevelstitle"))};
+    // The titles of the framed dialogs, which upper-case them; the play dialog's is the level's name.
+    for (const char* key : {"highscoretitle", "changeleveltitle", "displaywindowtitle", "gamecenterwindowtitle",
+                            "controlswindowtitle", "difficultywindowtitle", "options", "galleryemptytitle",
+                            "deleteplayer", "changeplayertitle", "tip", "gamepausedtitle", "victorywindowtitle",
+                            "soundwindowtitle", "bloodwindow", "failurewindowtitle"})
+        texts.push_back(toUpperCase(strings->getText(key)));
+    const LevelDefinitions* levels = LevelDefinitions::getInstance();
+    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
+        for (const auto& level : levels->getList(list))
+            texts.push_back(toUpperCase(levels->getDisplayName(level->name, false, false, false, 1)));
+    }
     for (const std::string& text : texts) {
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.find_first_not_of(letters), std::string::npos) << text;
+    }
+}
+
+// Every caption of a large text button, and the window title that the main menu writes over its
+// picture in other languages, all drawn in the bitmap button font.
+const char* const kButtonFontTexts[] = {
+    "ok", "cancel", "yes", "no", "continue", "restart", "retry", "retrylevelselect", "resume", "options",
+    "pauselevelselect", "mainmenu", "playlevelwindowplaybutton", "levelselectbackbutton", "skipcredits", "nextcomic",
+    "difficultywindowbutton", "displaybutton", "soundbutton", "highscores", "moregamesbutton", "gcgamecenterbutton",
+    "controlsbutton", "bloodbutton", "gallery", "backoptions", "gcachievementsbutton", "gcleaderboardsbutton",
+    "veryeasy", "easy", "normal", "hard", "veryhard", "editname", "deleteplayer", "newplayer",
+    "nottablettablet", "nottabletmouse", "changehighscorename", "changehighscorelevel", "windowtitle",
+};
+
+TEST_F(MenuContentTest, TextsDrawnInTheButtonFontUseOnlyItsCharacters)
+{
+    StringTable* strings = StringTable::getInstance();
+    ASSERT_TRUE(strings->loadFile(kStrings + "english_strings.xml"));
+    std::string characters;
+    for (const KTextCharRecord* record = Fonts::getButtonCharacterTable(); record->codePoint != 0; ++record)
+        characters += static_cast<char>(record->codePoint);
+    for (const char* key : kButtonFontTexts) {
+        const std::string text = strings->getText(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_EQ(text.find_first_not_of(characters), std::string::npos) << key << ": " << text;
     }
 }
 

@@ -109,6 +109,23 @@ TEST_F(WaterContentTest, EveryWaterAndParticleCellIsKeptLoadedAndDrawnAsItsCodeD
             for (int y = cell.y1; y < cell.y2; ++y)
                 largestSeam = std::max(largestSeam, sheet.difference(cell.x1, y, cell.x2 - 1, y));
             EXPECT_LE(largestSeam, 24) << "the strip shows a seam where it repeats";
+
+            // A filtered draw reads one pixel beyond the cell: there it must find the strip going on,
+            // not the sheet's clear space, or every join shows a dark line.
+            ASSERT_GE(cell.x1, 1);
+            ASSERT_GE(cell.y1, 1);
+            ASSERT_LT(cell.x2, sheet.width());
+            ASSERT_LT(cell.y2, sheet.height());
+            int beyond = 0;
+            for (int y = cell.y1; y < cell.y2; ++y) {
+                beyond = std::max(beyond, sheet.difference(cell.x1 - 1, y, cell.x2 - 1, y));
+                beyond = std::max(beyond, sheet.difference(cell.x2, y, cell.x1, y));
+            }
+            for (int x = cell.x1; x < cell.x2; ++x) {
+                beyond = std::max(beyond, sheet.difference(x, cell.y1 - 1, x, cell.y1));
+                beyond = std::max(beyond, sheet.difference(x, cell.y2, x, cell.y2 - 1));
+            }
+            EXPECT_EQ(beyond, 0) << "the pixels around the strip do not continue it";
         }
         if (water.look == Look::Strip) {
             EXPECT_EQ(sheet.at(cell.x1, cell.y2 - 1)[3], 255) << "its near edge is solid water";

@@ -182,7 +182,7 @@ bool generateFonts(Output& output)
 
     const BitmapFontStyle styles[] = {
         {"button50.png", Fonts::getButtonCharacterTable(), 256, 128, 16, 15, 1.2, 0, 1.3},
-        {"title42.png", Fonts::getTitleCharacterTable(), 256, 256, 34, 28, 2.0, 2, 1.15},
+        {"title42.png", Fonts::getTitleCharacterTable(), 256, 256, 34, 24, 2.0, 2, 1.15},
     };
     for (const BitmapFontStyle& style : styles) {
         if (ok)

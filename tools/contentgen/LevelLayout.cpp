@@ -127,6 +127,21 @@ const ThemeLook kLooks[] = {
      100.0},
 };
 
+// The water's climate: 0 tropical, 1 temperate, 2 arctic.
+int waterClimateFor(LevelTheme theme)
+{
+    switch (theme) {
+    case LevelTheme::Ice:
+        return 2;
+    case LevelTheme::Reef:
+    case LevelTheme::Island:
+    case LevelTheme::Treasure:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 const ThemeLook& lookFor(LevelTheme theme)
 {
     for (const ThemeLook& look : kLooks) {
@@ -334,12 +349,12 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                            ElementWall::kEverything);
         }
         writer.addWater(characters, "sea", Vector2(m_left - margin, 0.0), Vector2(m_right + margin, m_bottom + margin),
-                        true, look.theme == LevelTheme::Ice ? 1 : 0, -50);
+                        true, waterClimateFor(look.theme), -50);
         return;
     }
 
     writer.addWater(characters, "sea", Vector2(m_left - margin, m_top - margin), Vector2(m_right + margin, m_bottom + margin),
-                    false, look.theme == LevelTheme::Ice ? 1 : 0, -50);
+                    false, waterClimateFor(look.theme), -50);
     writer.addWall(characters, Vector2(0.0, m_bottom + margin * 0.5),
                    {Vector2(m_left, m_bottom), Vector2(m_right, m_bottom), Vector2(m_right, m_bottom + margin),
                     Vector2(m_left, m_bottom + margin)},

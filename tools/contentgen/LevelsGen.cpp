@@ -346,6 +346,40 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     return xml.str();
 }
 
+// Water of every climate to look at side by side: one short sub-level each, chained in a level of
+// their own that the level lists leave out.
+const SubLevelFamily kClimateFamilies[] = {
+    {"climatetrop", 1, LevelTheme::Reef, 1, true, ""},
+    {"climatetemp", 1, LevelTheme::Kelp, 1, true, ""},
+    {"climatearct", 1, LevelTheme::Ice, 1, true, ""},
+};
+
+bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
+{
+    std::map<std::string, SubLevelResult> results;
+    bool ok = true;
+    std::ostringstream levels;
+    int index = 0;
+    for (const SubLevelFamily& family : kClimateFamilies) {
+        ok = writeFamily(output, catalogue, family, results) && ok;
+        // Scaled as a chain, so that the creature enters each sub-level at its start size.
+        const std::string name = subLevelName(family, 0);
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chainScale(index++))
+               << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\""
+               << static_cast<long long>(kChainScaleStep * kChainScaleStep * results[name].startArea)
+               << "\" triggerspecial=\"-1\" />\n";
+    }
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    xml << "<multilevel timelimit=\"600\" victorytype=\"0\" numspecialentities=\"1\" goldtime=\"120\" "
+           "silvertime=\"240\" bronzetime=\"360\" levelmusicscript=\""
+        << musicFunction(LevelTheme::Reef) << "\">\n"
+        << levels.str() << "</multilevel>\n";
+    return output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName("waterclimates") + ".xml",
+                            xml.str()) &&
+           ok;
+}
+
 } // namespace
 
 bool generateLevels(Output& output)
@@ -371,6 +405,7 @@ bool generateLevels(Output& output)
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }
+        ok = writeClimateShowcase(output, catalogue) && ok;
     }
     LevelDefinitions::deleteInstance();
     session.close();

@@ -286,10 +286,13 @@ Canvas starCell(int size, bool full)
 {
     Canvas canvas(size, size);
     const double c = size * 0.5;
-    const double outer = size * 0.46, inner = size * 0.2;
+    // A small star keeps its rim inside the cell.
+    const double rim = size < 16 ? 0.8 : 1.5;
+    const double outer = size < 16 ? c - rim - 0.3 : size * 0.46;
+    const double inner = size < 16 ? outer * 0.435 : size * 0.2;
     const Shape shape = star(c, c + size * 0.03, outer, inner);
     if (full) {
-        canvas.fill(inflate(shape, 1.5), palette::kSandDark);
+        canvas.fill(inflate(shape, rim), palette::kSandDark);
         canvas.fill(shape, verticalGradient(c - outer, palette::kPearl, c + outer, palette::kSand));
     } else {
         canvas.fill(shape, withAlpha(palette::kDeep, 0.45));
@@ -639,7 +642,7 @@ void drawMenuCells(std::vector<SheetCell>& cells)
     cells.push_back({"medalbronze", medal(hexColour(0xF4C48E), hexColour(0xB06A30), hexColour(0x6A3A16))});
     cells.push_back({"vqguiibuttonglow", glowHalo(128)});
     cells.push_back({"bonus_water_tile", bonusWaterTile(128)});
-    cells.push_back({"startiny", starCell(20, true)});
+    cells.push_back({"startiny", starCell(12, true)});
     cells.push_back({"starempty", starCell(40, false)});
     cells.push_back({"starfull", starCell(40, true)});
     cells.push_back({"entitybackrect", entityBackRect()});

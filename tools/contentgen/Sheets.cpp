@@ -103,7 +103,18 @@ bool writeSheets(Output& output, const std::vector<Sheet>& sheets)
                 std::fprintf(stderr, "contentgen: cell '%s' is wider than its sheet\n", cell.name.c_str());
                 return false;
             }
-            picture.paste(cell.art, placements[i].x, placements[i].y);
+            const int x = placements[i].x;
+            const int y = placements[i].y;
+            const int w = cell.art.width();
+            const int h = cell.art.height();
+            picture.paste(cell.art, x, y);
+            if (cell.tilesAcross) {
+                // One pixel on each side, so the neighbours' own pixel of clear space stays clear.
+                picture.paste(cell.art.crop(w - 1, 0, 1, h), x - 1, y);
+                picture.paste(cell.art.crop(0, 0, 1, h), x + w, y);
+                picture.paste(cell.art.crop(0, 0, w, 1), x, y - 1);
+                picture.paste(cell.art.crop(0, h - 1, w, 1), x, y + h);
+            }
             XmlElement element("cell");
             element.setString("name", cell.name);
             element.setInt("x1", placements[i].x);

@@ -11,6 +11,9 @@ namespace contentgen {
 struct SheetCell {
     std::string name;
     Canvas art;
+    // Drawn side by side in a row: the clear space beside it holds its opposite edge and above and
+    // below its own edge rows, so a filtered draw blends no clear pixels into the joins.
+    bool tilesAcross = false;
 };
 
 // One image map: its cells are packed into one picture "<name>.png".

@@ -245,11 +245,11 @@ void drawWaterCells(std::vector<SheetCell>& cells)
 {
     for (const Climate& climate : kClimates) {
         cells.push_back({std::string("watersurfacefarback") + climate.suffix,
-                         waveStrip(climate, 256, 16, 5, true, climate.seed + 10)});
+                         waveStrip(climate, 256, 16, 5, true, climate.seed + 10), true});
         cells.push_back({std::string("watersurfaceback") + climate.suffix,
-                         waveStrip(climate, 256, 32, 4, false, climate.seed + 20)});
+                         waveStrip(climate, 256, 32, 4, false, climate.seed + 20), true});
     }
-    cells.push_back({"waterfoam", foamLine(128, 16)});
+    cells.push_back({"waterfoam", foamLine(128, 16), true});
 }
 
 bool writeWaterPictures(Output& output)
