@@ -2,6 +2,7 @@
 
 #include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
+#include "game/screens/TipWindow.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "pzui/Window.h"
@@ -14,6 +15,7 @@
 #include <stb/stb_image_write.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -25,7 +27,8 @@
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
-// 60 s). Run it under a real X display, for example
+// 60 s), with the moments side by side at half size in OUTPUT_FOLDER/LEVEL-sheet.png. A level
+// won or lost before a moment is shown as it ended. Run it under a real X display, for example
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 namespace {
@@ -41,8 +44,57 @@ std::vector<std::string> splitList(const std::string& text)
     return items;
 }
 
+// One screen at half size, for the sheet that puts the moments of a level side by side.
+struct Thumbnail {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Thumbnail halve(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    Thumbnail small;
+    small.width = width / 2;
+    small.height = height / 2;
+    small.rgb.resize(static_cast<size_t>(small.width) * static_cast<size_t>(small.height) * 3);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int dx, int dy) {
+                    return static_cast<int>(rgb[(static_cast<size_t>(2 * y + dy) * width + 2 * x + dx) * 3 + c]);
+                };
+                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
+                    static_cast<unsigned char>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+            }
+        }
+    }
+    return small;
+}
+
+bool writeSheet(const std::vector<Thumbnail>& thumbnails, const std::string& path)
+{
+    if (thumbnails.empty())
+        return false;
+    const int height = thumbnails.front().height;
+    int width = 0;
+    for (const Thumbnail& thumbnail : thumbnails) {
+        if (thumbnail.height != height)
+            return false;
+        width += thumbnail.width;
+    }
+    std::vector<unsigned char> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    int left = 0;
+    for (const Thumbnail& thumbnail : thumbnails) {
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&thumbnail.rgb[static_cast<size_t>(y) * thumbnail.width * 3], thumbnail.width * 3,
+                        &sheet[(static_cast<size_t>(y) * width + left) * 3]);
+        left += thumbnail.width;
+    }
+    return stbi_write_png(path.c_str(), width, height, 3, sheet.data(), width * 3) != 0;
+}
+
 // Draws the whole screen once and writes it; false when it cannot be read or written.
-bool saveScreen(KWindow& window, const std::string& path)
+bool saveScreen(KWindow& window, const std::string& path, std::vector<Thumbnail>& thumbnails)
 {
     SDL_Renderer* renderer = static_cast<KWindowSDL&>(window).getRenderer();
     int width = 0;
@@ -54,6 +106,7 @@ bool saveScreen(KWindow& window, const std::string& path)
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) != 0)
         return false;
     window.flipBackBuffer(false);
+    thumbnails.push_back(halve(pixels, width, height));
     return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 
@@ -74,6 +127,17 @@ GameWindow* showGameWindow()
     return game;
 }
 
+// A player reads a tip and presses Continue; the autopilot only lets the game go on.
+void closeTip(GameWindow& game)
+{
+    if (!game.isTipActive())
+        return;
+    for (PZUI::Window* child : game.getChildren()) {
+        if (auto* tip = dynamic_cast<TipWindow*>(child))
+            tip->close();
+    }
+}
+
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
 bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments)
 {
@@ -87,10 +151,12 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     }
     bool ok = true;
     bool playing = true;
+    std::vector<Thumbnail> thumbnails;
     for (double moment : moments) {
         const int frame = static_cast<int>(moment / Timer::getFrameStep() + 0.5);
         while (playing && autopilot.frame() < frame) {
             window.processEvents();
+            closeTip(*game);
             autopilot.steer();
             Manager::getInstance()->update();
             playing = autopilot.afterUpdate();
@@ -98,13 +164,15 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
         const std::string path = out + name + "-" + seconds + ".png";
-        if (saveScreen(window, path)) {
+        if (saveScreen(window, path, thumbnails)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "playreview: '%s' could not be written\n", path.c_str());
             ok = false;
         }
     }
+    if (thumbnails.size() > 1 && !writeSheet(thumbnails, out + name + "-sheet.png"))
+        ok = false;
     autopilot.finish();
     std::printf("%s\n", autopilot.report().c_str());
     return ok;
