@@ -50,7 +50,7 @@ const ThemeLook kLooks[] = {
     {LevelTheme::Pier,
      {"barnacle_body2", "barnacle_body4", "seaweed1", "rock_middle2", "starfish", "seaweed2", "barnacle_body2",
       "rock_middle1"},
-     {"pier_post2", "rock_middle1", "pier_post2", "seaweed1"},
+     {"rock_middle2", "rock_middle1", "seaweed2", "seaweed1"},
      {"lighthouse", "pier_post2", "rock_middle2"},
      {0.5f, 0.65f, 0.7f},
      1150.0,
@@ -86,7 +86,7 @@ const ThemeLook kLooks[] = {
      90.0},
     {LevelTheme::River,
      {"log", "rock_middle1", "seaweed1", "rock_middle2", "seaweed2", "log", "rock_middle2", "seaweed1"},
-     {"log", "rock_middle1", "palmtree", "rock_middle2"},
+     {"log", "rock_middle1", "seaweed1", "rock_middle2"},
      {"palmtree", "house2", "palmtree"},
      {0.5f, 0.6f, 0.45f},
      1100.0,
@@ -101,7 +101,7 @@ const ThemeLook kLooks[] = {
      220.0},
     {LevelTheme::Island,
      {"starfish", "braincoral1", "coconut", "seaweed2", "redcoral1", "beachball", "staghorncoral1", "rock_middle1"},
-     {"palmtree", "lifeguardtower", "palmtree", "rock_middle2"},
+     {"staghorncoral1", "braincoral1", "seaweed2", "rock_middle2"},
      {"lighthouse", "palmtree", "house"},
      {0.55f, 0.8f, 0.85f},
      1150.0,
@@ -115,7 +115,7 @@ const ThemeLook kLooks[] = {
      130.0},
     {LevelTheme::Plankton,
      {"seaweed2", "staghorncoral2", "seaweed2", "rock_middle1", "seaweed1", "seaweed1", "starfish", "rock_middle2"},
-     {"rock_middle2", "iceburg", "seaweed1", "rock_middle1"},
+     {"rock_middle2", "seaweed2", "seaweed1", "rock_middle1"},
      {"iceburg", "oilplatform", "rock_middle2"},
      {0.4f, 0.65f, 0.7f},
      1450.0,
@@ -435,16 +435,16 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     bool ok = true;
     // Far things take on the colour of the water.
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
-                   const float colour[3], bool flip, int priority) {
+                   const float colour[3], bool flip, int priority, float alpha) {
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
-        ok = writer.addDecoration(layer, cell, at, width, 0.0, flip, tint[0], tint[1], tint[2], 1.0f - 0.2f * depth,
+        ok = writer.addDecoration(layer, cell, at, width, 0.0, flip, tint[0], tint[1], tint[2], alpha * (1.0f - 0.2f * depth),
                                   priority) &&
              ok;
     };
     auto grounded = [&](Layer* layer, const char* cell, const Vector2& at, double width, float depth, int priority) {
-        put(layer, cell, at, width, depth, level.ground, randomIndex(2) == 0, priority);
+        put(layer, cell, at, width, depth, level.ground, randomIndex(2) == 0, priority, 1.0f);
     };
     // Where a piece of that width stands with its foot a little below the ground at that height.
     auto standing = [](const std::string& cell, double ground, double width) {
@@ -479,7 +479,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             continue;
         if (m_sideScroll) {
             put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted, flip,
-                priority);
+                priority, 1.0f);
             continue;
         }
         if (anchors.empty())
@@ -488,14 +488,14 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         const double pieceWidth = std::min(width, 0.9 * anchor.radius);
         put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), pieceWidth)),
-            pieceWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10);
+            pieceWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10, 1.0f);
     }
     for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
         const std::string& cell = level.floor[static_cast<std::size_t>(extra.below(8))];
         const double x = extra.range(m_left + 50.0, m_right - 50.0);
         const double width = extra.range(90.0, 200.0);
         put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted,
-            extra.below(2) == 0, -30 - extra.below(10));
+            extra.below(2) == 0, -30 - extra.below(10), 1.0f);
     }
     if (m_sideScroll)
         buildSeabedBackdrop(level, extra, put);
@@ -515,7 +515,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             const int priority = randomIndex(20);
             // In open water the outcrops stand in for them: nothing floats.
             if (m_sideScroll)
-                put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, kUntinted, randomIndex(2) == 0, priority);
+                put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, kUntinted, randomIndex(2) == 0, priority, 1.0f);
             else
                 randomIndex(2);
         }
@@ -529,7 +529,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double width = randomRange(160.0, 300.0);
         const bool flip = randomIndex(2) == 0;
         if (m_sideScroll)
-            put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i);
+            put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
     }
     // A few plants in front of everything on the seabed, see-through so that nothing hides behind
     // them; in open water they would float over the creatures.
@@ -563,7 +563,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             const Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
                                  extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
             const char* cell = extra.below(2) == 0 ? "rock_middle1" : "rock_middle2";
-            put(layer, cell, centre, radius * 2.3, depth, level.ground, extra.below(2) == 0, -10);
+            put(layer, cell, centre, radius * 2.3, depth, level.ground, extra.below(2) == 0, -10, 1.0f);
             const Anchor anchor{layer, centre, radius, depth, -10};
             anchors.push_back(anchor);
             const int pieces = 1 + extra.below(3);
@@ -573,7 +573,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                 const double width = extra.range(0.35, 0.8) * radius;
                 put(layer, floorCell,
                     Vector2(centre.x + across, anchor.topAt(across) - 0.42 * width * cellAspect(floorCell)), width,
-                    depth, kUntinted, extra.below(2) == 0, -20 - extra.below(10));
+                    depth, kUntinted, extra.below(2) == 0, -20 - extra.below(10), 1.0f);
             }
         }
     }
@@ -584,8 +584,9 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
 {
     const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
-    // A ridge far behind, its rocks piled down to the seabed so that none floats.
-    Layer* far = m_layers[2];
+    // A ridge behind, see-through so that it looks far away, its rocks piled down to the seabed
+    // so that none floats.
+    Layer* far = m_layers[4];
     const double farParallax = far->getParallaxX();
     const double farLeft = m_left * farParallax - 400.0;
     const double farRight = m_right * farParallax + 400.0;
@@ -596,21 +597,30 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const double width = extra.range(420.0, 580.0);
         for (double centre = top + 0.25 * width; centre - 0.3 * width < bedrock; centre += 0.35 * width)
             put(far, extra.below(2) == 0 ? "rock_middle1" : "rock_middle2", Vector2(x + extra.range(-40.0, 40.0), centre),
-                width, 0.8f, level.ground, extra.below(2) == 0, -20);
+                width, 0.0f, level.ground, extra.below(2) == 0, -20, 0.55f);
     }
     // Tall things of the setting behind the player, their feet hidden by the ground in front.
     for (int i = 0; i < level.tallCount; ++i) {
-        const int layerIndex = 4 + extra.below(2);
+        const int layerIndex = 5 + extra.below(2);
         Layer* layer = m_layers[layerIndex];
         const std::string& cell = level.tall[static_cast<std::size_t>(extra.below(static_cast<int>(level.tall.size())))];
         const double aspect = cellAspect(cell);
-        // Posts reach above the surface; everything else stands as tall as half the water.
-        const bool post = cell == "pier_post2";
-        const double height = post ? bedrock + 250.0 : extra.range(0.25, 0.45) * look.seabedDepth;
-        const double width = std::min(height / aspect, 900.0);
         const double x = extra.range(m_left, m_right) * layer->getParallaxX();
-        put(layer, cell, Vector2(x, bedrock - 0.5 * width * aspect), width, 0.25f * static_cast<float>(7 - layerIndex),
-            kUntinted, extra.below(2) == 0, extra.below(20));
+        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
+        const bool flip = extra.below(2) == 0;
+        const int priority = extra.below(20);
+        if (cell == "pier_post2") {
+            // Posts piled from the seabed to above the surface, as a pier stands.
+            const double width = extra.range(80.0, 120.0);
+            const double height = width * aspect;
+            for (double bottom = bedrock; bottom > -150.0; bottom -= 0.95 * height)
+                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            continue;
+        }
+        // As tall as about half the water.
+        const double height = extra.range(0.3, 0.55) * look.seabedDepth;
+        const double width = std::min(height / aspect, 900.0);
+        put(layer, cell, Vector2(x, bedrock - 0.5 * width * aspect), width, depth, kUntinted, flip, priority, 1.0f);
     }
 }
 
@@ -630,7 +640,7 @@ void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put
         for (int speck = 0; speck < specks; ++speck) {
             const Vector2 at = centre + Vector2(extra.range(-1.0, 1.0) * spread, extra.range(-0.6, 0.6) * spread);
             put(layer, extra.below(2) == 0 ? "phytoplankton1" : "phytoplankton2", at, extra.range(10.0, 22.0), depth,
-                kUntinted, extra.below(2) == 0, -40);
+                kUntinted, extra.below(2) == 0, -40, 1.0f);
         }
     }
 }

@@ -78,8 +78,9 @@ private:
         double topAt(double across) const;
     };
     // Writes one decoration: layer, cell, centre, width, depth in the water (0 near, 1 far), tint,
-    // mirrored, priority.
-    using Put = std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int)>;
+    // mirrored, priority, opacity.
+    using Put =
+        std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
     std::vector<std::string> creatureBases() const;
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);

@@ -81,7 +81,7 @@ const SettingLook kSettings[] = {
     {T::Ice, {0.86f, 0.95f, 1.0f}, {"rock_middle1", "rock_middle2", "rock_middle1"}},
     {T::Treasure, {0.8f, 0.7f, 0.52f}, {"sunkenpiratesship", "rock_middle2", "anchor"}},
     {T::Shipping, {0.68f, 0.7f, 0.74f}, {"seaweed2", "rock_middle2", "seaweed1"}},
-    {T::Home, {0.85f, 0.8f, 0.7f}, {"pier_post2", "seaweed2", "woodencrate"}},
+    {T::Home, {0.85f, 0.8f, 0.7f}, {"seaweed2", "seaweed1", "seaweed2"}},
     {T::River, {0.58f, 0.48f, 0.34f}, {"seaweed1", "log", "seaweed2"}},
     {T::Deep, {0.36f, 0.36f, 0.46f}, {"rock_middle2", "rock_middle1", "rock_middle2"}},
     {T::Island, {1.0f, 0.94f, 0.78f}, {"staghorncoral1", "pillarcoral2", "seaweed1"}},
@@ -177,14 +177,14 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
             look.tall.push_back(cell);
     }
     look.tallCount = look.tall.empty() ? 0 : 4 + random.below(10);
-    look.ridgeHeight = random.range(80.0, 420.0);
+    look.ridgeHeight = random.range(160.0, 460.0);
     look.ridgeWaves = random.range(0.6, 3.2);
     look.ridgePhase = random.unit();
     look.outcrops = 4 + random.below(5);
-    // Plankton fields and the deep glitter with it; elsewhere now and then.
+    // Plankton fields and the deep glitter with it.
     const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
                           subLevel.find("jellyfish") != std::string::npos;
-    look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : random.below(4));
+    look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : 0);
     return look;
 }
 
