@@ -538,7 +538,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
         const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
-        const char* cell = look.floor[randomIndex(2)];
+        // Only plants: anything else in front would read as clutter, or as something to eat.
+        const char* cell = randomIndex(2) == 0 ? "seaweed1" : "seaweed2";
         const bool flip = randomIndex(2) == 0;
         if (m_sideScroll)
             ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) && ok;
