@@ -554,7 +554,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
         anchors.push_back({m_layers[kCharacterLayer], rock.centre, rock.radius, 0.0f, -5});
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
     // carries a few pieces of the level's floor.
-    for (int layerIndex = 2; layerIndex <= 6; ++layerIndex) {
+    for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
         Layer* layer = m_layers[layerIndex];
         const double parallax = layer->getParallaxX();
         const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));

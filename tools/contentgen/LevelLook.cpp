@@ -180,7 +180,8 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
     look.ridgeHeight = random.range(160.0, 460.0);
     look.ridgeWaves = random.range(0.6, 3.2);
     look.ridgePhase = random.unit();
-    look.outcrops = 4 + random.below(5);
+    // In a maze a rock that does not block would mislead.
+    look.outcrops = theme == T::Maze ? 0 : 4 + random.below(5);
     // Plankton fields and the deep glitter with it.
     const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
                           subLevel.find("jellyfish") != std::string::npos;

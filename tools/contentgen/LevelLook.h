@@ -32,7 +32,8 @@ struct LevelLook {
     double ridgePhase = 0.0;
     // Clouds of plankton drifting far behind.
     int drifts = 0;
-    // Rock outcrops dressed with floor pieces in levels seen from the side without a seabed.
+    // Rock outcrops behind the creatures, dressed with floor pieces, in levels without a seabed;
+    // how many on the nearer layers behind, and none at all when it is 0.
     int outcrops = 0;
     // Seeds the draws of the added dressing, apart from the layout's own generator.
     std::uint32_t seed = 1;
