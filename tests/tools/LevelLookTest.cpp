@@ -28,7 +28,7 @@ TEST(LevelLookTest, NoDecorationWearsThePictureOfACreatureOfTheLevel)
     } cases[] = {
         {"coral1a", {"anemone", "braincoral1", "clownfish"}},
         {"anemone1a", {"anemone", "redcoral2"}},
-        // Every cell of the setting is a creature here: the floor still gets its eight pieces.
+        // Every cell of the setting is a creature here: the floor still gets its eight cells.
         {"reef9a", {"braincoral1", "staghorncoral1", "redcoral1", "pillarcoral1", "braincoral2", "staghorncoral2",
                     "redcoral2", "anemone"}},
     };

@@ -446,7 +446,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto grounded = [&](Layer* layer, const char* cell, const Vector2& at, double width, float depth, int priority) {
         put(layer, cell, at, width, depth, level.ground, randomIndex(2) == 0, priority, 1.0f);
     };
-    // Where a piece of that width stands with its foot a little below the ground at that height.
+    // Where a decoration of that width stands with its foot a little below the ground at that height.
     auto standing = [](const std::string& cell, double ground, double width) {
         return ground - 0.42 * width * cellAspect(cell);
     };
@@ -486,9 +486,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             continue;
         const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
-        const double pieceWidth = std::min(width, 0.9 * anchor.radius);
-        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), pieceWidth)),
-            pieceWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10, 1.0f);
+        const double itemWidth = std::min(width, 0.9 * anchor.radius);
+        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), itemWidth)),
+            itemWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10, 1.0f);
     }
     for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
         const std::string& cell = level.floor[static_cast<std::size_t>(extra.below(8))];
@@ -553,7 +553,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     for (const Obstacle& rock : m_obstacles)
         anchors.push_back({m_layers[kCharacterLayer], rock.centre, rock.radius, 0.0f, -5});
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
-    // carries a few pieces of the level's floor.
+    // carries a few items of the level's floor.
     for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
         Layer* layer = m_layers[layerIndex];
         const double parallax = layer->getParallaxX();
@@ -567,8 +567,8 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             put(layer, cell, centre, radius * 2.3, depth, level.ground, extra.below(2) == 0, -10, 1.0f);
             const Anchor anchor{layer, centre, radius, depth, -10};
             anchors.push_back(anchor);
-            const int pieces = 1 + extra.below(3);
-            for (int piece = 0; piece < pieces; ++piece) {
+            const int items = 1 + extra.below(3);
+            for (int item = 0; item < items; ++item) {
                 const std::string& floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
                 const double across = extra.range(-0.6, 0.6) * radius;
                 const double width = extra.range(0.35, 0.8) * radius;

@@ -67,7 +67,7 @@ private:
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
 
-    // Something that floor pieces stand on in open water: a rock, or an outcrop behind.
+    // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
         Layer* layer;
         Vector2 centre;

@@ -142,7 +142,7 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
         if (++motifs == 2)
             break;
     }
-    // The setting's pieces fill the rest, starting at a place of the level's own.
+    // The setting's cells fill the rest, starting at a place of the level's own.
     std::vector<std::string> rest;
     const int offset = random.below(8);
     for (int i = 0; i < 8; ++i) {

@@ -19,7 +19,7 @@ struct LevelLook {
     // seabed's rock is tinted with.
     float hazeShift[3] = {0.0f, 0.0f, 0.0f};
     float ground[3] = {0.8f, 0.8f, 0.8f};
-    // Share of the usual floor dressing kept (0.5 .. 1), and how many pieces are added to it.
+    // Share of the usual floor dressing kept (0.55 .. 1), and how many items are added to it.
     double floorKept = 1.0;
     int floorAdded = 0;
     // Tall things standing behind the player in side-scrolling levels, and how many of them.
@@ -32,7 +32,7 @@ struct LevelLook {
     double ridgePhase = 0.0;
     // Clouds of plankton drifting far behind.
     int drifts = 0;
-    // Rock outcrops behind the creatures, dressed with floor pieces, in levels without a seabed;
+    // Rock outcrops behind the creatures, dressed with floor items, in levels without a seabed;
     // how many on the nearer layers behind, and none at all when it is 0.
     int outcrops = 0;
     // Seeds the draws of the added dressing, apart from the layout's own generator.
