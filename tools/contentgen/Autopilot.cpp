@@ -194,7 +194,12 @@ const AutopilotOutcome& Autopilot::finish()
 std::string Autopilot::report() const
 {
     std::string medals;
-    if (const LevelDefinition* entry = LevelDefinitions::getInstance()->findLevel(m_name, 1, false)) {
+    // A level listed only as deadly has its times there.
+    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* entry = definitions->findLevel(m_name, 1, false);
+    if (!entry)
+        entry = definitions->findLevel(m_name, 1, true);
+    if (entry) {
         const int difficulty = m_window.getDifficulty();
         char times[96];
         std::snprintf(times, sizeof(times), " (gold %d, silver %d, bronze %d)", entry->getGoldTime(difficulty),
