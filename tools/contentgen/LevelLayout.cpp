@@ -1,12 +1,15 @@
 #include "tools/contentgen/LevelLayout.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
 #include "game/entities/ElementEntity.h"
 #include "game/world/ElementWall.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
@@ -33,7 +36,7 @@ const ThemeLook kLooks[] = {
      {"braincoral1", "staghorncoral1", "redcoral1", "pillarcoral1", "braincoral2", "staghorncoral2", "redcoral2",
       "anemone"},
      {"pillarcoral2", "rock_middle1", "braincoral1", "rock_middle2"},
-     {"rock_middle1", "rock_middle2", "earthchunk2"},
+     {"rock_middle1", "rock_middle2", "rock_middle1"},
      {0.55f, 0.75f, 0.85f},
      1250.0,
      160.0},
@@ -47,23 +50,23 @@ const ThemeLook kLooks[] = {
     {LevelTheme::Pier,
      {"barnacle_body2", "barnacle_body4", "seaweed1", "rock_middle2", "starfish", "seaweed2", "barnacle_body2",
       "rock_middle1"},
-     {"pier_post2", "rock_middle1", "pier_post2", "seaweed1"},
+     {"rock_middle2", "rock_middle1", "seaweed2", "seaweed1"},
      {"lighthouse", "pier_post2", "rock_middle2"},
      {0.5f, 0.65f, 0.7f},
      1150.0,
      100.0},
     {LevelTheme::Ice,
-     {"rock_middle1", "rock_middle2", "earthchunk3", "rock_middle1", "starfish", "earthchunk2", "rock_middle2",
+     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle1", "starfish", "rock_middle2", "rock_middle2",
       "rock_middle1"},
-     {"iceburg", "rock_middle2", "iceburg", "earthchunk3"},
-     {"iceburg", "iceburg", "earthchunk2"},
+     {"iceburg", "rock_middle2", "iceburg", "rock_middle1"},
+     {"iceburg", "iceburg", "iceburg"},
      {0.6f, 0.8f, 0.95f},
      1400.0,
      200.0},
     {LevelTheme::Treasure,
      {"anchor", "cutlass", "humanskull", "woodencrate", "woodenbarrel", "rock_middle1", "helmet", "tricorn"},
      {"sunkenpiratesship", "rock_middle2", "anchor", "woodencrate"},
-     {"sunkenpiratesship", "rock_middle1", "earthchunk3"},
+     {"sunkenpiratesship", "rock_middle1", "rock_middle2"},
      {0.4f, 0.55f, 0.65f},
      1300.0,
      140.0},
@@ -82,23 +85,23 @@ const ThemeLook kLooks[] = {
      1200.0,
      90.0},
     {LevelTheme::River,
-     {"log", "rock_middle1", "seaweed1", "rock_middle2", "seaweed2", "log", "earthchunk2", "seaweed1"},
-     {"log", "rock_middle1", "palmtree", "rock_middle2"},
-     {"palmtree", "house2", "earthchunk3"},
+     {"log", "rock_middle1", "seaweed1", "rock_middle2", "seaweed2", "log", "rock_middle2", "seaweed1"},
+     {"log", "rock_middle1", "seaweed1", "rock_middle2"},
+     {"palmtree", "house2", "palmtree"},
      {0.5f, 0.6f, 0.45f},
      1100.0,
      150.0},
     {LevelTheme::Deep,
-     {"rock_middle1", "earthchunk2", "phytoplankton1", "rock_middle2", "earthchunk3", "mantle1", "phytoplankton2",
+     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle2", "seaweed2", "rock_middle1", "starfish",
       "rock_middle1"},
-     {"earthchunk3", "mantle1", "rock_middle2", "planet_rockey"},
-     {"earthchunk2", "planet_rockey", "rock_middle1"},
+     {"rock_middle1", "rock_middle2", "rock_middle2", "rock_middle1"},
+     {"rock_middle2", "rock_middle1", "rock_middle1"},
      {0.25f, 0.3f, 0.5f},
      1450.0,
      220.0},
     {LevelTheme::Island,
      {"starfish", "braincoral1", "coconut", "seaweed2", "redcoral1", "beachball", "staghorncoral1", "rock_middle1"},
-     {"palmtree", "lifeguardtower", "palmtree", "rock_middle2"},
+     {"staghorncoral1", "braincoral1", "seaweed2", "rock_middle2"},
      {"lighthouse", "palmtree", "house"},
      {0.55f, 0.8f, 0.85f},
      1150.0,
@@ -111,9 +114,8 @@ const ThemeLook kLooks[] = {
      1400.0,
      130.0},
     {LevelTheme::Plankton,
-     {"phytoplankton1", "phytoplankton2", "seaweed2", "rock_middle1", "phytoplankton1", "seaweed1", "phytoplankton2",
-      "rock_middle2"},
-     {"phytoplankton2", "iceburg", "phytoplankton1", "rock_middle1"},
+     {"seaweed2", "staghorncoral2", "seaweed2", "rock_middle1", "seaweed1", "seaweed1", "starfish", "rock_middle2"},
+     {"rock_middle2", "seaweed2", "seaweed1", "rock_middle1"},
      {"iceburg", "oilplatform", "rock_middle2"},
      {0.4f, 0.65f, 0.7f},
      1450.0,
@@ -121,7 +123,7 @@ const ThemeLook kLooks[] = {
     {LevelTheme::Maze,
      {"mine", "rock_middle1", "seaweed1", "anchor", "rock_middle2", "mine", "seaweed2", "starfish"},
      {"rock_middle1", "mine", "rock_middle2", "mine"},
-     {"rock_middle2", "earthchunk2", "rock_middle1"},
+     {"rock_middle2", "rock_middle1", "rock_middle1"},
      {0.4f, 0.5f, 0.6f},
      1300.0,
      100.0},
@@ -163,7 +165,25 @@ double roughRadius(double area)
     return 0.6 * std::sqrt(std::max(area, 1.0));
 }
 
+const float kUntinted[3] = {1.0f, 1.0f, 1.0f};
+
+// Height over width of a picture cell; 1 for a cell the pictures lack.
+double cellAspect(const std::string& cell)
+{
+    const ImageMapCellRef* found = ImageMaps::getInstance()->findCell(cell);
+    const int width = ImageMapCellRef::cellWidth(found);
+    const int height = ImageMapCellRef::cellHeight(found);
+    return width > 0 && height > 0 ? static_cast<double>(height) / width : 1.0;
+}
+
 } // namespace
+
+double LevelLayout::Anchor::topAt(double across) const
+{
+    // The rocks are domes: lower toward their sides.
+    const double side = across / (1.15 * radius);
+    return centre.y - 0.58 * radius * std::max(0.3, 1.0 - side * side);
+}
 
 LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings)
 {
@@ -406,39 +426,95 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     }
 }
 
+std::vector<std::string> LevelLayout::creatureBases() const
+{
+    std::vector<std::string> bases;
+    for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats, &m_settings.specials}) {
+        for (const CreatureKind& kind : *kinds)
+            bases.push_back(kind.name.substr(0, kind.name.find('_')));
+    }
+    return bases;
+}
+
+// The dressing draws from the layout's generator exactly as many times as the creatures that
+// follow expect, whatever the level's look keeps or adds; what it adds draws from its own.
 bool LevelLayout::buildDressing(LevelWriter& writer)
 {
     const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";
+    const LevelLook level = lookOfLevel(look.theme, name, creatureBases(), look.floor);
+    Lcg extra(level.seed);
+    float haze[3];
+    for (int c = 0; c < 3; ++c)
+        haze[c] = std::max(0.0f, std::min(1.0f, look.tint[c] + level.hazeShift[c]));
     bool ok = true;
-    auto tinted = [&](Layer* layer, const char* cell, const Vector2& at, double width, float depth, int priority) {
-        // Far things take on the colour of the water.
-        const float r = look.tint[0] + (1.0f - look.tint[0]) * (1.0f - depth);
-        const float g = look.tint[1] + (1.0f - look.tint[1]) * (1.0f - depth);
-        const float b = look.tint[2] + (1.0f - look.tint[2]) * (1.0f - depth);
-        ok = writer.addDecoration(layer, cell, at, width, 0.0, randomIndex(2) == 0, r, g, b, 1.0f - 0.45f * depth, priority) &&
+    // Far things take on the colour of the water.
+    auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
+                   const float colour[3], bool flip, int priority, float alpha) {
+        float tint[3];
+        for (int c = 0; c < 3; ++c)
+            tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
+        ok = writer.addDecoration(layer, cell, at, width, 0.0, flip, tint[0], tint[1], tint[2], alpha * (1.0f - 0.2f * depth),
+                                  priority) &&
              ok;
     };
+    auto grounded = [&](Layer* layer, const char* cell, const Vector2& at, double width, float depth, int priority) {
+        put(layer, cell, at, width, depth, level.ground, randomIndex(2) == 0, priority, 1.0f);
+    };
+    // Where a decoration of that width stands with its foot a little below the ground at that height.
+    auto standing = [](const std::string& cell, double ground, double width) {
+        return ground - 0.42 * width * cellAspect(cell);
+    };
 
-    // The ground itself: overlapping chunks of earth from the seabed down, behind everything else.
+    // The ground itself: overlapping rocks from the seabed down, behind everything else.
     if (m_sideScroll) {
         for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0) {
             const double width = randomRange(320.0, 420.0);
-            const char* cell = look.theme == LevelTheme::Ice ? "rock_middle1" : (randomIndex(2) == 0 ? "earthchunk2" : "earthchunk3");
-            tinted(m_layers[kCharacterLayer], cell, Vector2(x, seabedAt(x) + width * 0.3), width, 0.15f,
-                   -60 - randomIndex(10));
-            tinted(m_layers[kCharacterLayer], "rock_middle2", Vector2(x + 60.0, seabedAt(x) + width * 0.9), width,
-                   0.3f, -70);
+            const char* cell =
+                look.theme == LevelTheme::Ice ? "rock_middle1" : (randomIndex(2) == 0 ? "rock_middle2" : "rock_middle1");
+            grounded(m_layers[kCharacterLayer], cell, Vector2(x, seabedAt(x) + width * 0.3), width, 0.15f,
+                     -60 - randomIndex(10));
+            grounded(m_layers[kCharacterLayer], "rock_middle2", Vector2(x + 60.0, seabedAt(x) + width * 0.9), width,
+                     0.3f, -70);
         }
     }
-    // Floor plants and objects on the character layer, behind the creatures.
+    // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
+    // open water on the rocks and on outcrops further back.
+    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
     const int floorCount = m_sideScroll ? 34 : 64;
     for (int i = 0; i < floorCount; ++i) {
-        const char* cell = look.floor[randomIndex(8)];
+        const std::string& cell = level.floor[static_cast<std::size_t>(randomIndex(8))];
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
         const double width = randomRange(90.0, 240.0);
-        Vector2 at(x, m_sideScroll ? seabedAt(x) - width * 0.3 : randomRange(m_top + 100.0, m_bottom - 100.0));
-        tinted(m_layers[kCharacterLayer], cell, at, width, 0.0f, -20 - randomIndex(10));
+        if (!m_sideScroll)
+            randomRange(m_top + 100.0, m_bottom - 100.0);
+        const int priority = -20 - randomIndex(10);
+        const bool flip = randomIndex(2) == 0;
+        if (extra.unit() >= level.floorKept)
+            continue;
+        if (m_sideScroll) {
+            put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted, flip,
+                priority, 1.0f);
+            continue;
+        }
+        if (anchors.empty())
+            continue;
+        const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
+        const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
+        const double itemWidth = std::min(width, 0.9 * anchor.radius);
+        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), itemWidth)),
+            itemWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10, 1.0f);
     }
+    for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
+        const std::string& cell = level.floor[static_cast<std::size_t>(extra.below(8))];
+        const double x = extra.range(m_left + 50.0, m_right - 50.0);
+        const double width = extra.range(90.0, 200.0);
+        put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted,
+            extra.below(2) == 0, -30 - extra.below(10), 1.0f);
+    }
+    if (m_sideScroll)
+        buildSeabedBackdrop(level, extra, put);
+    buildDrifts(level, extra, put);
     // The middle distance on the layers behind, spread over what their parallax shows; in a
     // side-scrolling level they stand on the seabed.
     for (int layerIndex = 3; layerIndex <= 6; ++layerIndex) {
@@ -451,28 +527,138 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             const double width = randomRange(160.0, 380.0) * (1.0 - 0.1 * (6 - layerIndex));
             const double y = m_sideScroll ? look.seabedDepth - width * 0.3 + randomRange(0.0, 80.0)
                                           : randomRange(m_top, m_bottom) * parallax;
-            tinted(m_layers[layerIndex], cell, Vector2(x, y), width, depth, randomIndex(20));
+            const int priority = randomIndex(20);
+            // In open water the outcrops stand in for them: nothing floats.
+            if (m_sideScroll)
+                put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, kUntinted, randomIndex(2) == 0, priority, 1.0f);
+            else
+                randomIndex(2);
         }
     }
-    // Silhouettes far away.
+    // Silhouettes far away, on the horizon.
     const double distantParallax = m_layers[1]->getParallaxX();
     for (int i = 0; i < 4; ++i) {
         const char* cell = look.distant[randomIndex(3)];
         const double x = randomRange(m_left, m_right) * distantParallax;
         const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
-        tinted(m_layers[1], cell, Vector2(x, y), randomRange(160.0, 300.0), 0.9f, i);
+        const double width = randomRange(160.0, 300.0);
+        const bool flip = randomIndex(2) == 0;
+        if (m_sideScroll)
+            put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
     }
-    // A few plants in front of everything, see-through so that nothing hides behind them.
+    // A few plants in front of everything on the seabed, see-through so that nothing hides behind
+    // them; in open water they would float over the creatures.
     const double frontParallax = m_layers[8]->getParallaxX();
     for (int i = 0; i < 6; ++i) {
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
         const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
-        ok = writer.addDecoration(m_layers[8], look.floor[randomIndex(2)], Vector2(x, y), width, 0.0,
-                                  randomIndex(2) == 0, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
-             ok;
+        // Only plants: anything else in front would read as clutter, or as something to eat.
+        const char* cell = randomIndex(2) == 0 ? "seaweed1" : "seaweed2";
+        const bool flip = randomIndex(2) == 0;
+        if (m_sideScroll)
+            ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) && ok;
     }
     return ok;
+}
+
+std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    std::vector<Anchor> anchors;
+    for (const Obstacle& rock : m_obstacles)
+        anchors.push_back({m_layers[kCharacterLayer], rock.centre, rock.radius, 0.0f, -5});
+    // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
+    // carries a few items of the level's floor.
+    for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
+        Layer* layer = m_layers[layerIndex];
+        const double parallax = layer->getParallaxX();
+        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
+        const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
+        for (int i = 0; i < count; ++i) {
+            const double radius = extra.range(130.0, 260.0) * (1.0 - 0.5 * depth);
+            const Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
+                                 extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
+            const char* cell = extra.below(2) == 0 ? "rock_middle1" : "rock_middle2";
+            put(layer, cell, centre, radius * 2.3, depth, level.ground, extra.below(2) == 0, -10, 1.0f);
+            const Anchor anchor{layer, centre, radius, depth, -10};
+            anchors.push_back(anchor);
+            const int items = 1 + extra.below(3);
+            for (int item = 0; item < items; ++item) {
+                const std::string& floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
+                const double across = extra.range(-0.6, 0.6) * radius;
+                const double width = extra.range(0.35, 0.8) * radius;
+                put(layer, floorCell,
+                    Vector2(centre.x + across, anchor.topAt(across) - 0.42 * width * cellAspect(floorCell)), width,
+                    depth, kUntinted, extra.below(2) == 0, -20 - extra.below(10), 1.0f);
+            }
+        }
+    }
+    return anchors;
+}
+
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
+    // A ridge behind, see-through so that it looks far away, its rocks piled down to the seabed
+    // so that none floats.
+    Layer* far = m_layers[4];
+    const double farParallax = far->getParallaxX();
+    const double farLeft = m_left * farParallax - 400.0;
+    const double farRight = m_right * farParallax + 400.0;
+    for (double x = farLeft; x <= farRight; x += 230.0) {
+        const double wave = std::sin(6.283185307179586 * (level.ridgeWaves * (x - farLeft) / (farRight - farLeft) +
+                                                           level.ridgePhase));
+        const double top = look.seabedDepth - level.ridgeHeight * (0.55 + 0.45 * wave);
+        const double width = extra.range(420.0, 580.0);
+        for (double centre = top + 0.25 * width; centre - 0.3 * width < bedrock; centre += 0.35 * width)
+            put(far, extra.below(2) == 0 ? "rock_middle1" : "rock_middle2", Vector2(x + extra.range(-40.0, 40.0), centre),
+                width, 0.0f, level.ground, extra.below(2) == 0, -20, 0.55f);
+    }
+    // Tall things of the setting behind the player, their feet hidden by the ground in front.
+    for (int i = 0; i < level.tallCount; ++i) {
+        const int layerIndex = 5 + extra.below(2);
+        Layer* layer = m_layers[layerIndex];
+        const std::string& cell = level.tall[static_cast<std::size_t>(extra.below(static_cast<int>(level.tall.size())))];
+        const double aspect = cellAspect(cell);
+        const double x = extra.range(m_left, m_right) * layer->getParallaxX();
+        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
+        const bool flip = extra.below(2) == 0;
+        const int priority = extra.below(20);
+        if (cell == "pier_post2") {
+            // Posts piled from the seabed to above the surface, as a pier stands.
+            const double width = extra.range(80.0, 120.0);
+            const double height = width * aspect;
+            for (double bottom = bedrock; bottom > -150.0; bottom -= 0.95 * height)
+                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            continue;
+        }
+        // As tall as about half the water.
+        const double height = extra.range(0.3, 0.55) * look.seabedDepth;
+        const double width = std::min(height / aspect, 900.0);
+        put(layer, cell, Vector2(x, bedrock - 0.5 * width * aspect), width, depth, kUntinted, flip, priority, 1.0f);
+    }
+}
+
+void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    // Clouds of tiny plankton far behind the creatures, too hazy to pass for food.
+    for (int i = 0; i < level.drifts; ++i) {
+        const int layerIndex = 3 + extra.below(3);
+        Layer* layer = m_layers[layerIndex];
+        const double parallax = layer->getParallaxX();
+        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex)) * 0.9f;
+        const double top = m_sideScroll ? 200.0 : m_top + 200.0;
+        const double bottom = m_sideScroll ? 1000.0 : m_bottom - 200.0;
+        const Vector2 centre(extra.range(m_left, m_right) * parallax, extra.range(top, bottom) * (m_sideScroll ? 1.0 : parallax));
+        const double spread = extra.range(120.0, 320.0);
+        const int specks = 8 + extra.below(10);
+        for (int speck = 0; speck < specks; ++speck) {
+            const Vector2 at = centre + Vector2(extra.range(-1.0, 1.0) * spread, extra.range(-0.6, 0.6) * spread);
+            put(layer, extra.below(2) == 0 ? "phytoplankton1" : "phytoplankton2", at, extra.range(10.0, 22.0), depth,
+                kUntinted, extra.below(2) == 0, -40, 1.0f);
+        }
+    }
 }
 
 void LevelLayout::buildCreatures(LevelWriter& writer)

@@ -5,6 +5,7 @@
 #include "pzui/Vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class Layer;
 namespace contentgen {
 
 class LevelWriter;
+class Lcg;
+struct LevelLook;
 
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
@@ -63,6 +66,25 @@ private:
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
+
+    // Something that floor items stand on in open water: a rock, or an outcrop behind.
+    struct Anchor {
+        Layer* layer;
+        Vector2 centre;
+        double radius;
+        float depth;
+        int priority;
+
+        double topAt(double across) const;
+    };
+    // Writes one decoration: layer, cell, centre, width, depth in the water (0 near, 1 far), tint,
+    // mirrored, priority, opacity.
+    using Put =
+        std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
+    std::vector<std::string> creatureBases() const;
+    std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
+    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
+    void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;

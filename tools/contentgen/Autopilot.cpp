@@ -1,0 +1,217 @@
+#include "tools/contentgen/Autopilot.h"
+
+#include "game/app/levels/LevelDefinitions.h"
+#include "game/app/levels/MultiLevelDef.h"
+#include "game/entities/ElementEntity.h"
+#include "game/play/GameWindow.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/Level.h"
+#include "pzui/Timer.h"
+
+#include "KInput.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace contentgen {
+
+namespace {
+
+constexpr double kGiveUpSeconds = 8.0;
+constexpr double kForgetSeconds = 30.0;
+
+bool tracing()
+{
+    return std::getenv("ZOLVANE_AUTOPILOT_TRACE") != nullptr;
+}
+
+void releaseKeys()
+{
+    for (int code = 0; code < KInput::kKeyCodeTableSize; ++code)
+        KInput::setKeyDown(code, false);
+}
+
+} // namespace
+
+bool Autopilot::Memory::avoids(const ElementEntity& entity, double now) const
+{
+    const auto found = givenUpUntil.find(&entity);
+    return (found != givenUpUntil.end() && now < found->second) || hurtingKinds.count(entity.getName()) != 0;
+}
+
+bool Autopilot::start(const std::string& name)
+{
+    m_name = name;
+    m_outcome = AutopilotOutcome();
+    m_frame = 0;
+    m_entities.clear();
+    m_direction = Vector2();
+    m_memory = Memory();
+    m_chased = nullptr;
+    m_chasedSeconds = 0.0;
+    m_lastArea = 0.0;
+    m_chasedIn = nullptr;
+    m_food = nullptr;
+    if (!m_window.startLevel(name, 1, false))
+        return false;
+    const MultiLevelDef* multiLevel = m_window.getMultiLevel();
+    m_outcome.specialsWanted = multiLevel->getVictoryType() == 1 ? multiLevel->getNumSpecialEntities() : 0;
+    return true;
+}
+
+const AutopilotOutcome& Autopilot::play(double gameSeconds)
+{
+    const int updates = static_cast<int>(gameSeconds / Timer::getFrameStep());
+    while (m_frame < updates) {
+        steer();
+        m_window.update();
+        if (!afterUpdate())
+            break;
+    }
+    return finish();
+}
+
+// Toward the nearest creature smaller than the player that can be eaten, and away from the
+// nearest larger one close by. Food is aimed at with the mouth, ahead of the body in the direction
+// of travel, so that a meal that slipped past makes the player turn.
+Vector2 Autopilot::choose(const ElementEntity& player, double now, const ElementEntity*& food) const
+{
+    food = nullptr;
+    const Vector2 velocity = player.getVelocity();
+    const double speed = velocity.length();
+    const Vector2 at = speed > 1.0 ? player.getPosition() + velocity * (0.45 * player.getWidth() / speed)
+                                   : player.getPosition();
+    const double area = player.getArea();
+    Vector2 toFood;
+    double nearestFood = 1e18;
+    Vector2 away;
+    double nearestThreat = 1e18;
+    for (const auto& entity : m_entities) {
+        if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer() ||
+            m_memory.avoids(*entity, now))
+            continue;
+        const Vector2 offset = entity->getPosition() - at;
+        const double distance = offset.length();
+        if (distance < 1.0)
+            continue;
+        if (entity->getEatenDefIndex() != -1 && entity->getArea() < 0.85 * area) {
+            if (distance < nearestFood) {
+                nearestFood = distance;
+                food = entity.get();
+                toFood = offset * (1.0 / distance);
+            }
+        } else if (entity->getArea() > area && !entity->isInanimate() &&
+                   distance < 350.0 + entity->getRadius() && distance < nearestThreat) {
+            nearestThreat = distance;
+            away = offset * (-1.0 / distance);
+        }
+    }
+    return toFood + away * 1.5;
+}
+
+void Autopilot::steer()
+{
+    // A tip waits for the player to read it and close it.
+    if (m_window.isTipActive())
+        m_window.setTipActive(false);
+    const std::shared_ptr<ElementEntity> player = m_window.getPlayer(0);
+    Level* level = m_window.getLevel();
+    if (player && level && level->getElementEngine() && m_frame % 8 == 0) {
+        m_entities.clear();
+        level->getElementEngine()->collectEntities(m_entities);
+        const double now = m_frame * Timer::getFrameStep();
+        if (level != m_chasedIn) {
+            m_memory = Memory();
+            m_chasedIn = level;
+            m_lastArea = player->getArea();
+        }
+        // Shrinking right after reaching a meal: that kind hurts.
+        if (m_chased && player->getArea() < 0.97 * m_lastArea &&
+            (m_chased->getPosition() - player->getPosition()).length() <
+                2.0 * player->getRadius() + m_chased->getRadius())
+            m_memory.hurtingKinds.insert(m_chased->getName());
+        m_lastArea = player->getArea();
+        m_direction = choose(*player, now, m_food);
+        m_chasedSeconds = m_food == m_chased ? m_chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
+        m_chased = m_food;
+        if (m_food && m_chasedSeconds > kGiveUpSeconds) {
+            m_memory.givenUpUntil[m_food] = now + kForgetSeconds;
+            m_chasedSeconds = 0.0;
+        }
+    }
+    KInput::setKeyDown(kKeyRight, m_direction.x > 0.25);
+    KInput::setKeyDown(kKeyLeft, m_direction.x < -0.25);
+    KInput::setKeyDown(kKeyDown, m_direction.y > 0.25);
+    KInput::setKeyDown(kKeyUp, m_direction.y < -0.25);
+    if (tracing())
+        trace(player.get(), level, m_food);
+}
+
+void Autopilot::trace(const ElementEntity* player, const Level* level, const ElementEntity* food) const
+{
+    if (player && m_frame % 500 == 0)
+        std::printf("  %.0f s in %s: at (%.0f, %.0f) heading (%.2f, %.2f), area %.0f of %.0f, %d special\n",
+                    m_frame * Timer::getFrameStep(), level ? level->getName().c_str() : "-", player->getPosition().x,
+                    player->getPosition().y, m_direction.x, m_direction.y, player->getArea(),
+                    level ? level->getTriggerArea() : 0.0, m_window.getSpecialEatenCount());
+    if (m_frame % 6000 == 0) {
+        for (const auto& entity : m_entities) {
+            if (entity->getSpecial() > 0 && !entity->isRemoved())
+                std::printf("    special %s at (%.0f, %.0f), area %.0f%s\n", entity->getName().c_str(),
+                            entity->getPosition().x, entity->getPosition().y, entity->getArea(),
+                            entity->getEatenDefIndex() == -1 ? ", not edible" : "");
+        }
+    }
+    if (player && food && m_frame % 500 == 0)
+        std::printf("    after %s at (%.0f, %.0f), area %.0f\n", food->getName().c_str(), food->getPosition().x,
+                    food->getPosition().y, food->getArea());
+}
+
+bool Autopilot::afterUpdate()
+{
+    ++m_frame;
+    m_outcome.seconds = m_window.getElapsedLevelTime();
+    if (m_window.isVictoryReached())
+        m_outcome.won = true;
+    else if (m_window.isFailureReached())
+        m_outcome.lost = true;
+    return !m_outcome.won && !m_outcome.lost;
+}
+
+const AutopilotOutcome& Autopilot::finish()
+{
+    releaseKeys();
+    if (const Level* level = m_window.getLevel()) {
+        m_outcome.subLevel = level->getName();
+        m_outcome.goal = level->getTriggerArea();
+    }
+    if (const std::shared_ptr<ElementEntity> player = m_window.getPlayer(0))
+        m_outcome.area = player->getArea();
+    m_outcome.specialsEaten = m_window.getSpecialEatenCount();
+    return m_outcome;
+}
+
+std::string Autopilot::report() const
+{
+    std::string medals;
+    // A level listed only as deadly has its times there.
+    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* entry = definitions->findLevel(m_name, 1, false);
+    if (!entry)
+        entry = definitions->findLevel(m_name, 1, true);
+    if (entry) {
+        const int difficulty = m_window.getDifficulty();
+        char times[96];
+        std::snprintf(times, sizeof(times), " (gold %d, silver %d, bronze %d)", entry->getGoldTime(difficulty),
+                      entry->getSilverTime(difficulty), entry->getBronzeTime(difficulty));
+        medals = times;
+    }
+    char line[512];
+    std::snprintf(line, sizeof(line), "autopilot %s: %s after %.0f s%s in %s, area %.0f of %.0f, %d of %d special eaten",
+                  m_name.c_str(), m_outcome.won ? "won" : (m_outcome.lost ? "lost" : "out of time"), m_outcome.seconds,
+                  medals.c_str(), m_outcome.subLevel.c_str(), m_outcome.area, m_outcome.goal, m_outcome.specialsEaten,
+                  m_outcome.specialsWanted);
+    return line;
+}
+
+} // namespace contentgen

@@ -1,0 +1,192 @@
+#include "tools/contentgen/LevelLook.h"
+
+#include "tools/contentgen/DetMath.h"
+
+#include <algorithm>
+#include <set>
+
+namespace contentgen {
+
+namespace {
+
+using T = LevelTheme;
+
+// What a word in a level's name or creatures brings to its floor.
+struct Motif {
+    const char* word;
+    const char* cells[3];
+};
+
+// Earlier words win; a level takes the motifs of the first two words it contains.
+const Motif kMotifs[] = {
+    {"anemone", {"anemone", "redcoral2", "anemone"}},
+    {"coral", {"braincoral1", "staghorncoral1", "pillarcoral1"}},
+    {"lobster", {"rock_middle2", "barnacle_body2", "rock_middle1"}},
+    {"crab", {"barnacle_body4", "rock_middle1", "staghorncoral2"}},
+    {"clampdown", {"braincoral2", "pillarcoral2", "braincoral2"}},
+    {"octopus", {"rock_middle2", "redcoral1", "rock_middle1"}},
+    {"scuba", {"anchor", "armour_helmet", "woodencrate"}},
+    {"grass", {"seaweed1", "seaweed2", "seaweed1"}},
+    {"mermaid", {"seaweed1", "braincoral2", "staghorncoral2"}},
+    {"frog", {"log", "seaweed2", "seaweed2"}},
+    {"salmon", {"rock_middle1", "rock_middle2", "log"}},
+    {"crocodile", {"log", "log", "seaweed1"}},
+    {"manatee", {"seaweed1", "seaweed1", "rock_middle2"}},
+    {"lochness", {"rock_middle2", "rock_middle2", "log"}},
+    {"pier", {"pier_post2", "barnacle_body2", "barnacle_body4"}},
+    {"barnacle", {"barnacle_body2", "barnacle_body4", "barnacle_body2"}},
+    {"treasure", {"woodencrate", "anchor", "cutlass"}},
+    {"skull", {"tricorn", "cutlass", "woodenbarrel"}},
+    {"junk", {"bucket", "woodencrate", "lifering"}},
+    {"garbage", {"bucket", "woodenbarrel", "lifevest"}},
+    {"ducky", {"beachball", "bucket", "lifering"}},
+    {"sink", {"bucket", "woodencrate", "lifering"}},
+    {"coconut", {"coconut", "staghorncoral1", "braincoral1"}},
+    {"lifeguard", {"lifering", "lifevest", "beachball"}},
+    {"barrel", {"woodenbarrel", "woodencrate", "anchor"}},
+    {"paddlers", {"lifevest", "braincoral1", "redcoral1"}},
+    {"icecrate", {"woodencrate", "woodencrate", "rock_middle1"}},
+    {"slide", {"rock_middle1", "rock_middle1", "starfish"}},
+    {"orca", {"rock_middle2", "rock_middle2", "seaweed2"}},
+    {"jellyfish", {"seaweed2", "rock_middle2", "staghorncoral2"}},
+    {"torpedo", {"mine", "anchor", "rock_middle2"}},
+    {"squid", {"rock_middle1", "rock_middle2", "seaweed2"}},
+    {"moby", {"rock_middle2", "anchor", "rock_middle2"}},
+    {"fisherman", {"anchor", "woodenbarrel", "lifering"}},
+    {"ferry", {"lifering", "lifevest", "anchor"}},
+    {"traffic", {"anchor", "woodenbarrel", "buoy"}},
+    {"aircraftcarrier", {"anchor", "mine", "rock_middle2"}},
+    {"dolphin", {"seaweed2", "starfish", "staghorncoral2"}},
+    {"jump", {"buoy", "seaweed2", "anchor"}},
+    {"helicopter", {"buoy", "anchor", "rock_middle1"}},
+    {"fighterjet", {"mine", "anchor", "rock_middle2"}},
+    {"flying", {"buoy", "seaweed1", "starfish"}},
+    {"hoop", {"buoy", "lifering", "seaweed2"}},
+    {"plankton", {"seaweed2", "seaweed1", "staghorncoral2"}},
+    {"mines", {"mine", "anchor", "rock_middle2"}},
+    {"pac", {"braincoral2", "seaweed1", "rock_middle1"}},
+};
+
+// The setting's seabed colour and the tall things that stand behind in it.
+struct SettingLook {
+    LevelTheme theme;
+    float ground[3];
+    const char* tall[3];
+};
+
+const SettingLook kSettings[] = {
+    {T::Reef, {1.0f, 0.86f, 0.66f}, {"pillarcoral1", "staghorncoral1", "braincoral1"}},
+    {T::Kelp, {0.55f, 0.62f, 0.45f}, {"seaweed1", "seaweed1", "seaweed2"}},
+    {T::Pier, {0.72f, 0.68f, 0.62f}, {"pier_post2", "pier_post2", "seaweed1"}},
+    {T::Ice, {0.86f, 0.95f, 1.0f}, {"rock_middle1", "rock_middle2", "rock_middle1"}},
+    {T::Treasure, {0.8f, 0.7f, 0.52f}, {"sunkenpiratesship", "rock_middle2", "anchor"}},
+    {T::Shipping, {0.68f, 0.7f, 0.74f}, {"seaweed2", "rock_middle2", "seaweed1"}},
+    {T::Home, {0.85f, 0.8f, 0.7f}, {"seaweed2", "seaweed1", "seaweed2"}},
+    {T::River, {0.58f, 0.48f, 0.34f}, {"seaweed1", "log", "seaweed2"}},
+    {T::Deep, {0.36f, 0.36f, 0.46f}, {"rock_middle2", "rock_middle1", "rock_middle2"}},
+    {T::Island, {1.0f, 0.94f, 0.78f}, {"staghorncoral1", "pillarcoral2", "seaweed1"}},
+    {T::Sky, {0.8f, 0.78f, 0.74f}, {"seaweed2", "rock_middle1", "seaweed1"}},
+    {T::Plankton, {0.55f, 0.68f, 0.6f}, {"seaweed1", "seaweed2", "seaweed1"}},
+    {T::Maze, {0.6f, 0.6f, 0.66f}, {"seaweed1", "rock_middle2", "seaweed2"}},
+};
+
+const SettingLook& settingOf(LevelTheme theme)
+{
+    for (const SettingLook& look : kSettings) {
+        if (look.theme == theme)
+            return look;
+    }
+    return kSettings[0];
+}
+
+std::uint32_t hashOf(const std::string& text)
+{
+    // FNV-1a: the same number on every machine.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+float clampUnit(double value)
+{
+    return static_cast<float>(std::max(0.0, std::min(1.0, value)));
+}
+
+} // namespace
+
+LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
+                      const char* const themeFloor[8])
+{
+    LevelLook look;
+    look.seed = hashOf(subLevel) | 1u;
+    Lcg random(look.seed);
+    const std::set<std::string> creatures(creatureBases.begin(), creatureBases.end());
+    auto usable = [&](const std::string& cell) { return creatures.count(cell) == 0; };
+
+    // The motif of the first two words found in the name, then among the creatures.
+    std::vector<std::string> motif;
+    int motifs = 0;
+    for (const Motif& candidate : kMotifs) {
+        bool found = subLevel.find(candidate.word) != std::string::npos;
+        for (const std::string& creature : creatureBases)
+            found = found || creature.find(candidate.word) != std::string::npos;
+        if (!found)
+            continue;
+        for (const char* cell : candidate.cells) {
+            if (usable(cell))
+                motif.push_back(cell);
+        }
+        if (++motifs == 2)
+            break;
+    }
+    // The setting's cells fill the rest, starting at a place of the level's own.
+    std::vector<std::string> rest;
+    const int offset = random.below(8);
+    for (int i = 0; i < 8; ++i) {
+        const std::string cell = themeFloor[(i + offset) % 8];
+        if (usable(cell))
+            rest.push_back(cell);
+    }
+    if (rest.empty())
+        rest.push_back("rock_middle1");
+    for (std::size_t i = 0; look.floor.size() < 8; ++i) {
+        if (i < motif.size() && look.floor.size() < 5)
+            look.floor.push_back(motif[i]);
+        else
+            look.floor.push_back(rest[(i - std::min(i, motif.size())) % rest.size()]);
+    }
+
+    const SettingLook& setting = settingOf(theme);
+    // Warmer or cooler, lighter or darker, within what keeps the setting recognisable.
+    const double warmth = random.range(-0.1, 0.1);
+    const double light = random.range(0.88, 1.12);
+    look.ground[0] = clampUnit(setting.ground[0] * light * (1.0 + warmth));
+    look.ground[1] = clampUnit(setting.ground[1] * light);
+    look.ground[2] = clampUnit(setting.ground[2] * light * (1.0 - warmth));
+    look.hazeShift[0] = static_cast<float>(warmth);
+    look.hazeShift[1] = static_cast<float>(random.range(-0.06, 0.06));
+    look.hazeShift[2] = static_cast<float>(-warmth);
+
+    look.floorKept = random.range(0.55, 1.0);
+    look.floorAdded = random.below(3) == 0 ? 8 + random.below(12) : 0;
+    for (const char* cell : setting.tall) {
+        if (usable(cell))
+            look.tall.push_back(cell);
+    }
+    look.tallCount = look.tall.empty() ? 0 : 4 + random.below(10);
+    look.ridgeHeight = random.range(160.0, 460.0);
+    look.ridgeWaves = random.range(0.6, 3.2);
+    look.ridgePhase = random.unit();
+    // In a maze a rock that does not block would mislead.
+    look.outcrops = theme == T::Maze ? 0 : 4 + random.below(5);
+    // Plankton fields and the deep glitter with it.
+    const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
+                          subLevel.find("jellyfish") != std::string::npos;
+    look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : 0);
+    return look;
+}
+
+} // namespace contentgen

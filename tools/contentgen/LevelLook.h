@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tools/contentgen/LevelPlans.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// How one level dresses within its setting, so that two levels of the same setting are told apart
+// at a glance: which object cells lie on its floor and how many, the colour of its seabed and of
+// the water's haze, what stands tall behind the player, and the shape of the far ridge. Derived
+// from the level's name and its creatures only, so every run of the generator makes the same.
+struct LevelLook {
+    // The eight floor cells that the layout's draws pick among; the level's own motif comes first.
+    std::vector<std::string> floor;
+    // Added to the setting's haze, the colour far things take on from the water; and what the
+    // seabed's rock is tinted with.
+    float hazeShift[3] = {0.0f, 0.0f, 0.0f};
+    float ground[3] = {0.8f, 0.8f, 0.8f};
+    // Share of the usual floor dressing kept (0.55 .. 1), and how many items are added to it.
+    double floorKept = 1.0;
+    int floorAdded = 0;
+    // Tall things standing behind the player in side-scrolling levels, and how many of them.
+    std::vector<std::string> tall;
+    int tallCount = 0;
+    // The far ridge: its height above the seabed, how many waves it makes across the level, and
+    // where they start.
+    double ridgeHeight = 0.0;
+    double ridgeWaves = 1.0;
+    double ridgePhase = 0.0;
+    // Clouds of plankton drifting far behind.
+    int drifts = 0;
+    // Rock outcrops behind the creatures, dressed with floor items, in levels without a seabed;
+    // how many on the nearer layers behind, and none at all when it is 0.
+    int outcrops = 0;
+    // Seeds the draws of the added dressing, apart from the layout's own generator.
+    std::uint32_t seed = 1;
+};
+
+// The look of the sub-level of that name and setting, given the setting's floor cells and the base
+// names (before the first '_') of the creatures that live in it: no decoration is drawn with the
+// picture of one of them, so that creatures stand out from the background.
+LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
+                      const char* const themeFloor[8]);
+
+} // namespace contentgen

@@ -1,0 +1,230 @@
+#include "tools/contentgen/Autopilot.h"
+
+#include "game/app/startup/GameStartup.h"
+#include "game/play/GameWindow.h"
+#include "game/screens/TipWindow.h"
+#include "pzui/Manager.h"
+#include "pzui/Timer.h"
+#include "pzui/Window.h"
+
+#include "KMiscTools.h"
+#include "KWindow.h"
+#include "KWindowSDL.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]]
+// Starts each named level in the whole game as a player gets it (its own window, the game window
+// with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
+// OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
+// 60 s), with the moments side by side at half size in OUTPUT_FOLDER/LEVEL-sheet.png. A level
+// won or lost before a moment is shown as it ended. Run it under a real X display, for example
+//   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
+// with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
+namespace {
+
+std::vector<std::string> splitList(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ','))
+        if (!item.empty())
+            items.push_back(item);
+    return items;
+}
+
+// One screen at half size, for the sheet that puts the moments of a level side by side.
+struct Thumbnail {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Thumbnail halve(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    Thumbnail small;
+    small.width = width / 2;
+    small.height = height / 2;
+    small.rgb.resize(static_cast<size_t>(small.width) * static_cast<size_t>(small.height) * 3);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int dx, int dy) {
+                    return static_cast<int>(rgb[(static_cast<size_t>(2 * y + dy) * width + 2 * x + dx) * 3 + c]);
+                };
+                small.rgb[(static_cast<size_t>(y) * small.width + x) * 3 + c] =
+                    static_cast<unsigned char>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+            }
+        }
+    }
+    return small;
+}
+
+bool writeSheet(const std::vector<Thumbnail>& thumbnails, const std::string& path)
+{
+    if (thumbnails.empty())
+        return false;
+    const int height = thumbnails.front().height;
+    int width = 0;
+    for (const Thumbnail& thumbnail : thumbnails) {
+        if (thumbnail.height != height)
+            return false;
+        width += thumbnail.width;
+    }
+    std::vector<unsigned char> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    int left = 0;
+    for (const Thumbnail& thumbnail : thumbnails) {
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&thumbnail.rgb[static_cast<size_t>(y) * thumbnail.width * 3], thumbnail.width * 3,
+                        &sheet[(static_cast<size_t>(y) * width + left) * 3]);
+        left += thumbnail.width;
+    }
+    return stbi_write_png(path.c_str(), width, height, 3, sheet.data(), width * 3) != 0;
+}
+
+// Draws the whole screen once and writes it; false when it cannot be read or written.
+bool saveScreen(KWindow& window, const std::string& path, std::vector<Thumbnail>& thumbnails)
+{
+    SDL_Renderer* renderer = static_cast<KWindowSDL&>(window).getRenderer();
+    int width = 0;
+    int height = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+        return false;
+    Manager::getInstance()->draw();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) != 0)
+        return false;
+    window.flipBackBuffer(false);
+    thumbnails.push_back(halve(pixels, width, height));
+    return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+}
+
+// The game window alone in front, as when a level starts from the level select.
+GameWindow* showGameWindow()
+{
+    Manager* manager = Manager::getInstance();
+    auto* game = dynamic_cast<GameWindow*>(manager->getGameWindow());
+    if (!game)
+        return nullptr;
+    for (PZUI::Window* screen : manager->getRoot()->getChildren()) {
+        screen->setFocusLock(false);
+        screen->setVisible(false);
+    }
+    game->setVisible(true);
+    game->setFocusLock(true);
+    game->setSuspended(false);
+    return game;
+}
+
+// A player reads a tip and presses Continue; the autopilot only lets the game go on.
+void closeTip(GameWindow& game)
+{
+    if (!game.isTipActive())
+        return;
+    for (PZUI::Window* child : game.getChildren()) {
+        if (auto* tip = dynamic_cast<TipWindow*>(child))
+            tip->close();
+    }
+}
+
+// Plays one level and saves the moments; false when the level does not start or a picture fails.
+bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments)
+{
+    GameWindow* game = showGameWindow();
+    if (!game)
+        return false;
+    contentgen::Autopilot autopilot(*game);
+    if (!autopilot.start(name)) {
+        std::fprintf(stderr, "playreview: '%s' does not start\n", name.c_str());
+        return false;
+    }
+    bool ok = true;
+    bool playing = true;
+    std::vector<Thumbnail> thumbnails;
+    for (double moment : moments) {
+        const int frame = static_cast<int>(moment / Timer::getFrameStep() + 0.5);
+        while (playing && autopilot.frame() < frame) {
+            window.processEvents();
+            closeTip(*game);
+            autopilot.steer();
+            Manager::getInstance()->update();
+            playing = autopilot.afterUpdate();
+        }
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
+        const std::string path = out + name + "-" + seconds + ".png";
+        if (saveScreen(window, path, thumbnails)) {
+            std::printf("%s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "playreview: '%s' could not be written\n", path.c_str());
+            ok = false;
+        }
+    }
+    if (thumbnails.size() > 1 && !writeSheet(thumbnails, out + name + "-sheet.png"))
+        ok = false;
+    autopilot.finish();
+    std::printf("%s\n", autopilot.report().c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]]\n",
+                     argc > 0 ? argv[0] : "playreview");
+        return 2;
+    }
+    const std::string out = std::string(argv[1]) + "/";
+    const std::vector<std::string> names = splitList(argv[2]);
+    std::vector<double> moments;
+    for (const std::string& item : splitList(argc == 4 ? argv[3] : "0,60")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(item.c_str(), &end);
+        if (end == item.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
+            std::fprintf(stderr, "playreview: '%s' is not a number of seconds from 0 to 3600\n", item.c_str());
+            return 2;
+        }
+        if (!moments.empty() && seconds < moments.back()) {
+            std::fprintf(stderr, "playreview: the moments must come in order\n");
+            return 2;
+        }
+        moments.push_back(seconds);
+    }
+
+    // A user folder of its own keeps a real player's settings and progress out of reach.
+    char userFolder[] = "/tmp/playreview-XXXXXX";
+    if (!mkdtemp(userFolder)) {
+        std::fprintf(stderr, "playreview: no temporary folder\n");
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", userFolder, 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
+        return 1;
+    KMiscTools::initMiscTools();
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    if (!initGame()) {
+        shutdownGame();
+        return 1;
+    }
+    KWindow* window = Manager::getInstance()->getEngineWindow();
+    int failures = 0;
+    for (const std::string& name : names) {
+        if (!window || !review(*window, out, name, moments))
+            ++failures;
+    }
+    shutdownGame();
+    return failures == 0 ? 0 : 1;
+}
