@@ -30,7 +30,7 @@ const std::string kSounds = std::string(ZOLVANE_ASSETS_DIR) + "built/sounds/";
 // How the code draws a cell, which decides what its pixels must be.
 enum class Look {
     Tinted,   // white, with a soft edge that fades to nothing at the cell's border
-    Dark,     // black, likewise soft
+    Rimmed,   // white at its heart, ringed with a soft grey edge, likewise soft
     Strip,    // coloured, repeated across: its left and right columns meet without a seam
     Foam,     // white, repeated across like a strip
 };
@@ -45,7 +45,7 @@ const WaterCell kCells[] = {
     {"particle2", Look::Tinted},
     {"particle3", Look::Tinted},
     {"particle5", Look::Tinted},
-    {"particle5black", Look::Dark},
+    {"particle5black", Look::Rimmed},
     {"foammid6", Look::Tinted},
     {"foammid7", Look::Tinted},
     {"foammid8", Look::Tinted},
@@ -135,6 +135,7 @@ TEST_F(WaterContentTest, EveryWaterAndParticleCellIsKeptLoadedAndDrawnAsItsCodeD
         int visible = 0;
         int offColour = 0;
         int hardEdge = 0;
+        int darkRim = 0;
         for (int y = cell.y1; y < cell.y2; ++y) {
             for (int x = cell.x1; x < cell.x2; ++x) {
                 const unsigned char* p = sheet.at(x, y);
@@ -146,11 +147,20 @@ TEST_F(WaterContentTest, EveryWaterAndParticleCellIsKeptLoadedAndDrawnAsItsCodeD
                 ++visible;
                 const int lightest = std::max({p[0], p[1], p[2]});
                 const int darkest = std::min({p[0], p[1], p[2]});
-                offColour += water.look == Look::Dark ? lightest > 15 : darkest < 240;
+                if (water.look == Look::Rimmed) {
+                    darkRim += lightest < 128;
+                    continue;
+                }
+                offColour += darkest < 240;
             }
         }
+        if (water.look == Look::Rimmed) {
+            const unsigned char* heart = sheet.at((cell.x1 + cell.x2) / 2, (cell.y1 + cell.y2) / 2);
+            EXPECT_GE(std::min({heart[0], heart[1], heart[2]}), 240) << "its heart is white, for the tint";
+            EXPECT_GT(darkRim, 8) << "its rim is grey";
+        }
         EXPECT_GT(visible, 8);
-        EXPECT_EQ(offColour, 0) << "the code tints this cell, so it must be plain white (or black)";
+        EXPECT_EQ(offColour, 0) << "the code tints this cell, so it must be plain white";
         EXPECT_EQ(hardEdge, 0) << "the picture is cut off at the cell's edge";
     }
 }

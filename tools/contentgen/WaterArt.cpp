@@ -58,6 +58,17 @@ Canvas glow(int size, const Rgba& colour, double core)
     });
 }
 
+// The victory burst tints this glow with the creature's colour and draws it over any water, so
+// its white heart wears a thin grey rim that keeps it readable on pale water.
+Canvas rimmedGlow(int size)
+{
+    return painted(size, size, [size](double x, double y) {
+        const double r = radius(x, y, size);
+        const double fall = 1.0 - smoothStep(0.55, 1.0, r);
+        return withAlpha(mixColour(palette::kWhite, hexColour(0x000000), 0.6 * smoothStep(0.6, 0.95, r)), fall);
+    });
+}
+
 Canvas sparkle(int size)
 {
     return painted(size, size, [size](double x, double y) {
@@ -231,7 +242,7 @@ void drawParticleCells(std::vector<SheetCell>& cells)
     cells.push_back({"particle2", sparkle(32)});
     cells.push_back({"particle3", drop(32)});
     cells.push_back({"particle5", glow(64, palette::kWhite, 0.0)});
-    cells.push_back({"particle5black", glow(64, hexColour(0x000000), 0.0)});
+    cells.push_back({"particle5black", rimmedGlow(64)});
     for (int size = 6; size <= 10; ++size)
         cells.push_back({"foammid" + std::to_string(size), foamFlake(size * 2, 900u + static_cast<uint32_t>(size))});
     cells.push_back({"particleairbubble", bubble(32)});
