@@ -8,6 +8,7 @@
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/levels/MultiLevelDef.h"
+#include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 
@@ -88,17 +89,6 @@ Habitat habitatOf(const std::string& name)
     return Habitat::Water;
 }
 
-std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ','))
-        if (!item.empty())
-            items.push_back(item);
-    return items;
-}
-
 bool bySize(const CreatureKind& a, const CreatureKind& b)
 {
     if (a.naturalArea != b.naturalArea)
@@ -160,7 +150,7 @@ public:
     std::vector<CreatureKind> listed(const std::string& names, bool edibleOnly) const
     {
         std::vector<CreatureKind> kinds;
-        for (const std::string& name : splitList(names)) {
+        for (const std::string& name : CatalogueNotation::splitTopLevel(names, ",")) {
             const CreatureKind* kind = find(name);
             if (kind && (!edibleOnly || kind->edible))
                 kinds.push_back(*kind);
@@ -172,7 +162,7 @@ public:
     std::vector<CreatureKind> specials(const std::string& prefixes, const std::vector<CreatureKind>& preferred) const
     {
         std::vector<CreatureKind> found;
-        for (const std::string& prefix : splitList(prefixes)) {
+        for (const std::string& prefix : CatalogueNotation::splitTopLevel(prefixes, ",")) {
             const CreatureKind* choice = nullptr;
             for (const CreatureKind& kind : preferred) {
                 if (kind.edible && kindBase(kind.name) == prefix) {

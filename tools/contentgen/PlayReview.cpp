@@ -1,6 +1,7 @@
 #include "tools/contentgen/Autopilot.h"
 
 #include "game/app/startup/GameStartup.h"
+#include "game/catalogue/CatalogueNotation.h"
 #include "game/play/GameWindow.h"
 #include "game/screens/TipWindow.h"
 #include "pzui/Manager.h"
@@ -32,17 +33,6 @@
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 namespace {
-
-std::vector<std::string> splitList(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::stringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ','))
-        if (!item.empty())
-            items.push_back(item);
-    return items;
-}
 
 // One screen at half size, for the sheet that puts the moments of a level side by side.
 struct Thumbnail {
@@ -188,9 +178,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = std::string(argv[1]) + "/";
-    const std::vector<std::string> names = splitList(argv[2]);
+    const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<double> moments;
-    for (const std::string& item : splitList(argc == 4 ? argv[3] : "0,60")) {
+    for (const std::string& item : CatalogueNotation::splitTopLevel(argc == 4 ? argv[3] : "0,60", ",")) {
         char* end = nullptr;
         const double seconds = std::strtod(item.c_str(), &end);
         if (end == item.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
