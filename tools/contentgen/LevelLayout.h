@@ -22,6 +22,10 @@ struct CreatureKind {
     std::string name;
     double naturalArea = 0.0;
     bool edible = false;
+    // Eats a player smaller than itself: never food, whatever its size.
+    bool predator = false;
+    // Lies still and hurts what touches it: placed in the open, where it can be seen and passed.
+    bool hazard = false;
     Habitat habitat = Habitat::Water;
 };
 
@@ -38,6 +42,8 @@ struct SubLevelSettings {
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
+    // The gold medal's time for this sub-level; 0 when the level has none.
+    double goldSeconds = 0.0;
     std::uint32_t seed = 1;
 };
 
@@ -59,10 +65,14 @@ private:
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at);
+    bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at);
+    std::vector<Vector2> specialsRoute(int count) const;
 
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
+    void buildSpecials(LevelWriter& writer);
+    void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
 
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
