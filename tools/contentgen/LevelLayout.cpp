@@ -142,6 +142,7 @@ constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
 constexpr double kMazeHunterSmallest = 2.2;
+constexpr double kSpecialGuardDistance = 450.0;
 
 // The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
 // corridors stay several player widths wide even after the player has grown.
@@ -156,7 +157,7 @@ constexpr double kMazeRowStep = 1050.0;
 // share of the gold time that the way past every special may take; the rest goes to turns,
 // detours and the creatures in between.
 constexpr double kCruiseSpeed = 400.0;
-constexpr double kRouteShareOfGold = 0.4;
+constexpr double kRouteShareOfGold = 0.3;
 constexpr int kHazardCount = 8;
 
 // The side of the square that an entity of this area roughly fills.
@@ -222,7 +223,7 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
 }
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
-                           Vector2& at)
+                           Vector2& at, bool keepDistance)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -250,7 +251,7 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
         const double fromStart = (at - m_start).length();
         // Late attempts take any free spot so that crowded levels still get their creatures.
         const bool distanceOk =
-            attempt > 45 || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
+            (attempt > 45 && !keepDistance) || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
         if (distanceOk && isFree(at, habitat == Habitat::Surface ? radius * 0.3 : radius)) {
             m_placed.push_back({at, radius});
             return true;
@@ -337,8 +338,10 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     if (m_sideScroll) {
         const int knots = 17;
         m_seabed.clear();
+        // What a count goal needs settles on the floor; no hollow there may hide it.
+        const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.3;
         for (int i = 0; i < knots; ++i)
-            m_seabed.push_back(look.seabedDepth + randomRange(-look.seabedRoughness, look.seabedRoughness));
+            m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
         const double spacing = (m_right - m_left + 400.0) / (knots - 1);
         const double floorBottom = m_bottom + margin;
         for (int i = 0; i + 1 < knots; ++i) {
@@ -489,14 +492,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     std::vector<CreatureKind> props;
     std::vector<CreatureKind> hazards;
     const auto& own = m_settings.ownKinds;
-    // A hunter among the food would clear the level of what a count goal needs.
+    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
+    // is food there, however large it may grow elsewhere.
     const bool countGoal = !m_settings.specials.empty();
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
     const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
     for (std::size_t i = 0; i < own.size(); ++i) {
         if (own[i].hazard)
             hazards.push_back(own[i]);
-        else if (i >= foodEnd || (countGoal && own[i].predator))
+        else if (countGoal ? own[i].predator : i >= foodEnd)
             threats.push_back(own[i]);
         else if (own[i].edible)
             food.push_back(own[i]);
@@ -510,9 +514,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
-    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance) {
+    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance,
+                     bool keepDistance = false) {
         Vector2 at;
-        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at))
+        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at, keepDistance))
             return std::shared_ptr<ElementEntity>();
         const double angle = 0.0;
         return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
@@ -542,7 +547,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     const int firstMealCount = countGoal ? 10 : 16;
     int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
     if (countGoal)
-        foodCount = 40;
+        foodCount = 30;
     if (!food.empty()) {
         for (int i = 0; i < firstMealCount; ++i)
             place(firstMeals[static_cast<std::size_t>(i) % firstMeals.size()],
@@ -570,10 +575,23 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
     // turn; no corridor is long enough to outswim them.
     const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
+    // No threat lies in wait beside a special, and the few there are keep apart, so that the way
+    // past the specials is a race, not a siege.
+    const std::size_t obstacleCount = m_obstacles.size();
+    for (const Vector2& spot : m_specialSpots) {
+        m_obstacles.push_back({spot, kSpecialGuardDistance});
+        // Under a surface they may sink to the floor below.
+        if (m_sideScroll)
+            m_obstacles.push_back({Vector2(spot.x, seabedAt(spot.x)), kSpecialGuardDistance});
+    }
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
-        place(kind, sizeBetween(threatSmallest, kThreatSpanLog2, random01()), threatDistance, 1e9);
+        const std::shared_ptr<ElementEntity> threat =
+            place(kind, sizeBetween(threatSmallest, kThreatSpanLog2, random01()), threatDistance, 1e9, countGoal);
+        if (threat && countGoal)
+            m_obstacles.push_back({threat->getPosition(), kSpecialGuardDistance * 2.0});
     }
+    m_obstacles.resize(obstacleCount);
     // Things that are neither food nor foe.
     for (std::size_t i = 0; i < props.size(); ++i) {
         for (int copy = 0; copy < 2; ++copy)
@@ -587,14 +605,17 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     if (count <= 0)
         return route;
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
-    const double spacing = std::max(280.0, std::min(650.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
+    const double spacing = std::max(250.0, std::min(450.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
     // Out of the start and along the level, turning back a row lower at the far side. In the maze
-    // the rows are the corridors between the blocks, elsewhere a gentle wave.
-    const double rowHeight = maze ? kMazeRowStep : 900.0;
+    // the rows are the corridors between the blocks, elsewhere a gentle wave; under a surface the
+    // way back runs higher, clear of the seabed's hollows.
+    double rowHeight = maze ? kMazeRowStep : 900.0;
     double firstRow = maze ? kMazeTop + kMazeRowStep * 0.5 : m_start.y;
-    if (m_sideScroll)
+    if (m_sideScroll) {
         firstRow = 500.0;
+        rowHeight = -220.0;
+    }
     const double leftmost = m_start.x + 350.0;
     const double rightmost = m_right - 350.0;
     double x = leftmost;
@@ -612,7 +633,8 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
             direction = -direction;
             x = std::max(leftmost, std::min(x, rightmost));
             ++row;
-            if (firstRow + row * rowHeight > m_bottom - 250.0 - (m_sideScroll ? 300.0 : 0.0))
+            const double nextRow = firstRow + row * rowHeight;
+            if (nextRow > m_bottom - 250.0 || (m_sideScroll && nextRow < 250.0))
                 row = maze ? -1 : 0;
         }
     }
@@ -654,6 +676,7 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
             continue;
         special->setSpecial(1);
         ++m_specialsPlaced;
+        m_specialSpots.push_back(at);
     }
 }
 

@@ -64,7 +64,10 @@ private:
     int randomIndex(int count);
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
-    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at);
+    // A spot in the habitat within the distances from the start; late attempts take any free spot
+    // unless the distance must be kept.
+    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
+                  bool keepDistance = false);
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at);
     std::vector<Vector2> specialsRoute(int count) const;
 
@@ -93,6 +96,7 @@ private:
     std::vector<Obstacle> m_obstacles;
     std::vector<Obstacle> m_placed;
     int m_specialsPlaced = 0;
+    std::vector<Vector2> m_specialSpots;
 };
 
 } // namespace contentgen

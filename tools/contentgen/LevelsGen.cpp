@@ -71,7 +71,11 @@ const std::set<std::string> kHazardKinds = {"mine"};
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
-constexpr int kSpecialCount = 8;
+// A count goal asks for about one special per few seconds of the gold time.
+constexpr int kFewestSpecials = 6;
+constexpr int kMostSpecials = 10;
+constexpr double kGoldSecondsPerSpecial = 4.0;
+constexpr int kSpecialCountUntimed = 8;
 // The difficulty whose medal times the multi-level files carry.
 constexpr int kMedalDifficulty = 2;
 constexpr double kChainScaleStep = 1.5;
@@ -282,6 +286,14 @@ double goldSecondsPerSubLevel(const SubLevelFamily& family)
     return 0.0;
 }
 
+int specialCountFor(double goldSeconds)
+{
+    if (goldSeconds <= 0.0)
+        return kSpecialCountUntimed;
+    const int count = static_cast<int>(std::lround(goldSeconds / kGoldSecondsPerSpecial));
+    return std::max(kFewestSpecials, std::min(kMostSpecials, count));
+}
+
 struct SubLevelResult {
     double startArea = 0.0;
     int specials = 0;
@@ -309,10 +321,11 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
                 settings.specials.push_back(settings.themeFood.front());
-            settings.specialCount = kSpecialCount;
         }
         settings.startArea = startAreaFor(family.playerKind);
         settings.goldSeconds = goldSecondsPerSubLevel(family);
+        if (!settings.specials.empty())
+            settings.specialCount = specialCountFor(settings.goldSeconds);
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
 
