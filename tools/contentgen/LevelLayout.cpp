@@ -578,18 +578,21 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // No threat lies in wait beside a special, and the few there are keep apart, so that the way
     // past the specials is a race, not a siege.
     const std::size_t obstacleCount = m_obstacles.size();
+    // Under a surface the water is shallower, and what the goal needs may sink to the floor below.
+    const double guard = m_sideScroll ? kSpecialGuardDistance * 0.65 : kSpecialGuardDistance;
     for (const Vector2& spot : m_specialSpots) {
-        m_obstacles.push_back({spot, kSpecialGuardDistance});
-        // Under a surface they may sink to the floor below.
+        m_obstacles.push_back({spot, guard});
         if (m_sideScroll)
-            m_obstacles.push_back({Vector2(spot.x, seabedAt(spot.x)), kSpecialGuardDistance});
+            m_obstacles.push_back({Vector2(spot.x, seabedAt(spot.x)), kSpecialGuardDistance * 0.5});
     }
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
-        const std::shared_ptr<ElementEntity> threat =
-            place(kind, sizeBetween(threatSmallest, kThreatSpanLog2, random01()), threatDistance, 1e9, countGoal);
+        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
+        std::shared_ptr<ElementEntity> threat = place(kind, area, threatDistance, 1e9, countGoal);
+        if (!threat && countGoal)
+            threat = place(kind, area, threatDistance * 0.6, 1e9, true);
         if (threat && countGoal)
-            m_obstacles.push_back({threat->getPosition(), kSpecialGuardDistance * 2.0});
+            m_obstacles.push_back({threat->getPosition(), kSpecialGuardDistance * 1.5});
     }
     m_obstacles.resize(obstacleCount);
     // Things that are neither food nor foe.
