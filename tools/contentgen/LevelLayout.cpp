@@ -157,7 +157,7 @@ constexpr double kMazeRowStep = 1050.0;
 // share of the gold time that the way past every special may take; the rest goes to turns,
 // detours and the creatures in between.
 constexpr double kCruiseSpeed = 400.0;
-constexpr double kRouteShareOfGold = 0.3;
+constexpr double kRouteShareOfGold = 0.35;
 constexpr int kHazardCount = 8;
 
 // The side of the square that an entity of this area roughly fills.
@@ -544,14 +544,26 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         firstMeals = food;
     // A count goal needs no growth, only enough of it to outlast a bite; more food would only
     // lead the player off the way past the specials.
-    const int firstMealCount = countGoal ? 10 : 16;
+    const int firstMealCount = countGoal ? std::max(10, static_cast<int>(m_specialSpots.size())) : 16;
     int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
     if (countGoal)
         foodCount = 30;
     if (!food.empty()) {
-        for (int i = 0; i < firstMealCount; ++i)
-            place(firstMeals[static_cast<std::size_t>(i) % firstMeals.size()],
-                  sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25), 200.0, 1000.0);
+        for (int i = 0; i < firstMealCount; ++i) {
+            const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];
+            const double area = sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25);
+            // A count goal's first meals lie between its specials, so that eating leads on.
+            const std::size_t leg = static_cast<std::size_t>(i);
+            if (countGoal && leg < m_specialSpots.size()) {
+                const Vector2 from = leg == 0 ? m_start : m_specialSpots[leg - 1];
+                const Vector2 to = m_specialSpots[leg];
+                Vector2 at;
+                if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at))
+                    writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+                continue;
+            }
+            place(kind, area, 200.0, 1000.0);
+        }
         const int count = foodCount;
         for (int i = 0; i < count; ++i) {
             // Smaller kinds come more often.
@@ -608,7 +620,7 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     if (count <= 0)
         return route;
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
-    const double spacing = std::max(250.0, std::min(450.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
+    const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
     // Out of the start and along the level, turning back a row lower at the far side. In the maze
     // the rows are the corridors between the blocks, elsewhere a gentle wave; under a surface the
