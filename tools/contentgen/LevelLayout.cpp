@@ -564,8 +564,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             }
             place(kind, area, 200.0, 1000.0);
         }
-        const int count = foodCount;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < foodCount; ++i) {
             // Smaller kinds come more often.
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(food.size()) * 2)) / 2;
             const CreatureKind& kind = food[std::min(pick, food.size() - 1)];

@@ -22,7 +22,8 @@ struct CreatureKind {
     std::string name;
     double naturalArea = 0.0;
     bool edible = false;
-    // Eats a player smaller than itself: never food, whatever its size.
+    // Eats, or bites to death, the player or any creature: never food in a count goal, whatever its
+    // size.
     bool predator = false;
     // Lies still and hurts what touches it: placed in the open, where it can be seen and passed.
     bool hazard = false;

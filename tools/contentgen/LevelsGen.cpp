@@ -270,7 +270,12 @@ std::vector<CreatureKind> generalShare(const std::vector<CreatureKind>& general,
     return std::vector<CreatureKind>(general.begin() + low, general.begin() + high);
 }
 
-const LevelDefinition* definitionFor(const std::string& name);
+const LevelDefinition* definitionFor(const std::string& name)
+{
+    LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* found = definitions->findLevel(name, 1, false);
+    return found ? found : definitions->findLevel(name, 1, true);
+}
 
 // The gold time of the level that plays the whole family, shared evenly by its sub-levels.
 double goldSecondsPerSubLevel(const SubLevelFamily& family)
@@ -336,13 +341,6 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         results[name] = {settings.startArea, layout.specialsPlaced()};
     }
     return ok;
-}
-
-const LevelDefinition* definitionFor(const std::string& name)
-{
-    LevelDefinitions* definitions = LevelDefinitions::getInstance();
-    const LevelDefinition* found = definitions->findLevel(name, 1, false);
-    return found ? found : definitions->findLevel(name, 1, true);
 }
 
 double chainScale(int index)
