@@ -295,4 +295,54 @@ TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)
     }
 }
 
+// A count goal is a race past its specials: a decent player, swimming from the start to the
+// nearest special left until the goal is met, covers the way within half the gold time; the rest
+// of it goes to turns, detours and the creatures in between.
+TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    constexpr double kDecentSpeed = 400.0;
+    constexpr double kSwimmingShareOfGold = 0.5;
+    int countGoals = 0;
+    for (const std::string& name : levelListNames()) {
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        MultiLevelDef definition(nullptr);
+        definition.readXML(path);
+        const std::vector<SubLevelEntry> entries = subLevelsOf(path);
+        if (definition.getVictoryType() != 1 || entries.size() != 1)
+            continue;
+        SCOPED_TRACE(name);
+        ++countGoals;
+        std::unique_ptr<Level> level = loadSubLevel(entries.front().name);
+        ASSERT_NE(level, nullptr);
+        bool nextKind = false;
+        const auto start = ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind);
+        ASSERT_NE(start, nullptr);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        level->getElementEngine()->collectEntities(entities);
+        std::vector<Vector2> left;
+        for (const auto& entity : entities) {
+            if (entity->getSpecial() > 0)
+                left.push_back(entity->getPosition());
+        }
+        ASSERT_GE(static_cast<int>(left.size()), definition.getNumSpecialEntities());
+
+        Vector2 at = start->getPosition();
+        double way = 0.0;
+        for (int eaten = 0; eaten < definition.getNumSpecialEntities(); ++eaten) {
+            std::size_t nearest = 0;
+            for (std::size_t i = 1; i < left.size(); ++i) {
+                if ((left[i] - at).length() < (left[nearest] - at).length())
+                    nearest = i;
+            }
+            way += (left[nearest] - at).length();
+            at = left[nearest];
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(nearest));
+        }
+        EXPECT_LE(way / kDecentSpeed, kSwimmingShareOfGold * definition.getGoldTime())
+            << "a way of " << way << " units for a gold time of " << definition.getGoldTime() << " s";
+    }
+    EXPECT_GE(countGoals, 8);
+}
+
 } // namespace

@@ -158,6 +158,24 @@ constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
+constexpr double kMazeHunterSmallest = 2.2;
+constexpr double kSpecialGuardDistance = 450.0;
+
+// The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
+// corridors stay several player widths wide even after the player has grown.
+constexpr int kMazeColumns = 5;
+constexpr int kMazeRows = 3;
+constexpr double kMazeLeft = -1400.0;
+constexpr double kMazeTop = -1050.0;
+constexpr double kMazeColumnStep = 900.0;
+constexpr double kMazeRowStep = 1050.0;
+
+// How fast a player at its start size crosses open water, in level units per second, and the
+// share of the gold time that the way past every special may take; the rest goes to turns,
+// detours and the creatures in between.
+constexpr double kCruiseSpeed = 400.0;
+constexpr double kRouteShareOfGold = 0.35;
+constexpr int kHazardCount = 8;
 
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
@@ -240,7 +258,7 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
 }
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
-                           Vector2& at)
+                           Vector2& at, bool keepDistance)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -268,7 +286,7 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
         const double fromStart = (at - m_start).length();
         // Late attempts take any free spot so that crowded levels still get their creatures.
         const bool distanceOk =
-            attempt > 45 || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
+            (attempt > 45 && !keepDistance) || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
         if (distanceOk && isFree(at, habitat == Habitat::Surface ? radius * 0.3 : radius)) {
             m_placed.push_back({at, radius});
             return true;
@@ -355,8 +373,10 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     if (m_sideScroll) {
         const int knots = 17;
         m_seabed.clear();
+        // What a count goal needs settles on the floor; no hollow there may hide it.
+        const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.3;
         for (int i = 0; i < knots; ++i)
-            m_seabed.push_back(look.seabedDepth + randomRange(-look.seabedRoughness, look.seabedRoughness));
+            m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
         const double spacing = (m_right - m_left + 400.0) / (knots - 1);
         const double floorBottom = m_bottom + margin;
         for (int i = 0; i + 1 < knots; ++i) {
@@ -381,11 +401,11 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                    ElementWall::kEdge);
     if (look.theme == LevelTheme::Maze) {
         // Blocks in a grid with corridors between them; the start column stays open.
-        for (int column = 0; column < 5; ++column) {
-            for (int row = 0; row < 3; ++row) {
-                const Vector2 centre(-1400.0 + column * 900.0, -1050.0 + row * 1050.0);
-                const double halfWidth = randomRange(180.0, 300.0);
-                const double halfHeight = randomRange(160.0, 280.0);
+        for (int column = 0; column < kMazeColumns; ++column) {
+            for (int row = 0; row < kMazeRows; ++row) {
+                const Vector2 centre(kMazeLeft + column * kMazeColumnStep, kMazeTop + row * kMazeRowStep);
+                const double halfWidth = randomRange(150.0, 230.0);
+                const double halfHeight = randomRange(140.0, 230.0);
                 writer.addWall(characters, centre,
                                {centre + Vector2(-halfWidth, -halfHeight), centre + Vector2(halfWidth, -halfHeight),
                                 centre + Vector2(halfWidth, halfHeight), centre + Vector2(-halfWidth, halfHeight)},
@@ -671,10 +691,17 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     std::vector<CreatureKind> food;
     std::vector<CreatureKind> threats;
     std::vector<CreatureKind> props;
+    std::vector<CreatureKind> hazards;
     const auto& own = m_settings.ownKinds;
+    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
+    // is food there, however large it may grow elsewhere.
+    const bool countGoal = !m_settings.specials.empty();
+    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
     const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
     for (std::size_t i = 0; i < own.size(); ++i) {
-        if (i >= foodEnd)
+        if (own[i].hazard)
+            hazards.push_back(own[i]);
+        else if (countGoal ? own[i].predator : i >= foodEnd)
             threats.push_back(own[i]);
         else if (own[i].edible)
             food.push_back(own[i]);
@@ -688,9 +715,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
-    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance) {
+    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance,
+                     bool keepDistance = false) {
         Vector2 at;
-        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at))
+        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at, keepDistance))
             return std::shared_ptr<ElementEntity>();
         const double angle = 0.0;
         return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
@@ -699,13 +727,45 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         return start * smallest * detExp2(spanLog2 * std::max(0.0, std::min(1.0, u)));
     };
 
+    // The count goal's creatures and the hazards take their places before anything else crowds them.
+    buildSpecials(writer);
+    buildHazards(writer, hazards);
+
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
+    // Around the floes the small kinds are mostly birds on the ice and in the air; the first meals
+    // are those that swim where the player does.
+    std::vector<CreatureKind> firstMeals;
+    const bool ice = m_settings.family && m_settings.family->theme == LevelTheme::Ice;
+    for (const CreatureKind& kind : food) {
+        const Habitat habitat = habitatOf(kind);
+        if (!ice || habitat == Habitat::Water || habitat == Habitat::Bottom)
+            firstMeals.push_back(kind);
+    }
+    if (firstMeals.empty())
+        firstMeals = food;
+    // A count goal needs no growth, only enough of it to outlast a bite; more food would only
+    // lead the player off the way past the specials.
+    const int firstMealCount = countGoal ? std::max(10, static_cast<int>(m_specialSpots.size())) : 16;
+    int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
+    if (countGoal)
+        foodCount = 30;
     if (!food.empty()) {
-        for (int i = 0; i < 16; ++i)
-            place(food[static_cast<std::size_t>(i) % food.size()], sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25),
-                  200.0, 1000.0);
-        const int count = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < firstMealCount; ++i) {
+            const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];
+            const double area = sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25);
+            // A count goal's first meals lie between its specials, so that eating leads on.
+            const std::size_t leg = static_cast<std::size_t>(i);
+            if (countGoal && leg < m_specialSpots.size()) {
+                const Vector2 from = leg == 0 ? m_start : m_specialSpots[leg - 1];
+                const Vector2 to = m_specialSpots[leg];
+                Vector2 at;
+                if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at))
+                    writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+                continue;
+            }
+            place(kind, area, 200.0, 1000.0);
+        }
+        for (int i = 0; i < foodCount; ++i) {
             // Smaller kinds come more often.
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(food.size()) * 2)) / 2;
             const CreatureKind& kind = food[std::min(pick, food.size() - 1)];
@@ -717,25 +777,156 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     }
     // Threats, well away from the start.
     // Every kind of the level shows at least once.
-    const int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
+    int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
+    double threatDistance = 1600.0;
+    if (countGoal) {
+        // A short hunt among few hunters, which start at the far side of a maze.
+        threatCount = std::max(3, std::min(4, static_cast<int>(threats.size())));
+        threatDistance = maze ? 3500.0 : 2200.0;
+    }
+    // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
+    // turn; no corridor is long enough to outswim them.
+    const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
+    // No threat lies in wait beside a special, and the few there are keep apart, so that the way
+    // past the specials is a race, not a siege.
+    const std::size_t obstacleCount = m_obstacles.size();
+    // Under a surface the water is shallower, and what the goal needs may sink to the floor below.
+    const double guard = m_sideScroll ? kSpecialGuardDistance * 0.65 : kSpecialGuardDistance;
+    for (const Vector2& spot : m_specialSpots) {
+        m_obstacles.push_back({spot, guard});
+        if (m_sideScroll)
+            m_obstacles.push_back({Vector2(spot.x, seabedAt(spot.x)), kSpecialGuardDistance * 0.5});
+    }
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
-        place(kind, sizeBetween(kThreatSmallest, kThreatSpanLog2, random01()), 1600.0, 1e9);
+        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
+        std::shared_ptr<ElementEntity> threat = place(kind, area, threatDistance, 1e9, countGoal);
+        if (!threat && countGoal)
+            threat = place(kind, area, threatDistance * 0.6, 1e9, true);
+        if (threat && countGoal)
+            m_obstacles.push_back({threat->getPosition(), kSpecialGuardDistance * 1.5});
     }
+    m_obstacles.resize(obstacleCount);
     // Things that are neither food nor foe.
     for (std::size_t i = 0; i < props.size(); ++i) {
         for (int copy = 0; copy < 2; ++copy)
             place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9);
     }
-    // The creatures that count for a count goal, spread over the level.
-    for (int i = 0; i < m_settings.specialCount && !m_settings.specials.empty(); ++i) {
-        const CreatureKind& kind = m_settings.specials[static_cast<std::size_t>(i) % m_settings.specials.size()];
+}
+
+std::vector<Vector2> LevelLayout::specialsRoute(int count) const
+{
+    std::vector<Vector2> route;
+    if (count <= 0)
+        return route;
+    const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
+    const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
+    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
+    // Out of the start and along the level, turning back a row lower at the far side. In the maze
+    // the rows are the corridors between the blocks, elsewhere a gentle wave; under a surface the
+    // way back runs higher, clear of the seabed's hollows.
+    double rowHeight = maze ? kMazeRowStep : 900.0;
+    double firstRow = maze ? kMazeTop + kMazeRowStep * 0.5 : m_start.y;
+    if (m_sideScroll) {
+        firstRow = 500.0;
+        rowHeight = -220.0;
+    }
+    const double leftmost = m_start.x + 350.0;
+    const double rightmost = m_right - 350.0;
+    double x = leftmost;
+    double direction = 1.0;
+    int row = 0;
+    for (int i = 0; i < count; ++i) {
+        const double wave = maze ? 0.0 : 220.0 * sinTurns(i * 0.15);
+        double y = firstRow + row * rowHeight + wave;
+        if (m_sideScroll)
+            y = std::min(y, seabedAt(x) - 200.0);
+        y = std::max(m_top + 250.0, std::min(y, m_bottom - 250.0));
+        route.emplace_back(x, y);
+        x += direction * spacing;
+        if (x > rightmost || x < leftmost) {
+            direction = -direction;
+            x = std::max(leftmost, std::min(x, rightmost));
+            ++row;
+            const double nextRow = firstRow + row * rowHeight;
+            if (nextRow > m_bottom - 250.0 || (m_sideScroll && nextRow < 250.0))
+                row = maze ? -1 : 0;
+        }
+    }
+    return route;
+}
+
+bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const double reach = 25.0 * attempt;
+        at = wanted + Vector2(randomRange(-reach, reach), randomRange(-reach, reach));
+        if (at.x < m_left + 150.0 + radius || at.x > m_right - 150.0 - radius || at.y < m_top + 150.0 + radius ||
+            at.y > m_bottom - 150.0 - radius)
+            continue;
+        if (m_sideScroll && (at.y < 120.0 + radius || at.y > seabedAt(at.x) - 80.0 - radius))
+            continue;
+        if (isFree(at, radius + clearance)) {
+            m_placed.push_back({at, radius});
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelLayout::buildSpecials(LevelWriter& writer)
+{
+    if (m_settings.specials.empty())
+        return;
+    const std::vector<Vector2> route = specialsRoute(m_settings.specialCount);
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const CreatureKind& kind = m_settings.specials[i % m_settings.specials.size()];
+        const double area = m_settings.startArea * randomRange(0.25, 0.7);
+        Vector2 at;
+        if (!findSpotNear(route[i], roughRadius(area), 180.0, at))
+            continue;
         std::shared_ptr<ElementEntity> special =
-            place(kind, start * randomRange(0.25, 0.7), 500.0 + 250.0 * i, 1e9);
+            writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
         if (!special)
             continue;
         special->setSpecial(1);
         ++m_specialsPlaced;
+        m_specialSpots.push_back(at);
+    }
+}
+
+void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards)
+{
+    if (hazards.empty())
+        return;
+    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
+    // In the maze they wait where corridors cross, a little off the middle, so that there is always
+    // a side to pass on; elsewhere anywhere in the open away from the start.
+    std::vector<Vector2> crossings;
+    if (maze) {
+        for (int column = 0; column < kMazeColumns; ++column) {
+            for (int row = 0; row + 1 < kMazeRows; ++row)
+                crossings.emplace_back(kMazeLeft + (column + 0.5) * kMazeColumnStep,
+                                       kMazeTop + (row + 0.5) * kMazeRowStep);
+        }
+    }
+    for (int i = 0; i < kHazardCount; ++i) {
+        const CreatureKind& kind = hazards[static_cast<std::size_t>(i) % hazards.size()];
+        const double area = std::max(kind.naturalArea, 1.0) * randomRange(0.8, 1.2);
+        const double radius = roughRadius(area);
+        Vector2 at;
+        bool found = false;
+        if (!crossings.empty()) {
+            const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(crossings.size())));
+            const Vector2 crossing = crossings[pick];
+            crossings.erase(crossings.begin() + static_cast<std::ptrdiff_t>(pick));
+            const Vector2 offset(randomIndex(2) == 0 ? -90.0 : 90.0, randomIndex(2) == 0 ? -90.0 : 90.0);
+            found = findSpotNear(crossing + offset, radius, 120.0, at);
+        } else {
+            found = findSpot(Habitat::Water, radius + 150.0, 900.0, 1e9, at);
+        }
+        if (found)
+            writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
     }
 }
 

@@ -25,6 +25,11 @@ struct CreatureKind {
     std::string name;
     double naturalArea = 0.0;
     bool edible = false;
+    // Eats, or bites to death, the player or any creature: never food in a count goal, whatever its
+    // size.
+    bool predator = false;
+    // Lies still and hurts what touches it: placed in the open, where it can be seen and passed.
+    bool hazard = false;
     Habitat habitat = Habitat::Water;
 };
 
@@ -41,6 +46,8 @@ struct SubLevelSettings {
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
+    // The gold medal's time for this sub-level; 0 when the level has none.
+    double goldSeconds = 0.0;
     std::uint32_t seed = 1;
 };
 
@@ -61,11 +68,18 @@ private:
     int randomIndex(int count);
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
-    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at);
+    // A spot in the habitat within the distances from the start; late attempts take any free spot
+    // unless the distance must be kept.
+    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
+                  bool keepDistance = false);
+    bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at);
+    std::vector<Vector2> specialsRoute(int count) const;
 
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
+    void buildSpecials(LevelWriter& writer);
+    void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -105,6 +119,7 @@ private:
     std::vector<Obstacle> m_obstacles;
     std::vector<Obstacle> m_placed;
     int m_specialsPlaced = 0;
+    std::vector<Vector2> m_specialSpots;
 };
 
 } // namespace contentgen

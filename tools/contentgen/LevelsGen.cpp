@@ -11,6 +11,8 @@
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +66,19 @@ const ThemeCreatures kThemeCreatures[] = {
     {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
 };
 
+// Kinds that lie in wait and hurt what touches them.
+const std::set<std::string> kHazardKinds = {"mine"};
+
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
-constexpr int kSpecialCount = 8;
+// A count goal asks for about one special per few seconds of the gold time.
+constexpr int kFewestSpecials = 6;
+constexpr int kMostSpecials = 10;
+constexpr double kGoldSecondsPerSpecial = 4.0;
+constexpr int kSpecialCountUntimed = 8;
+// The difficulty whose medal times the multi-level files carry.
+constexpr int kMedalDifficulty = 2;
 constexpr double kChainScaleStep = 1.5;
 // How large the player creature starts, as its width in level units.
 constexpr double kStartWidth = 110.0;
@@ -87,6 +98,22 @@ Habitat habitatOf(const std::string& name)
     if (kBottomKinds.count(base))
         return Habitat::Bottom;
     return Habitat::Water;
+}
+
+// True when the kind eats, or may bite to death, a player or any creature: a hunter however small
+// it is placed, which would clear the level of what the player needs.
+bool huntsSmaller(const InteractionRuleLists* rules)
+{
+    if (!rules)
+        return false;
+    const int player = InteractionRule::getPlayerTypeId();
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+            if ((rule->any || rule->typeId == player) && (rule->code == InteractionRule::kEat || rule->deadlyFlag))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool bySize(const CreatureKind& a, const CreatureKind& b)
@@ -109,6 +136,8 @@ public:
             kind.name = entry.first;
             kind.naturalArea = prototype.areaFromWidth(prototype.getNaturalWidth());
             kind.edible = prototype.getEatenDefIndex() != -1;
+            kind.predator = huntsSmaller(prototype.getInteractionRules());
+            kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.habitat = habitatOf(entry.first);
             m_kinds[entry.first] = kind;
         }
@@ -171,6 +200,11 @@ public:
                 }
             }
             if (!choice) {
+                const CreatureKind* base = find(prefix + "_base");
+                if (base && base->edible)
+                    choice = base;
+            }
+            if (!choice) {
                 for (const auto& entry : m_kinds) {
                     if (entry.second.edible && kindBase(entry.first) == prefix) {
                         choice = &entry.second;
@@ -226,6 +260,35 @@ std::vector<CreatureKind> generalShare(const std::vector<CreatureKind>& general,
     return std::vector<CreatureKind>(general.begin() + low, general.begin() + high);
 }
 
+const LevelDefinition* definitionFor(const std::string& name)
+{
+    LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* found = definitions->findLevel(name, 1, false);
+    return found ? found : definitions->findLevel(name, 1, true);
+}
+
+// The gold time of the level that plays the whole family, shared evenly by its sub-levels.
+double goldSecondsPerSubLevel(const SubLevelFamily& family)
+{
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        if (std::string(plan.family) != family.base || plan.firstSub != 0 || plan.subCount != family.count)
+            continue;
+        const LevelDefinition* definition = definitionFor(plan.name);
+        if (!definition || family.count <= 0)
+            return 0.0;
+        return definition->getGoldTime(kMedalDifficulty) / static_cast<double>(family.count);
+    }
+    return 0.0;
+}
+
+int specialCountFor(double goldSeconds)
+{
+    if (goldSeconds <= 0.0)
+        return kSpecialCountUntimed;
+    const int count = static_cast<int>(std::lround(goldSeconds / kGoldSecondsPerSpecial));
+    return std::max(kFewestSpecials, std::min(kMostSpecials, count));
+}
+
 struct SubLevelResult {
     double startArea = 0.0;
     int specials = 0;
@@ -253,9 +316,11 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
                 settings.specials.push_back(settings.themeFood.front());
-            settings.specialCount = kSpecialCount;
         }
         settings.startArea = startAreaFor(family.playerKind);
+        settings.goldSeconds = goldSecondsPerSubLevel(family);
+        if (!settings.specials.empty())
+            settings.specialCount = specialCountFor(settings.goldSeconds);
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
 
@@ -266,13 +331,6 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         results[name] = {settings.startArea, layout.specialsPlaced()};
     }
     return ok;
-}
-
-const LevelDefinition* definitionFor(const std::string& name)
-{
-    LevelDefinitions* definitions = LevelDefinitions::getInstance();
-    const LevelDefinition* found = definitions->findLevel(name, 1, false);
-    return found ? found : definitions->findLevel(name, 1, true);
 }
 
 double chainScale(int index)
@@ -294,7 +352,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
                           const std::map<std::string, SubLevelResult>& results)
 {
     const LevelDefinition* definition = definitionFor(plan.name);
-    const int difficulty = 2;
+    const int difficulty = kMedalDifficulty;
     const int gold = definition ? definition->getGoldTime(difficulty) : 60;
     const int silver = definition ? definition->getSilverTime(difficulty) : 80;
     const int bronze = definition ? definition->getBronzeTime(difficulty) : 100;
