@@ -141,6 +141,15 @@ constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
+// The share of the food span that later sub-levels of a chain use: up to the start size, so that
+// no meal there is larger than the player that enters.
+constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(22)
+// The share of its own area that the player can swallow.
+constexpr double kEdibleShare = 0.85;
+// How far meals keep from the edges of the level.
+constexpr double kEdgeClearance = 350.0;
+// How close a wary player comes to a larger creature, beyond the creature's own reach.
+constexpr double kWaryDistance = 420.0;
 
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
@@ -204,8 +213,36 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
     return true;
 }
 
+bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
+{
+    // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
+    if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
+        return false;
+    if (!m_sideScroll && (at.y < m_top + kEdgeClearance || at.y > m_bottom - kEdgeClearance))
+        return false;
+    for (const Obstacle& guard : m_guarded) {
+        if ((at - guard.centre).length() < guard.radius)
+            return false;
+    }
+    // A meal the player can eat as it enters never lies beside one larger than the player, nor
+    // the other way round: a wary player would not come near it.
+    const double start = m_settings.startArea;
+    if (area < kEdibleShare * start) {
+        for (const Obstacle& large : m_largeMeals) {
+            if ((at - large.centre).length() < large.radius)
+                return false;
+        }
+    } else if (area > start) {
+        for (const Obstacle& small : m_smallMeals) {
+            if ((at - small.centre).length() < kWaryDistance + reach)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
-                           Vector2& at)
+                           Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -224,9 +261,11 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             case Habitat::Bottom:
                 y = floor - radius * 0.6 - 15.0;
                 break;
-            case Habitat::Water:
-                y = randomRange(120.0 + radius, std::max(121.0 + radius, floor - 80.0 - radius));
+            case Habitat::Water: {
+                const double lowest = std::max(121.0 + radius, floor - 80.0 - radius);
+                y = randomRange(deep ? std::min(lowest, 0.5 * (120.0 + floor)) : 120.0 + radius, lowest);
                 break;
+            }
             }
         }
         at = Vector2(x, y);
@@ -234,6 +273,8 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
         // Late attempts take any free spot so that crowded levels still get their creatures.
         const bool distanceOk =
             attempt > 45 || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
+        if (allowed && !allowed(at))
+            continue;
         if (distanceOk && isFree(at, habitat == Habitat::Surface ? radius * 0.3 : radius)) {
             m_placed.push_back({at, radius});
             return true;
@@ -487,10 +528,23 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
-    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance) {
+    // Food keeps out of the threats' guarded water and is never out of it: a flyer that feeds the
+    // player rests on the surface.
+    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
+        Habitat habitat = habitatOf(kind);
+        if (meal && habitat == Habitat::Air)
+            habitat = Habitat::Surface;
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        // Food never lies where a wary player would not go, however crowded the level.
+        auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
         Vector2 at;
-        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at))
+        if (!findSpot(habitat, roughRadius(area), minDistance, maxDistance, at, false,
+                      meal ? std::function<bool(const Vector2&)>(reachable) : std::function<bool(const Vector2&)>()))
             return std::shared_ptr<ElementEntity>();
+        if (meal && area < kEdibleShare * start)
+            m_smallMeals.push_back({at, 0.0});
+        else if (meal && area > start)
+            m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
     };
@@ -498,11 +552,35 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         return start * smallest * detExp2(spanLog2 * std::max(0.0, std::min(1.0, u)));
     };
 
+    // Threats, well away from the start, come first so that the food can keep clear of them; in a
+    // side-scrolling level they keep to the deep water and leave the water under the surface open.
+    // Every kind of the level shows at least once.
+    const int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
+    for (int i = 0; i < threatCount && !threats.empty(); ++i) {
+        const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
+        const double area = sizeBetween(kThreatSmallest, kThreatSpanLog2, random01());
+        Vector2 at;
+        if (!findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true))
+            continue;
+        writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        m_threats.push_back({at, area, kind.reachPerRootArea});
+    }
+    for (const PlacedThreat& threat : m_threats)
+        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
+    for (const PlacedThreat& threat : m_settings.carriedThreats)
+        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
+
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
+    // It stays in its own sub-level: carried into the next one it would land in water that the
+    // threats there guard.
+    auto placeMeal = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance) {
+        if (std::shared_ptr<ElementEntity> meal = place(kind, area, minDistance, maxDistance, true))
+            meal->setTranLevs(0);
+    };
     if (!food.empty()) {
         for (int i = 0; i < 16; ++i)
-            place(food[static_cast<std::size_t>(i) % food.size()], sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25),
-                  200.0, 1000.0);
+            placeMeal(food[static_cast<std::size_t>(i) % food.size()], sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25),
+                      200.0, 1000.0);
         const int count = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
         for (int i = 0; i < count; ++i) {
             // Smaller kinds come more often.
@@ -510,27 +588,29 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             const CreatureKind& kind = food[std::min(pick, food.size() - 1)];
             Vector2 probe(randomRange(m_left, m_right), 0.0);
             const double reach = std::max(0.0, std::min(1.0, (probe.x - m_start.x) / (m_right - m_start.x)));
-            const double u = 0.55 * random01() + 0.45 * reach;
-            place(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, u), 300.0 + 3000.0 * reach * 0.5, 1e9);
+            // Later sub-levels of a chain take the player over where it was, anywhere in the
+            // water and at its start size again: their food suits that size everywhere, and none
+            // of it is large enough to keep the player from the smaller meals round it.
+            const double draw = random01();
+            const double u = m_settings.index > 0 ? kLaterFoodSpan * draw * std::sqrt(draw) : 0.55 * draw + 0.45 * reach;
+            double area = sizeBetween(kFoodSmallest, kFoodSpanLog2, u);
+            // A meal the player cannot swallow before it wins the sub-level would only stand in
+            // its way.
+            if (m_settings.triggerArea > 0.0)
+                area = std::min(area, kEdibleShare * m_settings.triggerArea);
+            placeMeal(kind, area, 300.0 + 3000.0 * reach * 0.5, 1e9);
         }
-    }
-    // Threats, well away from the start.
-    // Every kind of the level shows at least once.
-    const int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
-    for (int i = 0; i < threatCount && !threats.empty(); ++i) {
-        const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
-        place(kind, sizeBetween(kThreatSmallest, kThreatSpanLog2, random01()), 1600.0, 1e9);
     }
     // Things that are neither food nor foe.
     for (std::size_t i = 0; i < props.size(); ++i) {
         for (int copy = 0; copy < 2; ++copy)
-            place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9);
+            place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9, false);
     }
     // The creatures that count for a count goal, spread over the level.
     for (int i = 0; i < m_settings.specialCount && !m_settings.specials.empty(); ++i) {
         const CreatureKind& kind = m_settings.specials[static_cast<std::size_t>(i) % m_settings.specials.size()];
         std::shared_ptr<ElementEntity> special =
-            place(kind, start * randomRange(0.25, 0.7), 500.0 + 250.0 * i, 1e9);
+            place(kind, start * randomRange(0.25, 0.7), 500.0 + 250.0 * i, 1e9, true);
         if (!special)
             continue;
         special->setSpecial(1);

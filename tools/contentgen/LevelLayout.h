@@ -5,6 +5,7 @@
 #include "pzui/Vector2.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct CreatureKind {
     double naturalArea = 0.0;
     bool edible = false;
     Habitat habitat = Habitat::Water;
+    // Half the entity's bounding diameter per square root of its area: long kinds reach further.
+    double reachPerRootArea = 1.8;
+};
+
+// A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
+struct PlacedThreat {
+    Vector2 at;
+    double area = 0.0;
+    double reachPerRootArea = 1.8;
 };
 
 // Everything one sub-level is made from.
@@ -38,7 +48,11 @@ struct SubLevelSettings {
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
+    // The player's area that wins the sub-level; 0 when unknown.
+    double triggerArea = 0.0;
     std::uint32_t seed = 1;
+    // Threats that the game carries over from the sub-level before, in this sub-level's units.
+    std::vector<PlacedThreat> carriedThreats;
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -51,6 +65,7 @@ public:
     bool build(LevelWriter& writer);
     // How many creatures of the count goal found a place.
     int specialsPlaced() const { return m_specialsPlaced; }
+    const std::vector<PlacedThreat>& threats() const { return m_threats; }
 
 private:
     double random01();
@@ -58,7 +73,11 @@ private:
     int randomIndex(int count);
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
-    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at);
+    // deep keeps a side-scrolling level's swimmer in the lower half of the water; a spot that
+    // `allowed` turns down is never taken.
+    bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
+                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {});
+    bool isMealReachable(const Vector2& at, double area, double reach) const;
 
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
@@ -82,6 +101,13 @@ private:
     };
     std::vector<Obstacle> m_obstacles;
     std::vector<Obstacle> m_placed;
+    // Around each threat, the water a wary player keeps out of.
+    std::vector<Obstacle> m_guarded;
+    // Meals larger than the player as it enters, with the water round them that a wary player
+    // keeps out of, and the meals it can eat at once.
+    std::vector<Obstacle> m_largeMeals;
+    std::vector<Obstacle> m_smallMeals;
+    std::vector<PlacedThreat> m_threats;
     int m_specialsPlaced = 0;
 };
 
