@@ -148,6 +148,8 @@ constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(
 constexpr double kEdibleShare = 0.85;
 // How far meals keep from the edges of the level.
 constexpr double kEdgeClearance = 350.0;
+// The height of water that a player needs to pass between guarded waters.
+constexpr double kPassage = 180.0;
 // How close a wary player comes to a larger creature, beyond the creature's own reach.
 constexpr double kWaryDistance = 420.0;
 
@@ -208,6 +210,39 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
     }
     for (const Obstacle& other : m_placed) {
         if ((at - other.centre).length() < 0.7 * (other.radius + radius))
+            return false;
+    }
+    return true;
+}
+
+bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
+{
+    // Every column of water the new guarded circle crosses keeps a gap a player can swim through.
+    for (double x = added.centre.x - added.radius; x <= added.centre.x + added.radius; x += 40.0) {
+        const double top = m_sideScroll ? 0.0 : m_top;
+        const double bottom = m_sideScroll ? seabedAt(x) - 40.0 : m_bottom;
+        std::vector<std::pair<double, double>> blocked;
+        auto block = [&](const Obstacle& guard) {
+            const double dx = x - guard.centre.x;
+            if (std::fabs(dx) >= guard.radius)
+                return;
+            const double half = std::sqrt(guard.radius * guard.radius - dx * dx);
+            blocked.push_back({guard.centre.y - half, guard.centre.y + half});
+        };
+        block(added);
+        for (const Obstacle& guard : m_guarded)
+            block(guard);
+        std::sort(blocked.begin(), blocked.end());
+        double free = top;
+        bool passage = false;
+        for (const auto& span : blocked) {
+            if (span.first - free >= kPassage) {
+                passage = true;
+                break;
+            }
+            free = std::max(free, span.second);
+        }
+        if (!passage && bottom - free < kPassage)
             return false;
     }
     return true;
@@ -556,19 +591,22 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // side-scrolling level they keep to the deep water and leave the water under the surface open.
     // Every kind of the level shows at least once.
     const int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
+    for (const PlacedThreat& threat : m_settings.carriedThreats)
+        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
         const double area = sizeBetween(kThreatSmallest, kThreatSpanLog2, random01());
+        const double guard = kWaryDistance + kind.reachPerRootArea * std::sqrt(area);
+        auto open = [&](const Vector2& spot) { return leavesAWayThrough({spot, guard}); };
         Vector2 at;
-        if (!findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true))
+        // Where no spot keeps the water open, the kind still shows, as crowded levels need.
+        if (!findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true, open) &&
+            !findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true))
             continue;
         writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         m_threats.push_back({at, area, kind.reachPerRootArea});
+        m_guarded.push_back({at, guard});
     }
-    for (const PlacedThreat& threat : m_threats)
-        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
-    for (const PlacedThreat& threat : m_settings.carriedThreats)
-        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
 
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
     // It stays in its own sub-level: carried into the next one it would land in water that the

@@ -78,6 +78,12 @@ private:
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
                   bool deep = false, const std::function<bool(const Vector2&)>& allowed = {});
     bool isMealReachable(const Vector2& at, double area, double reach) const;
+    struct Obstacle {
+        Vector2 centre;
+        double radius;
+    };
+    // Whether the water stays open from one side of the level to the other with this guarded too.
+    bool leavesAWayThrough(const Obstacle& added) const;
 
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
@@ -95,10 +101,6 @@ private:
     double m_bottom = 1800.0;
     Vector2 m_start;
     std::vector<double> m_seabed;
-    struct Obstacle {
-        Vector2 centre;
-        double radius;
-    };
     std::vector<Obstacle> m_obstacles;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of.
