@@ -236,15 +236,18 @@ struct Danger {
 // kinds only; a level's own kinds share the outline of their base.
 double radiusOf(const ElementEntity& entity, double area)
 {
-    const ElementEntity* base =
-        ElementEntityDefs::getInstance()->getDefinitionPointer(entity.getName().substr(0, entity.getName().find('_')) + "_base");
+    const std::string baseName = entity.getName().substr(0, entity.getName().find('_')) + "_base";
+    const ElementEntity* base = ElementEntityDefs::getInstance()->getDefinitionPointer(baseName);
     const ElementEntity& shape = base ? *base : entity;
     if (shape.getNaturalWidth() <= 0)
         return 0.0;
     return 0.5 * shape.getNaturalDiameter() * shape.widthFromArea(area) / shape.getNaturalWidth();
 }
 
-std::vector<Danger> dangersIn(const Level& level, double triggerArea, double ratio, bool carriedOnly)
+// The dangers of a sub-level; with carriedOnly, those of the sub-level before as the game carries
+// them over: scaled by the ratio of the two scales and moved by the earlier one's offset.
+std::vector<Danger> dangersIn(const Level& level, double triggerArea, double ratio, const Vector2& offset,
+                              bool carriedOnly)
 {
     constexpr double kWaryDistance = 350.0;
     std::vector<Danger> dangers;
@@ -254,7 +257,8 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
         if (entity->isInanimate() || (carriedOnly && entity->getTranLevs() < 1) ||
             entity->getArea() * ratio * ratio <= triggerArea)
             continue;
-        dangers.push_back({entity->getPosition() * ratio, kWaryDistance + radiusOf(*entity, entity->getArea() * ratio * ratio)});
+        const Vector2 at = entity->getPosition() * ratio + offset;
+        dangers.push_back({at, kWaryDistance + radiusOf(*entity, entity->getArea() * ratio * ratio)});
     }
     return dangers;
 }
@@ -278,12 +282,11 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
             SCOPED_TRACE(entry.name);
             std::unique_ptr<Level> level = loadSubLevel(entry.name);
             ASSERT_NE(level, nullptr);
-            std::vector<Danger> dangers = dangersIn(*level, entry.triggerArea, 1.0, false);
+            std::vector<Danger> dangers = dangersIn(*level, entry.triggerArea, 1.0, Vector2(), false);
             if (previous) {
-                // The posx and posy of every sub-level are 0, so the game only scales what it carries.
-                const double ratio = definition.getSubLevel(static_cast<int>(index) - 1)->getScale() /
-                                     definition.getSubLevel(static_cast<int>(index))->getScale();
-                for (const Danger& carried : dangersIn(*previous, entry.triggerArea, ratio, true))
+                const Level* earlier = definition.getSubLevel(static_cast<int>(index) - 1);
+                const double ratio = earlier->getScale() / definition.getSubLevel(static_cast<int>(index))->getScale();
+                for (const Danger& carried : dangersIn(*previous, entry.triggerArea, ratio, earlier->getOffset(), true))
                     dangers.push_back(carried);
             }
             std::vector<std::shared_ptr<ElementEntity>> entities;
