@@ -599,10 +599,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const double guard = kWaryDistance + kind.reachPerRootArea * std::sqrt(area);
         auto open = [&](const Vector2& spot) { return leavesAWayThrough({spot, guard}); };
         Vector2 at;
-        // Where no spot keeps the water open, the kind still shows, as crowded levels need.
+        // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
+        const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
+                                       [&](const std::string& name) { return name == kind.name; });
         if (!findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true, open) &&
-            !findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true))
+            (shown || !findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true)))
             continue;
+        m_threatNames.push_back(kind.name);
         writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         m_threats.push_back({at, area, kind.reachPerRootArea});
         m_guarded.push_back({at, guard});

@@ -110,6 +110,7 @@ private:
     std::vector<Obstacle> m_largeMeals;
     std::vector<Obstacle> m_smallMeals;
     std::vector<PlacedThreat> m_threats;
+    std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
 };
 
