@@ -310,7 +310,7 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             attempt > 45 || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
         if (allowed && !allowed(at))
             continue;
-        if (distanceOk && isFree(at, habitat == Habitat::Surface ? radius * 0.3 : radius)) {
+        if (distanceOk && isFree(at, radius)) {
             m_placed.push_back({at, radius});
             return true;
         }
@@ -565,6 +565,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
 
     // Food keeps out of the threats' guarded water and is never out of it: a flyer that feeds the
     // player rests on the surface.
+    // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
+    auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
+        return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
+    };
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         Habitat habitat = habitatOf(kind);
         if (meal && habitat == Habitat::Air)
@@ -573,7 +577,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // Food never lies where a wary player would not go, however crowded the level.
         auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
         Vector2 at;
-        if (!findSpot(habitat, roughRadius(area), minDistance, maxDistance, at, false,
+        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false,
                       meal ? std::function<bool(const Vector2&)>(reachable) : std::function<bool(const Vector2&)>()))
             return std::shared_ptr<ElementEntity>();
         if (meal && area < kEdibleShare * start)
@@ -602,8 +606,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
         const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                        [&](const std::string& name) { return name == kind.name; });
-        if (!findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true, open) &&
-            (shown || !findSpot(habitatOf(kind), roughRadius(area), 1600.0, 1e9, at, true)))
+        const double radius = spacing(kind, area, habitatOf(kind));
+        if (!findSpot(habitatOf(kind), radius, 1600.0, 1e9, at, true, open) &&
+            (shown || !findSpot(habitatOf(kind), radius, 1600.0, 1e9, at, true)))
             continue;
         m_threatNames.push_back(kind.name);
         writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
