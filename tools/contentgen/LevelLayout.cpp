@@ -563,12 +563,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
-    // Food keeps out of the threats' guarded water and is never out of it: a flyer that feeds the
-    // player rests on the surface.
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
     auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
         return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
     };
+    // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
+    // the player rests on the surface.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         Habitat habitat = habitatOf(kind);
         if (meal && habitat == Habitat::Air)
