@@ -257,6 +257,91 @@ TEST_F(LevelContentTest, TheClimateLevelShowsEachClimatesWaterInTurn)
     }
 }
 
+// What a wary player keeps away from: a creature it can never outgrow in the sub-level, where it
+// lies when the sub-level begins, with the distance the player keeps from its middle.
+struct Danger {
+    Vector2 at;
+    double keepAway = 0.0;
+};
+
+// Half the bounding diameter of a creature of this kind and area. The fixture measures the base
+// kinds only; a level's own kinds share the outline of their base.
+double radiusOf(const ElementEntity& entity, double area)
+{
+    const std::string baseName = entity.getName().substr(0, entity.getName().find('_')) + "_base";
+    const ElementEntity* base = ElementEntityDefs::getInstance()->getDefinitionPointer(baseName);
+    const ElementEntity& shape = base ? *base : entity;
+    if (shape.getNaturalWidth() <= 0)
+        return 0.0;
+    return 0.5 * shape.getNaturalDiameter() * shape.widthFromArea(area) / shape.getNaturalWidth();
+}
+
+// The dangers of a sub-level; with carriedOnly, those of the sub-level before as the game carries
+// them over: scaled by the ratio of the two scales and moved by the earlier one's offset.
+std::vector<Danger> dangersIn(const Level& level, double triggerArea, double ratio, const Vector2& offset,
+                              bool carriedOnly)
+{
+    constexpr double kWaryDistance = 350.0;
+    std::vector<Danger> dangers;
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    level.getElementEngine()->collectEntities(entities);
+    for (const auto& entity : entities) {
+        if (entity->isInanimate() || (carriedOnly && entity->getTranLevs() < 1) ||
+            entity->getArea() * ratio * ratio <= triggerArea)
+            continue;
+        const Vector2 at = entity->getPosition() * ratio + offset;
+        dangers.push_back({at, kWaryDistance + radiusOf(*entity, entity->getArea() * ratio * ratio)});
+    }
+    return dangers;
+}
+
+// Every meal of a sub-level lies in the water and outside the water that its threats guard, those
+// carried over from the sub-level before included, so a player who keeps clear of what it cannot
+// eat still finds all of its food.
+TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    for (const std::string& name : levelListNames()) {
+        SCOPED_TRACE(name);
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        MultiLevelDef definition(nullptr);
+        definition.readXML(path);
+        const std::vector<SubLevelEntry> entries = subLevelsOf(path);
+        ASSERT_EQ(definition.getSubLevelCount(), static_cast<int>(entries.size()));
+        std::unique_ptr<Level> previous;
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            const SubLevelEntry& entry = entries[index];
+            SCOPED_TRACE(entry.name);
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            std::vector<Danger> dangers = dangersIn(*level, entry.triggerArea, 1.0, Vector2(), false);
+            if (previous) {
+                const Level* earlier = definition.getSubLevel(static_cast<int>(index) - 1);
+                const double ratio = earlier->getScale() / definition.getSubLevel(static_cast<int>(index))->getScale();
+                for (const Danger& carried : dangersIn(*previous, entry.triggerArea, ratio, earlier->getOffset(), true))
+                    dangers.push_back(carried);
+            }
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level->getElementEngine()->collectEntities(entities);
+            for (const auto& meal : entities) {
+                if (meal->getEatenDefIndex() == -1 || meal->getArea() >= entry.triggerArea)
+                    continue;
+                const Vector2 at = meal->getPosition();
+                if (level->isSideScroll()) {
+                    EXPECT_GT(at.y + radiusOf(*meal, meal->getArea()), level->getWaterLevel())
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") is out of the water";
+                }
+                for (const Danger& danger : dangers) {
+                    EXPECT_GE((at - danger.at).length(), danger.keepAway)
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") lies by a threat at ("
+                        << danger.at.x << ", " << danger.at.y << ")";
+                }
+            }
+            previous = std::move(level);
+        }
+    }
+}
+
 // Each catalogue entry named for a level ("_junk1" for "junk1", "_sink1b" for the second sub-level
 // of "sink1") lives in that level, but for the shots that other creatures fire.
 TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)

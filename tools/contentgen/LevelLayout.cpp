@@ -177,6 +177,18 @@ constexpr double kCruiseSpeed = 400.0;
 constexpr double kRouteShareOfGold = 0.35;
 constexpr int kHazardCount = 8;
 
+// The share of the food span that later sub-levels of a chain use: up to the start size, so that
+// no meal there is larger than the player that enters.
+constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(22)
+// The share of its own area that the player can swallow.
+constexpr double kEdibleShare = 0.85;
+// How far meals keep from the edges of the level.
+constexpr double kEdgeClearance = 350.0;
+// The height of water that a player needs to pass between guarded waters.
+constexpr double kPassage = 180.0;
+// How close a wary player comes to a larger creature, beyond the creature's own reach.
+constexpr double kWaryDistance = 420.0;
+
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
 {
@@ -257,8 +269,70 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
     return true;
 }
 
+bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
+{
+    // Every column of water the new guarded circle crosses keeps a gap a player can swim through.
+    for (double x = added.centre.x - added.radius; x <= added.centre.x + added.radius; x += 40.0) {
+        const double top = m_sideScroll ? 0.0 : m_top;
+        const double bottom = m_sideScroll ? seabedAt(x) - 40.0 : m_bottom;
+        std::vector<std::pair<double, double>> blocked;
+        auto block = [&](const Obstacle& guard) {
+            const double dx = x - guard.centre.x;
+            if (std::fabs(dx) >= guard.radius)
+                return;
+            const double half = std::sqrt(guard.radius * guard.radius - dx * dx);
+            blocked.push_back({guard.centre.y - half, guard.centre.y + half});
+        };
+        block(added);
+        for (const Obstacle& guard : m_guarded)
+            block(guard);
+        std::sort(blocked.begin(), blocked.end());
+        double free = top;
+        bool passage = false;
+        for (const auto& span : blocked) {
+            if (span.first - free >= kPassage) {
+                passage = true;
+                break;
+            }
+            free = std::max(free, span.second);
+        }
+        if (!passage && bottom - free < kPassage)
+            return false;
+    }
+    return true;
+}
+
+bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
+{
+    // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
+    if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
+        return false;
+    if (!m_sideScroll && (at.y < m_top + kEdgeClearance || at.y > m_bottom - kEdgeClearance))
+        return false;
+    for (const Obstacle& guard : m_guarded) {
+        if ((at - guard.centre).length() < guard.radius)
+            return false;
+    }
+    // A meal the player can eat as it enters never lies beside one larger than the player, nor
+    // the other way round: a wary player would not come near it.
+    const double start = m_settings.startArea;
+    if (area < kEdibleShare * start) {
+        for (const Obstacle& large : m_largeMeals) {
+            if ((at - large.centre).length() < large.radius)
+                return false;
+        }
+    } else if (area > start) {
+        for (const Obstacle& small : m_smallMeals) {
+            if ((at - small.centre).length() < kWaryDistance + reach)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
-                           Vector2& at, bool keepDistance)
+                           Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
+                           bool keepDistance)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -277,9 +351,11 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             case Habitat::Bottom:
                 y = floor - radius * 0.6 - 15.0;
                 break;
-            case Habitat::Water:
-                y = randomRange(120.0 + radius, std::max(121.0 + radius, floor - 80.0 - radius));
+            case Habitat::Water: {
+                const double lowest = std::max(121.0 + radius, floor - 80.0 - radius);
+                y = randomRange(deep ? std::min(lowest, 0.5 * (120.0 + floor)) : 120.0 + radius, lowest);
                 break;
+            }
             }
         }
         at = Vector2(x, y);
@@ -287,7 +363,9 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
         // Late attempts take any free spot so that crowded levels still get their creatures.
         const bool distanceOk =
             (attempt > 45 && !keepDistance) || (fromStart >= minStartDistance && fromStart <= maxStartDistance);
-        if (distanceOk && isFree(at, habitat == Habitat::Surface ? radius * 0.3 : radius)) {
+        if (allowed && !allowed(at))
+            continue;
+        if (distanceOk && isFree(at, radius)) {
             m_placed.push_back({at, radius});
             return true;
         }
@@ -715,11 +793,27 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
-    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance,
-                     bool keepDistance = false) {
+    // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
+    auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
+        return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
+    };
+    // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
+    // the player rests on the surface.
+    auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
+        Habitat habitat = habitatOf(kind);
+        if (meal && habitat == Habitat::Air)
+            habitat = Habitat::Surface;
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        // Food never lies where a wary player would not go, however crowded the level.
+        auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
         Vector2 at;
-        if (!findSpot(habitatOf(kind), roughRadius(area), minDistance, maxDistance, at, keepDistance))
+        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false,
+                      meal ? std::function<bool(const Vector2&)>(reachable) : std::function<bool(const Vector2&)>()))
             return std::shared_ptr<ElementEntity>();
+        if (meal && area < kEdibleShare * start)
+            m_smallMeals.push_back({at, 0.0});
+        else if (meal && area > start)
+            m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
     };
@@ -731,7 +825,63 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     buildSpecials(writer);
     buildHazards(writer, hazards);
 
+    // Threats, well away from the start, come next so that the food can keep clear of them; in a
+    // side-scrolling level they keep to the deep water and leave the water under the surface open.
+    // Every kind of the level shows at least once.
+    int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
+    double threatDistance = 1600.0;
+    if (countGoal) {
+        // A short hunt among few hunters, which start at the far side of a maze.
+        threatCount = std::max(3, std::min(4, static_cast<int>(threats.size())));
+        threatDistance = maze ? 3500.0 : 2200.0;
+    }
+    // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
+    // turn; no corridor is long enough to outswim them.
+    const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
+    for (const PlacedThreat& threat : m_settings.carriedThreats)
+        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
+    // The few hunters of a count goal keep apart, so that the way past the specials is a race, not
+    // a siege.
+    const std::size_t obstacleCount = m_obstacles.size();
+    for (int i = 0; i < threatCount && !threats.empty(); ++i) {
+        const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
+        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
+        const double guard = kWaryDistance + kind.reachPerRootArea * std::sqrt(area);
+        // No threat lies in wait beside a special.
+        auto clearOfSpecials = [&](const Vector2& spot) {
+            return std::none_of(m_specialSpots.begin(), m_specialSpots.end(),
+                                [&](const Vector2& special) { return (spot - special).length() < guard; });
+        };
+        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+        const Habitat habitat = habitatOf(kind);
+        const double radius = spacing(kind, area, habitat);
+        Vector2 at;
+        bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
+        if (!found && countGoal)
+            found = findSpot(habitat, radius, threatDistance * 0.6, 1e9, at, true, open, true);
+        // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
+        const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
+                                       [&](const std::string& name) { return name == kind.name; });
+        if (!found && !shown)
+            found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+        if (!found)
+            continue;
+        m_threatNames.push_back(kind.name);
+        writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        m_threats.push_back({at, area, kind.reachPerRootArea});
+        m_guarded.push_back({at, guard});
+        if (countGoal)
+            m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
+    }
+    m_obstacles.resize(obstacleCount);
+
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
+    // It stays in its own sub-level: carried into the next one it would land in water that the
+    // threats there guard.
+    auto placeMeal = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance) {
+        if (std::shared_ptr<ElementEntity> meal = place(kind, area, minDistance, maxDistance, true))
+            meal->setTranLevs(0);
+    };
     // Around the floes the small kinds are mostly birds on the ice and in the air; the first meals
     // are those that swim where the player does.
     std::vector<CreatureKind> firstMeals;
@@ -758,12 +908,19 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (countGoal && leg < m_specialSpots.size()) {
                 const Vector2 from = leg == 0 ? m_start : m_specialSpots[leg - 1];
                 const Vector2 to = m_specialSpots[leg];
+                const double reach = kind.reachPerRootArea * std::sqrt(area);
+                auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
                 Vector2 at;
-                if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at))
-                    writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+                if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at, reachable)) {
+                    if (std::shared_ptr<ElementEntity> meal =
+                            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5))) {
+                        meal->setTranLevs(0);
+                        m_smallMeals.push_back({at, 0.0});
+                    }
+                }
                 continue;
             }
-            place(kind, area, 200.0, 1000.0);
+            placeMeal(kind, area, 200.0, 1000.0);
         }
         for (int i = 0; i < foodCount; ++i) {
             // Smaller kinds come more often.
@@ -771,46 +928,23 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             const CreatureKind& kind = food[std::min(pick, food.size() - 1)];
             Vector2 probe(randomRange(m_left, m_right), 0.0);
             const double reach = std::max(0.0, std::min(1.0, (probe.x - m_start.x) / (m_right - m_start.x)));
-            const double u = 0.55 * random01() + 0.45 * reach;
-            place(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, u), 300.0 + 3000.0 * reach * 0.5, 1e9);
+            // Later sub-levels of a chain take the player over where it was, anywhere in the
+            // water and at its start size again: their food suits that size everywhere, and none
+            // of it is large enough to keep the player from the smaller meals round it.
+            const double draw = random01();
+            const double u = m_settings.index > 0 ? kLaterFoodSpan * draw * std::sqrt(draw) : 0.55 * draw + 0.45 * reach;
+            double area = sizeBetween(kFoodSmallest, kFoodSpanLog2, u);
+            // A meal the player cannot swallow before it wins the sub-level would only stand in
+            // its way.
+            if (m_settings.triggerArea > 0.0)
+                area = std::min(area, kEdibleShare * m_settings.triggerArea);
+            placeMeal(kind, area, 300.0 + 3000.0 * reach * 0.5, 1e9);
         }
     }
-    // Threats, well away from the start.
-    // Every kind of the level shows at least once.
-    int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
-    double threatDistance = 1600.0;
-    if (countGoal) {
-        // A short hunt among few hunters, which start at the far side of a maze.
-        threatCount = std::max(3, std::min(4, static_cast<int>(threats.size())));
-        threatDistance = maze ? 3500.0 : 2200.0;
-    }
-    // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
-    // turn; no corridor is long enough to outswim them.
-    const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
-    // No threat lies in wait beside a special, and the few there are keep apart, so that the way
-    // past the specials is a race, not a siege.
-    const std::size_t obstacleCount = m_obstacles.size();
-    // Under a surface the water is shallower, and what the goal needs may sink to the floor below.
-    const double guard = m_sideScroll ? kSpecialGuardDistance * 0.65 : kSpecialGuardDistance;
-    for (const Vector2& spot : m_specialSpots) {
-        m_obstacles.push_back({spot, guard});
-        if (m_sideScroll)
-            m_obstacles.push_back({Vector2(spot.x, seabedAt(spot.x)), kSpecialGuardDistance * 0.5});
-    }
-    for (int i = 0; i < threatCount && !threats.empty(); ++i) {
-        const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
-        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
-        std::shared_ptr<ElementEntity> threat = place(kind, area, threatDistance, 1e9, countGoal);
-        if (!threat && countGoal)
-            threat = place(kind, area, threatDistance * 0.6, 1e9, true);
-        if (threat && countGoal)
-            m_obstacles.push_back({threat->getPosition(), kSpecialGuardDistance * 1.5});
-    }
-    m_obstacles.resize(obstacleCount);
     // Things that are neither food nor foe.
     for (std::size_t i = 0; i < props.size(); ++i) {
         for (int copy = 0; copy < 2; ++copy)
-            place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9);
+            place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9, false);
     }
 }
 
@@ -856,7 +990,8 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     return route;
 }
 
-bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at)
+bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
+                               const std::function<bool(const Vector2&)>& allowed)
 {
     for (int attempt = 0; attempt < 40; ++attempt) {
         const double reach = 25.0 * attempt;
@@ -865,6 +1000,8 @@ bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clea
             at.y > m_bottom - 150.0 - radius)
             continue;
         if (m_sideScroll && (at.y < 120.0 + radius || at.y > seabedAt(at.x) - 80.0 - radius))
+            continue;
+        if (allowed && !allowed(at))
             continue;
         if (isFree(at, radius + clearance)) {
             m_placed.push_back({at, radius});

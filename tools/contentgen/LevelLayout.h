@@ -31,6 +31,15 @@ struct CreatureKind {
     // Lies still and hurts what touches it: placed in the open, where it can be seen and passed.
     bool hazard = false;
     Habitat habitat = Habitat::Water;
+    // Half the entity's bounding diameter per square root of its area: long kinds reach further.
+    double reachPerRootArea = 1.8;
+};
+
+// A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
+struct PlacedThreat {
+    Vector2 at;
+    double area = 0.0;
+    double reachPerRootArea = 1.8;
 };
 
 // Everything one sub-level is made from.
@@ -48,7 +57,11 @@ struct SubLevelSettings {
     double startArea = 1000.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
+    // The player's area that wins the sub-level; 0 when unknown.
+    double triggerArea = 0.0;
     std::uint32_t seed = 1;
+    // Threats that the game carries over from the sub-level before, in this sub-level's units.
+    std::vector<PlacedThreat> carriedThreats;
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -61,6 +74,7 @@ public:
     bool build(LevelWriter& writer);
     // How many creatures of the count goal found a place.
     int specialsPlaced() const { return m_specialsPlaced; }
+    const std::vector<PlacedThreat>& threats() const { return m_threats; }
 
 private:
     double random01();
@@ -69,11 +83,21 @@ private:
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
-    // unless the distance must be kept.
+    // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
+    // of the water; a spot that `allowed` turns down is never taken.
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
+                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {},
                   bool keepDistance = false);
-    bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at);
+    bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
+                      const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
+    bool isMealReachable(const Vector2& at, double area, double reach) const;
+    struct Obstacle {
+        Vector2 centre;
+        double radius;
+    };
+    // Whether the water stays open from one side of the level to the other with this guarded too.
+    bool leavesAWayThrough(const Obstacle& added) const;
 
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
@@ -112,12 +136,16 @@ private:
     double m_bottom = 1800.0;
     Vector2 m_start;
     std::vector<double> m_seabed;
-    struct Obstacle {
-        Vector2 centre;
-        double radius;
-    };
     std::vector<Obstacle> m_obstacles;
     std::vector<Obstacle> m_placed;
+    // Around each threat, the water a wary player keeps out of.
+    std::vector<Obstacle> m_guarded;
+    // Meals larger than the player as it enters, with the water round them that a wary player
+    // keeps out of, and the meals it can eat at once.
+    std::vector<Obstacle> m_largeMeals;
+    std::vector<Obstacle> m_smallMeals;
+    std::vector<PlacedThreat> m_threats;
+    std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
 };

@@ -139,6 +139,10 @@ public:
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.habitat = habitatOf(entry.first);
+            const double width = prototype.widthFromArea(1.0);
+            // Without a measured outline the diameter reads 1, far too small to trust.
+            if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
+                kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
             m_kinds[entry.first] = kind;
         }
     }
@@ -289,6 +293,21 @@ int specialCountFor(double goldSeconds)
     return std::max(kFewestSpecials, std::min(kMostSpecials, count));
 }
 
+// The trigger area of a plan's sub-levels as a multiple of the start area. A chain grows its scale
+// by half from one sub-level to the next, so a creature that has grown to 2.25 times its start
+// area enters the next one at its start size. A single sub-level asks for as much growth as its
+// gold time allows.
+double triggerGrowth(const MultiLevelPlan& plan, const SubLevelFamily& family)
+{
+    if (plan.victoryType == 1)
+        return 100.0;
+    if (family.count > 1)
+        return kChainScaleStep * kChainScaleStep;
+    const LevelDefinition* definition = definitionFor(plan.name);
+    const int gold = definition ? definition->getGoldTime(2) : 60;
+    return std::max(1.6, std::min(2.8, 1.0 + gold / 25.0));
+}
+
 struct SubLevelResult {
     double startArea = 0.0;
     int specials = 0;
@@ -302,6 +321,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     catalogue.familyKinds(family, general, perSubLevel);
     const ThemeCreatures& creatures = themeCreatures(family.theme);
     bool ok = true;
+    std::vector<PlacedThreat> carried;
     for (int index = 0; index < family.count; ++index) {
         SubLevelSettings settings;
         settings.family = &family;
@@ -321,14 +341,29 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.goldSeconds = goldSecondsPerSubLevel(family);
         if (!settings.specials.empty())
             settings.specialCount = specialCountFor(settings.goldSeconds);
+        // Every plan of a family asks for the same growth of a sub-level.
+        for (const MultiLevelPlan& plan : multiLevelPlans()) {
+            if (family.base == std::string(plan.family)) {
+                settings.triggerArea = triggerGrowth(plan, family) * settings.startArea;
+                break;
+            }
+        }
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
+        settings.carriedThreats = carried;
 
         LevelWriter writer;
         LevelLayout layout(settings);
         ok = layout.build(writer) && ok;
         ok = writer.write(output, name) && ok;
         results[name] = {settings.startArea, layout.specialsPlaced()};
+        // The game carries what is left of a sub-level into the next one, drawn smaller about the
+        // origin by the step of the chain.
+        carried.clear();
+        for (const PlacedThreat& threat : layout.threats()) {
+            const double ratio = 1.0 / kChainScaleStep;
+            carried.push_back({threat.at * ratio, threat.area * ratio * ratio, threat.reachPerRootArea});
+        }
     }
     return ok;
 }
@@ -357,13 +392,8 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     const int silver = definition ? definition->getSilverTime(difficulty) : 80;
     const int bronze = definition ? definition->getBronzeTime(difficulty) : 100;
     const int limit = definition ? definition->getTimeLimit(difficulty) : 120;
-    // A chain grows its scale by half from one sub-level to the next, so a creature that has grown
-    // to 2.25 times its start area enters the next one at its start size. A single sub-level asks
-    // for as much growth as its gold time allows.
     const bool chain = family.count > 1;
-    double growth = kChainScaleStep * kChainScaleStep;
-    if (!chain)
-        growth = std::max(1.6, std::min(2.8, 1.0 + gold / 25.0));
+    const double growth = triggerGrowth(plan, family);
 
     int specials = 0;
     std::ostringstream levels;
@@ -373,7 +403,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         const auto found = results.find(name);
         const SubLevelResult result = found == results.end() ? SubLevelResult() : found->second;
         specials += result.specials;
-        const double trigger = plan.victoryType == 1 ? 100.0 * result.startArea : growth * result.startArea;
+        const double trigger = growth * result.startArea;
         levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chain ? chainScale(index) : 1.0)
                << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
                << "\" triggerspecial=\"-1\" />\n";
