@@ -847,10 +847,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
         const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
         const double guard = kWaryDistance + kind.reachPerRootArea * std::sqrt(area);
-        // No threat lies in wait beside a special.
+        // No threat lies in wait beside a special, nor, under a surface, beside the floor below it,
+        // where what the goal needs may sink.
         auto clearOfSpecials = [&](const Vector2& spot) {
-            return std::none_of(m_specialSpots.begin(), m_specialSpots.end(),
-                                [&](const Vector2& special) { return (spot - special).length() < guard; });
+            return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                return (spot - special).length() < guard ||
+                       (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < guard);
+            });
         };
         auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
         const Habitat habitat = habitatOf(kind);
