@@ -852,7 +852,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         auto clearOfSpecials = [&](const Vector2& spot) {
             return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
                 return (spot - special).length() < guard ||
-                       (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < guard);
+                       (m_sideScroll &&
+                        (spot - Vector2(special.x, seabedAt(special.x))).length() < 0.5 * kSpecialGuardDistance);
             });
         };
         auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
