@@ -1,6 +1,9 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tests/tools/ContentGame.h"
 
+#include "game/app/levels/LevelDefinition.h"
+#include "game/app/levels/LevelDefinitions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +12,10 @@
 #include <string>
 #include <vector>
 
-// The autopilot plays committed levels headless through the game window, sub-level after
-// sub-level, until the level is won, lost, or ten minutes of game time have passed. The sample
-// takes a few seconds, so CI plays all of it; ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead,
-// ZOLVANE_AUTOPILOT_ALL=1 every level of the list (a report, not a promise), and
+// The autopilot plays every level of the list headless through the game window, sub-level after
+// sub-level, until the level is won, lost, or ten minutes of game time have passed; a decent
+// player should earn at least the bronze medal, so the autopilot must too. The whole list takes
+// seconds, so CI plays all of it; ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead, and
 // ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
 namespace {
 
@@ -28,30 +31,43 @@ contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::str
     return autopilot.outcome();
 }
 
-TEST(LevelAutopilotTest, TheAutopilotWinsASampleOfLevels)
+// The bronze time of the level at the game's difficulty; a level listed only as deadly has its
+// times there.
+int bronzeSeconds(const std::string& name, int difficulty)
+{
+    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    const LevelDefinition* entry = definitions->findLevel(name, 1, false);
+    if (!entry)
+        entry = definitions->findLevel(name, 1, true);
+    return entry ? entry->getBronzeTime(difficulty) : 0;
+}
+
+TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    // The first five of the level list and the count goals beside the growth goals.
-    std::vector<std::string> sample = {"sink1part1", "ducky1", "lobster1", "jump1", "sink1part2", "treasure2", "garbage1"};
-    if (const char* all = std::getenv("ZOLVANE_AUTOPILOT_ALL"); all && std::string(all) == "1") {
-        sample.clear();
-        std::set<std::string> seen;
-        for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-            for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-                if (seen.insert(entry->name).second)
-                    sample.push_back(entry->name);
-            }
+    std::vector<std::string> levels;
+    std::set<std::string> seen;
+    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
+        for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
+            if (seen.insert(entry->name).second)
+                levels.push_back(entry->name);
         }
     }
+    ASSERT_EQ(levels.size(), 73u);
     if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
-        sample = {named};
-    for (const std::string& name : sample) {
+        levels = {named};
+    for (const std::string& name : levels) {
         SCOPED_TRACE(name);
         const contentgen::AutopilotOutcome outcome = play(game, name);
         EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time") << " after " << outcome.seconds << " s in "
                                  << outcome.subLevel << " at area " << outcome.area << " of " << outcome.goal << ", "
                                  << outcome.specialsEaten << " of " << outcome.specialsWanted << " special eaten";
+        const int bronze = bronzeSeconds(name, game.window().getDifficulty());
+        EXPECT_GT(bronze, 0) << "no medal times";
+        if (outcome.won && bronze > 0) {
+            EXPECT_LE(outcome.seconds, bronze) << "won after the bronze time";
+        }
     }
 }
 
