@@ -189,6 +189,12 @@ constexpr double kPassage = 180.0;
 // How close a wary player comes to a larger creature, beyond the creature's own reach.
 constexpr double kWaryDistance = 420.0;
 
+// How much of a meal's area the player gains, at the quickest and the slowest, and the gold time
+// in seconds over which a level of one sub-level spreads the quickest rate.
+constexpr double kQuickestGrowthRate = 0.25;
+constexpr double kSlowestGrowthRate = 0.1;
+constexpr double kGrowthSeconds = 6.0;
+
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
 {
@@ -373,6 +379,17 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
     return false;
 }
 
+double LevelLayout::growthRate() const
+{
+    // A level of one sub-level grows the slower the longer its gold time, so that the medals ask
+    // for a good run; a chain's food is sized for the player as it enters each sub-level and a
+    // count goal needs no growth, so both keep the quickest rate.
+    const bool chain = m_settings.family && m_settings.family->count > 1;
+    if (chain || !m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
+        return kQuickestGrowthRate;
+    return std::max(kSlowestGrowthRate, std::min(kQuickestGrowthRate, kGrowthSeconds / m_settings.goldSeconds));
+}
+
 bool LevelLayout::build(LevelWriter& writer)
 {
     seedRandomDraw(m_settings.seed);
@@ -396,7 +413,7 @@ bool LevelLayout::build(LevelWriter& writer)
     Level& level = writer.level();
     level.setEdges(m_left, m_top, m_right, m_bottom);
     level.setSideScroll(m_sideScroll);
-    level.setGrowthRate(0.25);
+    level.setGrowthRate(growthRate());
     level.setWaterLayers(3, 4, kCharacterLayer);
 
     buildTerrain(writer);

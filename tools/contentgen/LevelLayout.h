@@ -82,6 +82,7 @@ private:
     int randomIndex(int count);
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
+    double growthRate() const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water; a spot that `allowed` turns down is never taken.
