@@ -189,10 +189,12 @@ constexpr double kPassage = 180.0;
 // How close a wary player comes to a larger creature, beyond the creature's own reach.
 constexpr double kWaryDistance = 420.0;
 
-// How much of a meal's area the player gains, at the quickest and the slowest, and the gold time
-// in seconds over which a level of one sub-level spreads the quickest rate.
+// How much of a meal's area the player gains: at the quickest, at the slowest, in a chain of
+// sub-levels; and the gold time in seconds over which a level of one sub-level spreads the
+// quickest rate.
 constexpr double kQuickestGrowthRate = 0.25;
 constexpr double kSlowestGrowthRate = 0.1;
+constexpr double kChainGrowthRate = 0.2;
 constexpr double kGrowthSeconds = 6.0;
 
 // The side of the square that an entity of this area roughly fills.
@@ -382,11 +384,13 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
 double LevelLayout::growthRate() const
 {
     // A level of one sub-level grows the slower the longer its gold time, so that the medals ask
-    // for a good run; a chain's food is sized for the player as it enters each sub-level and a
-    // count goal needs no growth, so both keep the quickest rate.
+    // for a good run; a chain's food is sized for the player as it enters each sub-level, so it
+    // keeps a quicker rate, and a count goal needs no growth at all.
     const bool chain = m_settings.family && m_settings.family->count > 1;
-    if (chain || !m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
+    if (!m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
         return kQuickestGrowthRate;
+    if (chain)
+        return kChainGrowthRate;
     return std::max(kSlowestGrowthRate, std::min(kQuickestGrowthRate, kGrowthSeconds / m_settings.goldSeconds));
 }
 
