@@ -1,5 +1,6 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/LevelListNames.h"
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,14 +46,7 @@ TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    std::vector<std::string> levels;
-    std::set<std::string> seen;
-    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-        for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-            if (seen.insert(entry->name).second)
-                levels.push_back(entry->name);
-        }
-    }
+    std::vector<std::string> levels = contenttest::levelListNames();
     ASSERT_EQ(levels.size(), 73u);
     if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
         levels = {named};

@@ -20,6 +20,7 @@
 #include "pzui/Paths.h"
 #include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/tools/LevelListNames.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -92,19 +93,6 @@ protected:
         SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 
-    static std::vector<std::string> levelListNames()
-    {
-        std::vector<std::string> names;
-        std::set<std::string> seen;
-        for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-            for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-                if (seen.insert(entry->name).second)
-                    names.push_back(entry->name);
-            }
-        }
-        return names;
-    }
-
     std::unique_ptr<Level> loadSubLevel(const std::string& name)
     {
         auto level = std::make_unique<Level>();
@@ -132,7 +120,7 @@ private:
 TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhatItsGoalNeeds)
 {
     ASSERT_TRUE(m_window.isOpen());
-    const std::vector<std::string> names = levelListNames();
+    const std::vector<std::string> names = contenttest::levelListNames();
     ASSERT_EQ(names.size(), 73u);
 
     for (const std::string& name : names) {
@@ -301,7 +289,7 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
 TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
 {
     ASSERT_TRUE(m_window.isOpen());
-    for (const std::string& name : levelListNames()) {
+    for (const std::string& name : contenttest::levelListNames()) {
         SCOPED_TRACE(name);
         const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
         MultiLevelDef definition(nullptr);
@@ -389,7 +377,7 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
     constexpr double kDecentSpeed = 400.0;
     constexpr double kSwimmingShareOfGold = 0.5;
     int countGoals = 0;
-    for (const std::string& name : levelListNames()) {
+    for (const std::string& name : contenttest::levelListNames()) {
         const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
         MultiLevelDef definition(nullptr);
         definition.readXML(path);

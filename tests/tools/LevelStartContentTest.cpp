@@ -1,6 +1,7 @@
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/play/ComicManager.h"
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/LevelListNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@
 // with one player and with two, and played for a moment: nothing it looks up by name (a cell, a
 // sound, a string, a definition, a path, an area, a script) is missing from the committed content.
 namespace {
-
-std::vector<std::string> levelListNames()
-{
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-        for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-            if (seen.insert(entry->name).second)
-                names.push_back(entry->name);
-        }
-    }
-    return names;
-}
 
 // Lines of the machine the test runs on rather than of the content: no game controller, a
 // display mode the dummy driver does not list, no developer console, a fresh user folder.
@@ -69,7 +57,7 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
     }
     std::set<std::string> unboundCalls;
     int comicsSeen = 0;
-    const std::vector<std::string> names = levelListNames();
+    const std::vector<std::string> names = contenttest::levelListNames();
     ASSERT_EQ(names.size(), 73u);
     for (const std::string& name : names) {
         for (int players = 1; players <= 2; ++players) {
