@@ -104,6 +104,16 @@ protected:
         return level;
     }
 
+    // The sub-level as above, with every log line of its load reported as a failure.
+    std::unique_ptr<Level> loadSubLevelCleanly(const std::string& name)
+    {
+        m_log.clear();
+        std::unique_ptr<Level> level = loadSubLevel(name);
+        for (const std::string& line : m_log)
+            ADD_FAILURE() << line;
+        return level;
+    }
+
     testsupport::HeadlessWindow m_window;
     std::vector<std::string> m_log;
 
@@ -138,11 +148,8 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
             const SubLevelEntry& entry = entries[index];
             SCOPED_TRACE(entry.name);
             EXPECT_GT(definition.getSubLevel(static_cast<int>(index))->getTriggerArea(), 0.0);
-            m_log.clear();
-            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            std::unique_ptr<Level> level = loadSubLevelCleanly(entry.name);
             ASSERT_NE(level, nullptr);
-            for (const std::string& line : m_log)
-                ADD_FAILURE() << line;
 
             bool nextKind = false;
             const auto single = ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind);
@@ -225,11 +232,8 @@ TEST_F(LevelContentTest, TheClimateLevelShowsEachClimatesWaterInTurn)
     for (int climate = 0; climate < 3; ++climate) {
         const SubLevelEntry& entry = entries[static_cast<std::size_t>(climate)];
         SCOPED_TRACE(entry.name);
-        m_log.clear();
-        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        std::unique_ptr<Level> level = loadSubLevelCleanly(entry.name);
         ASSERT_NE(level, nullptr);
-        for (const std::string& line : m_log)
-            ADD_FAILURE() << line;
         bool nextKind = false;
         EXPECT_NE(ElementGooStart::findStartFor(level->getGooStarts(), 1, 0, nextKind), nullptr);
 
