@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -195,12 +196,14 @@ int main(int argc, char** argv)
     }
 
     // A user folder of its own keeps a real player's settings and progress out of reach.
-    char userFolder[] = "/tmp/playreview-XXXXXX";
-    if (!mkdtemp(userFolder)) {
+    std::string folderTemplate = (std::filesystem::temp_directory_path() / "playreview-XXXXXX").string();
+    std::vector<char> userFolder(folderTemplate.begin(), folderTemplate.end());
+    userFolder.push_back('\0');
+    if (!mkdtemp(userFolder.data())) {
         std::fprintf(stderr, "playreview: no temporary folder\n");
         return 1;
     }
-    setenv("XDG_DATA_HOME", userFolder, 1);
+    setenv("XDG_DATA_HOME", userFolder.data(), 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
         return 1;
     KMiscTools::initMiscTools();
