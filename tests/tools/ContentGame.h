@@ -34,35 +34,6 @@
 
 namespace contenttest {
 
-// Collects what reaches the SDL log while it lives, and passes it on.
-class LogLines {
-public:
-    LogLines()
-    {
-        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
-        SDL_LogSetOutputFunction(&LogLines::record, this);
-    }
-    ~LogLines() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-
-private:
-    static void record(void* self, int category, SDL_LogPriority priority, const char* message)
-    {
-        auto* capture = static_cast<LogLines*>(self);
-        capture->m_lines.push_back(message);
-        if (capture->m_previous)
-            capture->m_previous(capture->m_previousData, category, priority, message);
-    }
-
-    std::vector<std::string> m_lines;
-    SDL_LogOutputFunction m_previous = nullptr;
-    void* m_previousData = nullptr;
-};
-
 // The game as it runs with the committed content beside the program: the headless screen, the
 // GUI manager holding a game window, and every reader pointed at the content through the game's
 // own folders. A profile of its own in a temporary user folder keeps the results away from any

@@ -13,6 +13,7 @@
 #include "pzui/XmlElement.h"
 
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -68,8 +69,6 @@ class EntityIntersectionsContentTest : public ::testing::Test {
 protected:
     EntityIntersectionsContentTest()
     {
-        SDL_LogGetOutputFunction(&m_previousLog, &m_previousLogData);
-        SDL_LogSetOutputFunction(&EntityIntersectionsContentTest::captureLog, &m_log);
         ImageMaps::setFolder(kAssets + "built/graphics/");
         AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
         SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
@@ -85,20 +84,10 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         Paths::deleteInstance();
-        SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 
     testsupport::HeadlessWindow m_window;
-    std::vector<std::string> m_log;
-
-private:
-    static void captureLog(void* data, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<std::vector<std::string>*>(data)->push_back(message);
-    }
-
-    SDL_LogOutputFunction m_previousLog = nullptr;
-    void* m_previousLogData = nullptr;
+    testsupport::LogCapture m_log;
 };
 
 TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntryAndEveryEntryReadsWhole)
@@ -118,7 +107,7 @@ TEST_F(EntityIntersectionsContentTest, EachPlayerCreaturesMeasuredSizeIsItsEntry
 
     m_log.clear();
     catalogue->loadEntityIntersectionsFrom(kGeometryFile);
-    for (const std::string& line : m_log)
+    for (const std::string& line : m_log.lines())
         ADD_FAILURE() << line;
 
     for (std::size_t i = 0; i < measured.size(); ++i) {

@@ -20,6 +20,7 @@
 #include "pzui/Paths.h"
 #include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tools/LevelListNames.h"
 
 #include <SDL.h>
@@ -68,8 +69,6 @@ class LevelContentTest : public ::testing::Test {
 protected:
     LevelContentTest()
     {
-        SDL_LogGetOutputFunction(&m_previousLog, &m_previousLogData);
-        SDL_LogSetOutputFunction(&LevelContentTest::captureLog, &m_log);
         ImageMaps::setFolder(kAssets + "built/graphics/");
         AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
         SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
@@ -90,7 +89,6 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         Paths::deleteInstance();
-        SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 
     std::unique_ptr<Level> loadSubLevel(const std::string& name)
@@ -109,22 +107,13 @@ protected:
     {
         m_log.clear();
         std::unique_ptr<Level> level = loadSubLevel(name);
-        for (const std::string& line : m_log)
+        for (const std::string& line : m_log.lines())
             ADD_FAILURE() << line;
         return level;
     }
 
     testsupport::HeadlessWindow m_window;
-    std::vector<std::string> m_log;
-
-private:
-    static void captureLog(void* data, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<std::vector<std::string>*>(data)->push_back(message);
-    }
-
-    SDL_LogOutputFunction m_previousLog = nullptr;
-    void* m_previousLogData = nullptr;
+    testsupport::LogCapture m_log;
 };
 
 TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhatItsGoalNeeds)

@@ -1,5 +1,6 @@
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/play/ComicManager.h"
+#include "tests/support/LogCapture.h"
 #include "tests/tools/ContentGame.h"
 #include "tests/tools/LevelListNames.h"
 
@@ -48,7 +49,7 @@ bool isCallOfUnboundGameFunction(const std::string& line)
 
 TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
 {
-    contenttest::LogLines startup;
+    testsupport::LogCapture startup(testsupport::LogCapture::kPassOn);
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
     for (const std::string& line : startup.lines()) {
@@ -62,7 +63,7 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
     for (const std::string& name : names) {
         for (int players = 1; players <= 2; ++players) {
             SCOPED_TRACE(name + " with " + std::to_string(players) + " player(s)");
-            contenttest::LogLines log;
+            testsupport::LogCapture log(testsupport::LogCapture::kPassOn);
             ASSERT_TRUE(game.window().startLevel(name, players, false));
             ASSERT_NE(game.window().getLevel(), nullptr);
             // The comics before the level and after its victory, queued as the level select and

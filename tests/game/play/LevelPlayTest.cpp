@@ -18,6 +18,7 @@
 #include "game/screens/VictoryWindow.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Transition.h"
+#include "tests/game/play/PlayerDolphin.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -92,19 +93,7 @@ protected:
     {
         ElementEntityDefs* defs = ElementEntityDefs::getInstance();
         auto dolphin = makeCreature("dolphin", 40.0);
-        dolphin->setNameAndType("dolphin", "dolphin");
-        dolphin->setPlayer(true);
-        dolphin->setGrowsByEating(true);
-        dolphin->setControlParam(140.0);
-        dolphin->setStomach(Vector2(0.0, 0.0));
-        dolphin->setMouthEntry(0.5, 0.0);
-        dolphin->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(0.45, 0.0), 0.2)));
-        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 0);
-        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 1);
-        auto steering = std::make_shared<ControllerGreyGoo>();
-        steering->addAffectAll(SizeCondition::kAll);
-        steering->addDontAffect("dolphin");
-        dolphin->addController(steering);
+        playtest::makePlayerDolphin(*dolphin);
         defs->registerDefinition(dolphin);
 
         auto fish = makeCreature("fish", 12.0);

@@ -1,9 +1,9 @@
 #include "game/controllers/ContVarMoveDirection.h"
-#include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
 #include "game/world/ElementGooStart.h"
+#include "tests/game/play/PlayerDolphin.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -42,19 +42,7 @@ protected:
     {
         ElementEntityDefs* defs = ElementEntityDefs::getInstance();
         auto dolphin = makeCreature("dolphin", 40.0);
-        dolphin->setNameAndType("dolphin", "dolphin");
-        dolphin->setPlayer(true);
-        dolphin->setGrowsByEating(true);
-        dolphin->setControlParam(140.0);
-        dolphin->setStomach(Vector2(0.0, 0.0));
-        dolphin->setMouthEntry(0.5, 0.0);
-        dolphin->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(0.45, 0.0), 0.2)));
-        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 0);
-        dolphin->addInteractionRule("fish", SizeCondition::kSmaller, InteractionRule::kEat, false, 1);
-        auto steering = std::make_shared<ControllerGreyGoo>();
-        steering->addAffectAll(SizeCondition::kAll);
-        steering->addDontAffect("dolphin");
-        dolphin->addController(steering);
+        playtest::makePlayerDolphin(*dolphin);
         defs->registerDefinition(dolphin);
 
         auto fish = makeCreature("fish", 12.0);

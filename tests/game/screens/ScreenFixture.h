@@ -24,6 +24,7 @@
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "pzui/Window.h"
 #include "tests/pzui/GuiFixture.h"
@@ -109,8 +110,6 @@ class ScreenFixture : public guitest::GuiFixture {
 protected:
     ScreenFixture()
     {
-        SDL_LogGetOutputFunction(&m_previousLog, &m_previousLogData);
-        SDL_LogSetOutputFunction(&ScreenFixture::captureLog, &m_log);
         Options::Services services;
         services.desktopWidth = 1920;
         services.desktopHeight = 1080;
@@ -129,7 +128,6 @@ protected:
         Profiles::deleteInstance();
         Options::deleteInstance();
         Options::setServices(Options::Services());
-        SDL_LogSetOutputFunction(m_previousLog, m_previousLogData);
     }
 
     // The settings of a screen of that size (windowed) and of that many earlier runs, then the
@@ -185,19 +183,12 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    bool logged(const std::string& text) const
-    {
-        for (const std::string& line : m_log) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& text) const { return m_log.count(text) > 0; }
 
     // Removes and deletes the screens now, for tests whose pictures must go before their window.
     void removeScreens() { deleteScreens(); }
 
-    std::vector<std::string> m_log;
+    testsupport::LogCapture m_log;
 
 private:
     void deleteScreens()
@@ -212,14 +203,7 @@ private:
         m_screens.clear();
     }
 
-    static void captureLog(void* data, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<std::vector<std::string>*>(data)->push_back(message);
-    }
-
     std::vector<std::unique_ptr<PZUI::Window>> m_screens;
-    SDL_LogOutputFunction m_previousLog = nullptr;
-    void* m_previousLogData = nullptr;
 };
 
 } // namespace screentest

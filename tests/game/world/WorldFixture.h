@@ -24,6 +24,7 @@
 #include "pzui/Paths.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
 
@@ -36,38 +37,7 @@
 
 namespace worldtest {
 
-// Collects what reaches the SDL log while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
-        SDL_LogSetOutputFunction(&LogCapture::record, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return m_lines; }
-    void clear() { m_lines.clear(); }
-    int count(const std::string& text) const
-    {
-        int found = 0;
-        for (const std::string& line : m_lines)
-            found += line.find(text) != std::string::npos ? 1 : 0;
-        return found;
-    }
-
-private:
-    static void record(void* self, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->m_lines.push_back(message);
-    }
-
-    std::vector<std::string> m_lines;
-    SDL_LogOutputFunction m_previous = nullptr;
-    void* m_previousData = nullptr;
-};
+using LogCapture = testsupport::LogCapture;
 
 // A square of side 1 centred on the owner, in its shape units.
 inline std::shared_ptr<ShapeDefConPoly> unitSquare()
