@@ -33,6 +33,7 @@ struct LoopbackHttpServer::State {
     bool stopping = false;
     std::map<std::string, Route> routes;
     std::map<std::string, Seen> seen;
+    std::function<Reply(const std::string&, const std::string&)> fallback;
 
     void waitForStop()
     {
@@ -44,12 +45,14 @@ struct LoopbackHttpServer::State {
     {
         Route route;
         bool found = false;
+        std::function<Reply(const std::string&, const std::string&)> others;
         {
             std::lock_guard<std::mutex> lock(mutex);
             Seen& s = seen[request.path];
             ++s.hits;
             s.method = request.method;
             s.body = request.body;
+            s.bodies.push_back(request.body);
             s.clientPort = request.remote_port;
             s.headers.clear();
             for (const auto& header : request.headers)
@@ -59,9 +62,16 @@ struct LoopbackHttpServer::State {
                 route = it->second;
                 found = true;
             }
+            others = fallback;
         }
         if (!found) {
-            response.status = 404;
+            if (!others) {
+                response.status = 404;
+                return;
+            }
+            const Reply reply = others(request.path, request.body);
+            response.status = reply.status;
+            response.set_content(reply.body, "text/plain");
             return;
         }
         switch (route.kind) {
@@ -168,6 +178,18 @@ void LoopbackHttpServer::stall(const std::string& path, bool sendHeaders, const 
     route.kind = Route::kStall;
     route.sendHeaders = sendHeaders;
     route.body = firstPart;
+}
+
+void LoopbackHttpServer::forget(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->routes.erase(path);
+}
+
+void LoopbackHttpServer::setFallback(std::function<Reply(const std::string& path, const std::string& body)> fallback)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->fallback = std::move(fallback);
 }
 
 LoopbackHttpServer::Seen LoopbackHttpServer::seen(const std::string& path) const

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 // A small HTTP server on 127.0.0.1 at a free port, run on its own threads for the length of a test.
-// Paths answer as configured; anything else answers 404.
+// Paths answer as configured; anything else goes to the fallback, or answers 404 without one.
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
@@ -29,11 +31,22 @@ public:
     // Sends the status line, the headers and firstPart of a chunked body, then nothing more until the
     // server stops. With sendHeaders false not even the status line is sent.
     void stall(const std::string& path, bool sendHeaders, const std::string& firstPart = std::string());
+    // Takes back what serve, serveChunked, redirect or stall set for the path.
+    void forget(const std::string& path);
+
+    struct Reply {
+        int status = 404;
+        std::string body;
+    };
+    // Answers every request to a path without a route of its own; called on the server's threads.
+    void setFallback(std::function<Reply(const std::string& path, const std::string& body)> fallback);
 
     struct Seen {
         int hits = 0;
         std::string method;
         std::string body;
+        // Every body sent to the path, in order.
+        std::vector<std::string> bodies;
         std::map<std::string, std::string> headers;
         // The client's end of the connection: the same port twice means a kept connection.
         int clientPort = 0;

@@ -1,11 +1,9 @@
 #include "tests/support/ScoreServerDouble.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include "tests/support/LoopbackHttpServer.h"
 
-#include <httplib.h>
+#include <algorithm>
+#include <mutex>
 
 namespace testsupport {
 
@@ -49,30 +47,17 @@ struct Row {
     int score = 0;
 };
 
-struct Fixed {
-    bool stall = false;
-    int status = 200;
-    std::string body;
-};
-
 } // namespace
 
 struct ScoreServerDouble::State {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     std::string basePath;
     mutable std::mutex mutex;
-    std::condition_variable released;
-    bool stopping = false;
 
     std::map<int, std::string> profiles;
     int nextId = 1;
     std::map<std::string, std::vector<Row>> tables;
     std::map<int, std::string> profileScores;
     std::string limitsAnswer = "<highscorelimits></highscorelimits>";
-    std::map<std::string, Fixed> fixed;
-    std::map<std::string, std::vector<std::string>> bodies;
 
     static std::string tableKey(const std::string& level, const std::string& type, const std::string& difficulty)
     {
@@ -180,76 +165,31 @@ struct ScoreServerDouble::State {
         return std::string();
     }
 
-    void handle(const httplib::Request& request, httplib::Response& response)
+    LoopbackHttpServer::Reply reply(const std::string& path, const std::string& body)
     {
-        if (request.path.rfind(basePath, 0) != 0) {
-            response.status = 404;
-            return;
-        }
-        const std::string page = request.path.substr(basePath.size());
-        Fixed override;
-        bool overridden = false;
-        std::string text;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            bodies[page].push_back(request.body);
-            const auto it = fixed.find(page);
-            if (it != fixed.end()) {
-                override = it->second;
-                overridden = true;
-            } else {
-                text = answer(page, request.body);
-            }
-        }
-        if (overridden && override.stall) {
-            response.status = 200;
-            response.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink&) {
-                std::unique_lock<std::mutex> lock(mutex);
-                released.wait(lock, [this] { return stopping; });
-                return false;
-            });
-            return;
-        }
-        if (overridden) {
-            response.status = override.status;
-            response.set_content(override.body, "text/plain");
-            return;
-        }
-        response.status = 200;
-        response.set_content(text, "text/plain");
+        if (path.rfind(basePath, 0) != 0)
+            return LoopbackHttpServer::Reply();
+        std::lock_guard<std::mutex> lock(mutex);
+        return LoopbackHttpServer::Reply{200, answer(path.substr(basePath.size()), body)};
     }
+
+    // Last, so that it stops answering before the tables it answers from go.
+    LoopbackHttpServer server;
 };
 
 ScoreServerDouble::ScoreServerDouble(const std::string& basePath) : m_state(new State())
 {
     State* state = m_state.get();
     state->basePath = basePath;
-    auto handler = [state](const httplib::Request& request, httplib::Response& response) {
-        state->handle(request, response);
-    };
-    state->server.Post(".*", handler);
-    state->server.Get(".*", handler);
-    state->port = state->server.bind_to_any_port("127.0.0.1");
-    state->thread = std::thread([state] { state->server.listen_after_bind(); });
-    while (!state->server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state->server.setFallback(
+        [state](const std::string& path, const std::string& body) { return state->reply(path, body); });
 }
 
-ScoreServerDouble::~ScoreServerDouble()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->stopping = true;
-    }
-    m_state->released.notify_all();
-    m_state->server.stop();
-    if (m_state->thread.joinable())
-        m_state->thread.join();
-}
+ScoreServerDouble::~ScoreServerDouble() = default;
 
 std::string ScoreServerDouble::baseAddress() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_state->port) + m_state->basePath;
+    return m_state->server.url(m_state->basePath);
 }
 
 int ScoreServerDouble::addProfile(const std::string& name)
@@ -288,34 +228,27 @@ void ScoreServerDouble::setLimitsAnswer(const std::string& answer)
 
 void ScoreServerDouble::setFixedAnswer(const std::string& page, int status, const std::string& body)
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->fixed[page] = Fixed{false, status, body};
+    m_state->server.serve(m_state->basePath + page, status, body);
 }
 
 void ScoreServerDouble::stall(const std::string& page)
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->fixed[page] = Fixed{true, 200, std::string()};
+    m_state->server.stall(m_state->basePath + page, true);
 }
 
 void ScoreServerDouble::restore(const std::string& page)
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->fixed.erase(page);
+    m_state->server.forget(m_state->basePath + page);
 }
 
 int ScoreServerDouble::hits(const std::string& page) const
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    const auto it = m_state->bodies.find(page);
-    return it == m_state->bodies.end() ? 0 : static_cast<int>(it->second.size());
+    return m_state->server.seen(m_state->basePath + page).hits;
 }
 
 std::vector<std::string> ScoreServerDouble::bodies(const std::string& page) const
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    const auto it = m_state->bodies.find(page);
-    return it == m_state->bodies.end() ? std::vector<std::string>() : it->second;
+    return m_state->server.seen(m_state->basePath + page).bodies;
 }
 
 std::string ScoreServerDouble::lastBody(const std::string& page) const
