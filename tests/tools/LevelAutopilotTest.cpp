@@ -3,7 +3,6 @@
 #include "tests/tools/LevelListNames.h"
 
 #include "game/app/levels/LevelDefinition.h"
-#include "game/app/levels/LevelDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +30,6 @@ contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::str
     return autopilot.outcome();
 }
 
-// The bronze time of the level at the game's difficulty; a level listed only as deadly has its
-// times there.
-int bronzeSeconds(const std::string& name, int difficulty)
-{
-    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
-    const LevelDefinition* entry = definitions->findLevel(name, 1, false);
-    if (!entry)
-        entry = definitions->findLevel(name, 1, true);
-    return entry ? entry->getBronzeTime(difficulty) : 0;
-}
-
 TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
 {
     contenttest::ContentGame game;
@@ -56,7 +44,8 @@ TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
         EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time") << " after " << outcome.seconds << " s in "
                                  << outcome.subLevel << " at area " << outcome.area << " of " << outcome.goal << ", "
                                  << outcome.specialsEaten << " of " << outcome.specialsWanted << " special eaten";
-        const int bronze = bronzeSeconds(name, game.window().getDifficulty());
+        const LevelDefinition* entry = contentgen::findListedLevel(name);
+        const int bronze = entry ? entry->getBronzeTime(game.window().getDifficulty()) : 0;
         EXPECT_GT(bronze, 0) << "no medal times";
         if (outcome.won && bronze > 0) {
             EXPECT_LE(outcome.seconds, bronze) << "won after the bronze time";

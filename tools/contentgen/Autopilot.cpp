@@ -1,5 +1,6 @@
 #include "tools/contentgen/Autopilot.h"
 
+#include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/entities/ElementEntity.h"
@@ -194,12 +195,7 @@ const AutopilotOutcome& Autopilot::finish()
 std::string Autopilot::report() const
 {
     std::string medals;
-    // A level listed only as deadly has its times there.
-    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
-    const LevelDefinition* entry = definitions->findLevel(m_name, 1, false);
-    if (!entry)
-        entry = definitions->findLevel(m_name, 1, true);
-    if (entry) {
+    if (const LevelDefinition* entry = findListedLevel(m_name)) {
         const int difficulty = m_window.getDifficulty();
         char times[96];
         std::snprintf(times, sizeof(times), " (gold %d, silver %d, bronze %d)", entry->getGoldTime(difficulty),
@@ -212,6 +208,14 @@ std::string Autopilot::report() const
                   medals.c_str(), m_outcome.subLevel.c_str(), m_outcome.area, m_outcome.goal, m_outcome.specialsEaten,
                   m_outcome.specialsWanted);
     return line;
+}
+
+const LevelDefinition* findListedLevel(const std::string& name)
+{
+    const LevelDefinitions* definitions = LevelDefinitions::getInstance();
+    if (const LevelDefinition* entry = definitions->findLevel(name, 1, false))
+        return entry;
+    return definitions->findLevel(name, 1, true);
 }
 
 } // namespace contentgen

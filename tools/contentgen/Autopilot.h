@@ -11,8 +11,13 @@
 class ElementEntity;
 class GameWindow;
 class Level;
+class LevelDefinition;
 
 namespace contentgen {
+
+// The level's entry in the one-player lists, where its medal times are; a level listed only as
+// deadly has them there. Null for a name no list holds.
+const LevelDefinition* findListedLevel(const std::string& name);
 
 // What became of one level the autopilot played.
 struct AutopilotOutcome {

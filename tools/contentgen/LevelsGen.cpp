@@ -304,7 +304,7 @@ double triggerGrowth(const MultiLevelPlan& plan, const SubLevelFamily& family)
     if (family.count > 1)
         return kChainScaleStep * kChainScaleStep;
     const LevelDefinition* definition = definitionFor(plan.name);
-    const int gold = definition ? definition->getGoldTime(2) : 60;
+    const int gold = definition ? definition->getGoldTime(kMedalDifficulty) : 60;
     return std::max(1.6, std::min(2.8, 1.0 + gold / 25.0));
 }
 
