@@ -6,6 +6,8 @@
 // player would. The clock moves one fixed step per update, so the pictures do not depend on the
 // machine's speed.
 
+#include "tools/contentgen/ScreenGrab.h"
+
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/player/EatenTable.h"
@@ -29,7 +31,6 @@
 #include "KWindow.h"
 
 #include <SDL.h>
-#include <stb/stb_image_write.h>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -41,6 +42,10 @@
 #include <vector>
 
 namespace {
+
+using contentgen::ScreenPicture;
+using contentgen::grabScreen;
+using contentgen::writePng;
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
@@ -75,21 +80,9 @@ bool settled(const PZUI::Window* window) { return window && window->isVisible() 
 // Draws one frame as the main loop does and writes what the renderer holds.
 bool save(const std::string& name)
 {
-    Manager::getInstance()->draw();
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
-    int width = 0;
-    int height = 0;
-    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
-        return false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), width * 4) != 0)
-        return false;
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255;
+    ScreenPicture screen;
     const std::string path = g_out + name + ".png";
-    Manager::getInstance()->getEngineWindow()->flipBackBuffer(false);
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))
+    if (!grabScreen(screen) || !writePng(screen, path))
         return false;
     std::printf("%s\n", path.c_str());
     return true;

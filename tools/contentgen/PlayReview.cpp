@@ -1,4 +1,5 @@
 #include "tools/contentgen/Autopilot.h"
+#include "tools/contentgen/ScreenGrab.h"
 
 #include "game/app/startup/GameStartup.h"
 #include "game/catalogue/CatalogueNotation.h"
@@ -10,10 +11,8 @@
 
 #include "KMiscTools.h"
 #include "KWindow.h"
-#include "KWindowSDL.h"
 
 #include <SDL.h>
-#include <stb/stb_image_write.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -35,18 +34,18 @@
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 namespace {
 
-// One screen at half size, for the sheet that puts the moments of a level side by side.
-struct Thumbnail {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-};
+using contentgen::ScreenPicture;
+using contentgen::grabScreen;
+using contentgen::writePng;
 
-Thumbnail halve(const std::vector<unsigned char>& rgb, int width, int height)
+// One screen at half size, for the sheet that puts the moments of a level side by side.
+ScreenPicture halve(const ScreenPicture& screen)
 {
-    Thumbnail small;
+    const std::vector<unsigned char>& rgb = screen.rgb;
+    const int width = screen.width;
+    ScreenPicture small;
     small.width = width / 2;
-    small.height = height / 2;
+    small.height = screen.height / 2;
     small.rgb.resize(static_cast<size_t>(small.width) * static_cast<size_t>(small.height) * 3);
     for (int y = 0; y < small.height; ++y) {
         for (int x = 0; x < small.width; ++x) {
@@ -62,43 +61,39 @@ Thumbnail halve(const std::vector<unsigned char>& rgb, int width, int height)
     return small;
 }
 
-bool writeSheet(const std::vector<Thumbnail>& thumbnails, const std::string& path)
+bool writeSheet(const std::vector<ScreenPicture>& thumbnails, const std::string& path)
 {
     if (thumbnails.empty())
         return false;
     const int height = thumbnails.front().height;
     int width = 0;
-    for (const Thumbnail& thumbnail : thumbnails) {
+    for (const ScreenPicture& thumbnail : thumbnails) {
         if (thumbnail.height != height)
             return false;
         width += thumbnail.width;
     }
-    std::vector<unsigned char> sheet(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    ScreenPicture sheet;
+    sheet.width = width;
+    sheet.height = height;
+    sheet.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     int left = 0;
-    for (const Thumbnail& thumbnail : thumbnails) {
+    for (const ScreenPicture& thumbnail : thumbnails) {
         for (int y = 0; y < height; ++y)
             std::copy_n(&thumbnail.rgb[static_cast<size_t>(y) * thumbnail.width * 3], thumbnail.width * 3,
-                        &sheet[(static_cast<size_t>(y) * width + left) * 3]);
+                        &sheet.rgb[(static_cast<size_t>(y) * width + left) * 3]);
         left += thumbnail.width;
     }
-    return stbi_write_png(path.c_str(), width, height, 3, sheet.data(), width * 3) != 0;
+    return writePng(sheet, path);
 }
 
 // Draws the whole screen once and writes it; false when it cannot be read or written.
-bool saveScreen(KWindow& window, const std::string& path, std::vector<Thumbnail>& thumbnails)
+bool saveScreen(const std::string& path, std::vector<ScreenPicture>& thumbnails)
 {
-    SDL_Renderer* renderer = static_cast<KWindowSDL&>(window).getRenderer();
-    int width = 0;
-    int height = 0;
-    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0)
+    ScreenPicture screen;
+    if (!grabScreen(screen))
         return false;
-    Manager::getInstance()->draw();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), width * 3) != 0)
-        return false;
-    window.flipBackBuffer(false);
-    thumbnails.push_back(halve(pixels, width, height));
-    return stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
+    thumbnails.push_back(halve(screen));
+    return writePng(screen, path);
 }
 
 // The game window alone in front, as when a level starts from the level select.
@@ -142,7 +137,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     }
     bool ok = true;
     bool playing = true;
-    std::vector<Thumbnail> thumbnails;
+    std::vector<ScreenPicture> thumbnails;
     for (double moment : moments) {
         const int frame = static_cast<int>(moment / Timer::getFrameStep() + 0.5);
         while (playing && autopilot.frame() < frame) {
@@ -155,7 +150,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
         const std::string path = out + name + "-" + seconds + ".png";
-        if (saveScreen(window, path, thumbnails)) {
+        if (saveScreen(path, thumbnails)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "playreview: '%s' could not be written\n", path.c_str());
