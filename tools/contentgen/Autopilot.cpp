@@ -40,7 +40,7 @@ bool Autopilot::Memory::avoids(const ElementEntity& entity, double now) const
     return (found != givenUpUntil.end() && now < found->second) || hurtingKinds.count(entity.getName()) != 0;
 }
 
-bool Autopilot::start(const std::string& name)
+bool Autopilot::start(const std::string& name, int playerCount)
 {
     m_name = name;
     m_outcome = AutopilotOutcome();
@@ -53,7 +53,7 @@ bool Autopilot::start(const std::string& name)
     m_lastArea = 0.0;
     m_chasedIn = nullptr;
     m_food = nullptr;
-    if (!m_window.startLevel(name, 1, false))
+    if (!m_window.startLevel(name, playerCount, false))
         return false;
     const MultiLevelDef* multiLevel = m_window.getMultiLevel();
     m_outcome.specialsWanted = multiLevel->getVictoryType() == 1 ? multiLevel->getNumSpecialEntities() : 0;

@@ -41,8 +41,9 @@ public:
 
     explicit Autopilot(GameWindow& window) : m_window(window) {}
 
-    // Starts the level with one player; false when it does not start.
-    bool start(const std::string& name);
+    // Starts the level with one player or two (the autopilot steers the first); false when it
+    // does not start.
+    bool start(const std::string& name, int playerCount = 1);
     // Plays update after update until the level is won, lost, or the game time has passed.
     const AutopilotOutcome& play(double gameSeconds = kGameSeconds);
 

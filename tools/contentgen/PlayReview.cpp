@@ -1,27 +1,19 @@
 #include "tools/contentgen/Autopilot.h"
+#include "tools/contentgen/LiveGame.h"
 #include "tools/contentgen/ScreenGrab.h"
 
 #include "game/app/startup/GameStartup.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/play/GameWindow.h"
-#include "game/screens/TipWindow.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
-#include "pzui/Window.h"
 
-#include "KMiscTools.h"
 #include "KWindow.h"
-
-#include <SDL.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]]
@@ -96,38 +88,10 @@ bool saveScreen(const std::string& path, std::vector<ScreenPicture>& thumbnails)
     return writePng(screen, path);
 }
 
-// The game window alone in front, as when a level starts from the level select.
-GameWindow* showGameWindow()
-{
-    Manager* manager = Manager::getInstance();
-    auto* game = dynamic_cast<GameWindow*>(manager->getGameWindow());
-    if (!game)
-        return nullptr;
-    for (PZUI::Window* screen : manager->getRoot()->getChildren()) {
-        screen->setFocusLock(false);
-        screen->setVisible(false);
-    }
-    game->setVisible(true);
-    game->setFocusLock(true);
-    game->setSuspended(false);
-    return game;
-}
-
-// A player reads a tip and presses Continue; the autopilot only lets the game go on.
-void closeTip(GameWindow& game)
-{
-    if (!game.isTipActive())
-        return;
-    for (PZUI::Window* child : game.getChildren()) {
-        if (auto* tip = dynamic_cast<TipWindow*>(child))
-            tip->close();
-    }
-}
-
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
 bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments)
 {
-    GameWindow* game = showGameWindow();
+    GameWindow* game = contentgen::showGameWindow();
     if (!game)
         return false;
     contentgen::Autopilot autopilot(*game);
@@ -142,7 +106,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
         const int frame = static_cast<int>(moment / Timer::getFrameStep() + 0.5);
         while (playing && autopilot.frame() < frame) {
             window.processEvents();
-            closeTip(*game);
+            contentgen::closeTip(*game);
             autopilot.steer();
             Manager::getInstance()->update();
             playing = autopilot.afterUpdate();
@@ -190,23 +154,8 @@ int main(int argc, char** argv)
         moments.push_back(seconds);
     }
 
-    // A user folder of its own keeps a real player's settings and progress out of reach.
-    std::string folderTemplate = (std::filesystem::temp_directory_path() / "playreview-XXXXXX").string();
-    std::vector<char> userFolder(folderTemplate.begin(), folderTemplate.end());
-    userFolder.push_back('\0');
-    if (!mkdtemp(userFolder.data())) {
-        std::fprintf(stderr, "playreview: no temporary folder\n");
+    if (!contentgen::startLiveGame("playreview"))
         return 1;
-    }
-    setenv("XDG_DATA_HOME", userFolder.data(), 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
-        return 1;
-    KMiscTools::initMiscTools();
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    if (!initGame()) {
-        shutdownGame();
-        return 1;
-    }
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
