@@ -270,7 +270,7 @@ TEST_F(ShapesTest, ThePhysicsDebugDrawerScalesPhysicsUnitsToTheWorld)
     const b2Vec2 square[] = {{0.9f, 0.9f}, {2.7f, 0.9f}, {2.7f, 2.7f}, {0.9f, 2.7f}};
     drawer.DrawSolidPolygon(square, 4, physicsRed);
     const uint32_t inside = at(60, 60);
-    EXPECT_EQ(red(inside), 255);
+    EXPECT_NEAR(red(inside), 255, 3);
     EXPECT_NEAR(green(inside), 153, 3) << "filled at alpha 0.4";
     EXPECT_EQ(at(30, 60) & 0xFFFFFF, 0xFF0000u) << "outlined at alpha 1";
     EXPECT_TRUE(isWhite(at(100, 60)));

@@ -473,6 +473,130 @@ TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
     EXPECT_EQ(kBlack, pixel(167, 137));
 }
 
+int redOf(uint32_t argb)
+{
+    return static_cast<int>((argb >> 16) & 0xFF);
+}
+
+int greenOf(uint32_t argb)
+{
+    return static_cast<int>((argb >> 8) & 0xFF);
+}
+
+// The tests' software renderer gets quads that are rectangles on the screen as rectangle copies and
+// fills instead of triangles; what they draw must not change.
+TEST_F(KGraphicTest, UnturnedBlitsKeepTheirMirroringTintAndAlphaAndLeaveNoTintBehind)
+{
+    // Red, green / blue, white, zoomed twice about its centre: (4, 4) to (68, 68).
+    std::unique_ptr<KGraphic> picture = blockPicture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    struct Case {
+        bool flipX;
+        bool flipY;
+        uint32_t topLeft;
+        uint32_t topRight;
+        uint32_t bottomLeft;
+    };
+    const Case cases[] = {{false, false, kRed, kGreen, kBlue},
+                          {true, false, kGreen, kRed, kWhite},
+                          {false, true, kBlue, kWhite, kRed},
+                          {true, true, kWhite, kBlue, kGreen}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << ", flipY " << c.flipY);
+        for (int time = 0; time < 2; ++time) {
+            m_screen.clear(0, 0, 0);
+            picture->blitAlphaRectFxF(0, 0, 32, 32, 20, 20, 0, 2, 1, c.flipX, c.flipY);
+            EXPECT_EQ(c.topLeft, pixel(10, 10));
+            EXPECT_EQ(c.topRight, pixel(60, 10));
+            EXPECT_EQ(c.bottomLeft, pixel(10, 60));
+            EXPECT_EQ(kBlack, pixel(70, 36));
+        }
+    }
+
+    // Tinted and half transparent over black; then turned a quarter and untinted.
+    m_screen.clear(0, 0, 0);
+    picture->setBlitColor(1, 0.5f, 1, 1);
+    picture->blitAlphaRectFxF(0, 0, 32, 32, 20, 20, 0, 2, 0.5f, true, false);
+    EXPECT_NEAR(redOf(pixel(60, 10)), 128, 3) << "red, mirrored to the right";
+    EXPECT_NEAR(greenOf(pixel(10, 10)), 64, 3);
+    EXPECT_NEAR(redOf(pixel(10, 60)), 128, 3) << "white";
+    EXPECT_NEAR(greenOf(pixel(10, 60)), 64, 3);
+    picture->resetBlitColor();
+    picture->blitAlphaRectFxF(0, 0, 32, 32, 100, 20, 90, 1, 1);
+    EXPECT_EQ(kWhite, pixel(124, 28)) << "white turned to the top right, untinted";
+
+    // A mirrored picture drawn again after new pixels shows the new pixels.
+    std::vector<uint32_t> swapped(32 * 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            swapped[static_cast<size_t>(y * 32 + x)] = rgbaInMemory(x < 16 ? kGreen : kRed);
+    }
+    ASSERT_TRUE(picture->makePictureFromArray(swapped.data(), 32, 32, false, false));
+    m_screen.clear(0, 0, 0);
+    picture->blitAlphaRectFxF(0, 0, 32, 32, 20, 20, 0, 2, 1, true, false);
+    EXPECT_EQ(kRed, pixel(10, 10));
+    EXPECT_EQ(kGreen, pixel(60, 10));
+}
+
+TEST_F(KGraphicTest, AxisAlignedFillsGiveEachRowTheColourAtItsCentre)
+{
+    std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());
+    struct Case {
+        const char* what;
+        float topAlpha;
+        float bottomAlpha;
+        bool topWhite;
+        uint8_t under;
+    };
+    // Over black or white: black to white down 100 rows, the other way, and fading out.
+    const Case cases[] = {{"black to white", 1, 1, false, 0},
+                          {"white to black", 1, 1, true, 255},
+                          {"white fading out over black", 1, 0, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_screen.clear(c.under, c.under, c.under);
+        const float top = c.topWhite ? 1.0f : 0.0f;
+        const float bottom = 1.0f - top;
+        graphic->drawQuadColors(10, 20, 60, 20, 60, 120, 10, 120, top, top, top, c.topAlpha, top, top, top,
+                                c.topAlpha, bottom, bottom, bottom, c.bottomAlpha, bottom, bottom, bottom,
+                                c.bottomAlpha);
+        for (int row = 0; row < 100; row += 9) {
+            const float t = (row + 0.5f) / 100.0f;
+            const float alpha = c.topAlpha + (c.bottomAlpha - c.topAlpha) * t;
+            const float colour = top + (bottom - top) * t;
+            const float expected = 255.0f * (colour * alpha) + c.under * (1.0f - alpha);
+            EXPECT_NEAR(redOf(pixel(30, 20 + row)), expected, 3) << "row " << row;
+        }
+        EXPECT_EQ(c.under, redOf(pixel(30, 19)));
+        EXPECT_EQ(c.under, redOf(pixel(30, 120)));
+        EXPECT_EQ(c.under, redOf(pixel(9, 60)));
+        EXPECT_EQ(c.under, redOf(pixel(60, 60)));
+    }
+}
+
+TEST_F(KGraphicTest, AClearedTargetTakesTheColourAndOpacityGivenAndTheWindowKeepsDrawing)
+{
+    std::unique_ptr<KGraphic> canvas(KEngine::createKGraphic());
+    ASSERT_TRUE(canvas->makeRenderTarget(8, 8));
+    std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());
+    canvas->clearRenderTarget(1, 1, 1, 0);
+    graphic->clearRenderTarget(1, 0, 0, 1);
+    graphic->drawRect(100, 100, 110, 110, 0, 1, 0, 1);
+    EXPECT_EQ(kGreen, pixel(105, 105)) << "still drawing to the window";
+
+    // Half-opaque white blended onto clear white stays white and gains half the opacity.
+    canvas->beginRenderToTarget();
+    graphic->drawQuad(0, 0, 4, 0, 4, 8, 0, 8, 1, 1, 1, 0.5f);
+    canvas->endRenderToTarget();
+    uint32_t* pixels = nullptr;
+    canvas->readPixels(&pixels);
+    ASSERT_NE(nullptr, pixels);
+    EXPECT_EQ(0x00FFFFFFu, pixels[6]);
+    EXPECT_NEAR(redOf(pixels[1]), 255, 3);
+    EXPECT_NEAR(greenOf(pixels[1]), 255, 3);
+    EXPECT_NEAR(static_cast<int>(pixels[1] >> 24), 127, 1);
+    delete[] pixels;
+}
+
 TEST_F(KGraphicTest, ClipRectangleLimitsEveryDraw)
 {
     std::unique_ptr<KGraphic> picture = solidPicture(4, 4, kWhite);

@@ -179,4 +179,8 @@ public:
     // read.
     virtual void readPixels(uint32_t** outPixels) = 0;
     virtual void reservedNoOp(int value) = 0;
+
+    // Render targets only (others: nothing): every pixel becomes this colour, its alpha included
+    // (each channel by the colour rule). What the renderer draws into is left as it was.
+    virtual void clearRenderTarget(float r, float g, float b, float a) = 0;
 };

@@ -157,6 +157,7 @@ void KGraphicSDL::setHalfScale(bool flag)
 
 void KGraphicSDL::adoptTexture(SDL_Texture* texture, int pixelWidth, int pixelHeight, float scale)
 {
+    dropMirroredTexture();
     // Loading over a picture that already holds a texture replaces it without leaking the old one.
     if (m_texture && m_texture != texture && KWindowSDL::getCurrentRenderer())
         SDL_DestroyTexture(m_texture);
@@ -314,6 +315,7 @@ void KGraphicSDL::freePicture()
     // Without a game window its renderer has already destroyed every texture it made.
     if (m_texture && KWindowSDL::getCurrentRenderer())
         SDL_DestroyTexture(m_texture);
+    dropMirroredTexture();
     m_texture = nullptr;
     m_pixelWidth = 0;
     m_pixelHeight = 0;

@@ -4,10 +4,12 @@
 
 #include "KGraphic.h"
 
+struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 
-// The SDL renderer's picture. Every textured draw is indexed triangles through SDL_RenderGeometry.
+// The SDL renderer's picture. Every textured draw is indexed triangles through SDL_RenderGeometry
+// (SDL's software renderer gets a quad that is a rectangle on the screen as a rectangle copy).
 // A wrap-mode picture whose texture coordinates leave 0..1 is drawn in pieces split on the texture's
 // grid lines, each re-based into 0..1, since the stock renderer has no repeat mode.
 class KGraphicSDL : public KGraphic {
@@ -134,6 +136,7 @@ public:
 
     void readPixels(uint32_t** outPixels) override;
     void reservedNoOp(int value) override;
+    void clearRenderTarget(float r, float g, float b, float a) override;
 
     // For the engine's own drawing code and tests.
     SDL_Texture* getTexture() const { return m_texture; }
@@ -156,6 +159,15 @@ public:
     static bool texCoordsInUnitRange(const float* texCoords, int count);
 
 private:
+    // SDL's software renderer only. A quad (vertices top-left, top-right, bottom-left,
+    // bottom-right) that is a rectangle on the screen, in one colour, drawn as one rectangle copy;
+    // false when it is no such rectangle and the caller draws its triangles.
+    bool copyAsRectangle(SDL_Renderer* renderer, const SDL_Vertex* vertices);
+    // The same for an untextured quad in one colour or a top-to-bottom gradient, drawn as fills.
+    static bool fillAsRectangles(SDL_Renderer* renderer, const SDL_Vertex* vertices);
+    // The texture mirrored left to right, made on first use; null when it cannot be made.
+    SDL_Texture* mirroredTexture();
+    void dropMirroredTexture();
     void texturedQuad(float sx1, float sy1, float sx2, float sy2, float offsetX, float offsetY,
                       bool flipX, bool flipY, const unsigned char* cornerColors);
     void setAlphaByte(float alpha);
@@ -191,4 +203,6 @@ private:
     bool m_arrayFlagA = false;
     bool m_arrayFlagB = false;
     bool m_reservedMark = false;
+    SDL_Texture* m_mirrored = nullptr;
+    bool m_mirrorFailed = false;
 };

@@ -421,8 +421,10 @@ void KGraphicSDL::drawRect(float x1, float y1, float x2, float y2, float r, floa
     rect.y = static_cast<int>(ty1);
     rect.w = static_cast<int>(tx2 - tx1);
     rect.h = static_cast<int>(ty2 - ty1);
-    SDL_SetRenderDrawColor(renderer, colorByte(r), colorByte(g), colorByte(b), colorByte(a));
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const unsigned char alpha = colorByte(a);
+    SDL_SetRenderDrawColor(renderer, colorByte(r), colorByte(g), colorByte(b), alpha);
+    // An opaque fill replaces what is under it whether it blends or not; not blending is cheaper.
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(renderer, &rect);
 }
 
@@ -447,11 +449,33 @@ void KGraphicSDL::drawQuadColors(float x1, float y1, float x2, float y2, float x
     setVertex(vertices[1], x2, y2, 1.0f, 0.0f, colors + 4);
     setVertex(vertices[2], x4, y4, 0.0f, 1.0f, colors + 8);
     setVertex(vertices[3], x3, y3, 1.0f, 1.0f, colors + 12);
-    SDL_RenderGeometry(renderer, white, vertices, 4, kQuadIndices, 6);
+    if (KWindowSDL::isSoftwareRenderer() && !SDL_GetRenderTarget(renderer) && fillAsRectangles(renderer, vertices))
+        return;
+    // The white texture multiplies the colours by one: drawn without it, the renderer skips the
+    // texture lookups; opaque colours need no blending either.
+    const bool opaque = colors[3] == 255 && colors[7] == 255 && colors[11] == 255 && colors[15] == 255;
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices, 4, kQuadIndices, 6);
 }
 
 void KGraphicSDL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                            float y4, float r, float g, float b, float a)
 {
     drawQuadColors(x1, y1, x2, y2, x3, y3, x4, y4, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a);
+}
+
+void KGraphicSDL::clearRenderTarget(float r, float g, float b, float a)
+{
+    SDL_Renderer* renderer = KWindowSDL::getCurrentRenderer();
+    if (!m_renderTarget || !m_texture || !renderer)
+        return;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    Uint8 oldR, oldG, oldB, oldA;
+    SDL_GetRenderDrawColor(renderer, &oldR, &oldG, &oldB, &oldA);
+    if (SDL_SetRenderTarget(renderer, m_texture) == 0) {
+        SDL_SetRenderDrawColor(renderer, colorByte(r), colorByte(g), colorByte(b), colorByte(a));
+        SDL_RenderClear(renderer);
+    }
+    SDL_SetRenderDrawColor(renderer, oldR, oldG, oldB, oldA);
+    SDL_SetRenderTarget(renderer, previous);
 }

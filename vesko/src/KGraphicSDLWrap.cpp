@@ -1,5 +1,6 @@
 #include "KGraphicSDL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,6 +40,8 @@ const int kMaxPiecesPerTriangle = 4096;
 // Coordinates this close to a grid line count as on it, so rounding does not make slivers.
 const float kGridTolerance = 1e-4f;
 const int kMaxClipVertices = 16;
+// The two triangles of every quad the pictures draw: top-left, top-right, bottom-left, bottom-right.
+const int kQuadOrder[6] = {0, 1, 2, 1, 3, 2};
 
 std::vector<SDL_Vertex> g_pieceVertices;
 std::vector<int> g_pieceIndices;
@@ -242,8 +245,13 @@ int KGraphicSDL::renderTriangles(const SDL_Vertex* vertices, int vertexCount, co
         const SDL_FPoint& uv = vertices[i].tex_coord;
         inRange = uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
     }
-    if (!m_texture || inRange)
+    if (!m_texture || inRange) {
+        if (m_texture && vertexCount == 4 && indexCount == 6 && KWindowSDL::isSoftwareRenderer() &&
+            !SDL_GetRenderTarget(renderer) && std::equal(indices, indices + 6, kQuadOrder) &&
+            copyAsRectangle(renderer, vertices))
+            return 0;
         return SDL_RenderGeometry(renderer, m_texture, vertices, vertexCount, indices, indexCount);
+    }
 
     g_pieceVertices.clear();
     g_pieceIndices.clear();

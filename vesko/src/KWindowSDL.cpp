@@ -108,6 +108,11 @@ SDL_Texture* KWindowSDL::getWhiteTexture()
     return g_whiteTexture;
 }
 
+bool KWindowSDL::isSoftwareRenderer()
+{
+    return g_currentWindow && g_currentWindow->m_softwareRenderer;
+}
+
 void KWindowSDL::setIdleTimerDisabled(bool)
 {
     KEngine::logMessage("!!!KWindowSDL::setIdleTimerDisabled stub.");
@@ -186,6 +191,8 @@ bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, con
         KEngine::logMessage("Renderer could not be created! SDL Error: %s\n", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    m_softwareRenderer = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A full-screen size the display lacks leaves the window at another size; the game keeps
     // drawing in its own pixels and the renderer scales them into the window, letterboxed.
     SDL_RenderSetLogicalSize(m_renderer, width, height);

@@ -26,6 +26,9 @@ public:
     // white texture could not be made).
     static SDL_Renderer* getCurrentRenderer();
     static SDL_Texture* getWhiteTexture();
+    // Whether the current window draws through SDL's software renderer, which fills triangles
+    // several times more slowly than it copies and fills rectangles.
+    static bool isSoftwareRenderer();
 
     SDL_Window* getSdlWindow() const { return m_sdlWindow; }
     SDL_Renderer* getRenderer() const { return m_renderer; }
@@ -125,6 +128,7 @@ private:
     KEventHandler m_eventCallback = nullptr;
     SDL_Window* m_sdlWindow = nullptr;
     SDL_Renderer* m_renderer = nullptr;
+    bool m_softwareRenderer = false;
     bool m_audioOpened = false;
     int32_t m_width = -1;
     int32_t m_height = -1;
