@@ -52,22 +52,31 @@ void LightRay::update(double centreX, double centreY, const Vector2& source, dou
     centre.set(centreX, centreY);
 }
 
+void LightRay::getCorners(const Matrix2x3& viewTransform, double widthFactor, Vector2 (&corners)[4]) const
+{
+    const double scale = viewTransform.getScale();
+    const double w = scale * width * widthFactor;
+    const double h = scale * length * widthFactor;
+    // Corners about the top middle, turned with the beam; they stay in world units, so the matrix
+    // scales them once more.
+    corners[0].set(-w / 2.0, 0.0);
+    corners[1].set(w / 2.0, 0.0);
+    corners[2].set(w / 2.0, h);
+    corners[3].set(-w / 2.0, h);
+    for (Vector2& corner : corners) {
+        corner.rotate(angle);
+        corner += position;
+    }
+}
+
 void LightRay::draw(const ImageMapCellRef* cell, const Matrix2x3& viewTransform, float alphaFactor,
                     double widthFactor) const
 {
     ImageMap* map = ImageMapCellRef::selectCell(cell);
     if (!map)
         return;
-    const double scale = viewTransform.getScale();
-    const double w = scale * width * widthFactor;
-    const double h = scale * length * widthFactor;
-    // Corners about the top middle, turned with the beam; they stay in world units, so the matrix
-    // scales them once more.
-    Vector2 corners[4] = {{-w / 2.0, 0.0}, {w / 2.0, 0.0}, {w / 2.0, h}, {-w / 2.0, h}};
-    for (Vector2& corner : corners) {
-        corner.rotate(angle);
-        corner += position;
-    }
+    Vector2 corners[4];
+    getCorners(viewTransform, widthFactor, corners);
     const int index = map->getCurrentCell();
     if (index < 0 || index >= map->getCellCount())
         return;

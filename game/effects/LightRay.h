@@ -30,6 +30,9 @@ struct LightRay {
     // One fixed step with the view centre (centreX, centreY), the source relative to it and the
     // region's left and right edges relative to it.
     void update(double centreX, double centreY, const Vector2& source, double regionLeft, double regionRight);
+    // The corners of the beam's quadrilateral in the units of the view transform that holds the
+    // set centre: top left, top right, bottom right, bottom left.
+    void getCorners(const Matrix2x3& viewTransform, double widthFactor, Vector2 (&corners)[4]) const;
     // The cell stretched over the beam's quadrilateral; viewTransform already holds the set centre.
     // Nothing without a cell.
     void draw(const ImageMapCellRef* cell, const Matrix2x3& viewTransform, float alpha, double widthFactor) const;

@@ -1,12 +1,18 @@
 #include "game/effects/LightRaySet.h"
 
 #include "game/app/player/Options.h"
+#include "game/effects/WaterTextures.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
 #include "KEngine.h"
+#include "KGraphic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -27,6 +33,70 @@ const RaySlot kSlots[] = {
 
 // Height above the area's top edge of the point the rays fan out from.
 constexpr double kSourceHeight = 1000.0;
+
+// Rays that together cover this many times the pixels of their bounding box are drawn through the
+// light canvas, whose spreading costs about the pixels of that box.
+constexpr double kCanvasWorthFactor = 1.25;
+
+// The view pixels a beam covers and their bounding box; the beams' bounding boxes are joined as
+// they come.
+struct Coverage {
+    double pixels = 0.0;
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    bool any = false;
+};
+
+// Adds the part of the quadrilateral (in view pixels) that lies inside the view.
+void addCoverage(const Vector2 (&corners)[4], double width, double height, Coverage& coverage)
+{
+    // The quadrilateral cut by the view's four edges in turn; each cut adds at most one corner.
+    constexpr std::size_t kMostCorners = 8;
+    Vector2 polygon[kMostCorners];
+    Vector2 kept[kMostCorners];
+    std::size_t count = 4;
+    std::copy(std::begin(corners), std::end(corners), polygon);
+    const double limits[4] = {0.0, width, 0.0, height};
+    for (int edge = 0; edge < 4 && count >= 3; ++edge) {
+        std::size_t keptCount = 0;
+        const bool alongX = edge < 2;
+        const bool keepAbove = edge % 2 == 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vector2& from = polygon[i];
+            const Vector2& to = polygon[(i + 1) % count];
+            const double a = (alongX ? from.x : from.y) - limits[edge];
+            const double b = (alongX ? to.x : to.y) - limits[edge];
+            const bool fromInside = keepAbove ? a >= 0.0 : a <= 0.0;
+            const bool toInside = keepAbove ? b >= 0.0 : b <= 0.0;
+            if (fromInside && keptCount < kMostCorners)
+                kept[keptCount++] = from;
+            if (fromInside != toInside && keptCount < kMostCorners)
+                kept[keptCount++] = from + (to - from) * (a / (a - b));
+        }
+        std::copy(kept, kept + keptCount, polygon);
+        count = keptCount;
+    }
+    if (count < 3)
+        return;
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector2& p = polygon[i];
+        const Vector2& q = polygon[(i + 1) % count];
+        twiceArea += p.x * q.y - q.x * p.y;
+        if (!coverage.any) {
+            coverage.left = coverage.right = p.x;
+            coverage.top = coverage.bottom = p.y;
+            coverage.any = true;
+        }
+        coverage.left = std::min(coverage.left, p.x);
+        coverage.right = std::max(coverage.right, p.x);
+        coverage.top = std::min(coverage.top, p.y);
+        coverage.bottom = std::max(coverage.bottom, p.y);
+    }
+    coverage.pixels += std::fabs(twiceArea) / 2.0;
+}
 
 } // namespace
 
@@ -114,6 +184,12 @@ void LightRaySet::update(double centreX, double centreY, double line, bool init)
 
 void LightRaySet::draw(const Matrix2x3& viewTransform, double alpha) const
 {
+    if (!drawThroughCanvas(viewTransform, alpha))
+        drawEachRay(viewTransform, alpha);
+}
+
+void LightRaySet::drawEachRay(const Matrix2x3& viewTransform, double alpha) const
+{
     if (!m_cell)
         return;
     Matrix2x3 transform = viewTransform;
@@ -121,4 +197,78 @@ void LightRaySet::draw(const Matrix2x3& viewTransform, double alpha) const
     const float setAlpha = static_cast<float>(alpha * m_alphaBoost * m_alphaFactor);
     for (const LightRay* ray : m_active)
         ray->draw(m_cell, transform, setAlpha, m_widthFactor);
+}
+
+// The faint beams overlap many times over most of the view, and a renderer without a graphics card
+// pays for every pixel of every beam. Drawn small into the light canvas and spread over the view,
+// they light it as they would directly: the beams are soft across many canvas pixels, and white
+// light blended onto the canvas only raises its opacity, which the spreading then blends onto the
+// view as each beam in turn would have.
+bool LightRaySet::drawThroughCanvas(const Matrix2x3& viewTransform, double alpha) const
+{
+    if (!m_cell)
+        return false;
+    Matrix2x3 transform = viewTransform;
+    transform.translate(m_centre);
+    const float setAlpha = static_cast<float>(alpha * m_alphaBoost * m_alphaFactor);
+    const Options* options = Options::getInstance();
+    const double viewWidth = options->getViewWidth();
+    const double viewHeight = options->getViewHeight();
+    Coverage coverage;
+    Vector2 corners[4];
+    for (const LightRay* ray : m_active) {
+        ray->getCorners(transform, m_widthFactor, corners);
+        for (Vector2& corner : corners)
+            corner = transform.transform(corner);
+        addCoverage(corners, viewWidth, viewHeight, coverage);
+    }
+    // Spreading the canvas costs the pixels of the beams' bounding box.
+    const double spreadPixels = (coverage.right - coverage.left) * (coverage.bottom - coverage.top);
+    if (!coverage.any || coverage.pixels < kCanvasWorthFactor * spreadPixels)
+        return false;
+    ImageMap* map = ImageMapCellRef::selectCell(m_cell);
+    KGraphic* picture = map ? map->getPicture() : nullptr;
+    const int index = map ? map->getCurrentCell() : -1;
+    if (!picture || index < 0 || index >= map->getCellCount())
+        return false;
+    KGraphic* canvas = WaterTextures::getInstance()->getClearedLightCanvas(options->getViewWidth(),
+                                                                           options->getViewHeight());
+    if (!canvas)
+        return false;
+
+    const ImageMapCell& cell = map->getCell(index);
+    const float x1 = static_cast<float>(cell.x1);
+    const float y1 = static_cast<float>(cell.y1);
+    const float x2 = static_cast<float>(cell.x2);
+    const float y2 = static_cast<float>(cell.y2);
+    const int divisor = WaterTextures::kLightCanvasDivisor;
+    const double shrink = 1.0 / divisor;
+    canvas->beginRenderToTarget();
+    for (const LightRay* ray : m_active) {
+        const float rayAlpha = setAlpha * ray->alpha;
+        if (!(rayAlpha > 0.0f))
+            continue;
+        ray->getCorners(transform, m_widthFactor, corners);
+        float at[8];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 pixel = transform.transform(corners[i]) * shrink;
+            at[2 * i] = static_cast<float>(pixel.x);
+            at[2 * i + 1] = static_cast<float>(pixel.y);
+        }
+        picture->setBlitColor(1.0f, 1.0f, 1.0f, rayAlpha);
+        picture->blitArbitraryQuad(x1, y1, x2, y1, x2, y2, x1, y2, at[0], at[1], at[2], at[3], at[4], at[5], at[6],
+                                   at[7]);
+    }
+    picture->resetBlitColor();
+    canvas->endRenderToTarget();
+    // Only the canvas pixels under the beams (with one around them for the smoothing) are spread.
+    const float left = static_cast<float>(std::max(0.0, std::floor(coverage.left * shrink) - 1.0));
+    const float top = static_cast<float>(std::max(0.0, std::floor(coverage.top * shrink) - 1.0));
+    const float right = std::min(canvas->getWidth(), static_cast<float>(std::ceil(coverage.right * shrink) + 1.0));
+    const float bottom = std::min(canvas->getHeight(), static_cast<float>(std::ceil(coverage.bottom * shrink) + 1.0));
+    if (right <= left || bottom <= top)
+        return true;
+    const float spread = static_cast<float>(divisor);
+    canvas->blitMatrix(left, top, right, bottom, spread, 0.0f, spread * left, 0.0f, spread, spread * top, 1.0f);
+    return true;
 }

@@ -29,7 +29,13 @@ public:
     // Once per fixed step: (centreX, centreY) the view centre in world units, line the surface the
     // rays hang from; init spreads the ages of the respawned rays (level start).
     void update(double centreX, double centreY, double line, bool init);
+    // Through the light canvas when that is worth it, else ray by ray.
     void draw(const Matrix2x3& viewTransform, double alpha) const;
+    // The rays drawn small into the light canvas, which is then spread over the view, when within
+    // the view they cover the pixels of their bounding box well over once on average; false
+    // (nothing drawn) when they do not, or without a canvas or a cell.
+    bool drawThroughCanvas(const Matrix2x3& viewTransform, double alpha) const;
+    void drawEachRay(const Matrix2x3& viewTransform, double alpha) const;
 
     int getRayCount() const { return static_cast<int>(m_active.size() + m_free.size()); }
     int getActiveCount() const { return static_cast<int>(m_active.size()); }

@@ -168,6 +168,7 @@ WaterArea::~WaterArea()
     delete m_bandList;
     delete m_overlayList;
     delete m_closingList;
+    delete m_overlayEndList;
     delete m_foamList;
     delete m_quadList;
 }

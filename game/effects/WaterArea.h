@@ -269,10 +269,12 @@ private:
     KVertexList* m_bandList = nullptr;
     KVertexList* m_overlayList = nullptr;
     KVertexList* m_closingList = nullptr;
+    KVertexList* m_overlayEndList = nullptr;
     KVertexList* m_foamList = nullptr;
     KVertexList* m_quadList = nullptr;
     std::vector<WaterVertex> m_scratch;
     std::vector<WaterVertex> m_scratchClosing;
+    std::vector<WaterVertex> m_scratchEnds;
 
     bool m_enginesAcquired = false;
 };

@@ -117,6 +117,29 @@ WaterVertex vertex(double x, double y, double u, double v, float r, float g, flo
     return out;
 }
 
+// Strip vertices (top and bottom of each column) moved into view pixels, the columns and the bottoms
+// (and with wholeTops the tops) on whole pixels, so that pieces cut from strips meet along pixel
+// edges.
+void toWholePixels(const Matrix2x3& transform, bool wholeTops, std::vector<WaterVertex>& strip)
+{
+    for (std::size_t i = 0; i < strip.size(); ++i) {
+        WaterVertex& vertex = strip[i];
+        const Vector2 at = transform.transform(Vector2(vertex.x, vertex.y));
+        vertex.x = static_cast<float>(std::round(at.x));
+        vertex.y = static_cast<float>(wholeTops || i % 2 == 1 ? std::round(at.y) : at.y);
+    }
+}
+
+// One column of a strip from row top to row bottom, in the colour of the given vertex.
+void appendColumn(const WaterVertex& colour, float top, float bottom, std::vector<WaterVertex>& out)
+{
+    WaterVertex vertex = colour;
+    vertex.y = top;
+    out.push_back(vertex);
+    vertex.y = bottom;
+    out.push_back(vertex);
+}
+
 // The plain white picture, asked for beside the climates' tiles 0 to 2.
 const int kWhitePicture = -1;
 
@@ -369,8 +392,46 @@ void WaterArea::drawSurfaceOverlay(const LayerView& view, double alpha, const La
     if (!white)
         return;
     buildSurfaceOverlay(view, alpha, transition, m_scratch, m_scratchClosing);
-    submit(m_scratch, m_overlayList, white, view.getTransform());
-    submit(m_scratchClosing, m_closingList, white, view.getTransform());
+    toWholePixels(view.getTransform(), false, m_scratch);
+    // The closing strip starts where the layer's bottom is.
+    toWholePixels(view.getTransform(), true, m_scratchClosing);
+    // Below the lowest wave the layer lies over whole rows in one colour, mostly the whole view:
+    // that part goes as one rectangle, which renderers fill far faster than triangles. The strip
+    // keeps the waves above it and the fading ends beside it. Pixel edges shared by the pieces
+    // leave no row or column drawn twice or missed.
+    const std::size_t columns = m_scratch.size() / 2;
+    if (columns >= 2) {
+        float lowestWave = m_scratch[0].y;
+        for (std::size_t i = 0; i < columns; ++i)
+            lowestWave = std::max(lowestWave, m_scratch[2 * i].y);
+        const float cut = std::ceil(lowestWave);
+        const float bottom = m_scratch[1].y;
+        if (cut < bottom) {
+            std::size_t first = 0;
+            std::size_t last = columns - 1;
+            const float full = m_scratch[2 * (columns / 2)].a;
+            while (first < last && m_scratch[2 * first].a != full)
+                ++first;
+            while (last > first && m_scratch[2 * last].a != full)
+                --last;
+            m_scratchEnds.clear();
+            for (std::size_t i = 0; i <= first; ++i)
+                appendColumn(m_scratch[2 * i], cut, bottom, m_scratchEnds);
+            submit(m_scratchEnds, m_overlayEndList, white, Matrix2x3());
+            m_scratchEnds.clear();
+            for (std::size_t i = last; i < columns; ++i)
+                appendColumn(m_scratch[2 * i], cut, bottom, m_scratchEnds);
+            submit(m_scratchEnds, m_overlayEndList, white, Matrix2x3());
+            const WaterVertex& colour = m_scratch[0];
+            if (last > first && full > 0.0f)
+                Shapes::getInstance()->fillRect(nullptr, m_scratch[2 * first].x, cut, m_scratch[2 * last].x, bottom,
+                                                colour.r, colour.g, colour.b, full);
+            for (std::size_t i = 0; i < columns; ++i)
+                m_scratch[2 * i + 1].y = cut;
+        }
+    }
+    submit(m_scratch, m_overlayList, white, Matrix2x3());
+    submit(m_scratchClosing, m_closingList, white, Matrix2x3());
 }
 
 void WaterArea::drawPerspectiveStrips(const LayerView& view, double alpha, double offset)

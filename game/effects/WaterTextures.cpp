@@ -2,6 +2,9 @@
 
 #include "pzui/ImageMap.h"
 
+#include "KEngine.h"
+#include "KGraphic.h"
+
 namespace {
 
 // In climate order, then the plain picture.
@@ -44,6 +47,8 @@ WaterTextures::WaterTextures()
 
 WaterTextures::~WaterTextures()
 {
+    delete m_lightCanvas;
+    m_lightCanvas = nullptr;
     for (ImageMap*& map : m_maps) {
         delete map;
         map = nullptr;
@@ -55,4 +60,31 @@ ImageMap* WaterTextures::getTileImage(int climate) const
     if (climate < 0 || climate >= kClimateCount)
         return nullptr;
     return m_maps[static_cast<size_t>(climate)];
+}
+
+KGraphic* WaterTextures::getClearedLightCanvas(int viewWidth, int viewHeight)
+{
+    const int width = (viewWidth + kLightCanvasDivisor - 1) / kLightCanvasDivisor;
+    const int height = (viewHeight + kLightCanvasDivisor - 1) / kLightCanvasDivisor;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (!m_lightCanvas || width != m_lightCanvasWidth || height != m_lightCanvasHeight) {
+        delete m_lightCanvas;
+        m_lightCanvas = KEngine::createKGraphic();
+        if (!m_lightCanvas || !m_lightCanvas->makeRenderTarget(width, height, false, false, false)) {
+            delete m_lightCanvas;
+            m_lightCanvas = nullptr;
+            return nullptr;
+        }
+        // A new target copies over what is under it; the canvas must blend like a picture. Mode 1
+        // is already stored, so mode 0 first makes the switch take effect.
+        m_lightCanvas->setAlphaMode(0);
+        m_lightCanvas->setAlphaMode(1);
+        m_lightCanvasWidth = width;
+        m_lightCanvasHeight = height;
+    }
+    // White under nothing: light blended in keeps the colour white and only gains opacity, so the
+    // canvas spread over the view lights it as the beams themselves would.
+    m_lightCanvas->clearRenderTarget(1.0f, 1.0f, 1.0f, 0.0f);
+    return m_lightCanvas;
 }

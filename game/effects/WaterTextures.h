@@ -3,6 +3,7 @@
 #include <array>
 
 class ImageMap;
+class KGraphic;
 
 // The pictures the water surfaces tile, one per climate, and the plain "white" picture of coloured
 // strips. Created on first use; the GUI manager's destructor deletes it before the engine window
@@ -24,6 +25,14 @@ public:
     ImageMap* getTileImage(int climate) const;
     ImageMap* getWhiteImage() const { return m_maps[kWhiteIndex]; }
 
+    // Light drawn small and spread over a view: the canvas is this many times smaller than the
+    // view each way.
+    static constexpr int kLightCanvasDivisor = 4;
+    // The light canvas for a view of that size, cleared to white at zero opacity and blending as a
+    // picture does; remade when the view's size changes. Owned here; null when no render target
+    // can be made.
+    KGraphic* getClearedLightCanvas(int viewWidth, int viewHeight);
+
     WaterTextures(const WaterTextures&) = delete;
     WaterTextures& operator=(const WaterTextures&) = delete;
 
@@ -34,6 +43,9 @@ private:
     ~WaterTextures();
 
     std::array<ImageMap*, kClimateCount + 1> m_maps{};
+    KGraphic* m_lightCanvas = nullptr;
+    int m_lightCanvasWidth = 0;
+    int m_lightCanvasHeight = 0;
 
     static WaterTextures* s_instance;
 };

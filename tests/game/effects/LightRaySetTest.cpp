@@ -2,6 +2,8 @@
 
 #include "game/effects/LightRay.h"
 #include "game/effects/WaterEffectBounds.h"
+#include "game/app/player/Options.h"
+#include "game/effects/WaterTextures.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using watereffectstest::WaterEffectsFixture;
 
@@ -191,6 +195,67 @@ TEST_F(LightRaySetTest, ARayIsDrawnAsAQuadHangingFromItsPlaceGrowingWithTheSquar
         EXPECT_EQ(pixel(c.litX, c.litY), imagemaptest::kWhite);
         EXPECT_EQ(pixel(c.darkX, c.darkY), imagemaptest::kBlack);
     }
+}
+
+// The light of the view in blocks of 20 x 20 pixels (the test's beams have hard edges, which the
+// canvas places to within its own pixels): the mean of each block's red channel.
+std::vector<double> blockLight(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    std::vector<double> blocks;
+    for (int by = 0; by < height; by += 20) {
+        for (int bx = 0; bx < width; bx += 20) {
+            double sum = 0.0;
+            for (int y = by; y < by + 20; ++y) {
+                for (int x = bx; x < bx + 20; ++x)
+                    sum += (pixels[static_cast<size_t>(y * width + x)] >> 16) & 0xFF;
+            }
+            blocks.push_back(sum / 400.0);
+        }
+    }
+    return blocks;
+}
+
+TEST_F(LightRaySetTest, RaysOverTheWholeViewLightItThroughTheCanvasAsRayByRay)
+{
+    // The canvas's texture must go before the window.
+    struct CanvasRelease {
+        ~CanvasRelease() { WaterTextures::deleteInstance(); }
+    } release;
+    Options::getInstance()->setViewWidth(200);
+    Options::getInstance()->setViewHeight(160);
+    seedRandomDraw(4);
+    auto set = LightRaySet::createSlot(1, bounds(-400, 0, 400, 3000, 200, 160));
+    ASSERT_NE(set, nullptr);
+    set->update(0.0, 0.0, -40.0, true);
+    // The world's origin at the top middle of the view; strong enough to tell light levels apart.
+    const Matrix2x3 view(1.0, 0.0, 100.0, 0.0, 1.0, 0.0);
+    const double alpha = 8.0;
+
+    ASSERT_TRUE(set->drawThroughCanvas(view, alpha));
+    const std::vector<double> throughCanvas = blockLight(m_screen.readPixels(), 200, 160);
+    m_screen.clear(0, 0, 0);
+    set->drawEachRay(view, alpha);
+    const std::vector<double> rayByRay = blockLight(m_screen.readPixels(), 200, 160);
+    double light = 0.0;
+    double canvasLight = 0.0;
+    for (size_t i = 0; i < rayByRay.size(); ++i) {
+        EXPECT_NEAR(throughCanvas[i], rayByRay[i], 10.0) << "block " << i;
+        light += rayByRay[i];
+        canvasLight += throughCanvas[i];
+    }
+    const double blocks = static_cast<double>(rayByRay.size());
+    EXPECT_GT(light / blocks, 40.0) << "the rays light most of the view";
+    EXPECT_NEAR(canvasLight / blocks, light / blocks, 2.0);
+
+    // A single ray never covers its pixels more than once: it is drawn directly.
+    m_screen.clear(0, 0, 0);
+    auto sparse = LightRaySet::createSlot(2, bounds(-75, 0, 75, 3000, 200, 160));
+    ASSERT_NE(sparse, nullptr);
+    ASSERT_EQ(sparse->getRayCount(), 1);
+    sparse->update(0.0, 0.0, -40.0, true);
+    EXPECT_FALSE(sparse->drawThroughCanvas(view, alpha));
+    for (uint32_t argb : m_screen.readPixels())
+        ASSERT_FALSE(lit(argb));
 }
 
 } // namespace

@@ -300,6 +300,40 @@ TEST_F(WaterAreaDrawTest, AnUnknownClimateIsLoggedOnceAndDrawsOnlyItsUntexturedL
 
 namespace {
 
+TEST_F(WaterAreaDrawTest, TheLayerOverTheWaterTintsEachPixelOnceAndFadesAtVisibleEnds)
+{
+    // An unknown climate draws the layer alone; the whole strip, its waves and its bottom in view.
+    m_water.setClimate(7);
+    m_water.setSurfaceOption(true);
+    imagemaptest::LogCapture log;
+    const std::unique_ptr<WaterArea> area = makeArea();
+    for (int k = 0; k < area->getPointCount(); ++k)
+        area->getPoint(k).height = static_cast<float>(k % 5 * 3 - 6);
+    // A quarter size: the strip's x -200..200 on screen 50..150, the surface on row 20, the
+    // layer's bottom (world 480) on row 140.
+    Camera wide;
+    wide.setZoom(4.0);
+    wide.setPosition(Vector2(0.0, 240.0));
+    m_view.compute(wide, 1.0, 1.0, 0, 0, 200, 160, false, initDrawRecord());
+    LayerView view = m_view;
+    area->drawSurfaceFront(view, 1.0, initDrawRecord());
+
+    const uint32_t tint = pixel(100, 100);
+    ASSERT_NE(tint, 0xFF000000u);
+    for (int y = 30; y <= 130; ++y) {
+        for (int x = 56; x <= 144; ++x)
+            ASSERT_EQ(pixel(x, y), tint) << x << ", " << y;
+    }
+    // It fades over the strip's last segment on each side (5 pixels) and ends at the bottom.
+    EXPECT_EQ(pixel(45, 100), 0xFF000000u);
+    EXPECT_EQ(pixel(155, 100), 0xFF000000u);
+    for (int x : {52, 147}) {
+        EXPECT_GT(pixel(x, 100) & 0xFF, 0u) << x;
+        EXPECT_LT(pixel(x, 100) & 0xFF, tint & 0xFF) << x;
+    }
+    EXPECT_EQ(pixel(100, 145), 0xFF000000u);
+}
+
 TEST_F(WaterAreaDrawTest, TheParticlePassDrawsEveryEngineAndBloodOnlyWhileItIsOn)
 {
     imagemaptest::Picture sheet(16, 16);
