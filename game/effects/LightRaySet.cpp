@@ -5,10 +5,12 @@
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
+#include "pzui/Manager.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
 #include "KEngine.h"
 #include "KGraphic.h"
+#include "KWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +37,16 @@ const RaySlot kSlots[] = {
 constexpr double kSourceHeight = 1000.0;
 
 // Rays that together cover this many times the pixels of their bounding box are drawn through the
-// light canvas, whose spreading costs about the pixels of that box.
+// light canvas, whose spreading costs about the pixels of that box. On SDL's software renderer a
+// beam's pixel costs about four times a pixel the spreading copies, so the canvas pays sooner.
 constexpr double kCanvasWorthFactor = 1.25;
+constexpr double kSoftwareCanvasWorthFactor = 0.3;
+
+double canvasWorthFactor()
+{
+    KWindow* window = Manager::hasInstance() ? Manager::getInstance()->getEngineWindow() : nullptr;
+    return window && window->isSoftwareRenderer() ? kSoftwareCanvasWorthFactor : kCanvasWorthFactor;
+}
 
 // The view pixels a beam covers and their bounding box; the beams' bounding boxes are joined as
 // they come.
@@ -224,7 +234,7 @@ bool LightRaySet::drawThroughCanvas(const Matrix2x3& viewTransform, double alpha
     }
     // Spreading the canvas costs the pixels of the beams' bounding box.
     const double spreadPixels = (coverage.right - coverage.left) * (coverage.bottom - coverage.top);
-    if (!coverage.any || coverage.pixels < kCanvasWorthFactor * spreadPixels)
+    if (!coverage.any || coverage.pixels < canvasWorthFactor() * spreadPixels)
         return false;
     ImageMap* map = ImageMapCellRef::selectCell(m_cell);
     KGraphic* picture = map ? map->getPicture() : nullptr;

@@ -128,6 +128,9 @@ public:
     virtual void setReservedFlagD(bool flag) = 0;
     virtual void setFullscreenIfAllowed() = 0;
     virtual float getReservedOne() = 0;
+    // Whether the renderer is SDL's software renderer, which fills a triangle's pixels several times
+    // more slowly than it copies or fills a rectangle's; effects may choose their cheaper way to draw.
+    virtual bool isSoftwareRenderer() = 0;
 
     // The vertical sync request that the next createGameWindow uses (set from the options).
     static void setVerticalSync(bool vsync);

@@ -246,7 +246,7 @@ int KGraphicSDL::renderTriangles(const SDL_Vertex* vertices, int vertexCount, co
         inRange = uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
     }
     if (!m_texture || inRange) {
-        if (m_texture && vertexCount == 4 && indexCount == 6 && KWindowSDL::isSoftwareRenderer() &&
+        if (m_texture && vertexCount == 4 && indexCount == 6 && KWindowSDL::isCurrentRendererSoftware() &&
             !SDL_GetRenderTarget(renderer) && std::equal(indices, indices + 6, kQuadOrder) &&
             copyAsRectangle(renderer, vertices))
             return 0;

@@ -108,9 +108,14 @@ SDL_Texture* KWindowSDL::getWhiteTexture()
     return g_whiteTexture;
 }
 
-bool KWindowSDL::isSoftwareRenderer()
+bool KWindowSDL::isCurrentRendererSoftware()
 {
     return g_currentWindow && g_currentWindow->m_softwareRenderer;
+}
+
+bool KWindowSDL::isSoftwareRenderer()
+{
+    return m_softwareRenderer;
 }
 
 void KWindowSDL::setIdleTimerDisabled(bool)

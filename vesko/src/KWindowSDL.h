@@ -26,9 +26,8 @@ public:
     // white texture could not be made).
     static SDL_Renderer* getCurrentRenderer();
     static SDL_Texture* getWhiteTexture();
-    // Whether the current window draws through SDL's software renderer, which fills triangles
-    // several times more slowly than it copies and fills rectangles.
-    static bool isSoftwareRenderer();
+    // Whether the current window draws through SDL's software renderer.
+    static bool isCurrentRendererSoftware();
 
     SDL_Window* getSdlWindow() const { return m_sdlWindow; }
     SDL_Renderer* getRenderer() const { return m_renderer; }
@@ -109,6 +108,7 @@ public:
     void setReservedFlagD(bool flag) override;
     void setFullscreenIfAllowed() override;
     float getReservedOne() override;
+    bool isSoftwareRenderer() override;
 
 private:
     void makeWhiteTexture();
