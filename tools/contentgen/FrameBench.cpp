@@ -1,5 +1,5 @@
 // Usage: framebench [--levels NAME[,NAME...]] [--modes 1p,2p,split] [--seconds S] [--warmup FRAMES]
-//                   [--renderer both|auto|software] [--csv FILE]
+//                   [--renderer both|auto|software] [--csv FILE] [--shots FOLDER]
 // Frame times of the real game: every level of the level lists (or the named ones) is started as
 // the level select starts it, in each mode (one player; two players sharing one view; two players
 // on a split screen), and the autopilot plays it for S seconds of game time (default 10) or until
@@ -14,13 +14,15 @@
 // and the share of frames over 16 ms, for the renderer SDL picks ("auto"; OpenGL on Mesa's
 // llvmpipe under Xvfb) and for SDL's software renderer ("software"), each in a process of its own.
 // The first FRAMES frames of each level (default 30), when its pictures reach the renderer, are
-// left out. Run it by hand under a real X display at the size a player has, on the cores to
+// left out. With --shots the screen after the last frame of each level is saved as
+// FOLDER/LEVEL-MODE-RENDERER.png, to compare the pictures of two builds. Run it by hand under a real X display at the size a player has, on the cores to
 // measure:
 //   SDL_AUDIODRIVER=dummy taskset -c 0,1 xvfb-run -a -s "-screen 0 1366x768x24" framebench --csv frames.csv
 // The game's files go to a temporary user folder of their own.
 
 #include "tools/contentgen/Autopilot.h"
 #include "tools/contentgen/LiveGame.h"
+#include "tools/contentgen/ScreenGrab.h"
 
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/player/Options.h"
@@ -71,6 +73,7 @@ struct Settings {
     int warmupFrames = 30;
     std::vector<std::string> renderers;
     std::string csvPath;
+    std::string shotFolder;
 };
 
 // Milliseconds per frame of one part of the frame, in play order.
@@ -196,7 +199,8 @@ std::string describeRenderer(SDL_Renderer* renderer)
 }
 
 // Plays one level in one mode and measures every frame after the warm-up.
-bool measure(const Settings& settings, KWindowSDL& window, const std::string& level, const PlayMode& mode, Row& row)
+bool measure(const Settings& settings, const std::string& rendererName, KWindowSDL& window, const std::string& level,
+             const PlayMode& mode, Row& row)
 {
     Options::getInstance()->setStoredSplitScreen(mode.split);
     GameWindow* game = contentgen::showGameWindow();
@@ -235,6 +239,12 @@ bool measure(const Settings& settings, KWindowSDL& window, const std::string& le
         samples.draw.push_back(millisecondsBetween(updateEnd, drawEnd));
         samples.present.push_back(millisecondsBetween(drawEnd, end));
         samples.frame.push_back(millisecondsBetween(start, end));
+    }
+    if (!settings.shotFolder.empty()) {
+        contentgen::ScreenPicture screen;
+        const std::string path = settings.shotFolder + "/" + level + "-" + mode.name + "-" + rendererName + ".png";
+        if (!contentgen::grabScreen(screen) || !contentgen::writePng(screen, path))
+            std::fprintf(stderr, "framebench: '%s' could not be written\n", path.c_str());
     }
     autopilot.finish();
     row = summarise(level, mode.name, samples);
@@ -322,7 +332,7 @@ int runWithRenderer(const Settings& settings, const std::string& renderer)
     for (const std::string& level : levels) {
         for (const PlayMode& mode : settings.modes) {
             Row row;
-            if (!measure(settings, *window, level, mode, row)) {
+            if (!measure(settings, renderer, *window, level, mode, row)) {
                 ++failures;
                 continue;
             }
@@ -363,6 +373,8 @@ bool parseArguments(int argc, char** argv, Settings& settings)
             renderer = value;
         } else if (option == "--csv") {
             settings.csvPath = value;
+        } else if (option == "--shots") {
+            settings.shotFolder = value;
         } else {
             return false;
         }
@@ -391,7 +403,7 @@ int main(int argc, char** argv)
     if (!parseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--levels NAME[,NAME...]] [--modes 1p,2p,split] [--seconds S] [--warmup FRAMES]\n"
-                     "       [--renderer both|auto|software] [--csv FILE]\n",
+                     "       [--renderer both|auto|software] [--csv FILE] [--shots FOLDER]\n",
                      argc > 0 ? argv[0] : "framebench");
         return 2;
     }

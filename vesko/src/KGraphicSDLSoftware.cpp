@@ -13,10 +13,9 @@
 // coordinates, five to ten times more slowly than it copies or fills a rectangle of the same size.
 // A quad that is a rectangle on the screen (a picture neither turned nor sheared, a fill, a
 // vertical gradient) is therefore handed to it as rectangle copies and fills, which cover the same
-// pixels in the same colours (a copy samples the picture as its filtering flag asks, where the
-// triangles always take the nearest texel). Only on the window: what is drawn into a render target
-// is measured by its pixels and keeps the triangles' exact edges. Other renderers draw every quad as
-// triangles.
+// pixels in the same colours, smoothed as the picture's filtering asks, as other renderers smooth
+// them. Only on the window: what is drawn into a render target is measured by its pixels and keeps
+// the triangles' exact edges. Other renderers draw every quad as triangles.
 
 namespace {
 
