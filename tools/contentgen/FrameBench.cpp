@@ -4,7 +4,7 @@
 // the level select starts it, in each mode (one player; two players sharing one view; two players
 // on a split screen), and the autopilot plays it for S seconds of game time (default 10) or until
 // it is won or lost, one update and one drawn, presented frame after another as the main loop
-// runs them. Per level and mode it prints the 50th, 95th and 99th percentile of
+// runs them, the game's clock moving one step per update as at full speed. Per level and mode it prints the 50th, 95th and 99th percentile of
 //   update  - one GUI manager update (the game window's update with the HUD and the GUI around it),
 //   draw    - the GUI manager's draw, with the renderer's queued commands handed to the driver,
 //   present - showing the frame and reading one pixel of the next back, which waits until the
@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,15 @@ struct PlayMode {
 };
 
 constexpr PlayMode kModes[] = {{"1p", 1, false}, {"2p", 2, false}, {"split", 2, true}};
+
+// The game's clock moves one fixed step per update, as at full speed: every build and renderer
+// plays the same frames, however long each takes to draw.
+constexpr uint32_t kStepMs = 16;
+uint32_t g_now = 0;
+uint32_t fakeTicks()
+{
+    return g_now;
+}
 
 struct Settings {
     std::vector<std::string> levels;
@@ -223,6 +233,7 @@ bool measure(const Settings& settings, const std::string& rendererName, KWindowS
         window.processEvents();
         contentgen::closeTip(*game);
         autopilot.steer();
+        g_now += kStepMs;
         const Clock::time_point updateStart = Clock::now();
         manager->update();
         const Clock::time_point updateEnd = Clock::now();
@@ -316,6 +327,7 @@ int runWithRenderer(const Settings& settings, const std::string& renderer)
         setenv("SDL_RENDER_DRIVER", "software", 1);
     else
         unsetenv("SDL_RENDER_DRIVER");
+    Timer::setTickSource(fakeTicks);
     if (!contentgen::startLiveGame("framebench"))
         return 1;
     auto* window = static_cast<KWindowSDL*>(Manager::getInstance()->getEngineWindow());
