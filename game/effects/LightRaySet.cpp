@@ -48,6 +48,28 @@ double canvasWorthFactor()
     return window && window->isSoftwareRenderer() ? kSoftwareCanvasWorthFactor : kCanvasWorthFactor;
 }
 
+// The part of a beam's length (0 at its top edge, 1 at its bottom edge) that can reach the canvas:
+// every canvas corner projected onto the beam's axis. False when none of it does.
+bool spanOverCanvas(const Vector2 (&corners)[4], double width, double height, double& from, double& to)
+{
+    const Vector2 axis = corners[3] - corners[0];
+    const double lengthSquared = axis.x * axis.x + axis.y * axis.y;
+    if (!(lengthSquared > 0.0))
+        return false;
+    const Vector2 canvasCorners[4] = {{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}};
+    double low = 1.0e300;
+    double high = -1.0e300;
+    for (const Vector2& point : canvasCorners) {
+        const Vector2 offset = point - corners[0];
+        const double along = (offset.x * axis.x + offset.y * axis.y) / lengthSquared;
+        low = std::min(low, along);
+        high = std::max(high, along);
+    }
+    from = std::max(0.0, low);
+    to = std::min(1.0, high);
+    return from < to;
+}
+
 // The view pixels a beam covers and their bounding box; the beams' bounding boxes are joined as
 // they come.
 struct Coverage {
@@ -253,21 +275,33 @@ bool LightRaySet::drawThroughCanvas(const Matrix2x3& viewTransform, double alpha
     const float y2 = static_cast<float>(cell.y2);
     const int divisor = WaterTextures::kLightCanvasDivisor;
     const double shrink = 1.0 / divisor;
+    const double canvasWidth = canvas->getWidth();
+    const double canvasHeight = canvas->getHeight();
     canvas->beginRenderToTarget();
     for (const LightRay* ray : m_active) {
         const float rayAlpha = setAlpha * ray->alpha;
         if (!(rayAlpha > 0.0f))
             continue;
         ray->getCorners(transform, m_widthFactor, corners);
-        float at[8];
-        for (int i = 0; i < 4; ++i) {
-            const Vector2 pixel = transform.transform(corners[i]) * shrink;
-            at[2 * i] = static_cast<float>(pixel.x);
-            at[2 * i + 1] = static_cast<float>(pixel.y);
-        }
+        for (Vector2& corner : corners)
+            corner = transform.transform(corner) * shrink;
+        // Only the length of the beam that crosses the canvas: the software renderer pays for the
+        // whole of a triangle's bounds, in the canvas or not.
+        double from = 0.0;
+        double to = 1.0;
+        if (!spanOverCanvas(corners, canvasWidth, canvasHeight, from, to))
+            continue;
+        const Vector2 topLeft = corners[0] + (corners[3] - corners[0]) * from;
+        const Vector2 topRight = corners[1] + (corners[2] - corners[1]) * from;
+        const Vector2 bottomRight = corners[1] + (corners[2] - corners[1]) * to;
+        const Vector2 bottomLeft = corners[0] + (corners[3] - corners[0]) * to;
+        const float v1 = y1 + (y2 - y1) * static_cast<float>(from);
+        const float v2 = y1 + (y2 - y1) * static_cast<float>(to);
+        auto f = [](double value) { return static_cast<float>(value); };
         picture->setBlitColor(1.0f, 1.0f, 1.0f, rayAlpha);
-        picture->blitArbitraryQuad(x1, y1, x2, y1, x2, y2, x1, y2, at[0], at[1], at[2], at[3], at[4], at[5], at[6],
-                                   at[7]);
+        picture->blitArbitraryQuad(x1, v1, x2, v1, x2, v2, x1, v2, f(topLeft.x), f(topLeft.y), f(topRight.x),
+                                   f(topRight.y), f(bottomRight.x), f(bottomRight.y), f(bottomLeft.x),
+                                   f(bottomLeft.y));
     }
     picture->resetBlitColor();
     canvas->endRenderToTarget();
