@@ -263,8 +263,8 @@ bool LightRaySet::drawThroughCanvas(const Matrix2x3& viewTransform, double alpha
     const int index = map ? map->getCurrentCell() : -1;
     if (!picture || index < 0 || index >= map->getCellCount())
         return false;
-    KGraphic* canvas = WaterTextures::getInstance()->getClearedLightCanvas(options->getViewWidth(),
-                                                                           options->getViewHeight());
+    KGraphic* canvas =
+        WaterTextures::getInstance()->getClearedLightCanvas(options->getViewWidth(), options->getViewHeight());
     if (!canvas)
         return false;
 
@@ -300,8 +300,7 @@ bool LightRaySet::drawThroughCanvas(const Matrix2x3& viewTransform, double alpha
         auto f = [](double value) { return static_cast<float>(value); };
         picture->setBlitColor(1.0f, 1.0f, 1.0f, rayAlpha);
         picture->blitArbitraryQuad(x1, v1, x2, v1, x2, v2, x1, v2, f(topLeft.x), f(topLeft.y), f(topRight.x),
-                                   f(topRight.y), f(bottomRight.x), f(bottomRight.y), f(bottomLeft.x),
-                                   f(bottomLeft.y));
+                                   f(topRight.y), f(bottomRight.x), f(bottomRight.y), f(bottomLeft.x), f(bottomLeft.y));
     }
     picture->resetBlitColor();
     canvas->endRenderToTarget();

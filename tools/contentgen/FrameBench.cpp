@@ -4,7 +4,8 @@
 // the level select starts it, in each mode (one player; two players sharing one view; two players
 // on a split screen), and the autopilot plays it for S seconds of game time (default 10) or until
 // it is won or lost, one update and one drawn, presented frame after another as the main loop
-// runs them, the game's clock moving one step per update as at full speed. Per level and mode it prints the 50th, 95th and 99th percentile of
+// runs them, the game's clock moving one step per update as at full speed. Per level and mode it prints the 50th, 95th
+// and 99th percentile of
 //   update  - one GUI manager update (the game window's update with the HUD and the GUI around it),
 //   draw    - the GUI manager's draw, with the renderer's queued commands handed to the driver,
 //   present - showing the frame and reading one pixel of the next back, which waits until the
@@ -15,8 +16,8 @@
 // llvmpipe under Xvfb) and for SDL's software renderer ("software"), each in a process of its own.
 // The first FRAMES frames of each level (default 30), when its pictures reach the renderer, are
 // left out. With --shots the screen after the last frame of each level is saved as
-// FOLDER/LEVEL-MODE-RENDERER.png, to compare the pictures of two builds. Run it by hand under a real X display at the size a player has, on the cores to
-// measure:
+// FOLDER/LEVEL-MODE-RENDERER.png, to compare the pictures of two builds. Run it by hand under a real X display at the
+// size a player has, on the cores to measure:
 //   SDL_AUDIODRIVER=dummy taskset -c 0,1 xvfb-run -a -s "-screen 0 1366x768x24" framebench --csv frames.csv
 // The game's files go to a temporary user folder of their own.
 
@@ -71,10 +72,7 @@ constexpr PlayMode kModes[] = {{"1p", 1, false}, {"2p", 2, false}, {"split", 2, 
 // plays the same frames, however long each takes to draw.
 constexpr uint32_t kStepMs = 16;
 uint32_t g_now = 0;
-uint32_t fakeTicks()
-{
-    return g_now;
-}
+uint32_t fakeTicks() { return g_now; }
 
 struct Settings {
     std::vector<std::string> levels;
@@ -146,8 +144,8 @@ Row summarise(const std::string& level, const char* mode, const Samples& samples
     row.draw = quantilesOf(samples.draw);
     row.present = quantilesOf(samples.present);
     row.frame = quantilesOf(samples.frame);
-    const auto slow = std::count_if(samples.frame.begin(), samples.frame.end(),
-                                    [](double ms) { return ms > kSlowFrameMs; });
+    const auto slow =
+        std::count_if(samples.frame.begin(), samples.frame.end(), [](double ms) { return ms > kSlowFrameMs; });
     row.slowShare = samples.frame.empty() ? 0.0 : static_cast<double>(slow) / static_cast<double>(row.frames);
     return row;
 }
@@ -392,8 +390,8 @@ bool parseArguments(int argc, char** argv, Settings& settings)
         }
     }
     for (const std::string& name : CatalogueNotation::splitTopLevel(modes, ",")) {
-        const auto found = std::find_if(std::begin(kModes), std::end(kModes),
-                                        [&](const PlayMode& mode) { return name == mode.name; });
+        const auto found =
+            std::find_if(std::begin(kModes), std::end(kModes), [&](const PlayMode& mode) { return name == mode.name; });
         if (found == std::end(kModes))
             return false;
         settings.modes.push_back(*found);

@@ -449,7 +449,8 @@ void KGraphicSDL::drawQuadColors(float x1, float y1, float x2, float y2, float x
     setVertex(vertices[1], x2, y2, 1.0f, 0.0f, colors + 4);
     setVertex(vertices[2], x4, y4, 0.0f, 1.0f, colors + 8);
     setVertex(vertices[3], x3, y3, 1.0f, 1.0f, colors + 12);
-    if (KWindowSDL::isCurrentRendererSoftware() && !SDL_GetRenderTarget(renderer) && fillAsRectangles(renderer, vertices))
+    if (KWindowSDL::isCurrentRendererSoftware() && !SDL_GetRenderTarget(renderer) &&
+        fillAsRectangles(renderer, vertices))
         return;
     // The white texture multiplies the colours by one: drawn without it, the renderer skips the
     // texture lookups; opaque colours need no blending either.

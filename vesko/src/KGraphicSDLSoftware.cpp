@@ -37,8 +37,7 @@ bool rectangleOf(const SDL_Vertex* v, PixelRectangle& out)
     out.right = v[1].position.x;
     out.top = v[0].position.y;
     out.bottom = v[2].position.y;
-    if (!std::isfinite(out.left) || !std::isfinite(out.right) || !std::isfinite(out.top) ||
-        !std::isfinite(out.bottom))
+    if (!std::isfinite(out.left) || !std::isfinite(out.right) || !std::isfinite(out.top) || !std::isfinite(out.bottom))
         return false;
     // Far outside any screen: the triangles clip such sizes better than an int rectangle holds them.
     const float kLargest = 1.0e6f;
@@ -53,10 +52,7 @@ bool rectangleOf(const SDL_Vertex* v, PixelRectangle& out)
     return true;
 }
 
-bool sameColour(const SDL_Color& a, const SDL_Color& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
+bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // A texture coordinate that falls on a texel edge, as that edge's index.
 bool texelEdge(float coordinate, float texels, int& edge)
@@ -137,9 +133,8 @@ SDL_Texture* KGraphicSDL::mirroredTexture()
         return nullptr;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[count]);
-    if (!pixels ||
-        readThroughTarget(SDL_PIXELFORMAT_ARGB8888, reinterpret_cast<unsigned char*>(pixels.get()), width, height) !=
-            ReadResult::Ok)
+    if (!pixels || readThroughTarget(SDL_PIXELFORMAT_ARGB8888, reinterpret_cast<unsigned char*>(pixels.get()), width,
+                                     height) != ReadResult::Ok)
         return nullptr;
     for (int y = 0; y < height; ++y) {
         uint32_t* row = pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(width);
