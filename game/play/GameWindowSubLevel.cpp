@@ -597,11 +597,10 @@ std::shared_ptr<ElementEntity> GameWindow::spawnEntity(ElementEntity* owner, con
     entity->setAngle(angle);
     if (std::fabs(angleDifference(angle, 180.0)) < 90.0)
         entity->setFlipY(true);
-    // The level record's initial velocity counts in widths per second; the caller's speed is in
-    // level units.
+    // Like a level record's initial velocity, the speed counts in the new entity's own widths per
+    // second.
     Vector2 velocity;
-    if (width > 0.0)
-        velocity.setPolar(speed / width, angle);
+    velocity.setPolar(speed, angle);
     entity->setInitialVelocityX(velocity.x);
     entity->setInitialVelocityY(velocity.y);
     entity->setPriority(priority);
