@@ -20,6 +20,7 @@
 #include "game/play/ComicManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/InjuryFlash.h"
 #include "game/play/LayerView.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
@@ -617,6 +618,9 @@ void GameWindow::hurtPlayer(double damage, const ElementEntity& player)
         return;
     if (index < static_cast<int>(m_injuryFlashes.size()))
         m_injuryFlashes[static_cast<std::size_t>(index)] = damage;
+    // A player without a view of its own is shown in the first one.
+    if (Camera* camera = getCamera(index))
+        camera->getInjuryFlash()->trigger(damage);
     // A hurt that counts for little at this difficulty still shakes at half strength.
     double strength = damage / (damageFactorOf(m_difficulty) * 0.075);
     clampDouble(strength, 0.5, 1.0);

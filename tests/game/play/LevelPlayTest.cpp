@@ -10,6 +10,7 @@
 #include "game/entities/SizeConditions.h"
 #include "game/play/Camera.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/InjuryFlash.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/screens/FailureWindow.h"
@@ -113,6 +114,16 @@ protected:
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 0);
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 1);
         defs->registerDefinition(predator);
+
+        // Bites a dolphin for 5.5 % of its start area, mouth or body, at the difficulty that takes
+        // damage as it is.
+        auto biter = makeCreature("biter", 90.0);
+        biter->setNameAndType("biter", "biter");
+        biter->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(-0.45, 0.0), 0.3)));
+        biter->setDamage(0.055 * kStartArea);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 0);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 1);
+        defs->registerDefinition(biter);
         defs->finalizeDefinitions();
     }
 
@@ -276,6 +287,31 @@ TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
     EXPECT_GT(handedAt, 0);
     EXPECT_GT(window.getFailureTime(), GameWindow::kHandOverDelay);
     EXPECT_EQ(window.getTransition()->getNextWindow(), &*m_failureWindow);
+}
+
+TEST_F(LevelPlayTest, ABiteFlashesTheBittenPlayersViewByHowMuchItTook)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("bite1a", {{"biter", Vector2(150, 0), 20000.0}}, 0.1);
+    m_levels.writeFile("multilevels/bite1.xml", R"(<multilevel><level name="bite1a" triggerarea="5000"/></multilevel>)");
+    Options::getInstance()->setDifficulty(2);
+    ASSERT_TRUE(window.startLevel("bite1", 1, false));
+    const InjuryFlash& flash = *window.getCamera(0)->getInjuryFlash();
+    EXPECT_EQ(flash.getAlpha(), 0.0);
+
+    KInput::setKeyDown(kKeyRight, true);
+    const int bittenAt = runUntil([&] { return window.getPlayer(0)->getHitTimer() < 1.0; }, 400);
+    ASSERT_GT(bittenAt, 0) << "the biter never reached the dolphin";
+    EXPECT_FALSE(window.getPlayer(0)->isDead());
+    EXPECT_NEAR(flash.getStrength(), 0.055, 1e-9);
+    EXPECT_LE(flash.getElapsed(), 0.016 + 1e-9);
+    KInput::setKeyDown(kKeyRight, false);
+    // Halfway between the faintest and the brightest hurt: at full strength from 0.06 s, gone
+    // after 0.42 s.
+    runUntil([&] { return flash.getElapsed() >= 0.07; }, 10);
+    EXPECT_NEAR(flash.getAlpha(), 1.0, 1e-9);
+    runUntil([&] { return flash.getElapsed() >= 0.43; }, 40);
+    EXPECT_EQ(flash.getAlpha(), 0.0);
 }
 
 TEST_F(LevelPlayTest, ASavedPositionResumesInItsSubLevelAndAStaleOneIsDropped)
