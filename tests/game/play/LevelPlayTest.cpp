@@ -401,6 +401,52 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
     EXPECT_EQ(old->getPosition(), Vector2(200, 80)) << "where the new creature was as the update began, at the old scale";
 }
 
+TEST_F(LevelPlayTest, ASubLevelsPlaceInTheNextMovesThePlayerCarriedFishAreasAndCamerasAlike)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("shelf1a", {{"fish", Vector2(160, 40), 100.0}}, 0.5);
+    writeSubLevel("shelf1b", {}, 0.5);
+    m_levels.writeFile("multilevels/shelf1.xml", R"(<multilevel>
+    <level name="shelf1a" posx="300" posy="-100" triggerarea="1100"/>
+    <level name="shelf1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+    ASSERT_TRUE(window.startLevel("shelf1", 1, false));
+    Level* first = window.getLevel();
+    EXPECT_EQ(first->getOffset(), Vector2(300, -100));
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    first->getElementEngine()->collectEntities(entities);
+    std::shared_ptr<ElementEntity> fish;
+    for (const std::shared_ptr<ElementEntity>& entity : entities)
+        fish = entity->getName() == "fish" ? entity : fish;
+    ASSERT_NE(fish, nullptr);
+    fish->setTranLevs(1);
+    auto area = std::make_shared<ElementDefinedArea>();
+    area->setPosition(Vector2(400, -200));
+    area->setWidth(100);
+    first->addDefinedArea(area);
+    window.getPlayer(0)->setPosition(Vector2(60, 20));
+    const Vector2 fishFrom = fish->getPosition();
+    const Vector2 cameraFrom = window.getCamera(0)->getPosition();
+
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_EQ(window.getLevel()->getName(), "shelf1b");
+    // Half the scale, the first sub-level's origin at (300, -100) of the second.
+    const auto inSecond = [](const Vector2& point) { return point * 0.5 + Vector2(300, -100); };
+    EXPECT_EQ(window.getPlayer(0)->getPosition(), inSecond(Vector2(60, 20)));
+    EXPECT_EQ(area->getPosition(), inSecond(Vector2(400, -200)));
+    EXPECT_EQ(window.getCamera(0)->getPosition(), inSecond(cameraFrom));
+    entities.clear();
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    int carried = 0;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() != "fish")
+            continue;
+        ++carried;
+        EXPECT_EQ(entity->getPosition(), inSecond(fishFrom));
+    }
+    EXPECT_EQ(carried, 1);
+}
+
 TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsTheTimeLimit)
 {
     GameWindow& window = m_game.window();
