@@ -36,6 +36,7 @@ public:
     void resetMembers();
     void resetBaseParameters();
     void setProjectileName(const std::string& name) { m_projectileName = name; }
+    // In the shot's own widths per second.
     void setProjectileSpeed(double speed) { m_projectileSpeed = speed; }
     // A shot is as wide as the attacker times the ratio, but never narrower than the minimum.
     void setProjectileWidthRatio(double ratio) { m_projectileWidthRatio = ratio; }
