@@ -832,7 +832,8 @@ private:
     void sampleRandomTimers();
     // The level record's initial motion, in widths per second and degrees per second.
     void startMotion();
-    // Position and angle from the body; forces cleared and the continuous pass allowed again.
+    // Forces cleared and the continuous pass allowed again, the turn-arounds run, then position
+    // and angle from the body.
     void syncFromBody();
     // The update's steps, in their order.
     void updateBodyComponents();

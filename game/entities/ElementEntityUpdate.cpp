@@ -118,7 +118,6 @@ void ElementEntity::update()
 
 void ElementEntity::updateBodyComponents()
 {
-    updateFlipAnimations();
     if (m_positionHistory)
         m_positionHistory->update(*this);
     if (m_onGround)

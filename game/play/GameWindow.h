@@ -131,8 +131,8 @@ public:
     // Fills each player creature's voices by its definition name.
     void initPlayerSoundSets() { setUpPlayerSounds(); }
     // A new entity copied from the named definition for a controller (a projectile): it belongs
-    // to the owner, is placed, sized, mirrored when it points left, set moving at speed level
-    // units per second along the angle and added to that layer of the level. Empty for a name
+    // to the owner, is placed, sized, mirrored when it points left, set moving at speed (in its
+    // own widths per second) along the angle and added to that layer of the level. Empty for a name
     // without a definition or a level without that layer.
     std::shared_ptr<ElementEntity> spawnEntity(ElementEntity* owner, const std::string& definitionName, Level* level,
                                                int layer, int priority, const Vector2& position, double angle,

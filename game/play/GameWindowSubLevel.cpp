@@ -20,6 +20,7 @@
 #include "game/play/ComicManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/InjuryFlash.h"
 #include "game/play/LayerView.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
@@ -597,11 +598,10 @@ std::shared_ptr<ElementEntity> GameWindow::spawnEntity(ElementEntity* owner, con
     entity->setAngle(angle);
     if (std::fabs(angleDifference(angle, 180.0)) < 90.0)
         entity->setFlipY(true);
-    // The level record's initial velocity counts in widths per second; the caller's speed is in
-    // level units.
+    // Like a level record's initial velocity, the speed counts in the new entity's own widths per
+    // second.
     Vector2 velocity;
-    if (width > 0.0)
-        velocity.setPolar(speed / width, angle);
+    velocity.setPolar(speed, angle);
     entity->setInitialVelocityX(velocity.x);
     entity->setInitialVelocityY(velocity.y);
     entity->setPriority(priority);
@@ -618,6 +618,9 @@ void GameWindow::hurtPlayer(double damage, const ElementEntity& player)
         return;
     if (index < static_cast<int>(m_injuryFlashes.size()))
         m_injuryFlashes[static_cast<std::size_t>(index)] = damage;
+    // A player without a view of its own is shown in the first one.
+    if (Camera* camera = getCamera(index))
+        camera->getInjuryFlash()->trigger(damage);
     // A hurt that counts for little at this difficulty still shakes at half strength.
     double strength = damage / (damageFactorOf(m_difficulty) * 0.075);
     clampDouble(strength, 0.5, 1.0);

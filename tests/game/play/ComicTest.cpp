@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/input/Cheats.h"
 #include "game/play/ComicMouseOver.h"
 #include "game/play/TextBlock.h"
 #include "pzui/ImageMaps.h"
@@ -44,6 +45,7 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         Languages::deleteInstance();
+        Cheats::deleteInstance();
     }
 
     ComicManager& comics() { return *m_game.window().getComicManager(); }
@@ -350,6 +352,47 @@ TEST_F(ComicDrawTest, TheCaptionOfTheAreaUnderThePointerIsDrawn)
     EXPECT_NEAR(greenOf(caption), 228, 3);
     EXPECT_NEAR(blueOf(caption), 176, 3);
     EXPECT_EQ(comics().getCaption().getText(), "fish");
+}
+
+TEST_F(ComicDrawTest, WhileLevelBoundsShowTextBoxesAreOutlinedOrangeAndTheAreaUnderThePointerRed)
+{
+    ASSERT_EQ(eval("createComicNonChunked('plainpage.png')"), "0");
+    // Text boxes over the red quarter: page pixels (64, 64)-(192, 128) shrink to (50, 50)-(150, 100)
+    // on the small layout, and the box for translations only, hidden in English, to
+    // (0, 150)-(50, 200). Two areas over the green, the pointer in the first.
+    ASSERT_TRUE(run("addText(0, 'Hello', 64, 64, 192, 128) addText(0, 'Hallo', 0, 192, 64, 256, true) "
+                    "addMouseOver(0, 'fish', 220, 100, 300, 160, 260, 150) "
+                    "addMouseOver(0, 'reef', 230, 200, 300, 230, 260, 235)"))
+        << m_error;
+    comics().updateMouseOver(250, 120, false);
+    // Whether the point or a pixel next to it has the colour.
+    auto near = [&](int x, int y, uint32_t colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    const uint32_t orange = 0xFFFF6600u;
+    const uint32_t red = 0xFFFF0000u;
+    struct Edge {
+        int x;
+        int y;
+        uint32_t colour;
+        bool outlined;
+    };
+    const Edge edges[] = {
+        {100, 50, orange, true}, {150, 75, orange, true}, {25, 200, orange, true}, {50, 175, orange, true},
+        {260, 100, red, true},   {300, 130, red, true},   {265, 230, red, false},
+    };
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "level bounds shown" : "level bounds hidden");
+        Cheats::getInstance()->showPhysicsDebug = shown;
+        m_screen.clear(0, 0, 0);
+        comics().draw(0, 0, 1.0);
+        for (const Edge& edge : edges)
+            EXPECT_EQ(near(edge.x, edge.y, edge.colour), shown && edge.outlined) << edge.x << ", " << edge.y;
+    }
 }
 
 TEST_F(ComicDrawTest, ATextBlockLaysItselfOutLazilyAndCentresItsText)

@@ -10,6 +10,7 @@
 #include "game/entities/SizeConditions.h"
 #include "game/play/Camera.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/InjuryFlash.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/screens/FailureWindow.h"
@@ -113,6 +114,16 @@ protected:
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 0);
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 1);
         defs->registerDefinition(predator);
+
+        // Bites a dolphin for 5.5 % of its start area, mouth or body, at the difficulty that takes
+        // damage as it is.
+        auto biter = makeCreature("biter", 90.0);
+        biter->setNameAndType("biter", "biter");
+        biter->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(-0.45, 0.0), 0.3)));
+        biter->setDamage(0.055 * kStartArea);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 0);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 1);
+        defs->registerDefinition(biter);
         defs->finalizeDefinitions();
     }
 
@@ -278,6 +289,31 @@ TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
     EXPECT_EQ(window.getTransition()->getNextWindow(), &*m_failureWindow);
 }
 
+TEST_F(LevelPlayTest, ABiteFlashesTheBittenPlayersViewByHowMuchItTook)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("bite1a", {{"biter", Vector2(150, 0), 20000.0}}, 0.1);
+    m_levels.writeFile("multilevels/bite1.xml", R"(<multilevel><level name="bite1a" triggerarea="5000"/></multilevel>)");
+    Options::getInstance()->setDifficulty(2);
+    ASSERT_TRUE(window.startLevel("bite1", 1, false));
+    const InjuryFlash& flash = *window.getCamera(0)->getInjuryFlash();
+    EXPECT_EQ(flash.getAlpha(), 0.0);
+
+    KInput::setKeyDown(kKeyRight, true);
+    const int bittenAt = runUntil([&] { return window.getPlayer(0)->getHitTimer() < 1.0; }, 400);
+    ASSERT_GT(bittenAt, 0) << "the biter never reached the dolphin";
+    EXPECT_FALSE(window.getPlayer(0)->isDead());
+    EXPECT_NEAR(flash.getStrength(), 0.055, 1e-9);
+    EXPECT_LE(flash.getElapsed(), 0.016 + 1e-9);
+    KInput::setKeyDown(kKeyRight, false);
+    // Halfway between the faintest and the brightest hurt: at full strength from 0.06 s, gone
+    // after 0.42 s.
+    runUntil([&] { return flash.getElapsed() >= 0.07; }, 10);
+    EXPECT_NEAR(flash.getAlpha(), 1.0, 1e-9);
+    runUntil([&] { return flash.getElapsed() >= 0.43; }, 40);
+    EXPECT_EQ(flash.getAlpha(), 0.0);
+}
+
 TEST_F(LevelPlayTest, ASavedPositionResumesInItsSubLevelAndAStaleOneIsDropped)
 {
     GameWindow& window = m_game.window();
@@ -363,6 +399,52 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
     ASSERT_TRUE(window.getMultiLevel()->isInTransition());
     const std::shared_ptr<ElementEntity> old = window.getPreviousPlayerEntities()[0];
     EXPECT_EQ(old->getPosition(), Vector2(200, 80)) << "where the new creature was as the update began, at the old scale";
+}
+
+TEST_F(LevelPlayTest, ASubLevelsPlaceInTheNextMovesThePlayerCarriedFishAreasAndCamerasAlike)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("shelf1a", {{"fish", Vector2(160, 40), 100.0}}, 0.5);
+    writeSubLevel("shelf1b", {}, 0.5);
+    m_levels.writeFile("multilevels/shelf1.xml", R"(<multilevel>
+    <level name="shelf1a" posx="300" posy="-100" triggerarea="1100"/>
+    <level name="shelf1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+    ASSERT_TRUE(window.startLevel("shelf1", 1, false));
+    Level* first = window.getLevel();
+    EXPECT_EQ(first->getOffset(), Vector2(300, -100));
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    first->getElementEngine()->collectEntities(entities);
+    std::shared_ptr<ElementEntity> fish;
+    for (const std::shared_ptr<ElementEntity>& entity : entities)
+        fish = entity->getName() == "fish" ? entity : fish;
+    ASSERT_NE(fish, nullptr);
+    fish->setTranLevs(1);
+    auto area = std::make_shared<ElementDefinedArea>();
+    area->setPosition(Vector2(400, -200));
+    area->setWidth(100);
+    first->addDefinedArea(area);
+    window.getPlayer(0)->setPosition(Vector2(60, 20));
+    const Vector2 fishFrom = fish->getPosition();
+    const Vector2 cameraFrom = window.getCamera(0)->getPosition();
+
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_EQ(window.getLevel()->getName(), "shelf1b");
+    // Half the scale, the first sub-level's origin at (300, -100) of the second.
+    const auto inSecond = [](const Vector2& point) { return point * 0.5 + Vector2(300, -100); };
+    EXPECT_EQ(window.getPlayer(0)->getPosition(), inSecond(Vector2(60, 20)));
+    EXPECT_EQ(area->getPosition(), inSecond(Vector2(400, -200)));
+    EXPECT_EQ(window.getCamera(0)->getPosition(), inSecond(cameraFrom));
+    entities.clear();
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    int carried = 0;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() != "fish")
+            continue;
+        ++carried;
+        EXPECT_EQ(entity->getPosition(), inSecond(fishFrom));
+    }
+    EXPECT_EQ(carried, 1);
 }
 
 TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsTheTimeLimit)
