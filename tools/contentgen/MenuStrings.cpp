@@ -154,6 +154,7 @@ const MenuText kMenuTexts[] = {
     {"newplayertip", "Add a player with a progress of their own"},
     {"enternamelabel", "Please type your name:"},
     {"namealreadyexists", "That name is taken already. Please choose another."},
+    {"savefailed", "Your progress could not be saved in %1%. Please make room on the disk; the game keeps trying."},
     {"alreadyusedprofilelabel", "That name is used online already. Please choose another."},
     {"none", "None"},
     // Gallery.

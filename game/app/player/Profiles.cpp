@@ -135,7 +135,7 @@ bool Profiles::writeXML()
     }
     XmlDocument document;
     document.setRootElement(root);
-    return document.saveFile(getProfilesFilePath());
+    return savePlayerFile(document, getProfilesFilePath());
 }
 
 bool Profiles::hasProfile(const std::string& name) const
