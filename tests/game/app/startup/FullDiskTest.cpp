@@ -2,6 +2,9 @@
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
 #include "game/app/startup/GameStartup.h"
+#include "game/screens/ChangePlayerWindow.h"
+#include "game/screens/DeletePlayerWindow.h"
+#include "game/screens/EnterNameWindow.h"
 #include "game/screens/OptionsWindow.h"
 #include "game/screens/SaveFailureNotice.h"
 #include "game/screens/VictoryWindow.h"
@@ -10,6 +13,7 @@
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 #include "pzui/TextButton.h"
+#include "pzui/ToggleButtonGroup.h"
 #include "pzui/Window.h"
 #include "tests/game/app/FullDisk.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +38,8 @@ const std::string kPrefix = "56523";
 
 const std::pair<std::string, std::string> kNoticeTexts[] = {
     {"savefailed", "Not saved in %1%."},
+    {"profilenotrenamed", "%1% keeps the name."},
+    {"profilenotdeleted", "%1% stays."},
 };
 
 // The whole game as main runs it, in a per-user folder of its own, on a disk that the test can
@@ -127,6 +133,39 @@ protected:
         return record ? record->time : -1;
     }
 
+    // The player selection dialog open on Bob, as the main menu opens it.
+    static ChangePlayerWindow* selectBob()
+    {
+        auto* selection = screen<ChangePlayerWindow>("changeplayerwindow");
+        selection->setVisible(true);
+        selection->setFocusLock(true);
+        selection->refreshList();
+        selection->getProfileList()->select(1);
+        runFrames(1);
+        return selection;
+    }
+
+    static void renameBob()
+    {
+        ChangePlayerWindow* selection = selectBob();
+        selection->buttonClicked(selection->getRenameButton());
+        auto* enterName = screen<EnterNameWindow>("enternamewindow");
+        enterName->setNameText("Rob");
+        enterName->submit();
+        runFrames(3);
+        EXPECT_FALSE(enterName->isPending());
+    }
+
+    static void deleteBob()
+    {
+        ChangePlayerWindow* selection = selectBob();
+        selection->buttonClicked(selection->getDeleteButton());
+        auto* deletePlayer = screen<DeletePlayerWindow>("deleteplayerwindow");
+        deletePlayer->buttonClicked(deletePlayer->getYesButton());
+        runFrames(3);
+        EXPECT_FALSE(deletePlayer->isDeleting());
+    }
+
     static void winCrab()
     {
         ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "crab1", 1, false, true, 70000));
@@ -155,6 +194,8 @@ TEST_F(FullDiskTest, NothingAPlayerHadIsLostAndThePlayerIsToldOnce)
         std::string told;
     };
     const Case cases[] = {
+        {"renaming Bob", renameBob, "profilenotrenamed"},
+        {"deleting Bob", deleteBob, "profilenotdeleted"},
         {"winning a level", winCrab, ""},
         {"changing the settings", changeTheSettings, ""},
     };
