@@ -34,6 +34,17 @@ public:
     // The text of an error value: a string or number as such, anything else by its type name.
     static std::string errorText(lua_State* state, int index);
 
+    // A call or resume of a script that runs more instructions than this without returning or
+    // yielding is ended with an error (an endless loop in a level script must not hang the game).
+    // The default is far beyond what any level script needs in a frame; tests set a small one.
+    static constexpr int kDefaultInstructionBudget = 300000000;
+    static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
+    static int getInstructionBudget() { return s_instructionBudget; }
+    // Before every call or resume the game makes on a state: a full budget for what runs next.
+    static void armInstructionBudget(lua_State* state);
+    // After a call on the main state, so that coroutines made later start without a count.
+    static void disarmInstructionBudget(lua_State* state);
+
     lua_State* getState() const { return m_state; }
 
     // Runs one Lua file on the main state; false when the path is empty, the file is missing, or
@@ -147,6 +158,7 @@ private:
     static ScriptManager* s_instance;
     static int s_generation;
     static std::string s_scriptsFolder;
+    static int s_instructionBudget;
 };
 
 template <class T>

@@ -124,9 +124,9 @@ void MidLevelProgress::save()
         writeXML(fileName + ".xml");
 }
 
-void MidLevelProgress::saveAs(const std::string& fileName)
+bool MidLevelProgress::saveAs(const std::string& fileName)
 {
-    writeXML(fileName + ".xml");
+    return writeXML(fileName + ".xml");
 }
 
 void MidLevelProgress::saveIfDirty()

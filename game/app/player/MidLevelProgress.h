@@ -29,8 +29,8 @@ public:
     bool writeXML(const std::string& fileName) const;
     // Writes the active profile's mid-level file; nothing when no profile is active.
     void save();
-    // Writes to name + ".xml" (a profile's name changes).
-    void saveAs(const std::string& fileName);
+    // Writes to name + ".xml" (a profile's name changes); false when the write failed.
+    bool saveAs(const std::string& fileName);
     // Writes at once when a change is pending.
     void saveIfDirty();
     // Every game update: counts a pending write down by the frame step and writes when it runs out.

@@ -139,9 +139,9 @@ void TotalEntitiesEaten::save() const
         writeXML(fileName + ".xml");
 }
 
-void TotalEntitiesEaten::saveAs(const std::string& fileName) const
+bool TotalEntitiesEaten::saveAs(const std::string& fileName) const
 {
-    writeXML(fileName + ".xml");
+    return writeXML(fileName + ".xml");
 }
 
 void TotalEntitiesEaten::unload()

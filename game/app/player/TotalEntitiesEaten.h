@@ -32,8 +32,8 @@ public:
     bool writeXML(const std::string& fileName) const;
     // Writes the active profile's eaten file; nothing when no profile is active.
     void save() const;
-    // Writes to name + ".xml" (a profile's name changes).
-    void saveAs(const std::string& fileName) const;
+    // Writes to name + ".xml" (a profile's name changes); false when the write failed.
+    bool saveAs(const std::string& fileName) const;
     // When loaded: saves as save does, frees the totals and clears loaded.
     void unload();
     bool isLoaded() const { return m_loaded; }

@@ -14,6 +14,7 @@
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
+#include "game/app/player/PlayerFile.h"
 #include "game/app/player/Profiles.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/IntroLoop.h"
@@ -60,6 +61,7 @@
 #include "game/screens/LogoScreens.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/OptionsWindow.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/SoundWindow.h"
 #include "game/screens/SplashAdWindow.h"
 #include "game/screens/SwitchToTabletWindow.h"
@@ -68,6 +70,7 @@
 #include "pzui/DebugLog.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
+#include "pzui/Paths.h"
 #include "pzui/Random.h"
 #include "pzui/Transition.h"
 #include "pzui/WinHttpHelperManager.h"
@@ -126,6 +129,19 @@ const ScreenRow kScreens[] = {
 
 const size_t kScreenCount = sizeof(kScreens) / sizeof(kScreens[0]);
 PZUI::Window* g_screens[kScreenCount] = {};
+
+// In front of every screen from the moment they exist; a save that fails earlier (the settings are
+// written before there is anything to show) is told as soon as it is there.
+SaveFailureNotice* g_saveFailureNotice = nullptr;
+bool g_saveFailedBeforeScreens = false;
+
+void onPlayerFileNotSaved(const std::string&, const std::string&)
+{
+    if (g_saveFailureNotice)
+        g_saveFailureNotice->reportSaveFailure(Paths::getInstance()->getUserFolder());
+    else
+        g_saveFailedBeforeScreens = true;
+}
 
 struct SingletonRow {
     const char* className;
@@ -355,6 +371,11 @@ void createScreens()
     for (PZUI::Window* screen : g_screens)
         manager->addWindow(screen);
 
+    g_saveFailureNotice = new SaveFailureNotice();
+    manager->addWindow(g_saveFailureNotice);
+    if (g_saveFailedBeforeScreens)
+        onPlayerFileNotSaved(std::string(), std::string());
+
     PZUI::Window* logoScreens = g_screens[0];
     auto* reveal = new PZUI::Transition();
     reveal->setType(1);
@@ -376,6 +397,10 @@ void deleteScreens()
         delete g_screens[row];
         g_screens[row] = nullptr;
     }
+    if (root)
+        root->removeChild(g_saveFailureNotice);
+    delete g_saveFailureNotice;
+    g_saveFailureNotice = nullptr;
 }
 
 } // namespace
@@ -388,7 +413,10 @@ bool initGame()
     log("Get Options Instance");
     DisplayModes::getInstance();
     setOptionsServices(window);
+    g_saveFailedBeforeScreens = false;
+    setPlayerFileSaveFailureHandler(onPlayerFileNotSaved);
     gameOptions = Options::getInstance();
+    removeStalePlayerFileTemporaries(Paths::getInstance()->getUserFolder(), gameOptions->getSaveFilePrefix());
     gameCheats = Cheats::getInstance();
     LevelProgress::setNoCheatsQuery([] { return !gameCheats || gameCheats->noCheatsActive(); });
 

@@ -11,6 +11,7 @@
 #include "game/play/Camera.h"
 #include "game/play/EatenIconList.h"
 #include "game/play/InjuryFlash.h"
+#include "game/play/ScriptManager.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/screens/FailureWindow.h"
@@ -264,6 +265,36 @@ TEST_F(LevelPlayTest, ADolphinEatsItsWayThroughBothSubLevelsToVictoryAndTheResul
     EXPECT_TRUE(m_victoryWindow->isNewRecord());
     EXPECT_EQ(m_victoryWindow->getEatenIcons(), window.getEatenIcons());
     EXPECT_NE(window.getTransition(), nullptr) << "the game window fades out";
+}
+
+TEST_F(LevelPlayTest, AScriptThatNeverReturnsIsEndedAndTheLevelGoesOn)
+{
+    // The real budget is hundreds of millions of instructions; a small one keeps the test quick.
+    struct Budget {
+        Budget() { ScriptManager::setInstructionBudget(100000); }
+        ~Budget() { ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget); }
+    } budget;
+    // The level script loops in a function it calls; the tip function catches the error with
+    // pcall and loops on, which must not keep it alive either.
+    m_game.scriptsFolder().writeFile("endless.lua", R"(
+function spin() while true do end end
+function reef1a_levelscript() spin() end
+function stubbornTip() while true do pcall(spin) end end
+)");
+    ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_game.scriptsFolder().file("endless.lua")));
+    m_levels.writeFile("multilevels/reef1.xml", R"(<multilevel victorytype="0" tipscriptfunction="stubbornTip">
+    <level name="reef1a" triggerarea="1100"/>
+    <level name="reef1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+
+    worldtest::LogCapture log;
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    KInput::setKeyDown(kKeyRight, true);
+    EXPECT_GT(runUntil([&] { return window.isVictoryReached(); }, 1000), 0) << "the level goes on to its end";
+    EXPECT_EQ(log.count("instructions without returning or yielding"), 2) << "one line for each script";
+    EXPECT_EQ(log.count("lua error in reef1a_levelscript: "), 1);
+    EXPECT_EQ(log.count("lua stubbornTip: "), 1);
 }
 
 TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
