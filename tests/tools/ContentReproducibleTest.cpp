@@ -92,4 +92,4 @@ TEST_P(ContentReproducibleTest, AFreshRunReproducesEveryCommittedFileByteForByte
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ContentKinds, ContentReproducibleTest, ::testing::ValuesIn(kindIndices()), caseName);
+INSTANTIATE_TEST_SUITE_P(, ContentReproducibleTest, ::testing::ValuesIn(kindIndices()), caseName);
