@@ -175,13 +175,21 @@ TEST_F(BootTest, TheGameShowsItsLoadingTextPlaysTheIntroRunsAndSavesThePlayerOnQ
     ASSERT_NE(intro, nullptr);
     EXPECT_TRUE(intro->isPlaying());
 
-    // Long enough for the logo slides (about 400 updates each, none for a missing picture) to
-    // hand over to the main menu.
-    const int updates = runUntilQuit(3000, [manager](int updatesSoFar) {
-        if (updatesSoFar == 1000)
+    // The logo slides (about 400 updates each, none for a missing picture) hand over to the main
+    // menu, which fades in and runs for a second before the player quits.
+    PZUI::Window* logo = manager->findWindow("logoscreens");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->isVisible());
+    constexpr int kMenuUpdates = 60;
+    int handedOverAt = -1;
+    const int updates = runUntilQuit(1500, [manager, logo, &handedOverAt](int updatesSoFar) {
+        if (handedOverAt < 0 && !logo->isVisible())
+            handedOverAt = updatesSoFar;
+        if (handedOverAt >= 0 && updatesSoFar == handedOverAt + kMenuUpdates)
             manager->quit();
     });
-    EXPECT_GE(updates, 1000);
+    EXPECT_GT(handedOverAt, 0) << "the logo slides never ended";
+    EXPECT_GE(updates, handedOverAt + kMenuUpdates);
     EXPECT_TRUE(m_window->isQuitRequested());
     EXPECT_TRUE(manager->isQuitting());
     EXPECT_TRUE(intro->isPlaying()) << "the menu music loops until the game ends";
