@@ -46,6 +46,7 @@
 #include "pzui/GuiEvent.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
+#include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 #include "pzui/Window.h"
 #include "tests/support/UserFolder.h"
@@ -128,11 +129,20 @@ const char* const kSingletonOrder[] = {
     "SoundEffectSystem",
 };
 
+// Each read of the clock is one frame of 16 ms later, so the transitions take as many frames on a
+// busy machine as on an idle one.
+uint32_t s_ticks = 0;
+uint32_t frameTicks()
+{
+    return s_ticks += 16;
+}
+
 // The whole game as main runs it, under SDL's dummy drivers, in a per-user folder of its own.
 class GameStartupTest : public ::testing::Test {
 protected:
     GameStartupTest()
     {
+        Timer::setTickSource(&frameTicks);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -145,6 +155,7 @@ protected:
         if (Manager::hasInstance())
             shutdownGame();
         pendingWebAddress = PendingWebAddress();
+        Timer::setTickSource(nullptr);
     }
 
     bool start()
@@ -248,7 +259,9 @@ TEST_F(GameStartupTest, AFirstRunBuildsEveryScreenAndLogsEachStepInOrder)
     EXPECT_TRUE(Profiles::getInstance()->getStartupFlag());
     EXPECT_TRUE(LevelProgress::getInstance()->isLoaded());
 
-    runFrames(10);
+    // Without their pictures the four logo slides end one update each, so the logo screens hand
+    // over to the main menu after the fourth.
+    runFrames(2);
     EXPECT_TRUE(manager->findWindow("logoscreens")->isVisible());
     EXPECT_FALSE(manager->findWindow("mainmenu")->isVisible());
     EXPECT_TRUE(manager->findWindow("logoscreens")->isFocusLocked());
