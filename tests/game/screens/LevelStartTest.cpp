@@ -77,7 +77,7 @@ TEST_F(LevelStartTest, ThePlayDialogShowsTheTimesAndTheMedal)
         dialog.setLevel(name, 1, false);
         EXPECT_EQ(dialog.getMedal(), c.medal);
         EXPECT_EQ(dialog.getTimeLabel(0)->getText(), centisecondsToClockString(goldMs / 10));
-        EXPECT_EQ(dialog.getBestTimeLabel()->getText(), "") << "the string table has no such text yet";
+        EXPECT_EQ(dialog.getBestTimeLabel()->getText(), "#####") << "the string table has no such text";
     }
     PlayLevelWindow dialog;
     dialog.setLevel("nosuchlevel", 1, false);
