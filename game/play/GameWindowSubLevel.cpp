@@ -241,7 +241,9 @@ bool GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool 
         return false;
     const int next = m_multiLevel->getCurrentSubLevelIndex() + 1;
     if (!m_multiLevel->isSubLevelLoaded(next)) {
-        endRefusedLevel(m_multiLevel->getSubLevel(next)->getName());
+        // A second try while the level already fades out (a script asking twice) adds nothing.
+        if (!m_suspended || !getTransition())
+            endRefusedLevel(m_multiLevel->getSubLevel(next)->getName());
         return false;
     }
     ScriptableEntities::getInstance()->removeLevelEntities(m_multiLevel->getCurrentSubLevel());

@@ -248,6 +248,7 @@ TEST_F(LevelStartTest, ASubLevelThatDidNotLoadEndsTheLevelAtTheLevelSelect)
             stepUntilSettled(*m_game);
             ASSERT_TRUE(m_game->isVisible());
             m_game->rebuildSubLevel(0.0, false, false, Vector2(), false);
+            m_game->rebuildSubLevel(0.0, false, false, Vector2(), false);
             ASSERT_NE(m_game->getLevel(), nullptr);
             EXPECT_EQ(m_game->getLevel()->getName(), "deep0") << "the player stays where the ground is";
             EXPECT_TRUE(m_game->isSuspended());
