@@ -67,7 +67,8 @@ public:
     void buttonClicked(PZUI::Window* sender) override;
 
     // Level start. False (with one log line, and no level running) when the multi-level does not
-    // load or holds no sub-level; the caller then goes back to where it came from.
+    // load, holds no sub-level, or a sub-level it must play first (the first one, or each one up to
+    // a saved position) did not load; the caller then goes back to where it came from.
     bool startLevel(const std::string& multiLevelName, int playerCount, bool deadly);
     bool loadMultiLevel(const std::string& multiLevelName, int playerCount, bool deadly);
     // Deletes the cameras and reticles and drops the player creatures.
@@ -116,7 +117,9 @@ public:
     void prepareVictoryWindow();
     void openVictoryWindow();
     void clearMidLevelProgress(bool saveNow, int difficulty);
-    void rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
+    // Moves on to the next sub-level. When that one did not load the level ends instead, back to the
+    // level select with one log line, and false: the current sub-level stays on screen.
+    bool rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
                          bool resuming);
     // Jumps forward to a later sub-level of that name; any other name changes nothing.
     void startSubLevel(const std::string& name);
@@ -326,6 +329,12 @@ private:
     void updateRunning();
     void placePlayers();
     void resumeMidLevel();
+    // The sub-level a saved position of this run resumes in; 0 without one.
+    int savedSubLevelIndex() const;
+    // Ends the level start: one log line, nothing left running. Always false.
+    bool refuseLevel(const std::string& multiLevelName, const std::string& problem);
+    // A sub-level met in play did not load: the level fades out to the level select.
+    void endRefusedLevel(const std::string& subLevelName);
     void handOverVictory();
     void handOverFailure();
     void testSubLevelGoal();

@@ -157,12 +157,14 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     m_deadly = deadly;
     m_multiLevel = std::make_unique<MultiLevelDef>(this);
     m_multiLevel->load(multiLevelName);
-    if (m_multiLevel->getSubLevelCount() == 0) {
-        logRefusal(multiLevelName, "its multi-level file is missing or holds no level");
-        m_multiLevel.reset();
-        m_numViews = 0;
-        return false;
-    }
+    if (m_multiLevel->getSubLevelCount() == 0)
+        return refuseLevel(multiLevelName, "its multi-level file is missing or holds no level");
+    // Every sub-level the start plays through must have loaded: an empty one has no ground for
+    // the player and no goal.
+    const int unloaded = m_multiLevel->findUnloadedSubLevel(0, savedSubLevelIndex());
+    if (unloaded >= 0)
+        return refuseLevel(multiLevelName,
+                           "its sub-level '" + m_multiLevel->getSubLevel(unloaded)->getName() + "' did not load");
     if (WaterAreas* water = m_multiLevel->getCurrentSubLevel()->getWaterAreas())
         water->acquireEngines();
 
@@ -189,14 +191,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
 
     placePlayers();
-    if (getNumPlayerEntities() == 0) {
-        logRefusal(multiLevelName, "no player creature could be placed");
-        releasePlayers();
-        m_level = nullptr;
-        m_multiLevel.reset();
-        m_numViews = 0;
-        return false;
-    }
+    if (getNumPlayerEntities() == 0)
+        return refuseLevel(multiLevelName, "no player creature could be placed");
     setUpPlayerControls();
     setUpPlayerSounds();
 
@@ -354,6 +350,29 @@ void GameWindow::placePlayers()
         reticle->setPlayer(creature);
         m_reticles.push_back(std::move(reticle));
     }
+}
+
+bool GameWindow::refuseLevel(const std::string& multiLevelName, const std::string& problem)
+{
+    logRefusal(multiLevelName, problem);
+    releasePlayers();
+    m_level = nullptr;
+    m_multiLevel.reset();
+    m_numViews = 0;
+    return false;
+}
+
+int GameWindow::savedSubLevelIndex() const
+{
+    MidLevelProgress* progress = MidLevelProgress::getInstance();
+    const std::string name = m_multiLevel->getName();
+    if (!progress->hasEntry(name, m_difficulty, m_playerCount, m_deadly))
+        return 0;
+    std::string subLevelName;
+    double levelTime = 0.0;
+    bool cheated = false;
+    progress->getEntry(name, m_difficulty, m_playerCount, m_deadly, subLevelName, levelTime, cheated);
+    return std::max(0, m_multiLevel->findSubLevelIndex(subLevelName));
 }
 
 void GameWindow::resumeMidLevel()

@@ -43,6 +43,8 @@
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 
+#include "KEngine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -233,11 +235,18 @@ void GameWindow::clearMidLevelProgress(bool saveNow, int difficulty)
         progress->saveIfDirty();
 }
 
-void GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
+bool GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
                                  bool resuming)
 {
     if (!m_multiLevel || !m_multiLevel->hasNextSubLevel())
-        return;
+        return false;
+    const int next = m_multiLevel->getCurrentSubLevelIndex() + 1;
+    if (!m_multiLevel->isSubLevelLoaded(next)) {
+        // A second try while the level already fades out (a script asking twice) adds nothing.
+        if (!m_suspended || !getTransition())
+            endRefusedLevel(m_multiLevel->getSubLevel(next)->getName());
+        return false;
+    }
     ScriptableEntities::getInstance()->removeLevelEntities(m_multiLevel->getCurrentSubLevel());
     m_multiLevel->advanceSubLevel();
     m_level = m_multiLevel->getCurrentSubLevel();
@@ -384,6 +393,30 @@ void GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool 
     updateBoostTipOnce();
     startLevelScript(*m_level);
     prewarmWater();
+    return true;
+}
+
+void GameWindow::endRefusedLevel(const std::string& subLevelName)
+{
+    KEngine::logMessage("%s", ("level '" + getMultiLevelName() + "' refused: its sub-level '" + subLevelName +
+                               "' did not load")
+                                  .c_str());
+    Manager* manager = Manager::getInstance();
+    PZUI::Window* levelSelect = manager->findWindow("levelselect");
+    fadeOutForHandOver(kHandOverDelay, 0.0, 0.0, 0.0);
+    if (levelSelect) {
+        PZUI::Transition* arrive = makeTransition(PZUI::Transition::kOverlayOut, kHandOverDelay);
+        arrive->setColour(0.0, 0.0, 0.0);
+        getTransition()->setNextTransition(arrive);
+        getTransition()->setNextWindow(levelSelect);
+        manager->bringWindowToFront("levelselect");
+        levelSelect->setFocusLock(true);
+    }
+    if (SoundEffectSystem::exists()) {
+        IntroLoop::getInstance()->fadeIn(0.5);
+        MusicSystem::getInstance()->fadeOut(0.3);
+        MusicSystem::getInstance()->setAutoPlay(false);
+    }
 }
 
 void GameWindow::remapPathsAndAreas(Level* previous)
@@ -467,10 +500,11 @@ void GameWindow::startSubLevel(const std::string& name)
             m_multiLevel->convertArea(m_multiLevel->getSubLevel(target - 1)->getTriggerArea(), target - 1, target);
         while (m_multiLevel->getCurrentSubLevelIndex() < target && m_multiLevel->hasNextSubLevel()) {
             const double carryArea = m_multiLevel->convertArea(entryArea, target, m_multiLevel->getCurrentSubLevelIndex());
-            if (m_level->getName() == "dinowater1a")
-                rebuildSubLevel(carryArea, true, true, Vector2(-700.0, 600.0), true);
-            else
-                rebuildSubLevel(carryArea, true, false, Vector2(), true);
+            const bool moved = m_level->getName() == "dinowater1a"
+                                   ? rebuildSubLevel(carryArea, true, true, Vector2(-700.0, 600.0), true)
+                                   : rebuildSubLevel(carryArea, true, false, Vector2(), true);
+            if (!moved)
+                return;
         }
     }
     for (std::unique_ptr<Camera>& camera : m_cameras) {

@@ -217,7 +217,9 @@ void GameWindow::testSubLevelGoal()
         if (player->getArea() < m_level->getTriggerArea())
             continue;
         if (m_multiLevel->hasNextSubLevel()) {
-            rebuildSubLevel(0.0, false, false, Vector2(), false);
+            // A sub-level that did not load has ended the level: no other creature may try again.
+            if (!rebuildSubLevel(0.0, false, false, Vector2(), false))
+                return;
         } else if (m_multiLevel->getVictoryType() == 0 && !m_victoryReached) {
             m_victoryReached = true;
             achieveVictory();

@@ -486,6 +486,12 @@ void LevelSelect::mouseDown(int x, int y, int button)
 
 void LevelSelect::onShow()
 {
+    // Hiding clears the page; a screen that hands back without building it (a level that ends
+    // early) finds it built here.
+    if (m_records.empty()) {
+        refresh();
+        updateHighlight();
+    }
     if (m_playDialog)
         m_playDialog->setVisible(false);
     if (m_reminder)

@@ -7,7 +7,6 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
@@ -453,7 +452,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
            "silvertime=\"240\" bronzetime=\"360\" levelmusicscript=\""
         << musicFunction(LevelTheme::Reef) << "\">\n"
         << levels.str() << "</multilevel>\n";
-    return output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName("waterclimates") + ".xml",
+    return output.writeFile(std::string(Output::kMultiLevels) + "waterclimates.xml",
                             xml.str()) &&
            ok;
 }
@@ -478,8 +477,7 @@ bool generateLevels(Output& output)
                 ok = false;
                 continue;
             }
-            ok = output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName(plan.name) +
-                                      ".xml",
+            ok = output.writeFile(std::string(Output::kMultiLevels) + plan.name + ".xml",
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }

@@ -12,7 +12,7 @@
 
 #include "KEngine.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,16 +82,6 @@ std::string MultiLevelDef::getFilePath(const std::string& name)
     return Paths::getInstance()->getLevelsFolder() + "multilevels/" + getFileName(name) + ".xml";
 }
 
-std::string MultiLevelDef::getFileName(const std::string& name)
-{
-    static const std::string kPart = "part";
-    const size_t at = name.rfind(kPart);
-    if (at == std::string::npos || at + kPart.size() >= name.size() ||
-        !std::isdigit(static_cast<unsigned char>(name[at + kPart.size()])))
-        return name;
-    return name.substr(0, at) + "stage" + name.substr(at + kPart.size());
-}
-
 void MultiLevelDef::readXML(const std::string& path)
 {
     XmlDocument document;
@@ -144,7 +134,11 @@ void MultiLevelDef::readXML(const std::string& path)
         engine->setFlag(m_engineFlag);
         engine->setLevel(level.get());
         level->setElementEngine(engine);
-        level->load(record.name, m_engineFlag);
+        // A refused file is logged by the reader and leaves the level empty and nameless; it keeps
+        // its place and name in the chain, and the game window refuses it before it is played.
+        const bool loaded = level->load(record.name, m_engineFlag);
+        if (!loaded)
+            level->setName(record.name);
         level->setScale(record.scale);
         level->setOffset(Vector2(record.posX, record.posY));
         level->setTriggerArea(static_cast<double>(record.triggerArea));
@@ -155,6 +149,7 @@ void MultiLevelDef::readXML(const std::string& path)
         level->setNameFlagA(levelNameInSetA(record.name));
         level->setNameFlagB(levelNameIsDino10(record.name));
         m_subLevels.push_back(std::move(level));
+        m_loaded.push_back(loaded);
     }
     if (!m_subLevels.empty())
         m_currentIndex = 0;
@@ -165,6 +160,20 @@ Level* MultiLevelDef::getSubLevel(int index) const
     if (index < 0 || index >= getSubLevelCount())
         return nullptr;
     return m_subLevels[static_cast<size_t>(index)].get();
+}
+
+bool MultiLevelDef::isSubLevelLoaded(int index) const
+{
+    return index >= 0 && index < getSubLevelCount() && m_loaded[static_cast<size_t>(index)];
+}
+
+int MultiLevelDef::findUnloadedSubLevel(int first, int last) const
+{
+    for (int i = std::max(first, 0); i <= last && i < getSubLevelCount(); ++i) {
+        if (!m_loaded[static_cast<size_t>(i)])
+            return i;
+    }
+    return -1;
 }
 
 int MultiLevelDef::findSubLevelIndex(const std::string& name) const

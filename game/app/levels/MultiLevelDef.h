@@ -27,9 +27,8 @@ public:
     // readXML of getFilePath (name), then setName (name).
     void load(const std::string& name);
     static std::string getFilePath(const std::string& name);
-    // The multi-level file's name for a level name: the name itself, except that the chained levels'
-    // "part" followed by a digit is written "stage" ("sink1part1" is in "sink1stage1.xml").
-    static std::string getFileName(const std::string& name);
+    // The multi-level file's name for a level name: the name itself.
+    static std::string getFileName(const std::string& name) { return name; }
     // A file that does not load, has no root or holds a bad "level" record leaves the defaults and
     // no sub-levels (a bad record is logged, naming the file).
     void readXML(const std::string& path);
@@ -39,6 +38,11 @@ public:
     int32_t getSubLevelCount() const { return static_cast<int32_t>(m_subLevels.size()); }
     // Null outside 0..count - 1.
     Level* getSubLevel(int index) const;
+    // Whether the sub-level's files were read; one the level reader refused stays in the chain
+    // empty, and false here (as for an index outside the chain).
+    bool isSubLevelLoaded(int index) const;
+    // The first sub-level from first to last, both included, that did not load, or -1.
+    int findUnloadedSubLevel(int first, int last) const;
     Level* getCurrentSubLevel() const { return getSubLevel(m_currentIndex); }
     Level* getPreviousSubLevel() const { return getSubLevel(m_currentIndex - 1); }
     // -1 while there is no sub-level.
@@ -98,6 +102,8 @@ private:
     GameWindow* m_owner = nullptr;
     std::string m_name;
     std::vector<std::unique_ptr<Level>> m_subLevels;
+    // Parallel to m_subLevels.
+    std::vector<bool> m_loaded;
     int32_t m_currentIndex = -1;
     bool m_inTransition = false;
     double m_transitionElapsed = 0.0;

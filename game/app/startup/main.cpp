@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -60,6 +62,12 @@ void appShutdown()
 
 int main(int argc, char** argv)
 {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    applyServerAddresses(readServerAddresses(argc, argv, [](const char* name) { return std::getenv(name); }));
+
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0) {
         KEngine::logMessage("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
         return 1;

@@ -17,6 +17,7 @@
 #include "game/play/TextBlock.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Languages.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/pzui/RealFont.h"
 #include "tests/support/HeadlessWindow.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using playtest::ConsoleCapture;
 using playtest::LogCapture;
 
 int redOf(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
@@ -167,28 +169,31 @@ TEST_F(ComicTest, ScriptsBuildPagesWithTheirBoxesBlocksAndAreas)
     EXPECT_FALSE(comics().isComicPending());
 }
 
-TEST_F(ComicTest, BadArgumentsLogOneLineAndAddNothing)
+// A bad argument is told to the developer console, not the engine log; a missing picture is a
+// fault of the data and is logged.
+TEST_F(ComicTest, BadArgumentsAreToldToTheConsoleAndAddNothing)
 {
     LogCapture log;
+    ConsoleCapture console;
     struct Case {
         const char* chunk;
-        const char* logged;
+        const char* told;
     };
     const Case cases[] = {
         {"r = createComic()", "lua createComic: argument 1 is not a string"},
         {"r = createComicNonChunked({})", "lua createComicNonChunked: argument 1 is not a string"},
     };
     for (const Case& c : cases) {
-        log.clear();
+        console.clear();
         ASSERT_TRUE(run(c.chunk)) << m_error;
         EXPECT_EQ(eval("r"), "nil") << c.chunk;
-        EXPECT_EQ(log.countContaining(c.logged), 1) << c.chunk;
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.told}) << c.chunk;
     }
     EXPECT_EQ(comics().getComicCount(), 0);
     EXPECT_FALSE(comics().isComicPending());
 
     // Without any comic the page functions add nothing and say nothing.
-    log.clear();
+    console.clear();
     ASSERT_TRUE(run("addText(0, 'x', 1, 2, 3, 4) addWhiteBlock() addMouseOver(5) addSnapPoint() "
                     "setNumScrollPanels()"))
         << m_error;
@@ -196,12 +201,14 @@ TEST_F(ComicTest, BadArgumentsLogOneLineAndAddNothing)
 
     ASSERT_EQ(eval("createComic('nosuch')"), "0");
     EXPECT_EQ(log.countContaining("comic 'nosuch': no picture"), 1) << "a missing picture is one line";
-    log.clear();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(console.lines().empty());
     ASSERT_TRUE(run("addText(0, nil, 1, 2, 3, 4) addMouseOver(0, function() end, 1, 2, 3, 4) "
                     "addText(1e300, 'far', 1, 2, 3, 4)"))
         << m_error;
-    EXPECT_EQ(log.countContaining("lua addText: argument 2 is not a string"), 1);
-    EXPECT_EQ(log.countContaining("lua addMouseOver: argument 2 is not a string"), 1);
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{"lua addText: argument 2 is not a string",
+                                                         "lua addMouseOver: argument 2 is not a string"}));
+    EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(comic(0).getTexts().empty());
     EXPECT_TRUE(comic(0).getMouseOvers().empty());
 

@@ -17,6 +17,7 @@
 #include "pzui/Path.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/RunningGame.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/world/WorldFixture.h"
 
 #include <lua.hpp>
@@ -34,6 +35,7 @@
 
 namespace {
 
+using playtest::ConsoleCapture;
 using worldtest::LogCapture;
 using worldtest::setOf;
 
@@ -203,7 +205,7 @@ TEST_F(GameWindowScriptFunctionsTest, ScriptsMoveOnThroughTheSubLevelsButNeverPa
     struct Case {
         const char* script;
         const char* expectedSubLevel;
-        const char* expectedLog;
+        const char* expectedLine;
     };
     const Case cases[] = {
         {"nextInMultiLevel()", "reef1b", nullptr},
@@ -220,13 +222,11 @@ TEST_F(GameWindowScriptFunctionsTest, ScriptsMoveOnThroughTheSubLevelsButNeverPa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         ASSERT_TRUE(startReef());
-        LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.script)) << m_error;
         EXPECT_EQ(subLevelName(), c.expectedSubLevel);
-        ASSERT_EQ(log.lines().size(), c.expectedLog ? 1u : 0u) << (log.lines().empty() ? "" : log.lines()[0]);
-        if (c.expectedLog) {
-            EXPECT_EQ(log.count(c.expectedLog), 1) << log.lines()[0];
-        }
+        EXPECT_EQ(console.lines(), c.expectedLine ? std::vector<std::string>{c.expectedLine}
+                                                  : std::vector<std::string>{});
         ASSERT_NE(window().getPlayer(0), nullptr);
         EXPECT_EQ(window().getPlayer(0)->getLevel(), window().getLevel()) << "the player moved with the level";
     }
@@ -318,10 +318,10 @@ TEST_F(GameWindowScriptFunctionsTest, PlayerFunctionsReadAClampedIndexAndAnswerN
         {"get2PlayerControl(2)", ""},
         {"get2PlayerControl(-1)", "all"},
     };
-    LogCapture log;
+    ConsoleCapture console;
     for (const Case& c : cases)
         EXPECT_EQ(values(c.expression), c.expected) << c.expression;
-    EXPECT_TRUE(log.lines().empty()) << "an optional index is no bad argument: " << log.lines().front();
+    EXPECT_TRUE(console.lines().empty()) << "an optional index is no bad argument: " << console.lines().front();
 
     std::string heard0;
     std::string heard1;
@@ -340,16 +340,16 @@ TEST_F(GameWindowScriptFunctionsTest, PlayerFunctionsReadAClampedIndexAndAnswerN
 
 TEST_F(GameWindowScriptFunctionsTest, TheMusicScriptChoosesTheLevelsSongsAndRepeats)
 {
-    LogCapture log;
+    ConsoleCapture console;
     ASSERT_TRUE(run("addAllowedSong('muito')")) << m_error;
     EXPECT_TRUE(window().getAllowedSongs().empty()) << "no multi-level runs yet";
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(console.lines().empty());
 
     ASSERT_TRUE(startReef());
+    console.clear();
     ASSERT_TRUE(run("addAllowedSong('muito') addAllowedSong('nosuchsong') addAllowedSong('redcat')")) << m_error;
     EXPECT_EQ(window().getAllowedSongs(), (std::vector<int>{2, -1, 0}));
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.count("lua addAllowedSong: no song 'nosuchsong'"), 1);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua addAllowedSong: no song 'nosuchsong'"});
 
     ASSERT_TRUE(run("setRepeatSameSong(true)")) << m_error;
     EXPECT_TRUE(MusicSystem::getInstance()->isRepeatSameSong());
@@ -416,9 +416,9 @@ TEST_F(GameWindowScriptFunctionsTest, AnAreaPointLiesInsideTheNamedArea)
         const double y = number("py");
         EXPECT_LE(std::hypot(x - 400.0, y + 200.0), 100.0 + 1e-9) << x << ", " << y;
     }
-    LogCapture log;
+    ConsoleCapture console;
     EXPECT_EQ(values("getDefinedAreaPoint('nowhere')"), "0 0");
-    EXPECT_EQ(log.count("lua getDefinedAreaPoint: no defined area 'nowhere'"), 1);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua getDefinedAreaPoint: no defined area 'nowhere'"});
 }
 
 TEST_F(GameWindowScriptFunctionsTest, ViewExtentsAreWhatEachCameraShows)
@@ -571,7 +571,7 @@ TEST_F(GameWindowScriptFunctionsTest, FlamesAndExplosionsFillTheTwoParticleEngin
     }
 }
 
-TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsLoggedOnceAndTheCallGoesOn)
+TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
 {
     ASSERT_TRUE(startReef());
     const double trigger = window().getLevel()->getTriggerArea();
@@ -589,17 +589,18 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsLoggedOnceAndTheCallGoesOn)
     };
     for (const Case& c : cases) {
         LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
-        ASSERT_EQ(log.lines().size(), 1u) << c.call;
-        EXPECT_EQ(log.count(c.line), 1) << log.lines()[0];
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(log.lines().empty()) << c.call;
     }
     EXPECT_EQ(window().getLevel()->getTriggerArea(), trigger) << "a bad area changes nothing";
     EXPECT_TRUE(window().getScriptedEmitting().empty());
     EXPECT_EQ(window().getTipWindow()->getTitle(), "");
 
-    LogCapture log;
+    ConsoleCapture console;
     ASSERT_TRUE(run("getNumPlayers(1, 2, 3) isLevelDeadly({}) getViewExtents({}) getPlayerArea(print)")) << m_error;
-    EXPECT_TRUE(log.lines().empty()) << "extra and optional arguments are never bad: " << log.lines().front();
+    EXPECT_TRUE(console.lines().empty()) << "extra and optional arguments are never bad: " << console.lines().front();
 }
 
 TEST_F(GameWindowScriptFunctionsTest, BeforeAnyLevelEveryFunctionAnswersItsNeutralResult)

@@ -11,6 +11,7 @@
 #include "pzui/TextButton.h"
 #include "pzui/Transition.h"
 #include "pzui/Shapes.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/screens/LevelFlowFixture.h"
 #include "tests/support/HeadlessWindow.h"
 
@@ -344,9 +345,10 @@ TEST_F(LevelSelectTest, LoadLevelStartsOnlyWhileTheScreenIsShown)
     EXPECT_EQ(m_game->getMultiLevelName(), "") << "hidden: nothing starts";
 
     showLevelSelect();
+    playtest::ConsoleCapture console;
     call(nullptr, false);
     EXPECT_EQ(m_game->getMultiLevelName(), "");
-    EXPECT_TRUE(logged("loadLevel"));
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua loadLevel: argument 1 is not a level name"});
 
     call("crab1", true);
     EXPECT_EQ(m_game->getMultiLevelName(), "crab1");

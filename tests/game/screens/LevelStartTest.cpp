@@ -4,6 +4,7 @@
 #include "pzui/GuiEvent.h"
 #include "pzui/Label.h"
 #include "pzui/TextButton.h"
+#include "game/world/Level.h"
 #include "pzui/Transition.h"
 #include "tests/game/screens/LevelFlowFixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(LevelStartTest, ThePlayDialogShowsTheTimesAndTheMedal)
         dialog.setLevel(name, 1, false);
         EXPECT_EQ(dialog.getMedal(), c.medal);
         EXPECT_EQ(dialog.getTimeLabel(0)->getText(), centisecondsToClockString(goldMs / 10));
-        EXPECT_EQ(dialog.getBestTimeLabel()->getText(), "") << "the string table has no such text yet";
+        EXPECT_EQ(dialog.getBestTimeLabel()->getText(), "#####") << "the string table has no such text";
     }
     PlayLevelWindow dialog;
     dialog.setLevel("nosuchlevel", 1, false);
@@ -206,6 +207,62 @@ TEST_F(LevelStartTest, ALevelThatDoesNotStartLeadsBackToTheLevelSelect)
     EXPECT_TRUE(m_levelSelect->isVisible());
     EXPECT_TRUE(m_levelSelect->isFocusLocked());
     EXPECT_EQ(m_levelSelect->getRecords().size(), 56u);
+}
+
+// A sub-level file that ends early is refused by the level reader. Whether it is the first, the
+// one a saved run resumes in, or one reached in play, the player goes back to the level select
+// with one line in the log and never stands in an empty sub-level.
+TEST_F(LevelStartTest, ASubLevelThatDidNotLoadEndsTheLevelAtTheLevelSelect)
+{
+    addFlowScreens(1024, 768);
+    Options::getInstance()->setDifficulty(2);
+    struct Case {
+        const char* what;
+        int truncated;
+        bool savedRun;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the first sub-level", 0, false, false},
+        {"the sub-level a saved run resumes in", 1, true, false},
+        {"a sub-level reached in play", 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_game->setVisible(false);
+        writeMultiLevel("deep", 2);
+        const std::string broken = "deep" + std::to_string(c.truncated);
+        const std::string path = Paths::getInstance()->getLevelsFolder() + broken + ".bin";
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        MidLevelProgress::getInstance()->removeEntry("deep", 2, 1, false);
+        if (c.savedRun)
+            saveUnfinishedRun("deep", "normal");
+        showLevelSelect();
+        m_log.clear();
+
+        LevelSelect::startLevel(*m_levelSelect, "deep", 1, false);
+        EXPECT_EQ(m_game->getLevel() != nullptr, c.starts);
+        if (c.starts) {
+            EXPECT_EQ(m_log.count("refused"), 0);
+            stepUntilSettled(*m_levelSelect);
+            stepUntilSettled(*m_game);
+            ASSERT_TRUE(m_game->isVisible());
+            m_game->rebuildSubLevel(0.0, false, false, Vector2(), false);
+            m_game->rebuildSubLevel(0.0, false, false, Vector2(), false);
+            ASSERT_NE(m_game->getLevel(), nullptr);
+            EXPECT_EQ(m_game->getLevel()->getName(), "deep0") << "the player stays where the ground is";
+            EXPECT_TRUE(m_game->isSuspended());
+        }
+        EXPECT_EQ(m_log.count("level 'deep' refused: its sub-level '" + broken + "' did not load"), 1);
+        for (int i = 0; i < 120; ++i) {
+            step();
+            Manager::getInstance()->getRoot()->draw();
+        }
+        EXPECT_FALSE(m_game->isVisible());
+        EXPECT_TRUE(m_levelSelect->isVisible());
+        EXPECT_TRUE(m_levelSelect->isFocusLocked());
+        EXPECT_EQ(m_levelSelect->getRecords().size(), 56u);
+    }
 }
 
 TEST_F(LevelStartTest, EscapeAndPResumeThePausedLevel)

@@ -1,10 +1,13 @@
 #include "game/app/startup/GameStartup.h"
 
+#include <lua.hpp>
+
 #include "KInput.h"
 #include "game/app/input/Cheats.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
+#include "game/app/startup/CommandLine.h"
 #include "game/app/startup/Globals.h"
 #include "game/effects/WaterTextures.h"
 #include "game/effects/WavePoolEngines.h"
@@ -13,6 +16,7 @@
 #include "game/entities/SkeletonManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/play/StarDisplay.h"
 #include "game/scores/HighScoreChangeProfileWindow.h"
@@ -49,6 +53,7 @@
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 #include "pzui/Window.h"
+#include "tests/support/ScoreServerDouble.h"
 #include "tests/support/UserFolder.h"
 
 #include <SDL.h>
@@ -155,6 +160,7 @@ protected:
         if (Manager::hasInstance())
             shutdownGame();
         pendingWebAddress = PendingWebAddress();
+        applyServerAddresses(ServerAddresses());
         Timer::setTickSource(nullptr);
     }
 
@@ -426,6 +432,45 @@ TEST_F(GameStartupTest, AnAddressQueuedForExitKeepsTheTraceOfTheRun)
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.front(), "Get Options Instance");
     expectInOrder(entries, {"Delete SplashAds", "URL: javascript:alert(1)", "Delete Manager"});
+}
+
+// The score server is the player's to name, on the command line or in the environment, read as
+// main reads them; a game started without one sends nothing.
+TEST_F(GameStartupTest, TheGameTalksToTheScoreServerItWasStartedWithAndToNoneWithout)
+{
+    testsupport::ScoreServerDouble server;
+    const std::string option = "--score-server=" + server.baseAddress();
+    struct Case {
+        const char* what;
+        const char* argument;
+        bool inEnvironment;
+        int requests;
+    };
+    const Case cases[] = {
+        {"the option", option.c_str(), false, 1},
+        {"the environment", nullptr, true, 1},
+        {"neither", nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.inEnvironment)
+            setenv("ZOLVANE_SCORE_SERVER", server.baseAddress().c_str(), 1);
+        std::vector<const char*> argv = {"zolvane"};
+        if (c.argument)
+            argv.push_back(c.argument);
+        applyServerAddresses(readServerAddresses(static_cast<int>(argv.size()), argv.data(),
+                                                 [](const char* name) { return std::getenv(name); }));
+        unsetenv("ZOLVANE_SCORE_SERVER");
+        ASSERT_TRUE(start());
+        const int before = server.hits("validprofilename.htm");
+        lua_State* state = ScriptManager::getInstance()->getState();
+        ASSERT_EQ(luaL_dostring(state, "asked = validProfileName('reefy')"), LUA_OK);
+        EXPECT_EQ(server.hits("validprofilename.htm") - before, c.requests);
+        if (c.requests > 0) {
+            EXPECT_NE(server.lastBody("validprofilename.htm").find("reefy"), std::string::npos);
+        }
+        shutdownGame();
+    }
 }
 
 } // namespace
