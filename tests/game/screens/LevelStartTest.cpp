@@ -1,13 +1,29 @@
 #include <gtest/gtest.h>
 
+#include "game/app/sound/IntroLoop.h"
 #include "game/app/sound/MusicSystem.h"
+#include "game/play/ScriptManager.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Label.h"
 #include "pzui/TextButton.h"
 #include "pzui/Transition.h"
 #include "tests/game/screens/LevelFlowFixture.h"
 
+#include <lua.hpp>
+
+#include <fstream>
+#include <iterator>
+
 namespace {
+
+// Whether the menu music was fading out while the level's music script ran, during the load.
+bool g_menuMusicFadingDuringLoad = false;
+
+int noteMenuMusic(lua_State*)
+{
+    g_menuMusicFadingDuringLoad = IntroLoop::getInstance()->isFadingOut();
+    return 0;
+}
 
 class LevelStartTest : public screentest::LevelFlowFixture {
 protected:
@@ -274,6 +290,38 @@ TEST_F(LevelStartTest, BothExitsFadeTheGameOutAndStopTheLevelMusic)
         EXPECT_FALSE(m_game->isVisible());
         EXPECT_TRUE(target->isVisible());
         EXPECT_TRUE(m_game->isSuspended()) << "the abandoned level stays suspended";
+    }
+}
+
+// The menu music starts fading before the level loads; a level that does not start leaves it
+// playing for the level select it goes back to.
+TEST_F(LevelStartTest, TheMenuMusicFadesOutBeforeTheLevelLoads)
+{
+    addFlowScreens(1024, 768);
+    const std::string path = MultiLevelDef::getFilePath("reef");
+    std::string file;
+    {
+        std::ifstream in(path);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    file.replace(0, std::string("<multilevel>").size(), "<multilevel levelmusicscript=\"noteMenuMusic\">");
+    std::ofstream(path) << file;
+    lua_register(ScriptManager::getInstance()->getState(), "noteMenuMusic", noteMenuMusic);
+
+    struct Case {
+        const char* level;
+        bool starts;
+    };
+    for (const Case& c : {Case{"reef", true}, Case{"nosuchlevel", false}}) {
+        SCOPED_TRACE(c.level);
+        g_menuMusicFadingDuringLoad = false;
+        showLevelSelect();
+        IntroLoop::getInstance()->play();
+        LevelSelect::startLevel(*m_levelSelect, c.level, 1, false);
+        EXPECT_EQ(m_game->getMultiLevelName() == c.level, c.starts);
+        EXPECT_EQ(g_menuMusicFadingDuringLoad, c.starts);
+        EXPECT_EQ(IntroLoop::getInstance()->isFadingOut(), c.starts);
+        stepUntilSettled(*m_levelSelect);
     }
 }
 
