@@ -424,7 +424,7 @@ void WaterArea::drawBackdrop(LayerView& view, double alpha, const LayerDrawState
 {
     if (!m_backdrop)
         return;
-    if (m_backdropDelayed && m_owner && m_owner->getRunningTime() < kBackdropDelay)
+    if (m_backdropDelayed && m_owner && m_owner->getElapsedSubLevelTime() < kBackdropDelay)
         return;
     const Matrix2x3& transform = view.getTransform();
     bool below = false;

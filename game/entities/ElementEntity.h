@@ -301,9 +301,11 @@ public:
     virtual void drawShadowShape(LayerView& view);
     // The glow behind a small object: two and a half times its size, at least 60 pixels across.
     virtual void drawHighlight(LayerView& view);
-    // The entity alone at a point of the screen (the victory screen): sized to fit size pixels,
-    // zoomed, drawn in a view of the whole screen; position and angle are put back, the width is not.
-    void drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly);
+    // The entity alone at a point of the screen (the victory screen, the gallery): sized to fit size
+    // pixels, zoomed, drawn in a view of the whole screen at that alpha; shadowOnly draws its shadow
+    // alone, at shadowOpacity instead of its own. Position and angle are put back, the width is not.
+    void drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly, double alpha,
+                      double shadowOpacity);
     void drawImageRectDebug(LayerView& view, double alpha);
     void drawShapesDebug(LayerView& view);
     void setSmallObjectHighlight(bool flag) { m_smallObjectHighlight = flag; }

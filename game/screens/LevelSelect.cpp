@@ -519,12 +519,15 @@ void LevelSelect::startLevel(PZUI::Window& leaving, const std::string& levelName
     Manager::getInstance()->queueBringToFront(&leaving);
     if (!game)
         return;
+    // Before the load, so the level's own music script finds the menu music already on its way out.
+    IntroLoop::getInstance()->fadeOut(0.3);
     if (!game->startLevel(levelName, players, deadly)) {
         KEngine::logMessage("%s", ("Level '" + levelName + "' did not start").c_str());
+        // The level select takes over again: its music stays.
+        IntroLoop::getInstance()->play();
         returnToLevelSelect(leaving);
         return;
     }
-    IntroLoop::getInstance()->fadeOut(0.3);
     PZUI::Transition* out = makeTransition(PZUI::Transition::kOverlayIn, 0, 0.0, kFadeSeconds);
     PZUI::Transition* in = makeTransition(PZUI::Transition::kOverlayOut, 0, 0.0, kFadeSeconds);
     PZUI::Window* target = game;

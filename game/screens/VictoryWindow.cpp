@@ -47,6 +47,9 @@ FramedDialog::Look victoryLook()
 // The count-up steps by the fixed update step of the menus, not the level's.
 const double kStep = 0.01;
 const int kGridSize = 320;
+// Each icon's shadow, down and to the right of it, in pixels.
+const double kShadowShift = 5.0;
+const double kShadowOpacity = 0.35;
 
 std::string text(const std::string& key, const std::string& argument = std::string())
 {
@@ -327,8 +330,10 @@ void VictoryWindow::drawEntries()
         if (entry->entity && fade > 0.0) {
             const double size = std::floor(0.9 * cell + 0.5);
             const double y = centreY + entry->wobble.offset;
-            entry->entity->drawAtScreen(centreX + 5, y + 5, entry->wobble.angle, size, 1.0, true);
-            entry->entity->drawAtScreen(centreX, y, entry->wobble.angle, size, 1.0, false);
+            const double iconAlpha = alpha * fade;
+            entry->entity->drawAtScreen(centreX + kShadowShift, y + kShadowShift, entry->wobble.angle, size, 1.0, true,
+                                        iconAlpha, kShadowOpacity);
+            entry->entity->drawAtScreen(centreX, y, entry->wobble.angle, size, 1.0, false, iconAlpha, kShadowOpacity);
         }
         if (font) {
             const std::string number = intToString(shown);

@@ -454,7 +454,7 @@ void ElementEngine::drawLayers(const Camera& camera, int screenX, int screenY, i
             engine->draw(&waterView);
     }
     if (hasWater)
-        water->drawSurfaceFront(waterView, layerScale);
+        water->drawSurfaceFront(waterView, layerScale, drawState);
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[4]);
 }
 

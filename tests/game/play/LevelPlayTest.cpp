@@ -5,6 +5,8 @@
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/WaterArea.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
@@ -14,6 +16,7 @@
 #include "game/play/ScriptManager.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
+#include "game/world/ElementWater.h"
 #include "game/screens/FailureWindow.h"
 #include "game/screens/GamePaused.h"
 #include "game/screens/TipWindow.h"
@@ -136,11 +139,13 @@ protected:
 
     // startKind -1 writes no goo start.
     void writeSubLevel(const std::string& name, const std::vector<Placed>& entities, double growthRate,
-                       int startKind = ElementGooStart::kDolphin)
+                       int startKind = ElementGooStart::kDolphin, const std::shared_ptr<ElementWater>& water = nullptr)
     {
         worldtest::TestLevel builder;
         builder.engine().setFlag(true);
         builder.level().setGrowthRate(growthRate);
+        if (water)
+            builder.layer().addElement(water);
         for (const Placed& placed : entities) {
             auto entity = ElementEntityDefs::getInstance()->getDefinition(placed.name)->cloneShared();
             entity->setPosition(placed.at);
@@ -537,6 +542,31 @@ TEST_F(LevelPlayTest, TwoPlayersOnOneStartPlayTwoKindsAndShareOneView)
     window.getPlayer(1)->markDead();
     window.getCamera(0)->setPosition(Vector2(7, 8));
     EXPECT_EQ(window.getNearestPlayerPos(Vector2(500, 500)), Vector2(7, 8)) << "with no one alive, the camera";
+}
+
+// The level's water is read before the cameras of its start are made, and must still cover the
+// widest view they may zoom out to.
+TEST_F(LevelPlayTest, TheWaterCoversTheWidestViewTheCamerasMayTake)
+{
+    auto water = std::make_shared<ElementWater>();
+    water->setCorner2(Vector2(3000, 1500));
+    water->setCorner1(Vector2(-1000, 200));
+    water->setPriority(Element::kLoadedPriorityOffset);
+    writeSubLevel("pool1a", {}, 0.1, ElementGooStart::kDolphin, water);
+    m_levels.writeFile("multilevels/pool1.xml",
+                       R"(<multilevel><level name="pool1a" triggerarea="5000"/></multilevel>)");
+    Options* options = Options::getInstance();
+    options->setStoredSplitScreen(false);
+    GameWindow& window = m_game.window();
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        ASSERT_TRUE(window.startLevel("pool1", players, false));
+        ASSERT_GT(window.getMaxZoom(), window.getCamera(0)->getZoom());
+        const WaterArea* area = window.getLevel()->getWaterAreas()->getArea(0);
+        ASSERT_NE(area, nullptr);
+        EXPECT_DOUBLE_EQ(area->getViewSpanWidth(), (options->getScreenWidth() + 600) * window.getMaxZoom());
+        EXPECT_DOUBLE_EQ(area->getViewSpanHeight(), (options->getScreenHeight() + 600) * window.getMaxZoom());
+    }
 }
 
 // The nothing-to-eat test, the food being one entity placed beside the player.
