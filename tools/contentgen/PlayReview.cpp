@@ -27,12 +27,13 @@
 #include <unistd.h>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]] [PLAYERS]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
 // 60 s), with the moments side by side at half size in OUTPUT_FOLDER/LEVEL-sheet.png. A level
-// won or lost before a moment is shown as it ended. Run it under a real X display, for example
+// won or lost before a moment is shown as it ended. A first moment "tip" saves OUTPUT_FOLDER/LEVEL-tip.png
+// with the level's tip open, as a player first reads it. Run it under a real X display, for example
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 // With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
@@ -41,6 +42,9 @@
 namespace {
 
 constexpr double kApartSeconds = 15.0;
+// The moment of the open tip, and the most updates it is given to come in and lay itself out.
+constexpr double kTipMoment = -1.0;
+constexpr int kTipUpdates = 2000;
 
 using contentgen::ScreenPicture;
 using contentgen::grabScreen;
@@ -121,15 +125,21 @@ GameWindow* showGameWindow()
     return game;
 }
 
+TipWindow* findTip(GameWindow& game)
+{
+    for (PZUI::Window* child : game.getChildren()) {
+        if (auto* tip = dynamic_cast<TipWindow*>(child))
+            return tip;
+    }
+    return nullptr;
+}
+
 // A player reads a tip and presses Continue; the autopilot only lets the game go on.
 void closeTip(GameWindow& game)
 {
-    if (!game.isTipActive())
-        return;
-    for (PZUI::Window* child : game.getChildren()) {
-        if (auto* tip = dynamic_cast<TipWindow*>(child))
-            tip->close();
-    }
+    TipWindow* tip = findTip(game);
+    if (game.isTipActive() && tip)
+        tip->close();
 }
 
 ControllerGreyGoo* steeringOf(GameWindow& game, int player)
@@ -177,6 +187,14 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     bool playing = true;
     std::vector<ScreenPicture> thumbnails;
     for (double moment : moments) {
+        // The level waits behind its tip while it slides in.
+        const TipWindow* tip = findTip(*game);
+        for (int update = 0; moment == kTipMoment && tip && update < kTipUpdates && game->isTipActive(); ++update) {
+            window.processEvents();
+            Manager::getInstance()->update();
+            if (update > 2 && !tip->getTransition())
+                break;
+        }
         while (playing && played + 0.5 * Timer::getFrameStep() < moment) {
             window.processEvents();
             closeTip(*game);
@@ -190,7 +208,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
         }
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
-        const std::string path = out + name + "-" + seconds + ".png";
+        const std::string path = out + name + "-" + (moment == kTipMoment ? "tip" : seconds) + ".png";
         if (saveScreen(path, thumbnails)) {
             std::printf("%s\n", path.c_str());
         } else {
@@ -200,6 +218,8 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     }
     if (thumbnails.size() > 1 && !writeSheet(thumbnails, out + name + "-sheet.png"))
         ok = false;
+    // A tip left open would stand in front of the next level's.
+    closeTip(*game);
     autopilot.finish();
     if (players != 2)
         std::printf("%s\n", autopilot.report().c_str());
@@ -211,7 +231,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]] [PLAYERS]\n",
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
@@ -225,6 +245,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<double> moments;
     for (const std::string& item : CatalogueNotation::splitTopLevel(argc >= 4 ? argv[3] : "0,60", ",")) {
+        if (item == "tip" && moments.empty()) {
+            moments.push_back(kTipMoment);
+            continue;
+        }
         char* end = nullptr;
         const double seconds = std::strtod(item.c_str(), &end);
         if (end == item.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
