@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -604,7 +605,103 @@ TEST(KImage, CgbiPngIsSwappedAndUnpremultiplied)
     EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0, 255));
 }
 
-// The CgBI path stores the image data again with fresh checksums, so it checks the old ones first.
+// The bytes libpng writes for these rows with the given filter on every row, made into a CgBI file:
+// a CgBI chunk first and the image data without its zlib header and checksum.
+Bytes cgbiFromLibpng(const Bytes& bytes, int width, int height, int colourType, int filter, bool interlaced)
+{
+    Bytes plain;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return Bytes();
+    }
+    png_set_write_fn(png, &plain, appendPng, nullptr);
+    png_set_IHDR(png, info, width, height, 8, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filter);
+    png_write_info(png, info);
+    const size_t rowBytes = bytes.size() / height;
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(bytes.data() + y * rowBytes));
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+
+    Bytes zlibData;
+    Bytes out(plain.begin(), plain.begin() + 8);
+    appendChunk(out, "CgBI", Bytes{0x50, 0x00, 0x20, 0x06});
+    for (size_t at = 8; at + 12 <= plain.size();) {
+        const uint32_t length = (uint32_t(plain[at]) << 24) | (plain[at + 1] << 16) | (plain[at + 2] << 8) | plain[at + 3];
+        const std::string type(plain.begin() + at + 4, plain.begin() + at + 8);
+        const Bytes data(plain.begin() + at + 8, plain.begin() + at + 8 + length);
+        if (type == "IDAT")
+            zlibData.insert(zlibData.end(), data.begin(), data.end());
+        else if (type == "IHDR")
+            appendChunk(out, "IHDR", data);
+        at += 12 + length;
+    }
+    appendChunk(out, "IDAT", Bytes(zlibData.begin() + 2, zlibData.end() - 4));
+    appendChunk(out, "IEND", Bytes());
+    return out;
+}
+
+// Every alpha with colours of every level, through each row filter and the layouts CgBI files come
+// in: colours are divided by alpha (c x 255 / a, at most 255) and kept where alpha is 0.
+TEST(KImage, CgbiPngOfEveryFilterAndLayoutIsSwappedAndUnpremultiplied)
+{
+    const int size = 256;
+    Bytes bgra;
+    Bytes bgr;
+    std::vector<uint32_t> expectedAlpha;
+    std::vector<uint32_t> expectedOpaque;
+    for (int a = 0; a < size; ++a) {
+        for (int x = 0; x < size; ++x) {
+            const unsigned b = x;
+            const unsigned g = (x * 7 + a) & 0xFF;
+            const unsigned r = 255 - x;
+            bgra.insert(bgra.end(), {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
+                                     static_cast<unsigned char>(r), static_cast<unsigned char>(a)});
+            bgr.insert(bgr.end(), {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
+                                   static_cast<unsigned char>(r)});
+            auto divided = [a](unsigned c) { return a == 0 ? c : std::min(255u, c * 255 / a); };
+            expectedAlpha.push_back(rgba(divided(r), divided(g), divided(b), a));
+            expectedOpaque.push_back(rgba(r, g, b));
+        }
+    }
+    const struct {
+        const char* what;
+        int colourType;
+        int filter;
+        bool interlaced;
+    } cases[] = {
+        {"no filter", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_NONE, false},
+        {"sub", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_SUB, false},
+        {"up", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_UP, false},
+        {"average", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_AVG, false},
+        {"paeth", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_PAETH, false},
+        {"every filter, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, PNG_ALL_FILTERS, true},
+        {"opaque, every filter", PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool alpha = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+        const Bytes file = cgbiFromLibpng(alpha ? bgra : bgr, size, size, c.colourType, c.filter, c.interlaced);
+        KImage image;
+        LogCapture log;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindPng, file.data(), file.size()));
+        EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+        EXPECT_EQ(image.hasAlpha(), alpha);
+        ASSERT_EQ(image.getWidth(), size);
+        ASSERT_EQ(image.getHeight(), size);
+        const std::vector<uint32_t>& expected = alpha ? expectedAlpha : expectedOpaque;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(image.getPixels()[i], expected[i]) << "x " << i % size << " y " << i / size;
+    }
+}
+
+// The CgBI path inflates the image data itself, so it checks the chunks' checksums as libpng would.
 TEST(KImage, CgbiPngWithDamagedImageDataIsRefused)
 {
     const Bytes rows = {0, 50, 100, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
