@@ -438,6 +438,44 @@ TEST(KImage, GifInterlacedRowsAndBackground)
     EXPECT_EQ(image.getPixels()[11 * 4], original.getPixels()[3]);
 }
 
+// The same GIF with its colour table moved from the header to the image descriptor.
+Bytes withLocalColourTableOnly(const Bytes& gif)
+{
+    const size_t tableBytes = 3 * (size_t(1) << ((gif[10] & 7) + 1));
+    const size_t descriptorAt = 13 + tableBytes;
+    Bytes out(gif.begin(), gif.begin() + 13);
+    out[10] = gif[10] & 0x70;
+    out.insert(out.end(), gif.begin() + descriptorAt, gif.begin() + descriptorAt + 10);
+    out.back() = static_cast<unsigned char>(0x80 | (gif[10] & 7));
+    out.insert(out.end(), gif.begin() + 13, gif.begin() + descriptorAt);
+    out.insert(out.end(), gif.begin() + descriptorAt + 10, gif.end());
+    return out;
+}
+
+// Tiny pictures hold fewer bytes after their colour table than larger ones; a table where a
+// single image needs it (in its descriptor) is as good as one in the header.
+TEST(KImage, TinyGifWithOnlyALocalColourTableDecodes)
+{
+    for (int size = 1; size <= 4; ++size) {
+        SCOPED_TRACE(size);
+        KImage original;
+        fillPicture(original, size, size, false, size * size);
+        const Bytes file = withLocalColourTableOnly(encodeAs(KImage::kKindGif, original));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindGif, file.data(), file.size()));
+        expectSamePixels(image, original);
+
+        // Cut inside the table, it is still refused.
+        const size_t tableEnd = 13 + 10 + 3 * (size_t(1) << ((file[13 + 9] & 7) + 1));
+        for (size_t length = 13 + 10; length < tableEnd; ++length) {
+            KImage cut;
+            LogCapture log;
+            ASSERT_FALSE(cut.decodeImage(KImage::kKindGif, file.data(), length)) << length;
+            ASSERT_EQ(log.lines, std::vector<std::string>{"GIF: file is too short for its local colour table"});
+        }
+    }
+}
+
 struct JpegSink {
     jpeg_destination_mgr pub;
     Bytes* out;
