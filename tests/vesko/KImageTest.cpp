@@ -259,6 +259,53 @@ TEST(KImage, BmpLayouts)
     }
 }
 
+// Bit-field masks place each channel anywhere in the pixel, as one run of bits: narrower channels
+// are shifted up, wider ones keep their top 8 bits. An empty mask or one beyond the pixel is refused.
+TEST(KImage, BmpBitFieldsWithAnyContiguousMasks)
+{
+    const struct {
+        const char* what;
+        int bits;
+        uint32_t masks[3];
+        uint32_t pixels[2];
+        bool decodes;
+        uint32_t first;
+        uint32_t second;
+    } cases[] = {
+        {"8-8-8 at odd places", 32, {0xFF000000, 0x00000FF0, 0x00FF0000}, {0x12560340, 0xFF000FF0}, true,
+         rgba(0x12, 0x34, 0x56), rgba(255, 255, 0)},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF80004, 0x00000000}, true,
+         rgba(255, 0x80, 1), rgba(0, 0, 0)},
+        {"4-4-4 in 16 bits", 16, {0x0F00, 0x00F0, 0x000F}, {0x0F81, 0x0010}, true, rgba(0xF0, 0x80, 0x10),
+         rgba(0, 0x10, 0)},
+        {"empty mask", 32, {0x00FF0000, 0, 0x000000FF}, {0, 0}, false, 0, 0},
+        {"mask past 16 bits", 16, {0x1F0000, 0x07E0, 0x001F}, {0, 0}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = bmpHeader(2, 1, c.bits, 3);
+        b.insert(b.end(), reinterpret_cast<const unsigned char*>(c.masks),
+                 reinterpret_cast<const unsigned char*>(c.masks) + 12);
+        const uint32_t offset = uint32_t(b.size());
+        std::memcpy(&b[10], &offset, 4);
+        for (uint32_t pixel : c.pixels) {
+            for (int i = 0; i < c.bits / 8; ++i)
+                b.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
+        }
+        b.resize((b.size() + 3) / 4 * 4, 0);
+        KImage image;
+        LogCapture log;
+        ASSERT_EQ(image.decodeImage(KImage::kKindBmp, b.data(), b.size()), c.decodes);
+        if (!c.decodes) {
+            EXPECT_EQ(log.lines.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(image.hasAlpha());
+        EXPECT_EQ(image.getPixels()[0], c.first);
+        EXPECT_EQ(image.getPixels()[1], c.second);
+    }
+}
+
 TEST(KImage, BmpRunLengthMethods)
 {
     // RLE8 4x3: a run, an end of line, a delta, an absolute run of 3 (padded), end of bitmap. Rows are
@@ -816,10 +863,10 @@ std::vector<BadInput> malformedInputs()
     }
     {
         Bytes b = bmpHeader(4, 4, 16, 3);
-        const uint32_t masks[] = {0xF00, 0xF0, 0xF};
+        const uint32_t masks[] = {0xF00F, 0xF0, 0xF00};
         b.insert(b.end(), reinterpret_cast<const unsigned char*>(masks), reinterpret_cast<const unsigned char*>(masks) + 12);
         b.resize(b.size() + 64);
-        cases.push_back({"BMP with unlisted bit-field masks", KImage::kKindBmp, b});
+        cases.push_back({"BMP with a bit-field mask in two runs", KImage::kKindBmp, b});
     }
     {
         Bytes b = bmpHeader(2, 2, 24, 0, 20);
