@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -19,6 +18,7 @@
 #include "generic/KImageHandlerPng.h"
 #include "generic/KImageHandlerTga.h"
 #include "tests/support/GifWriter.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/PeakMemory.h"
 
 namespace {
@@ -523,71 +523,11 @@ TEST(KImage, TinyGifWithOnlyALocalColourTableDecodes)
     }
 }
 
-struct JpegSink {
-    jpeg_destination_mgr pub;
-    Bytes* out;
-    unsigned char buffer[4096];
-};
-
-void sinkInit(j_compress_ptr cinfo)
-{
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->pub.next_output_byte = s->buffer;
-    s->pub.free_in_buffer = sizeof(s->buffer);
-}
-
-boolean sinkEmpty(j_compress_ptr cinfo)
-{
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer));
-    sinkInit(cinfo);
-    return TRUE;
-}
-
-void sinkTerm(j_compress_ptr cinfo)
-{
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer) - s->pub.free_in_buffer);
-}
-
-Bytes greyJpeg(int width, int height, bool progressive = false)
-{
-    Bytes out;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    JpegSink sink;
-    sink.out = &out;
-    sink.pub.init_destination = sinkInit;
-    sink.pub.empty_output_buffer = sinkEmpty;
-    sink.pub.term_destination = sinkTerm;
-    cinfo.dest = &sink.pub;
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(width);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<unsigned char>(x * 4 + cinfo.next_scanline);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return out;
-}
-
 TEST(KImage, GreyJpegGivesEqualChannels)
 {
     for (bool progressive : {false, true}) {
         SCOPED_TRACE(progressive);
-        const Bytes file = greyJpeg(16, 8, progressive);
+        const Bytes file = testsupport::writeGreyJpeg(16, 8, progressive);
         KImage image;
         ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size()));
         ASSERT_EQ(image.getWidth(), 16);
@@ -950,7 +890,7 @@ std::vector<BadInput> malformedInputs()
     }
     cases.push_back({"JPEG of noise", KImage::kKindJpg, Bytes(300, 0x55)});
     {
-        Bytes b = greyJpeg(8, 8);
+        Bytes b = testsupport::writeGreyJpeg(8, 8, false);
         // The frame header's height and width (SOF0 follows the tables of a default file).
         for (size_t i = 0; i + 8 < b.size(); ++i) {
             if (b[i] == 0xFF && b[i + 1] == 0xC0) {
@@ -1072,7 +1012,7 @@ std::vector<BadInput> tinyFilesDeclaringHugePictures()
         cases.push_back({"22-byte RLE TGA of 4000 x 4000", KImage::kKindTga, b});
     }
     {
-        Bytes b = greyJpeg(8, 8, true);
+        Bytes b = testsupport::writeGreyJpeg(8, 8, true);
         for (size_t i = 0; i + 8 < b.size(); ++i) {
             if (b[i] == 0xFF && b[i + 1] == 0xC2) {
                 b[i + 5] = 0x0F;
