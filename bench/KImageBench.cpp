@@ -1,5 +1,7 @@
 // Our BMP, TGA and GIF decoders against stb_image on the same pictures, in the same run; and our
-// decode of a premultiplied CgBI picture against stb_image's decode of the same picture as a PNG.
+// decode of a sprite sheet as a CgBI file against stb_image's decode of the same sheet as an ordinary
+// PNG (png32) and of a PNG holding the CgBI file's very pixels (png32-premultiplied). Compare them
+// with --benchmark_enable_random_interleaving=true on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <stb_image.h>
@@ -106,9 +108,9 @@ std::vector<unsigned char> encodedSpriteSheet()
     return file;
 }
 
-// The sprite sheet as a CgBI file: its colours premultiplied and stored B, G, R, A by our PNG
-// encoder, then a CgBI chunk in front and the image data without its zlib header and checksum.
-std::vector<unsigned char> encodedCgbi()
+// The sprite sheet as the pixels of a CgBI file are: colours premultiplied and stored B, G, R, A, here
+// as an ordinary PNG from our encoder.
+std::vector<unsigned char> encodedPremultipliedSheet()
 {
     std::unique_ptr<KImage> sheet = makeSpriteSheet();
     std::unique_ptr<uint32_t[]> pixels(new uint32_t[kSize * kSize]);
@@ -124,7 +126,14 @@ std::vector<unsigned char> encodedCgbi()
     premultiplied.setPixels(kSize, kSize, true, std::move(pixels));
     std::vector<unsigned char> png;
     KImageHandlerPng().encode(png, &premultiplied, 0);
+    return png;
+}
 
+// That PNG as a CgBI file: a CgBI chunk in front and the image data without its zlib header and
+// checksum, which leaves the very same deflate stream.
+std::vector<unsigned char> encodedCgbi()
+{
+    const std::vector<unsigned char> png = encodedPremultipliedSheet();
     std::vector<unsigned char> zlibData;
     std::vector<unsigned char> cgbi(png.begin(), png.begin() + 8);
     const unsigned char cgbiChunk[4] = {0x50, 0x00, 0x20, 0x06};
@@ -143,7 +152,7 @@ std::vector<unsigned char> encodedCgbi()
     return cgbi;
 }
 
-enum { kBmp24, kBmp32, kTga24, kTga32, kGif8, kPng32, kCgbi32 };
+enum { kBmp24, kBmp32, kTga24, kTga32, kGif8, kPng32, kPng32Premultiplied, kCgbi32 };
 
 const std::vector<unsigned char>& picture(int which)
 {
@@ -151,14 +160,14 @@ const std::vector<unsigned char>& picture(int which)
     static KImageHandlerTga tga;
     static const std::vector<unsigned char> files[] = {
         encoded(bmp, false, 0), encoded(bmp, true, 0), encoded(tga, false, 0), encoded(tga, true, 0),
-        encodedGif(256),        encodedSpriteSheet(),   encodedCgbi(),
+        encodedGif(256),        encodedSpriteSheet(),   encodedPremultipliedSheet(), encodedCgbi(),
     };
     return files[which];
 }
 
 const int kKinds[] = {KImage::kKindBmp, KImage::kKindBmp, KImage::kKindTga, KImage::kKindTga,
-                      KImage::kKindGif, KImage::kKindPng, KImage::kKindPng};
-const char* const kNames[] = {"bmp24", "bmp32", "tga24", "tga32", "gif8", "png32", "cgbi32"};
+                      KImage::kKindGif, KImage::kKindPng, KImage::kKindPng, KImage::kKindPng};
+const char* const kNames[] = {"bmp24", "bmp32", "tga24", "tga32", "gif8", "png32", "png32-premultiplied", "cgbi32"};
 
 void ours(benchmark::State& state)
 {
@@ -179,9 +188,6 @@ void stb(benchmark::State& state)
     const int which = static_cast<int>(state.range(0));
     const std::vector<unsigned char>& file = picture(which);
     state.SetLabel(kNames[which]);
-    // stb_image reads CgBI files itself when asked to swap and divide by alpha as ours does.
-    stbi_convert_iphone_png_to_rgb(which == kCgbi32);
-    stbi_set_unpremultiply_on_load(which == kCgbi32);
     for (auto _ : state) {
         int w = 0, h = 0, n = 0;
         stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &n, 4);
@@ -193,8 +199,10 @@ void stb(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(kSize) * kSize * 4);
 }
 
+// stb_image is not measured on the CgBI file: its inflater stops short of the end of a raw deflate
+// stream that has no zlib checksum after it.
 BENCHMARK(ours)->DenseRange(kBmp24, kCgbi32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(stb)->DenseRange(kBmp24, kCgbi32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(stb)->DenseRange(kBmp24, kPng32Premultiplied)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -327,10 +327,10 @@ void rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned 
             continue;
         appendChunk(out, "IDAT", kZlibHeader, sizeof(kZlibHeader));
         size_t at = position - 12 - chunk.length;
-        Chunk piece;
-        while (nextChunk(data, length, at, piece)) {
-            if (std::memcmp(piece.type, "IDAT", 4) == 0)
-                out.insert(out.end(), piece.start, piece.start + 12 + piece.length);
+        Chunk dataChunk;
+        while (nextChunk(data, length, at, dataChunk)) {
+            if (std::memcmp(dataChunk.type, "IDAT", 4) == 0)
+                out.insert(out.end(), dataChunk.start, dataChunk.start + 12 + dataChunk.length);
         }
         appendChunk(out, "IDAT", kChecksumStandIn, sizeof(kChecksumStandIn));
         wroteData = true;
@@ -390,31 +390,48 @@ inline unsigned paethPredictor(int a, int b, int c)
 }
 
 // Undoes one row's filter in place for pixels of four bytes; prior is the row above, already undone
-// (zeros above the first row). False for an unknown filter type.
+// (zeros above the first row). False for an unknown filter type. The pixel to the left and the one
+// above it stay in locals rather than being read back from the row just written, which would put a
+// store and a load on every step of the chain from one pixel to the next.
 bool unfilterRow(unsigned filter, unsigned char* row, const unsigned char* prior, size_t rowBytes)
 {
+    unsigned left[4] = {0, 0, 0, 0};
+    unsigned aboveLeft[4] = {0, 0, 0, 0};
     switch (filter) {
     case 0:
         return true;
     case 1:
-        for (size_t i = 4; i < rowBytes; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + row[i - 4]);
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                left[k] = (row[i + k] + left[k]) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+            }
+        }
         return true;
     case 2:
         for (size_t i = 0; i < rowBytes; ++i)
             row[i] = static_cast<unsigned char>(row[i] + prior[i]);
         return true;
     case 3:
-        for (size_t i = 0; i < 4; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + (prior[i] >> 1));
-        for (size_t i = 4; i < rowBytes; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + ((row[i - 4] + prior[i]) >> 1));
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                left[k] = (row[i + k] + ((left[k] + prior[i + k]) >> 1)) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+            }
+        }
         return true;
     case 4:
-        for (size_t i = 0; i < 4; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + prior[i]);
-        for (size_t i = 4; i < rowBytes; ++i)
-            row[i] = static_cast<unsigned char>(row[i] + paethPredictor(row[i - 4], prior[i], prior[i - 4]));
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                const unsigned above = prior[i + k];
+                left[k] = (row[i + k] + paethPredictor(left[k], above, aboveLeft[k])) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+                aboveLeft[k] = above;
+            }
+        }
         return true;
     default:
         return false;
@@ -524,11 +541,12 @@ CgbiOutcome decodeCgbiDirectly(const unsigned char* data, size_t length, std::un
     // Rows are inflated a strip at a time (zlib's fast path stops short of the end of each output
     // buffer), after the last row of the strip before; zeros stand for the row above the first.
     const size_t stripRows = stride >= kCgbiStripBytes ? 1 : kCgbiStripBytes / stride;
-    std::unique_ptr<unsigned char[]> strip(new (std::nothrow) unsigned char[(stripRows + 1) * stride]());
+    std::unique_ptr<unsigned char[]> strip(new (std::nothrow) unsigned char[(stripRows + 1) * stride]);
     if (!strip) {
         KEngine::logMessage("PNG: out of memory for a CgBI image of %ux%u", w, h);
         return CgbiOutcome::kFailed;
     }
+    std::memset(strip.get(), 0, stride);
     CgbiImageData imageData(data, length);
     for (uint32_t y = 0; y < h;) {
         const size_t count = h - y < stripRows ? h - y : stripRows;
