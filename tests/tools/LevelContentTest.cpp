@@ -2,6 +2,12 @@
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/ContVarMoveDirection.h"
+#include "game/controllers/ContVarPathFollow.h"
+#include "game/controllers/ContVarRandomArea.h"
+#include "game/controllers/ControllerPathFollow.h"
+#include "game/controllers/ControllerRandomArea.h"
+#include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/SkeletonManager.h"
@@ -26,6 +32,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,7 +81,7 @@ protected:
         AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
         SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
         ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
-                                                                       "editabledirect/entityintersections.xml");
+                                                                      "editabledirect/entityintersections.xml");
         m_log.clear();
     }
 
@@ -409,6 +417,82 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
             << "a way of " << way << " units for a gold time of " << definition.getGoldTime() << " s";
     }
     EXPECT_GE(countGoals, 8);
+}
+
+// What moves a level's creatures when nothing threatens them: every movement block a sub-level
+// gives a creature names a path or area of that sub-level and becomes the creature's controller,
+// bidding above nothing and below every controller with which the creature reacts to others, so
+// that it steers while the creature is left alone and yields to a chase or a flight. Every
+// sub-level of the list sets creatures moving in each of the three ways, and across the list the
+// level-given controllers move a large share of the creatures.
+TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const int levelGiven[] = {EntityController::kMoveDirection, EntityController::kPathFollow,
+                              EntityController::kRandomArea};
+    std::map<int, int> controllers;
+    int creatures = 0;
+    int setMoving = 0;
+    std::set<std::string> seen;
+    for (const std::string& name : contenttest::levelListNames()) {
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            if (!seen.insert(entry.name).second)
+                continue;
+            SCOPED_TRACE(entry.name);
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level->getElementEngine()->collectEntities(entities);
+            std::set<int> ways;
+            for (const auto& entity : entities) {
+                ++creatures;
+                std::map<int, const EntityController*> given;
+                double lowestReaction = 1.0;
+                for (int i = 0; i < entity->getControllerCount(); ++i) {
+                    const EntityController* controller = entity->getController(i).get();
+                    const int type = controller->getTypeId();
+                    ++controllers[type];
+                    if (type == EntityController::kMoveDirection || type == EntityController::kPathFollow ||
+                        type == EntityController::kRandomArea)
+                        given[type] = controller;
+                    else if (type != EntityController::kContinueDirection)
+                        lowestReaction = std::min(lowestReaction, controller->getCurrentPriority());
+                }
+                setMoving += given.empty() ? 0 : 1;
+                for (const auto& way : given) {
+                    ways.insert(way.first);
+                    EXPECT_GT(way.second->getCurrentPriority(), 0.0) << entity->getName();
+                    EXPECT_LT(way.second->getCurrentPriority(), lowestReaction) << entity->getName();
+                }
+                if (const auto block = entity->getPathFollowVars()) {
+                    const auto* follower =
+                        dynamic_cast<const ControllerPathFollow*>(given[EntityController::kPathFollow]);
+                    ASSERT_NE(follower, nullptr)
+                        << entity->getName() << " follows '" << block->getPathName() << "', which the level lacks";
+                    EXPECT_EQ(follower->getPath()->getName(), block->getPathName());
+                }
+                if (const auto block = entity->getRandomAreaVars()) {
+                    const auto* wanderer =
+                        dynamic_cast<const ControllerRandomArea*>(given[EntityController::kRandomArea]);
+                    ASSERT_NE(wanderer, nullptr) << entity->getName() << " wanders in '" << block->getDefinedAreaName()
+                                                 << "', which the level lacks";
+                    EXPECT_EQ(wanderer->getArea()->getName(), block->getDefinedAreaName());
+                }
+                EXPECT_EQ(entity->getMoveDirectionVars() != nullptr, given.count(EntityController::kMoveDirection) == 1)
+                    << entity->getName();
+            }
+            for (const int way : levelGiven)
+                EXPECT_TRUE(ways.count(way)) << "nothing moves by controller " << way;
+        }
+    }
+    for (const auto& count : controllers)
+        std::printf("controller %d: %d\n", count.first, count.second);
+    std::printf("%d of %d creatures set moving by their level\n", setMoving, creatures);
+    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_GT(setMoving, creatures * 3 / 4);
+    for (const int way : levelGiven)
+        EXPECT_GT(controllers[way], creatures / 10) << "controller " << way;
 }
 
 } // namespace

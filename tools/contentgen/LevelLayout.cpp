@@ -159,7 +159,6 @@ constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
 constexpr double kMazeHunterSmallest = 2.2;
-constexpr double kSpecialGuardDistance = 450.0;
 
 // The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
 // corridors stay several player widths wide even after the player has grown.
@@ -180,14 +179,10 @@ constexpr int kHazardCount = 8;
 // The share of the food span that later sub-levels of a chain use: up to the start size, so that
 // no meal there is larger than the player that enters.
 constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(22)
-// The share of its own area that the player can swallow.
-constexpr double kEdibleShare = 0.85;
 // How far meals keep from the edges of the level.
 constexpr double kEdgeClearance = 350.0;
 // The height of water that a player needs to pass between guarded waters.
 constexpr double kPassage = 180.0;
-// How close a wary player comes to a larger creature, beyond the creature's own reach.
-constexpr double kWaryDistance = 420.0;
 
 // How much of a meal's area the player gains: at the quickest, at the slowest, in a chain of
 // sub-levels; and the gold time in seconds over which a level of one sub-level spreads the
@@ -447,6 +442,7 @@ bool LevelLayout::build(LevelWriter& writer)
                    {m_start + Vector2(160.0, 0.0), m_start + Vector2(500.0, 0.0), m_start + Vector2(850.0, 0.0)});
 
     buildCreatures(writer);
+    buildMovement(writer);
     return true;
 }
 
@@ -836,7 +832,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else if (meal && area > start)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
-        return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
+        return entity;
     };
     auto sizeBetween = [&](double smallest, double spanLog2, double u) {
         return start * smallest * detExp2(spanLog2 * std::max(0.0, std::min(1.0, u)));
@@ -892,7 +890,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (!found)
             continue;
         m_threatNames.push_back(kind.name);
-        writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        addResident(writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5)), kind, area, Role::Threat,
+                    habitat);
         m_threats.push_back({at, area, kind.reachPerRootArea});
         m_guarded.push_back({at, guard});
         if (countGoal)
@@ -941,6 +940,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5))) {
                         meal->setTranLevs(0);
                         m_smallMeals.push_back({at, 0.0});
+                        addResident(meal, kind, area, Role::Meal, Habitat::Water);
                     }
                 }
                 continue;
@@ -1052,6 +1052,7 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
         if (!special)
             continue;
         special->setSpecial(1);
+        addResident(special, kind, area, Role::Special, m_sideScroll ? kind.habitat : Habitat::Water);
         ++m_specialsPlaced;
         m_specialSpots.push_back(at);
     }

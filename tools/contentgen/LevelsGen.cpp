@@ -69,6 +69,11 @@ const ThemeCreatures kThemeCreatures[] = {
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
 
+// Kinds that the catalogue steers but that stay where the level puts them, and kinds that drift
+// with the water for want of a way to steer.
+const std::set<std::string> kStationaryKinds = {"iceburg", "oilplatform"};
+const std::set<std::string> kDriftingKinds = {"jellyfish"};
+
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
@@ -116,6 +121,15 @@ bool huntsSmaller(const InteractionRuleLists* rules)
     return false;
 }
 
+Motion motionOf(const ElementEntity& prototype, const std::string& base)
+{
+    if (prototype.isInanimate() || kStationaryKinds.count(base))
+        return Motion::None;
+    if (prototype.getSteerFlag())
+        return Motion::Propelled;
+    return kDriftingKinds.count(base) ? Motion::Drifts : Motion::None;
+}
+
 bool bySize(const CreatureKind& a, const CreatureKind& b)
 {
     if (a.naturalArea != b.naturalArea)
@@ -139,7 +153,10 @@ public:
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.habitat = habitatOf(entry.first);
+            kind.motion = motionOf(prototype, kindBase(entry.first));
             const double width = prototype.widthFromArea(1.0);
+            if (width > 0.0)
+                kind.widthPerRootArea = width;
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
