@@ -424,7 +424,7 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
 // bidding above nothing and below every controller with which the creature reacts to others, so
 // that it steers while the creature is left alone and yields to a chase or a flight. Every
 // sub-level of the list sets creatures moving in each of the three ways, and across the list the
-// level-given controllers move a large share of the creatures.
+// level-given controllers move most of the creatures.
 TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -491,8 +491,56 @@ TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions
     std::printf("%d of %d creatures set moving by their level\n", setMoving, creatures);
     EXPECT_EQ(seen.size(), 100u);
     EXPECT_GT(setMoving, creatures * 3 / 4);
-    for (const int way : levelGiven)
-        EXPECT_GT(controllers[way], creatures / 10) << "controller " << way;
+    // Paths and areas move most of them; a few in every sub-level keep a heading.
+    EXPECT_GT(controllers[EntityController::kPathFollow], creatures / 4);
+    EXPECT_GT(controllers[EntityController::kRandomArea], creatures / 4);
+    EXPECT_GE(controllers[EntityController::kMoveDirection], 3 * static_cast<int>(seen.size()));
+}
+
+// The sea floor is no row of one dome: every sub-level lays stones of several shapes on its
+// seabed or round its rocks, and the everyday things lying about keep one size against the
+// creatures, wherever they lie.
+TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSize)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const std::set<std::string> everyday = {"bucket",    "woodencrate", "woodenbarrel", "popcan",
+                                            "beachball", "lifering",    "anchor",       "humanskull"};
+    constexpr double kMostSpread = 1.4;
+    std::set<std::string> seen;
+    for (const std::string& name : contenttest::levelListNames()) {
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            if (!seen.insert(entry.name).second)
+                continue;
+            SCOPED_TRACE(entry.name);
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            std::vector<Element*> elements;
+            level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
+            std::set<std::string> stones;
+            std::map<std::string, std::pair<double, double>> widths;
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (cell.compare(0, 5, "rock_") == 0)
+                    stones.insert(cell);
+                if (!everyday.count(cell))
+                    continue;
+                auto found = widths.find(cell);
+                if (found == widths.end())
+                    found = widths.insert({cell, {element->getWidth(), element->getWidth()}}).first;
+                found->second.first = std::min(found->second.first, element->getWidth());
+                found->second.second = std::max(found->second.second, element->getWidth());
+            }
+            EXPECT_GE(stones.size(), 3u) << "the floor is built of too few stones";
+            for (const auto& cell : widths) {
+                EXPECT_LE(cell.second.second, kMostSpread * cell.second.first)
+                    << cell.first << " lies at widths from " << cell.second.first << " to " << cell.second.second;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 100u);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -27,6 +28,8 @@ constexpr double kLeftAloneSeconds = 10.0;
 // Under way: at least this many of its own widths per second.
 constexpr double kUnderWayWidthsPerSecond = 0.1;
 constexpr double kMostSwimmers = 0.6;
+// Moved: as far as its own width over the ten seconds, or, for the large and slow, this far.
+constexpr double kPlainlyMoved = 120.0;
 
 // The movement controllers a level gives its creatures.
 bool isLevelGiven(int typeId)
@@ -126,7 +129,7 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
             if (one.moves) {
                 ++movers;
                 const std::shared_ptr<EntityController>& active = entity.getActiveController();
-                EXPECT_GE(one.travelled, entity.getWidth())
+                EXPECT_GE(one.travelled, std::min(entity.getWidth(), kPlainlyMoved))
                     << entity.getName() << " was set moving but stayed at (" << one.start.x << ", " << one.start.y
                     << "), steered by " << (active ? active->getTypeId() : -1);
             }

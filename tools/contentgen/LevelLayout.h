@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelPlans.h"
 
 #include "pzui/Vector2.h"
@@ -16,8 +18,6 @@ class Layer;
 namespace contentgen {
 
 class LevelWriter;
-class Lcg;
-struct LevelLook;
 
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
@@ -41,6 +41,8 @@ struct CreatureKind {
     double reachPerRootArea = 1.8;
     // The entity's width per square root of its area.
     double widthPerRootArea = 1.0;
+    // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
+    double preyReach = 0.0;
     Motion motion = Motion::None;
 };
 
@@ -64,6 +66,8 @@ struct SubLevelSettings {
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
+    // The player creature's width as it enters, the measure of everyday things lying about.
+    double startWidth = 110.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
@@ -155,6 +159,8 @@ private:
         double radius;
         float depth;
         int priority;
+        // How high the rock's top rises over its middle, in radii.
+        double crown;
 
         double topAt(double across) const;
     };
@@ -163,6 +169,10 @@ private:
     using Put =
         std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
     std::vector<std::string> creatureBases() const;
+    // One of the level's stones (only round ones, that cover a rock's outline and carry things, when
+    // asked), its commonest the likeliest.
+    std::string stoneFor(Lcg& draws, bool dome) const;
+    static double stoneCrown(const std::string& cell);
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
@@ -177,6 +187,9 @@ private:
     static constexpr int kCharacterLayer = 7;
 
     SubLevelSettings m_settings;
+    LevelLook m_look;
+    // Draws for the shapes, sizes and shades of the stones, apart from the layout's generator.
+    Lcg m_stoneDraws{1};
     Layer* m_layers[kLayerCount] = {};
     bool m_sideScroll = false;
     double m_left = -3000.0;
@@ -186,6 +199,8 @@ private:
     Vector2 m_start;
     std::vector<double> m_seabed;
     std::vector<Obstacle> m_obstacles;
+    // The crown of each rock among the obstacles, in their order.
+    std::vector<double> m_rockCrowns;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of.
     std::vector<Obstacle> m_guarded;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 // How the creatures of a sub-level move when nothing threatens or tempts them. The level's own
 // ways of moving bid above nothing and below every creature's attack (0.6) and evasion (0.7), so
@@ -37,14 +38,14 @@ constexpr double kSchoolReach = 450.0;
 constexpr std::size_t kLargestSchool = 6;
 // A creature this close to a way or to a haunt planned for another shares it, with at most this
 // many others.
-constexpr double kShareReach = 350.0;
+constexpr double kShareReach = 200.0;
 constexpr double kHauntShareReach = 150.0;
 constexpr int kMostSharing = 12;
 // Ways and haunts are grown and shrunk in steps of this many level units.
 constexpr double kStep = 40.0;
 // A wanderer picks a new point whenever it comes within its own size of the last one: in a haunt
 // not much larger than itself it would only dither.
-constexpr double kSmallestHauntInRadii = 2.5;
+constexpr double kSmallestHauntInRadii = 3.0;
 // The radii given here reach the tips of fins and tails; the water a creature needs round its
 // middle is about half of that.
 constexpr double kBodyShare = 0.55;
@@ -283,7 +284,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
         return -1;
     std::vector<Vector2> points;
     for (const double x : {left, at.x, right, at.x, left})
-        points.emplace_back(x, seabedAt(x) - kBodyShare * radius);
+        points.emplace_back(x, seabedAt(x) - 0.9 * radius);
     return plan.addWay(std::move(points), false, radius, keepOff);
 }
 
@@ -377,40 +378,69 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         return resident.kind.reachPerRootArea * std::sqrt(std::max(resident.area, 1.0));
     };
     // What a creature keeps out of, as the layout placed it: every meal out of the water the
-    // threats guard; a meal larger than the player as it enters also a wary player's distance from
-    // the meals it can eat at once; a hunter of a count goal away from what the goal counts and
-    // from the floor below it. The zones hang on the creature's reach, taken in steps so that
-    // creatures of about one size share them, and with them their ways.
+    // threats guard; a meal the player can eat as it enters also a wary player's distance from
+    // the meals larger than the player, and those the other way round. A hunter keeps out of reach of the meals, if it
+    // hunts them, and in a count goal away from what the goal counts and from the floor below it. The zones hang on the
+    // creature's reach, taken in steps so that creatures of about one size share them, and with them their ways.
     constexpr double kReachStep = 25.0;
-    std::map<std::pair<int, int>, std::vector<Obstacle>> zonesByReach;
+    std::map<std::tuple<bool, int, int>, std::vector<Obstacle>> zonesByReach;
+    std::vector<Obstacle> guardedOrLarge;
+    // Under a surface what a count goal counts sinks to the floor; meals swimming through its way
+    // down would nudge it aside, maybe beside a hunter.
+    std::vector<Obstacle> falls;
+    for (const Vector2& special : m_sideScroll ? m_specialSpots : std::vector<Vector2>()) {
+        for (double y = special.y; y < seabedAt(special.x); y += 80.0)
+            falls.push_back({Vector2(special.x, y), 120.0});
+    }
     auto keepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
         const bool meal = resident.role == Role::Meal;
-        if (meal && resident.area <= start)
-            return &m_guarded;
-        const bool hunter = resident.role == Role::Threat && !m_specialSpots.empty();
-        if (!meal && !hunter)
+        if (meal && resident.area <= start) {
+            if (guardedOrLarge.empty()) {
+                guardedOrLarge = m_guarded;
+                guardedOrLarge.insert(guardedOrLarge.end(), m_largeMeals.begin(), m_largeMeals.end());
+                guardedOrLarge.insert(guardedOrLarge.end(), falls.begin(), falls.end());
+            }
+            return &guardedOrLarge;
+        }
+        const bool hunter = resident.role == Role::Threat;
+        const int preySteps = hunter ? static_cast<int>(std::ceil(resident.kind.preyReach / kReachStep)) : 0;
+        if (!meal && (!hunter || (m_specialSpots.empty() && preySteps == 0)))
             return nullptr;
-        const int step = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
-        std::vector<Obstacle>& zones = zonesByReach[{hunter ? 1 : 0, step}];
+        const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
+        std::vector<Obstacle>& zones = zonesByReach[std::make_tuple(hunter, reachSteps, preySteps)];
         if (!zones.empty())
             return &zones;
-        const double reach = kWaryDistance + step * kReachStep;
-        if (hunter) {
-            for (const Vector2& special : m_specialSpots) {
-                zones.push_back({special, reach});
-                if (m_sideScroll)
-                    zones.push_back({Vector2(special.x, seabedAt(special.x)), kSpecialGuardDistance});
-            }
-        } else {
+        const double reach = reachSteps * kReachStep;
+        if (meal) {
             zones = m_guarded;
             for (const Obstacle& small : m_smallMeals)
-                zones.push_back({small.centre, reach});
+                zones.push_back({small.centre, kWaryDistance + reach});
+            zones.insert(zones.end(), falls.begin(), falls.end());
+            return &zones;
+        }
+        for (const Vector2& special : m_specialSpots) {
+            zones.push_back({special, kWaryDistance + reach});
+            if (m_sideScroll)
+                zones.push_back({Vector2(special.x, seabedAt(special.x)), kSpecialGuardDistance});
+        }
+        for (const Resident& prey : m_residents) {
+            if (preySteps > 0 && prey.role == Role::Meal)
+                zones.push_back({prey.at, preySteps * kReachStep + reach});
         }
         return &zones;
     };
-    // In a count goal the meals amble about close to where they lie, so that they do not lead the
-    // player off the way past the specials.
-    const double roam = m_specialSpots.empty() ? 1.0 : 0.35;
+    // Some meals amble about close to where they lie, on ways and in haunts little beyond the least
+    // that still lets them move: in a count goal, so that they do not lead the player off the way
+    // past the specials; and those larger than the player as it enters, for as the player grows,
+    // what it may eat and what it must shun are the meals round them.
+    const bool countGoal = !m_specialSpots.empty();
+    auto stayNear = [&](const Resident& resident) { return countGoal || resident.area > start; };
+    auto wayReach = [&](const Resident& resident) {
+        return stayNear(resident) ? random.range(150.0, 190.0) : random.range(150.0, 320.0);
+    };
+    auto hauntReach = [&](const Resident& resident) {
+        return stayNear(resident) ? random.range(160.0, 200.0) : random.range(160.0, 300.0);
+    };
     auto cruising = [&](const Resident& resident) {
         const double width = widthOf(resident);
         if (resident.kind.motion == Motion::Drifts)
@@ -419,7 +449,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         case Habitat::Bottom:
             return clampRange(0.5 * width, 30.0, 90.0);
         case Habitat::Surface:
-            return clampRange(0.5 * width, 40.0, 140.0);
+            return clampRange(0.7 * width, 60.0, 140.0);
         case Habitat::Air:
             return clampRange(0.6 * width, 60.0, 200.0);
         case Habitat::Water:
@@ -427,7 +457,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         if (resident.role == Role::Threat)
             return clampRange(0.45 * width, 50.0, 150.0);
-        return roam * clampRange(0.8 * width, 40.0, 160.0);
+        return (stayNear(resident) ? 0.5 : 1.0) * clampRange(0.8 * width, 40.0, 160.0);
     };
 
     auto takePath = [&](std::size_t i, int way, int type, double unitsPerSecond) {
@@ -459,7 +489,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const int shared = plan.sharedWay(resident.at, radius, keepOff);
         if (shared >= 0)
             return shared;
-        const double size = roam * random.range(250.0, 550.0);
+        const double size = wayReach(resident);
         const int loop = random.below(2) == 0 ? planLoop(plan, random, resident.at, radius, 0.0, size, keepOff) : -1;
         return loop >= 0 ? loop : planLine(plan, random, resident.at, radius, 0.0, size, keepOff);
     };
@@ -518,9 +548,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const Vector2 through = m_residents[guide].at;
         // The members keep their offsets from the guide, up to twice the spread either side.
         int way =
-            planLoop(plan, random, through, radius, 2.0 * spread, 2.0 * spread + random.range(250.0, 450.0), keepOff);
+            planLoop(plan, random, through, radius, 2.0 * spread, 2.0 * spread + random.range(150.0, 300.0), keepOff);
         if (way < 0)
-            way = planLine(plan, random, through, radius, 2.0 * spread, 2.0 * spread + 500.0, keepOff);
+            way = planLine(plan, random, through, radius, 2.0 * spread, 2.0 * spread + 300.0, keepOff);
         if (way < 0)
             continue;
         for (const std::size_t member : school) {
@@ -546,8 +576,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
-            // Craft and swimmers go about on the surface; a hunter keeps to its stretch of it.
-            if (resident.role != Role::Threat || !takeArea(i, hauntFor(resident, random.range(500.0, 800.0)), pace))
+            // Craft and swimmers go up and down a stretch of the surface.
+            if (!takeArea(i, hauntFor(resident, random.range(500.0, 800.0)), pace))
                 takeHeading(i, pace);
             continue;
         }
@@ -579,8 +609,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
                 takeHeading(i, pace);
             } else if (pick == 0) {
                 if (!takePath(i, wayFor(resident), kSteerAhead, pace))
-                    takeArea(i, hauntFor(resident, roam * random.range(220.0, 480.0)), pace);
-            } else if (!takeArea(i, hauntFor(resident, roam * random.range(220.0, 480.0)), pace)) {
+                    takeArea(i, hauntFor(resident, hauntReach(resident)), pace);
+            } else if (!takeArea(i, hauntFor(resident, hauntReach(resident)), pace)) {
                 takePath(i, wayFor(resident), kSteerAhead, pace);
             }
             if (choices[i].way == Way::None && keepOff == nullptr)
@@ -616,7 +646,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             if (missing == Way::Path)
                 done = takePath(i, wayFor(resident), kSteerAhead, pace);
             else if (missing == Way::Area)
-                done = takeArea(i, hauntFor(resident, roam * random.range(220.0, 480.0)), pace);
+                done = takeArea(i, hauntFor(resident, hauntReach(resident)), pace);
             else
                 done = takeHeading(i, pace);
             if (!done)

@@ -10,6 +10,8 @@
 #include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/EntityController.h"
+#include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
@@ -130,6 +132,22 @@ Motion motionOf(const ElementEntity& prototype, const std::string& base)
     return kDriftingKinds.count(base) ? Motion::Drifts : Motion::None;
 }
 
+// The reach of an attack that goes for creatures other than the player.
+double preyReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name != "player"))
+                reach = std::max(reach, controller.getAffectDist());
+        }
+    }
+    return reach;
+}
+
 bool bySize(const CreatureKind& a, const CreatureKind& b)
 {
     if (a.naturalArea != b.naturalArea)
@@ -154,6 +172,7 @@ public:
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.habitat = habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
+            kind.preyReach = preyReachOf(prototype);
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -355,6 +374,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 settings.specials.push_back(settings.themeFood.front());
         }
         settings.startArea = startAreaFor(family.playerKind);
+        settings.startWidth = kStartWidth;
         settings.goldSeconds = goldSecondsPerSubLevel(family);
         if (!settings.specials.empty())
             settings.specialCount = specialCountFor(settings.goldSeconds);
