@@ -621,8 +621,8 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
         outline.push_back({-128.0, 236.0});
         const Form ground = poly(outline);
         s.setClip(region(Box{-128, -20, 128, 236}), [](double x, double) { return clamp01((128.0 - std::fabs(x)) / 40.0); });
-        s.fill(ground, mottle(countershade(Box{0, -10, 0, 200}, hexColour(0xDCD4C4), hexColour(0x8C867C), 0.3, 0.8), 9.0,
-                              0.14, 473u));
+        s.fill(ground, mottle(countershade(Box{0, -10, 0, 200}, hexColour(0xDCD4C4), hexColour(0x8C867C), 0.3, 0.8), 20.0,
+                              0.1, 473u));
         s.fill(rim(ground, 3.0) & region(Box{-128, -20, 128, 4}), hexColour(0xF0EADC), 0.5);
         Lcg grains(479u);
         for (int i = 0; i < 70; ++i) {
