@@ -6,10 +6,10 @@
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "pzui/Utilities.h"
 

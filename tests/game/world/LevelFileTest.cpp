@@ -1,6 +1,6 @@
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"

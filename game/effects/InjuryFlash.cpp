@@ -1,8 +1,9 @@
-#include "game/play/InjuryFlash.h"
+#include "game/effects/InjuryFlash.h"
 
-#include "game/play/HudLook.h"
+#include "KEngine.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
@@ -51,7 +52,9 @@ void InjuryFlash::draw(int x1, int y1, int x2, int y2)
     // Looked up on first use: cameras exist before the pictures do.
     if (!m_cellLooked) {
         m_cellLooked = true;
-        m_cell = findHudCell("injureclear", "injury flash");
+        m_cell = ImageMaps::getInstance()->findCell("injureclear");
+        if (!m_cell)
+            KEngine::logMessage("%s", "injury flash: no image cell 'injureclear'; it is not drawn");
     }
     ImageMap* map = ImageMapCellRef::selectCell(m_cell);
     if (!map)

@@ -1,7 +1,7 @@
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 
 #include "game/effects/WaterAreas.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
 

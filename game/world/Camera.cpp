@@ -1,10 +1,10 @@
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 
 #include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"
-#include "game/play/InjuryFlash.h"
-#include "game/play/LayerView.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 
