@@ -171,6 +171,23 @@ TargetReticle* GameWindow::getPlayerReticle(const ElementEntity* entity) const
     return m_reticles[static_cast<std::size_t>(index)].get();
 }
 
+bool GameWindow::getPlayerReticlePosition(const ElementEntity* entity, Vector2& position) const
+{
+    const TargetReticle* reticle = getPlayerReticle(entity);
+    if (!reticle)
+        return false;
+    position = reticle->getPosition();
+    return true;
+}
+
+void GameWindow::addThreat(const ElementEntity& threat) { m_deadlyWarning->addThreat(threat); }
+
+void GameWindow::drawTutArrows(LayerView& view)
+{
+    if (m_tutArrowManager)
+        m_tutArrowManager->draw(view);
+}
+
 Camera* GameWindow::getCamera(int view) const
 {
     // A negative index from a caller means the first view, like any index past the last.

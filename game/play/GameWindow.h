@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/LevelPlay.h"
 #include "pzui/Listener.h"
 #include "pzui/Vector2.h"
 #include "pzui/Window.h"
@@ -17,6 +18,7 @@ class EatenDisplay;
 class EatenIconList;
 class ElementEntity;
 class ElementGooStart;
+class LayerView;
 class Level;
 class LevelStatus;
 class MultiLevelDef;
@@ -38,8 +40,9 @@ class GraphicButton;
 // root window and keeps it until shutdown. It owns everything that lives only while a level runs:
 // the multi-level and its current sub-level, the player creatures, one camera per view, a reticle
 // per player, the heads-up windows, two particle engines, the level scripts' scheduler, the comic
-// manager, the tutorial arrows and the deadly warning. Main thread only.
-class GameWindow : public PZUI::Window, public PZUI::Listener {
+// manager, the tutorial arrows and the deadly warning. The level world, its entities, controllers
+// and effects reach it as their LevelPlay. Main thread only.
+class GameWindow : public PZUI::Window, public PZUI::Listener, public LevelPlay {
 public:
     static constexpr int kLevelParticleCount = 300;
     static constexpr int kMaxCameras = 4;
@@ -105,7 +108,7 @@ public:
     bool isSuspended() const { return m_suspended; }
     void setTipActive(bool active) { m_tipActive = active; }
     bool isTipActive() const { return m_tipActive; }
-    bool isPauseButtonPressed() const;
+    bool isPauseButtonPressed() const override;
     void refreshTip();
     void setCheated(bool cheated) { m_cheated = cheated; }
     bool isCheated() const { return m_cheated; }
@@ -139,37 +142,40 @@ public:
     // without a definition or a level without that layer.
     std::shared_ptr<ElementEntity> spawnEntity(ElementEntity* owner, const std::string& definitionName, Level* level,
                                                int layer, int priority, const Vector2& position, double angle,
-                                               double width, double speed);
+                                               double width, double speed) override;
     // The injury flash of a hurt player creature's view and a rumble of its game controller.
-    void hurtPlayer(double damage, const ElementEntity& player);
+    void hurtPlayer(double damage, const ElementEntity& player) override;
 
     // Cameras: a minimal body lives with the views until they are complete.
     void updateCameras();
 
     // Accessors.
-    Level* getLevel() const { return m_level; }
-    MultiLevelDef* getMultiLevel() const { return m_multiLevel.get(); }
+    Level* getLevel() const override { return m_level; }
+    MultiLevelDef* getMultiLevel() const override { return m_multiLevel.get(); }
     // Takes over a multi-level made in code (tools and tests); null drops the current one.
     void setMultiLevel(std::unique_ptr<MultiLevelDef> multiLevel);
     std::string getMultiLevelName() const;
     int getPlayerCount() const { return m_playerCount; }
-    int getNumPlayerEntities() const { return static_cast<int>(m_playerEntities.size()); }
+    int getNumPlayerEntities() const override { return static_cast<int>(m_playerEntities.size()); }
     // Empty outside 0..count-1.
-    std::shared_ptr<ElementEntity> getPlayer(int index) const;
+    std::shared_ptr<ElementEntity> getPlayer(int index) const override;
     // -1 when the entity is no player creature.
-    int getPlayerIndex(const ElementEntity* entity) const;
+    int getPlayerIndex(const ElementEntity* entity) const override;
     TargetReticle* getPlayerReticle(const ElementEntity* entity) const;
-    int getNumViews() const { return m_numViews; }
+    bool getPlayerReticlePosition(const ElementEntity* entity, Vector2& position) const override;
+    int getNumViews() const override { return m_numViews; }
     // Camera 0 for any view index outside 0..numViews-1; null while there is none.
-    Camera* getCamera(int view) const;
-    Camera* getCameraOfPlayer(const ElementEntity* entity) const;
+    Camera* getCamera(int view) const override;
+    Camera* getCameraOfPlayer(const ElementEntity* entity) const override;
     // The living player creature nearest to the point; with none alive, the nearest camera; else (0, 0).
-    Vector2 getNearestPlayerPos(const Vector2& point) const;
+    Vector2 getNearestPlayerPos(const Vector2& point) const override;
     ComicManager* getComicManager() const { return m_comicManager.get(); }
     TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
+    void drawTutArrows(LayerView& view) override;
     DeadlyWarning* getDeadlyWarning() const { return m_deadlyWarning.get(); }
-    ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
-    ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
+    void addThreat(const ElementEntity& threat) override;
+    ParticleEngine* getParticleEngine() const override { return m_particleEngine.get(); }
+    ParticleEngine* getAdditiveParticleEngine() const override { return m_additiveParticleEngine.get(); }
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
     EatenIconList* getEatenIcons() const { return m_eatenIcons.get(); }
     LevelStatus* getLevelStatus() const { return m_levelStatus; }
@@ -180,22 +186,22 @@ public:
     PZUI::GraphicButton* getPauseButton() const { return m_pauseButton; }
     bool isDeadly() const { return m_deadly; }
     int getDifficulty() const { return m_difficulty; }
-    bool isEffectDeadly() const { return m_deadly || m_difficulty == 4; }
+    bool isEffectDeadly() const override { return m_deadly || m_difficulty == 4; }
     // The damage factor of the difficulty: 0.0625, 0.25, 1, 4, 6 for 0..4, else 1.
     static double damageFactorOf(int difficulty);
     // The entities' damage follows the difficulty chosen in the options, also for a level put
     // together without a level start.
-    double getDifficultyDamageFactor() const;
-    bool getAllowAirControl() const { return m_allowAirControl; }
+    double getDifficultyDamageFactor() const override;
+    bool getAllowAirControl() const override { return m_allowAirControl; }
     void setAllowAirControl(bool flag) { m_allowAirControl = flag; }
-    bool getDrawAirParticles() const { return m_drawAirParticles; }
+    bool getDrawAirParticles() const override { return m_drawAirParticles; }
     void setDrawAirParticles(bool flag) { m_drawAirParticles = flag; }
-    bool getOverridePlayerEating() const { return m_overridePlayerEating; }
+    bool getOverridePlayerEating() const override { return m_overridePlayerEating; }
     void setOverridePlayerEating(bool flag) { m_overridePlayerEating = flag; }
-    double getRunningTime() const { return m_runningTime; }
+    double getRunningTime() const override { return m_runningTime; }
     double getElapsedLevelTime() const { return m_elapsedLevelTime; }
-    double getElapsedSubLevelTime() const { return m_elapsedSubLevelTime; }
-    double getMaxZoom() const { return m_zoomMax; }
+    double getElapsedSubLevelTime() const override { return m_elapsedSubLevelTime; }
+    double getMaxZoom() const override { return m_zoomMax; }
     double getMinZoom() const { return m_zoomMin; }
     bool isTimeLimitOn() const { return m_timeLimitOn; }
     double getTimeLimit() const { return m_timeLimit; }
@@ -216,25 +222,25 @@ public:
         return m_previousPlayerEntities;
     }
     const std::vector<std::shared_ptr<ElementEntity>>& getCarriedEntities() const { return m_carriedEntities; }
-    double getLevelGrowthRate() const;
-    double getPlayerGrowthRate(double eaterArea) const;
+    double getLevelGrowthRate() const override;
+    double getPlayerGrowthRate(double eaterArea) const override;
     // "plankton1": its end comic leads to the credits.
     bool isFinalMultiLevel() const;
 
     // Reports of the level's entities and the steering controllers.
-    void addEatenValue(double value) { m_eatenTotal += value; }
-    void setEatenValue(double value) { m_eatenTotal = value; }
+    void addEatenValue(double value) override { m_eatenTotal += value; }
+    void setEatenValue(double value) override { m_eatenTotal = value; }
     double getEatenValue() const { return m_eatenTotal; }
-    void removeEatenValue(const ElementEntity& attacker);
+    void removeEatenValue(const ElementEntity& attacker) override;
     void addSpecialEaten();
     // A player's meal: the eaten strip, the icon list, the special counters and the food timer;
     // also counted for that player when the index is one of the players.
-    void recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten);
+    void recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten) override;
     int getEatenCount(int playerIndex) const;
     int getSpecialEatenCount() const { return m_specialEatenLevel; }
-    void noteMouseUsed();
-    void noteKeyboardUsed();
-    void noteGamepadUsed();
+    void noteMouseUsed() override;
+    void noteKeyboardUsed() override;
+    void noteGamepadUsed() override;
     bool wasKeyboardUsed() const { return m_keyboardUsed; }
     bool wasGamepadUsed() const { return m_gamepadUsed; }
     double getMouseUseTime() const { return m_mouseUseTime; }

@@ -65,7 +65,7 @@ Vector2 dividedBy(const Vector2& v, double divisor)
 
 } // namespace
 
-MultiLevelDef::MultiLevelDef(GameWindow* owner) : m_owner(owner)
+MultiLevelDef::MultiLevelDef(LevelPlay* owner) : m_owner(owner)
 {
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-class GameWindow;
 class Level;
+class LevelPlay;
 
 // The running multi-level: a chain of sub-levels, each an ordinary level drawn at its own scale,
 // read from the levels folder's "multilevels/" + name + ".xml". Sub-level k lies inside sub-level
@@ -18,7 +18,7 @@ class Level;
 class MultiLevelDef {
 public:
     // The owner is handed to every sub-level's element engine; it is not owned.
-    explicit MultiLevelDef(GameWindow* owner);
+    explicit MultiLevelDef(LevelPlay* owner);
     // Deletes every sub-level, and with it its element engine and elements.
     ~MultiLevelDef();
     MultiLevelDef(const MultiLevelDef&) = delete;
@@ -99,7 +99,7 @@ private:
     // The ratio between the previous and the current sub-level, false when either does not exist.
     bool previousRatio(double& ratio, Vector2& offset) const;
 
-    GameWindow* m_owner = nullptr;
+    LevelPlay* m_owner = nullptr;
     std::string m_name;
     std::vector<std::unique_ptr<Level>> m_subLevels;
     // Parallel to m_subLevels.

@@ -65,6 +65,8 @@ protected:
                                               "</imagemap></imagemaps>");
         m_fish = makeCreature("fish", 50.0);
         ElementEntityDefs::getInstance()->registerDefinition(m_fish);
+        // Level play's script registry files the named entities of every level read while it exists.
+        ScriptableEntities::getInstance();
     }
 
     std::string xmlPath() const { return m_files.file("reef.xml"); }
