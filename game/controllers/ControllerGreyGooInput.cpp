@@ -1,10 +1,10 @@
 #include "game/controllers/ControllerGreyGoo.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/PositionHistory.h"
 #include "game/world/LevelPlay.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"

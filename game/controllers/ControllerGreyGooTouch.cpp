@@ -1,6 +1,5 @@
 #include "game/controllers/ControllerGreyGoo.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
@@ -10,6 +9,7 @@
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/LevelPlay.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/Timer.h"

@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
@@ -18,6 +17,7 @@
 #include "game/screens/TipWindow.h"
 #include "game/world/Camera.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"

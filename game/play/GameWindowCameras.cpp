@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
@@ -8,6 +7,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 
 #include <box2d/box2d.h>

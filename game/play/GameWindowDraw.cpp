@@ -1,7 +1,6 @@
 #include "game/play/GameWindow.h"
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/play/DeadlyWarning.h"
@@ -11,6 +10,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Manager.h"
 #include "pzui/Shapes.h"
 

@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
@@ -10,6 +9,7 @@
 #include "game/screens/TipWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 

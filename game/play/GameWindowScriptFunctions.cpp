@@ -2,7 +2,6 @@
 
 #include <lua.hpp>
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/app/sound/MusicSystem.h"
 #include "game/controllers/ControllerGreyGoo.h"
@@ -21,6 +20,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/StringTable.h"
 #include "pzui/Transition.h"

@@ -2,7 +2,6 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -29,6 +28,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/ImageMaps.h"

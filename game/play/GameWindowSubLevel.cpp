@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -35,6 +34,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Path.h"

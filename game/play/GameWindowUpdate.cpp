@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/TotalEntitiesEaten.h"
@@ -24,6 +23,7 @@
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"

@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/AnimKinds.h"
@@ -16,6 +15,7 @@
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 
 namespace {

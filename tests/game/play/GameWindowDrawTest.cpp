@@ -1,5 +1,4 @@
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/play/GameWindow.h"
@@ -7,6 +6,7 @@
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GuiSettings.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"

@@ -1,5 +1,4 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
@@ -13,11 +12,12 @@
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementPath.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Path.h"
 #include "pzui/Transition.h"
-#include "tests/game/play/RunningGame.h"
 #include "tests/game/play/ConsoleCapture.h"
+#include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
 
 #include <lua.hpp>

@@ -1,5 +1,4 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/LevelRecord.h"
 #include "game/app/player/MidLevelProgress.h"
@@ -21,6 +20,7 @@
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementWater.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/PlayerDolphin.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
@@ -21,8 +20,9 @@
 #include "game/screens/LevelLoadingWindow.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PlayLevelWindow.h"
-#include "pzui/ImageMaps.h"
 #include "game/world/ElementGooStart.h"
+#include "game/world/MultiLevelDef.h"
+#include "pzui/ImageMaps.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/game/world/WorldFixture.h"
 

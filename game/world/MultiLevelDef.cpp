@@ -1,7 +1,7 @@
-#include "game/app/levels/MultiLevelDef.h"
+#include "game/world/MultiLevelDef.h"
 
+#include "game/app/levels/LevelColours.h"
 #include "game/effects/WaterAreas.h"
-#include "game/play/LevelColours.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/Paths.h"
@@ -160,6 +160,15 @@ Level* MultiLevelDef::getSubLevel(int index) const
     if (index < 0 || index >= getSubLevelCount())
         return nullptr;
     return m_subLevels[static_cast<size_t>(index)].get();
+}
+
+bool MultiLevelDef::getCurrentSubLevelName(std::string& name) const
+{
+    const Level* subLevel = getCurrentSubLevel();
+    if (!subLevel)
+        return false;
+    name = subLevel->getName();
+    return true;
 }
 
 bool MultiLevelDef::isSubLevelLoaded(int index) const

@@ -1,5 +1,5 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/support/TempDir.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/player/MultiLevelPosition.h"
 #include "pzui/Vector2.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class LevelPlay;
 // k + 1: a point p of k is p * (scale k / scale k+1) + offset k in k + 1. The definition builds and
 // owns every sub-level, tracks the current one and the short transition after a change, and
 // converts lengths, areas and points between sub-levels. Main thread only.
-class MultiLevelDef {
+class MultiLevelDef : public MultiLevelPosition {
 public:
     // The owner is handed to every sub-level's element engine; it is not owned.
     explicit MultiLevelDef(LevelPlay* owner);
@@ -33,7 +34,7 @@ public:
     // no sub-levels (a bad record is logged, naming the file).
     void readXML(const std::string& path);
     void setName(const std::string& name) { m_name = name; }
-    std::string getName() const { return m_name; }
+    std::string getName() const override { return m_name; }
 
     int32_t getSubLevelCount() const { return static_cast<int32_t>(m_subLevels.size()); }
     // Null outside 0..count - 1.
@@ -44,6 +45,7 @@ public:
     // The first sub-level from first to last, both included, that did not load, or -1.
     int findUnloadedSubLevel(int first, int last) const;
     Level* getCurrentSubLevel() const { return getSubLevel(m_currentIndex); }
+    bool getCurrentSubLevelName(std::string& name) const override;
     Level* getPreviousSubLevel() const { return getSubLevel(m_currentIndex - 1); }
     // -1 while there is no sub-level.
     int32_t getCurrentSubLevelIndex() const { return m_currentIndex; }

@@ -1,4 +1,4 @@
-#include "game/play/LevelColours.h"
+#include "game/app/levels/LevelColours.h"
 
 Colour levelColourFor(const std::string& levelName)
 {
