@@ -100,5 +100,5 @@ protected:
     LevelPlay() = default;
     LevelPlay(const LevelPlay&) = default;
     LevelPlay& operator=(const LevelPlay&) = default;
-    ~LevelPlay() = default;
+    virtual ~LevelPlay() = default;
 };

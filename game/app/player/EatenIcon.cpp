@@ -1,4 +1,4 @@
-#include "game/play/EatenIcon.h"
+#include "game/app/player/EatenIcon.h"
 
 #include "pzui/Timer.h"
 

@@ -15,5 +15,5 @@ protected:
     MultiLevelPosition() = default;
     MultiLevelPosition(const MultiLevelPosition&) = default;
     MultiLevelPosition& operator=(const MultiLevelPosition&) = default;
-    ~MultiLevelPosition() = default;
+    virtual ~MultiLevelPosition() = default;
 };

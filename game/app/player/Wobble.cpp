@@ -1,4 +1,4 @@
-#include "game/play/Wobble.h"
+#include "game/app/player/Wobble.h"
 
 #include "pzui/Utilities.h"
 
