@@ -134,10 +134,12 @@ LevelSelect::LevelSelect(const std::string& graphicsFolder)
 
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->registerLevelSelect(this);
+    Cheats::addLevelsUnlockedListener(this);
 }
 
 LevelSelect::~LevelSelect()
 {
+    Cheats::removeLevelsUnlockedListener(this);
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->releaseObject(this);
     if (m_backingFrame)
