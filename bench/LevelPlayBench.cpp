@@ -3,6 +3,7 @@
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
+#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
@@ -112,6 +113,7 @@ void BM_LevelUpdateTwoPlayers500Fish(benchmark::State& state)
     registerCatalogue();
     writeLevel(folder);
     LevelProgress::getInstance()->load("bench");
+    setPlayServices();
     auto window = std::make_unique<GameWindow>();
     Manager* manager = Manager::getInstance();
     manager->addWindow(window.get());

@@ -10,11 +10,11 @@
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/TabletOffer.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/SwitchToTabletWindow.h"
-#include "game/screens/TipWindow.h"
 #include "game/world/Camera.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
@@ -39,7 +39,21 @@ void detachAndDelete(PZUI::Window& parent, WindowType*& child)
     child = nullptr;
 }
 
+// A window the front end makes for the game window: hidden until play shows it, above the rest.
+PZUI::Window* addHiddenOnTop(PZUI::Window& parent, PZUI::Window* (*make)())
+{
+    PZUI::Window* child = make ? make() : nullptr;
+    if (!child)
+        return nullptr;
+    child->setVisible(false);
+    child->setAlwaysOnTop(true);
+    parent.addChild(child);
+    return child;
+}
+
 } // namespace
+
+GameWindow::ScreenMakers GameWindow::s_screenMakers;
 
 GameWindow::GameWindow()
 {
@@ -56,14 +70,10 @@ GameWindow::GameWindow()
     addChild(m_levelStatus);
     m_timerDisplay = new TimerDisplay();
     addChild(m_timerDisplay);
-    m_tipWindow = new TipWindow();
-    m_tipWindow->setVisible(false);
-    m_tipWindow->setAlwaysOnTop(true);
-    addChild(m_tipWindow);
-    m_switchToTabletWindow = new SwitchToTabletWindow();
-    m_switchToTabletWindow->setVisible(false);
-    m_switchToTabletWindow->setAlwaysOnTop(true);
-    addChild(m_switchToTabletWindow);
+    m_tipWindow = addHiddenOnTop(*this, s_screenMakers.makeTipWindow);
+    m_tipPanel = dynamic_cast<TipPanel*>(m_tipWindow);
+    m_switchToTabletWindow = addHiddenOnTop(*this, s_screenMakers.makeSwitchToTabletWindow);
+    m_tabletOffer = dynamic_cast<TabletOffer*>(m_switchToTabletWindow);
 
     m_pauseButton = new PZUI::GraphicButton();
     m_pauseButton->setImages("guipause", "guipause", "guipause", "guipause");

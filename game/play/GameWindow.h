@@ -24,10 +24,10 @@ class LevelStatus;
 class MultiLevelDef;
 class ParticleEngine;
 class ScriptScheduler;
-class SwitchToTabletWindow;
+class TabletOffer;
 class TargetReticle;
 class TimerDisplay;
-class TipWindow;
+class TipPanel;
 class TutArrowManager;
 struct GuiEvent;
 struct lua_State;
@@ -50,6 +50,16 @@ public:
     static constexpr double kPlayerLostSeconds = 0.15;
     // Seconds between a victory or a failure and the hand-over to the next screen.
     static constexpr double kHandOverDelay = 0.5;
+
+    // The windows a game window makes as its own hidden, always-on-top children, which the front
+    // end above it defines: the tip panel (a TipPanel, "tipwindow") and the offer to switch to touch
+    // controls (a TabletOffer, "switchtotabletwindow"). Start-up hands them over before it makes the
+    // game window; one made without them has neither.
+    struct ScreenMakers {
+        PZUI::Window* (*makeTipWindow)() = nullptr;
+        PZUI::Window* (*makeSwitchToTabletWindow)() = nullptr;
+    };
+    static void setScreenMakers(const ScreenMakers& makers) { s_screenMakers = makers; }
 
     // Binds its own and its scheduler's script functions, making the script manager first.
     GameWindow();
@@ -181,8 +191,8 @@ public:
     LevelStatus* getLevelStatus() const { return m_levelStatus; }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay; }
     EatenDisplay* getEatenDisplay() const { return m_eatenDisplay; }
-    TipWindow* getTipWindow() const { return m_tipWindow; }
-    SwitchToTabletWindow* getSwitchToTabletWindow() const { return m_switchToTabletWindow; }
+    PZUI::Window* getTipWindow() const { return m_tipWindow; }
+    PZUI::Window* getSwitchToTabletWindow() const { return m_switchToTabletWindow; }
     PZUI::GraphicButton* getPauseButton() const { return m_pauseButton; }
     bool isDeadly() const { return m_deadly; }
     int getDifficulty() const { return m_difficulty; }
@@ -350,12 +360,16 @@ private:
     void fadeOutForHandOver(double seconds, double red, double green, double blue);
     void carryEntities(Level* previous, Level* current, double minCarryArea);
     void remapPathsAndAreas(Level* previous);
+    // The offer to switch to touch controls is up; the level waits behind it.
+    bool isTabletOfferShown() const { return m_switchToTabletWindow && m_switchToTabletWindow->isVisible(); }
 
     EatenDisplay* m_eatenDisplay = nullptr;
     LevelStatus* m_levelStatus = nullptr;
     TimerDisplay* m_timerDisplay = nullptr;
-    TipWindow* m_tipWindow = nullptr;
-    SwitchToTabletWindow* m_switchToTabletWindow = nullptr;
+    PZUI::Window* m_tipWindow = nullptr;
+    TipPanel* m_tipPanel = nullptr;
+    PZUI::Window* m_switchToTabletWindow = nullptr;
+    TabletOffer* m_tabletOffer = nullptr;
     PZUI::GraphicButton* m_pauseButton = nullptr;
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
@@ -421,4 +435,6 @@ private:
 
     std::vector<int> m_eatenCounts;
     std::vector<double> m_injuryFlashes;
+
+    static ScreenMakers s_screenMakers;
 };

@@ -13,15 +13,15 @@
 #include "game/play/DeadlyWarning.h"
 #include "game/play/EatenDisplay.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/LevelScoreBoard.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/scores/HighScoreWindow.h"
-#include "game/screens/TipWindow.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
@@ -110,7 +110,7 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
     options->addLevelPlayed();
     m_difficulty = options->getDifficulty();
-    if (auto* scores = dynamic_cast<HighScoreWindow*>(manager->findWindow("highscorewindow")))
+    if (auto* scores = dynamic_cast<LevelScoreBoard*>(manager->findWindow("highscorewindow")))
         scores->selectLevel(multiLevelName, m_playerCount, deadly);
 
     ScriptableEntities::getInstance()->clear();
@@ -150,7 +150,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
 
     m_deadlyWarning->clearThreats();
-    m_tipWindow->clear();
+    if (m_tipPanel)
+        m_tipPanel->clear();
 
     m_level = nullptr;
     m_multiLevel.reset();

@@ -24,7 +24,7 @@
 #include "game/play/ScriptableEntities.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/VictoryWindow.h"
+#include "game/play/VictoryNotice.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
@@ -159,7 +159,7 @@ void GameWindow::prepareVictoryWindow()
 {
     const int milliseconds = roundToInt(m_elapsedLevelTime * 1000.0);
     const std::string name = getMultiLevelName();
-    auto* victory = dynamic_cast<VictoryWindow*>(Manager::getInstance()->findWindow("victorywindow"));
+    auto* victory = dynamic_cast<VictoryNotice*>(Manager::getInstance()->findWindow("victorywindow"));
     if (victory) {
         victory->setEatenIcons(m_eatenIcons.get());
         victory->setup(milliseconds, name, m_playerCount, m_deadly);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/player/Options.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/Options.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/SoundEffectSystem.h"
+#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/EntityAICategories.h"
@@ -48,6 +49,7 @@ public:
         MidLevelProgress::getInstance()->load("autopilot");
         TotalEntitiesEaten::getInstance()->load("autopilot");
         ElementEntityDefs::getInstance();
+        setPlayServices();
         m_window = std::make_unique<GameWindow>();
         Manager* manager = Manager::getInstance();
         manager->addWindow(m_window.get());

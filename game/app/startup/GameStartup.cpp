@@ -38,6 +38,7 @@
 #include "game/scores/HighScoreLevels.h"
 #include "game/scores/HighScoreLimits.h"
 #include "game/scores/HighScoreProfileWindow.h"
+#include "game/scores/HighScoreScriptFunctions.h"
 #include "game/scores/HighScoreStartWindow.h"
 #include "game/scores/HighScoreWindow.h"
 #include "game/screens/BloodWindow.h"
@@ -65,6 +66,7 @@
 #include "game/screens/SoundWindow.h"
 #include "game/screens/SplashAdWindow.h"
 #include "game/screens/SwitchToTabletWindow.h"
+#include "game/screens/TipWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/screens/VictoryWindow.h"
 #include "pzui/DebugLog.h"
@@ -341,6 +343,22 @@ void setManagerServices()
     Manager::setServices(services);
 }
 
+void setPlayServices()
+{
+    GameWindow::ScreenMakers makers;
+    makers.makeTipWindow = []() -> PZUI::Window* { return new TipWindow(); };
+    makers.makeSwitchToTabletWindow = []() -> PZUI::Window* { return new SwitchToTabletWindow(); };
+    GameWindow::setScreenMakers(makers);
+
+    ScriptManager::provideFunction("printWebsite", &HighScoreScriptFunctions::printWebsite);
+    ScriptManager::provideFunction("validProfileName", &HighScoreScriptFunctions::validProfileName);
+    ScriptManager::provideFunction("createProfile", &HighScoreScriptFunctions::createProfile);
+    ScriptManager::provideFunction("changeProfileName", &HighScoreScriptFunctions::changeProfileName);
+    ScriptManager::provideFunction("getLevelRank", &HighScoreScriptFunctions::getLevelRank);
+    ScriptManager::provideFunction("getLevelScores", &HighScoreScriptFunctions::getLevelScores);
+    ScriptManager::provideFunction("submitScores", &HighScoreScriptFunctions::submitScores);
+}
+
 namespace {
 
 void loadActiveProfile()
@@ -428,6 +446,7 @@ bool initGame()
         " Depth:" + std::to_string(gameOptions->getFullscreenDepth()) +
         " Windowed:" + (gameOptions->getWindowed() ? "1" : "0") + "\n");
     setManagerServices();
+    setPlayServices();
     Manager* manager = Manager::getInstance();
     // A first run shows everything in full detail, whatever an older file said.
     if (gameOptions->getNumRuns() <= 1)

@@ -25,3 +25,9 @@ void onGameEvent(const GuiEvent& event);
 // Hands the GUI manager everything it calls in the game (Manager::Services). initGame does it
 // before it makes the manager; tests that run the library against the game's data do it too.
 void setManagerServices();
+
+// Hands level play what it uses of the front end above it: the game window's tip panel and offer
+// to switch to touch controls (GameWindow::ScreenMakers) and the online scores' script functions
+// (ScriptManager::provideFunction). initGame does it before it makes the game window; tests and
+// tools that make a game window of their own do it first too.
+void setPlayServices();

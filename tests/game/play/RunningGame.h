@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
@@ -56,6 +57,7 @@ private:
     static std::unique_ptr<GameWindow> makeWindow(const testsupport::TempDir& scripts)
     {
         ScriptManager::setScriptsFolder(scripts.path());
+        setPlayServices();
         return std::make_unique<GameWindow>();
     }
 

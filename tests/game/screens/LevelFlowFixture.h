@@ -11,6 +11,7 @@
 #include "game/app/player/Profiles.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/SoundEffectSystem.h"
+#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
@@ -69,6 +70,7 @@ protected:
         LevelProgress::getInstance()->load("alice");
         MidLevelProgress::getInstance()->load("alice");
         m_mainMenu = addScreen(mainMenu ? mainMenu : namedWindow("mainmenu"));
+        setPlayServices();
         m_game = addScreen(new GameWindow());
         // No level runs yet.
         m_game->startLevel("", 1, false);

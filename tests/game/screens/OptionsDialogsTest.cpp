@@ -1,6 +1,7 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/MusicSystem.h"
 #include "game/app/sound/SoundEffectSystem.h"
+#include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
@@ -36,6 +37,7 @@ protected:
         useScreen(800, 600);
         ScriptManager::setScriptsFolder(m_scripts.path());
         m_mainMenu = addScreen(namedWindow("mainmenu"));
+        setPlayServices();
         m_game = addScreen(new GameWindow());
         m_paused = addScreen(namedWindow("gamepaused"));
         m_options = addScreen(new OptionsWindow());
