@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/Input.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Label.h"
 #include "pzui/Manager.h"

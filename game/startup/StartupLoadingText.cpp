@@ -1,4 +1,4 @@
-#include "game/app/startup/StartupLoadingText.h"
+#include "game/startup/StartupLoadingText.h"
 
 #include "game/app/player/Options.h"
 

@@ -1,7 +1,7 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/IntroLoop.h"
-#include "game/app/startup/FixedStepLoop.h"
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/FixedStepLoop.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 

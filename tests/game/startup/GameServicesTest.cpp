@@ -1,4 +1,4 @@
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/GameStartup.h"
 
 #include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"

@@ -1,14 +1,13 @@
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/GameStartup.h"
 
 #include <lua.hpp>
 
 #include "KInput.h"
+#include "game/app/ads/PendingWebAddress.h"
 #include "game/app/input/Cheats.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
-#include "game/app/startup/CommandLine.h"
-#include "game/app/startup/Globals.h"
 #include "game/effects/WaterTextures.h"
 #include "game/effects/WavePoolEngines.h"
 #include "game/entities/CombineEffects.h"
@@ -47,6 +46,7 @@
 #include "game/screens/SplashAdWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/screens/VictoryWindow.h"
+#include "game/startup/CommandLine.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"

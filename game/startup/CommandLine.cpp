@@ -1,4 +1,4 @@
-#include "game/app/startup/CommandLine.h"
+#include "game/startup/CommandLine.h"
 
 #include "KEngine.h"
 #include "game/app/ads/SplashAds.h"

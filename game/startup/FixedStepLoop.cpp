@@ -1,4 +1,4 @@
-#include "game/app/startup/FixedStepLoop.h"
+#include "game/startup/FixedStepLoop.h"
 
 #include <cstdint>
 #include <utility>

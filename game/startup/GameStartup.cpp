@@ -1,4 +1,4 @@
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/GameStartup.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +20,6 @@
 #include "game/app/sound/IntroLoop.h"
 #include "game/app/sound/MusicSystem.h"
 #include "game/app/sound/SoundEffectSystem.h"
-#include "game/app/startup/StartupLoadingText.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/effects/ParticleEngine.h"
@@ -69,6 +68,7 @@
 #include "game/screens/TipWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/screens/VictoryWindow.h"
+#include "game/startup/StartupLoadingText.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
