@@ -1,7 +1,7 @@
 #pragma once
 
-// Told when the developer cheat opens every level (Cheats::unlockLevels). The level select, a floor
-// up, listens while it exists, to refresh its buttons at once.
+// Told when the developer cheat opens every level (Cheats::unlockLevels). The level select, floors
+// above, listens while it exists, to refresh its buttons at once.
 class LevelsUnlockedListener {
 public:
     virtual void onLevelsUnlocked() = 0;

@@ -3,7 +3,7 @@
 class EatenIcon;
 
 // The kinds eaten in one level, one entry per kind with its count, as the eaten totals add them
-// up. The game window's list (EatenIconList, a floor up) implements it.
+// up. The game window's list (EatenIconList, floors above) implements it.
 class LevelEatenList {
 public:
     virtual int getCount() const = 0;
