@@ -5,9 +5,9 @@
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Shapes.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
@@ -215,7 +215,7 @@ void ControllerAttack::fireProjectile()
         shot->play(volume, 0.0f);
     }
     Level* level = self.getLevel();
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!level || !level->getElementEngine() || !gameWindow)
         return;
     const int layer = level->getElementEngine()->findLayerOf(&self);

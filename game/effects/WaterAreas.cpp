@@ -6,10 +6,10 @@
 #include "game/effects/AirBloodEngine.h"
 #include "game/effects/WaterArea.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Shapes.h"
@@ -79,7 +79,7 @@ void WaterAreas::addWaterArea(const std::shared_ptr<ElementWater>& water, const 
     if (!water)
         return;
     const Options* options = Options::getInstance();
-    const GameWindow* game = GameWindow::getRunning();
+    const LevelPlay* game = LevelPlay::getRunning();
     // The widest view the level may ever show. The cameras are made only after the level is read,
     // so their zoom cannot tell.
     const double maxZoom = game ? game->getMaxZoom() : 1.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/sound/LoopSoundOwner.h"
 #include "game/entities/TurnFlip.h"
 #include "game/world/Element.h"
 #include "pzui/Colour.h"
@@ -52,7 +53,7 @@ class b2Body;
 // prototype (cloneShared) with the level's record read onto it. Its size is its area: width,
 // height, picture and body follow from it. It takes part in physics through one body built from
 // its collision shapes (solid) and mouth shapes (sensors).
-class ElementEntity : public Element {
+class ElementEntity : public Element, public LoopSoundOwner {
 public:
     ElementEntity();
     // A level copy of a prototype: components deep-copied or made new, shape sets shared, no body,
@@ -799,7 +800,7 @@ public:
     int32_t getLoopChannel2() const { return m_loopChannel2; }
     // Called by a LoopSound when it stops or takes over a voice this entity owns: the entity
     // forgets the voice it kept for that loop sound (for both when its two loop sounds are one).
-    virtual void onLoopSoundStopped(LoopSound* sound);
+    void onLoopSoundStopped(LoopSound* sound) override;
     void stopLoopSound();
     void stopLoopSound2();
     void stopLoopSounds();

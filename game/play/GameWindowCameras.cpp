@@ -1,13 +1,13 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 
 #include <box2d/box2d.h>

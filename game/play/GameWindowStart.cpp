@@ -2,7 +2,6 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -11,24 +10,25 @@
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/EatenDisplay.h"
 #include "game/play/EatenIconList.h"
-#include "game/play/LayerView.h"
+#include "game/play/LevelScoreBoard.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
-#include "game/scores/HighScoreWindow.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/TipWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/ImageMaps.h"
@@ -110,7 +110,7 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
     options->addLevelPlayed();
     m_difficulty = options->getDifficulty();
-    if (auto* scores = dynamic_cast<HighScoreWindow*>(manager->findWindow("highscorewindow")))
+    if (auto* scores = dynamic_cast<LevelScoreBoard*>(manager->findWindow("highscorewindow")))
         scores->selectLevel(multiLevelName, m_playerCount, deadly);
 
     ScriptableEntities::getInstance()->clear();
@@ -150,7 +150,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
 
     m_deadlyWarning->clearThreats();
-    m_tipWindow->clear();
+    if (m_tipPanel)
+        m_tipPanel->clear();
 
     m_level = nullptr;
     m_multiLevel.reset();

@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -10,31 +9,32 @@
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/effects/Particle.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityColourModifier.h"
-#include "game/play/Camera.h"
 #include "game/play/ComicManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/EatenIconList.h"
-#include "game/play/InjuryFlash.h"
-#include "game/play/LayerView.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/VictoryWindow.h"
+#include "game/play/VictoryNotice.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
-#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Path.h"
@@ -159,7 +159,7 @@ void GameWindow::prepareVictoryWindow()
 {
     const int milliseconds = roundToInt(m_elapsedLevelTime * 1000.0);
     const std::string name = getMultiLevelName();
-    auto* victory = dynamic_cast<VictoryWindow*>(Manager::getInstance()->findWindow("victorywindow"));
+    auto* victory = dynamic_cast<VictoryNotice*>(Manager::getInstance()->findWindow("victorywindow"));
     if (victory) {
         victory->setEatenIcons(m_eatenIcons.get());
         victory->setup(milliseconds, name, m_playerCount, m_deadly);

@@ -36,6 +36,7 @@ ScriptManager* ScriptManager::s_instance = nullptr;
 int ScriptManager::s_generation = 0;
 std::string ScriptManager::s_scriptsFolder;
 int ScriptManager::s_instructionBudget = ScriptManager::kDefaultInstructionBudget;
+std::map<std::string, int (*)(lua_State*)> ScriptManager::s_providedFunctions;
 
 ScriptManager* ScriptManager::getInstance()
 {
@@ -254,19 +255,29 @@ void ScriptManager::bindRows(Owner owner, void* object)
     }
 }
 
+void ScriptManager::provideFunction(const std::string& name, int (*function)(lua_State*))
+{
+    s_providedFunctions[name] = function;
+}
+
 void ScriptManager::bindRow(const GlobalRow& row, void* object)
 {
-    if (!m_state || !row.function || (row.owner != Owner::kNone && !object)) {
+    int (*function)(lua_State*) = row.function;
+    if (!function) {
+        auto provided = s_providedFunctions.find(row.name);
+        function = provided == s_providedFunctions.end() ? nullptr : provided->second;
+    }
+    if (!m_state || !function || (row.owner != Owner::kNone && !object)) {
         noteBinding(row.name, false, nullptr, nullptr);
         return;
     }
     if (row.owner == Owner::kNone) {
-        bindFunction(row.name, row.function);
+        bindFunction(row.name, function);
         return;
     }
     void* memory = pushBindingRecord(sizeof(BindingRecord));
     new (memory) BindingRecord{object};
-    bindTopAsClosure(row.name, row.function, object);
+    bindTopAsClosure(row.name, function, object);
 }
 
 void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "game/app/player/EatenIcon.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/SubWindow.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/app/player/EatenIcon.h"
 #include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/screens/ScreenFramework.h"
 #include "pzui/Colour.h"
 #include "pzui/Font.h"

@@ -132,12 +132,15 @@ LevelSelect::LevelSelect(const std::string& graphicsFolder)
         addChild(m_backingFrame.get());
     }
 
+    ScriptManager::provideFunction("loadLevel", &ScriptManager::memberFunction<&LevelSelect::loadLevel>);
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->registerLevelSelect(this);
+    Cheats::addLevelsUnlockedListener(this);
 }
 
 LevelSelect::~LevelSelect()
 {
+    Cheats::removeLevelsUnlockedListener(this);
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->releaseObject(this);
     if (m_backingFrame)

@@ -2,6 +2,7 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/app/player/EatenIcon.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/SoundEffect.h"
@@ -9,7 +10,6 @@
 #include "game/effects/Particle.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/play/EatenIconList.h"
 #include "game/play/GameWindow.h"
 #include "game/play/StarDisplay.h"

@@ -1,5 +1,4 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ContVarMoveDirection.h"
@@ -20,6 +19,7 @@
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"

@@ -1,5 +1,5 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/play/ComicManager.h"
+#include "game/world/MultiLevelDef.h"
 #include "tests/game/play/ConsoleCapture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/ContentGame.h"

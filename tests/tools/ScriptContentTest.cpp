@@ -1,6 +1,6 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/sound/MusicSystem.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Paths.h"
 
 #include <lua.hpp>

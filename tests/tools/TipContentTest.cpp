@@ -1,5 +1,5 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/screens/TipWindow.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Font.h"
 #include "pzui/TextBox.h"
 #include "tests/tools/ContentGame.h"

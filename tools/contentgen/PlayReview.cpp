@@ -1,12 +1,12 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tools/contentgen/ScreenGrab.h"
 
-#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/screens/TipWindow.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "pzui/Window.h"

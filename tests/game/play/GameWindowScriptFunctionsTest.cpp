@@ -1,5 +1,4 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
@@ -13,11 +12,12 @@
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementPath.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Path.h"
 #include "pzui/Transition.h"
-#include "tests/game/play/RunningGame.h"
 #include "tests/game/play/ConsoleCapture.h"
+#include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
 
 #include <lua.hpp>
@@ -187,6 +187,7 @@ protected:
     }
 
     GameWindow& window() { return m_game.window(); }
+    TipWindow* tipWindow() { return dynamic_cast<TipWindow*>(window().getTipWindow()); }
     // Starts "reef1" from its first sub-level: a position saved by an earlier move is dropped.
     bool startReef(int players = 1, bool deadly = false)
     {
@@ -249,7 +250,7 @@ TEST_F(GameWindowScriptFunctionsTest, ALevelScriptThatMovesOnStartsTheNextSubLev
 TEST_F(GameWindowScriptFunctionsTest, TheTipIsFilledByScriptsAndHoldsTheLevelWhileItIsUp)
 {
     ASSERT_TRUE(startReef());
-    TipWindow* tip = window().getTipWindow();
+    TipWindow* tip = tipWindow();
     PZUI::Input* input = PZUI::Input::hasInstance() ? PZUI::Input::getInstance() : nullptr;
     if (input)
         input->setRelativeMouseMode(true);
@@ -596,7 +597,7 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
     }
     EXPECT_EQ(window().getLevel()->getTriggerArea(), trigger) << "a bad area changes nothing";
     EXPECT_TRUE(window().getScriptedEmitting().empty());
-    EXPECT_EQ(window().getTipWindow()->getTitle(), "");
+    EXPECT_EQ(tipWindow()->getTitle(), "");
 
     ConsoleCapture console;
     ASSERT_TRUE(run("getNumPlayers(1, 2, 3) isLevelDeadly({}) getViewExtents({}) getPlayerArea(print)")) << m_error;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
@@ -20,10 +19,11 @@
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonAnimChannel.h"
 #include "game/entities/SkeletonAnimState.h"
-#include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"

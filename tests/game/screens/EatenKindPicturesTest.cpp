@@ -1,7 +1,7 @@
+#include "game/app/player/EatenIcon.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/EatenDisplay.h"
-#include "game/play/EatenIcon.h"
 #include "game/play/EatenIconList.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/VictoryWindow.h"

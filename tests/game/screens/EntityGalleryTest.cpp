@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "game/play/EatenIcon.h"
+#include "game/app/player/EatenIcon.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/SubWindow.h"
 #include "pzui/GraphicButton.h"

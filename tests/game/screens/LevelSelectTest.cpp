@@ -75,6 +75,17 @@ TEST_F(LevelSelectTest, OpenLevelsAndMedalsFollowTheProgress)
     }
 }
 
+TEST_F(LevelSelectTest, TheLevelsCheatOpensTheShownPageAtOnce)
+{
+    addFlowScreens();
+    Options::getInstance()->setDifficulty(2);
+    showLevelSelect();
+    ASSERT_EQ(openPattern(), "o----");
+    Cheats::getInstance()->unlockLevels();
+    EXPECT_EQ(openPattern(), "ooooo");
+    EXPECT_TRUE(m_levelSelect->getBonusButton()->isVisible());
+}
+
 TEST_F(LevelSelectTest, EveryLevelDoneLeavesNoHighlightAndTheBonusButtonGlows)
 {
     addFlowScreens();

@@ -1,6 +1,6 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Profiles.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/support/TempDir.h"
