@@ -10,7 +10,7 @@
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"

@@ -7,7 +7,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementWall.h"
 #include "game/world/Layer.h"

@@ -2,11 +2,11 @@
 #include "KWindow.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Profiles.h"
-#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/Manager.h"
 #include "pzui/Utilities.h"
 

@@ -9,6 +9,7 @@
 #include "game/entities/InteractionRule.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
+#include "game/startup/GameStartup.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementWall.h"
@@ -112,6 +113,7 @@ void BM_LevelUpdateTwoPlayers500Fish(benchmark::State& state)
     registerCatalogue();
     writeLevel(folder);
     LevelProgress::getInstance()->load("bench");
+    setPlayServices();
     auto window = std::make_unique<GameWindow>();
     Manager* manager = Manager::getInstance();
     manager->addWindow(window.get());

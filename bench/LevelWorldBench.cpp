@@ -4,7 +4,7 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"

@@ -2,7 +2,7 @@
 #include "fuzz/WorldSetup.h"
 
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"

@@ -1,7 +1,7 @@
 #include "fuzz/FuzzEnvironment.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 
 #include <cstddef>
 #include <cstdint>

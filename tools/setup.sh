@@ -8,6 +8,8 @@ packages=(
   libbox2d-dev libtinyxml-dev liblua5.3-dev libcurl4-openssl-dev libvorbis-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev libx11-dev xvfb xauth fonts-dejavu-core
   ccache
+  # The check of the game's floors (tools/floors.py).
+  python3
   # The sanitizer and fuzz builds: clang 14 with libFuzzer and the sanitizer runtimes, and
   # llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

@@ -180,14 +180,11 @@ void configureKind(EntityController& controller, const ControllerRow& row)
     auto* attack = dynamic_cast<ControllerAttack*>(&controller);
     if (!attack || row.projectileName.empty())
         return;
-    // The attack controller's setters carry other names for the same three values: the shot
-    // leaves at the "width" speed, and is as wide as the firer times the "speed factor", but never
-    // narrower than the "minimum speed".
     attack->setProjectileName(row.projectileName);
-    attack->setProjectileWidth(row.projectileSpeed);
-    attack->setProjectileSpeedFactor(row.projectileWidthRatio);
+    attack->setProjectileSpeed(row.projectileSpeed);
+    attack->setProjectileWidthRatio(row.projectileWidthRatio);
     if (row.hasProjectileMinWidth)
-        attack->setProjectileMinSpeed(row.projectileMinWidth);
+        attack->setProjectileMinWidth(row.projectileMinWidth);
     attack->setFirePeriod(row.firePeriod);
     attack->setLaunchOffset(row.launchOffsetX, row.launchOffsetY);
     attack->setFireAngle(row.fireAngle);

@@ -19,8 +19,9 @@ void EatenEntityDefs::deleteInstance()
     s_instance = nullptr;
 }
 
-EatenEntityDefs::EatenEntityDefs() = default;
-EatenEntityDefs::~EatenEntityDefs() = default;
+EatenEntityDefs::EatenEntityDefs() { EdibleKinds::setRegistry(this); }
+
+EatenEntityDefs::~EatenEntityDefs() { EdibleKinds::setRegistry(nullptr); }
 
 void EatenEntityDefs::addEatenEntity(const std::string& kindName, std::shared_ptr<ElementEntity> prototype)
 {
@@ -79,3 +80,17 @@ void EatenEntityDefs::createPlantSwayGrids()
             sway->createGrid();
     }
 }
+
+std::string EatenEntityDefs::getKindName(int index) const
+{
+    const std::shared_ptr<EatenEntityDef> definition = getDefinition(index);
+    return definition ? definition->getName() : std::string();
+}
+
+std::shared_ptr<ElementEntity> EatenEntityDefs::getKindEntity(int index) const
+{
+    const std::shared_ptr<EatenEntityDef> definition = getDefinition(index);
+    return definition ? definition->getEntity() : nullptr;
+}
+
+int EatenEntityDefs::getKindOf(const ElementEntity* entity) const { return entity ? entity->getEatenDefIndex() : -1; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/app/player/EdibleKinds.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,8 +13,9 @@ class ElementEntity;
 // The registry of edible kinds. The catalogue queues kinds and aliases while it is built; the
 // build numbers the kinds in queue order and stamps every queuing prototype (and its kind copy)
 // with its kind's index, which level entities carry on as ElementEntity::getEatenDefIndex.
-// Kinds are never removed or renumbered afterwards. Main thread only.
-class EatenEntityDefs {
+// Kinds are never removed or renumbered afterwards. While it exists it is the registry that the
+// player's eaten totals read (EdibleKinds). Main thread only.
+class EatenEntityDefs : public EdibleKinds {
 public:
     // Created empty on first use.
     static EatenEntityDefs* getInstance();
@@ -36,6 +39,11 @@ public:
     // Empty when the index is negative or not less than the number of kinds.
     std::shared_ptr<EatenEntityDef> getDefinition(int index) const;
     int getDefinitionCount() const { return static_cast<int>(m_definitions.size()); }
+
+    int getKindCount() const override { return getDefinitionCount(); }
+    std::string getKindName(int index) const override;
+    std::shared_ptr<ElementEntity> getKindEntity(int index) const override;
+    int getKindOf(const ElementEntity* entity) const override;
 
     EatenEntityDefs(const EatenEntityDefs&) = delete;
     EatenEntityDefs& operator=(const EatenEntityDefs&) = delete;

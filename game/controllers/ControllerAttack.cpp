@@ -5,9 +5,9 @@
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Shapes.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
@@ -37,9 +37,9 @@ ControllerAttack::ControllerAttack()
 ControllerAttack::ControllerAttack(const ControllerAttack& other)
     : EntityController(other)
     , m_projectileName(other.m_projectileName)
-    , m_projectileSpeedFactor(other.m_projectileSpeedFactor)
-    , m_projectileMinSpeed(other.m_projectileMinSpeed)
-    , m_projectileWidth(other.m_projectileWidth)
+    , m_projectileSpeed(other.m_projectileSpeed)
+    , m_projectileWidthRatio(other.m_projectileWidthRatio)
+    , m_projectileMinWidth(other.m_projectileMinWidth)
     , m_launchOffset(other.m_launchOffset)
     , m_firePeriod(other.m_firePeriod)
     , m_fireAngle(other.m_fireAngle)
@@ -61,9 +61,9 @@ std::shared_ptr<EntityController> ControllerAttack::clone() const
 void ControllerAttack::resetMembers()
 {
     m_projectileName.clear();
-    m_projectileSpeedFactor = 0.0;
-    m_projectileMinSpeed = 20.0;
-    m_projectileWidth = 0.0;
+    m_projectileSpeed = 0.0;
+    m_projectileWidthRatio = 0.0;
+    m_projectileMinWidth = 20.0;
     m_launchOffset = Vector2();
     m_firePeriod = 0.0;
     m_fireAngle = 15.0;
@@ -215,7 +215,7 @@ void ControllerAttack::fireProjectile()
         shot->play(volume, 0.0f);
     }
     Level* level = self.getLevel();
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!level || !level->getElementEngine() || !gameWindow)
         return;
     const int layer = level->getElementEngine()->findLayerOf(&self);
@@ -225,10 +225,10 @@ void ControllerAttack::fireProjectile()
         if (toTarget.length() > kBearingDistance)
             angle = bearingOf(toTarget);
     }
-    const double speed = std::max(m_projectileMinSpeed, self.getWidth() * m_projectileSpeedFactor);
+    const double width = std::max(m_projectileMinWidth, self.getWidth() * m_projectileWidthRatio);
     const std::shared_ptr<ElementEntity> projectile =
         gameWindow->spawnEntity(&self, m_projectileName, level, layer, self.getPriority() + 1, launch, angle,
-                                m_projectileWidth, speed);
+                                width, m_projectileSpeed);
     if (!projectile)
         return;
     if (projectile->setNeededSounds() && SoundEffectSystem::exists())

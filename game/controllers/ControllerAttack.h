@@ -36,9 +36,11 @@ public:
     void resetMembers();
     void resetBaseParameters();
     void setProjectileName(const std::string& name) { m_projectileName = name; }
-    void setProjectileSpeedFactor(double factor) { m_projectileSpeedFactor = factor; }
-    void setProjectileMinSpeed(double speed) { m_projectileMinSpeed = speed; }
-    void setProjectileWidth(double width) { m_projectileWidth = width; }
+    // In the shot's own widths per second.
+    void setProjectileSpeed(double speed) { m_projectileSpeed = speed; }
+    // A shot is as wide as the attacker times the ratio, but never narrower than the minimum.
+    void setProjectileWidthRatio(double ratio) { m_projectileWidthRatio = ratio; }
+    void setProjectileMinWidth(double width) { m_projectileMinWidth = width; }
     // In attacker widths, relative to the attacker.
     void setLaunchOffset(double x, double y) { m_launchOffset.set(x, y); }
     void setFirePeriod(double seconds) { m_firePeriod = seconds; }
@@ -64,9 +66,9 @@ private:
 
     std::shared_ptr<ElementEntity> m_target;
     std::string m_projectileName;
-    double m_projectileSpeedFactor = 0.0;
-    double m_projectileMinSpeed = 20.0;
-    double m_projectileWidth = 0.0;
+    double m_projectileSpeed = 0.0;
+    double m_projectileWidthRatio = 0.0;
+    double m_projectileMinWidth = 20.0;
     Vector2 m_launchOffset;
     double m_firePeriod = 0.0;
     double m_fireAngle = 15.0;

@@ -3,7 +3,7 @@
 #include "game/app/input/IOSGameController.h"
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Input.h"
 #include "pzui/MultiTouchTracker.h"
 #include "pzui/StringTable.h"
@@ -123,7 +123,7 @@ void ControllerGreyGoo::steerByControlMethod()
         return;
     }
     const PZUI::Input& input = *PZUI::Input::getInstance();
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     const bool pausePressed = gameWindow && gameWindow->isPauseButtonPressed();
     const bool held = (input.isLeftButtonDown() || input.isRightButtonDown()) && !pausePressed;
     steerByTouch(held, input.getMouseX(), input.getMouseY());

@@ -1,10 +1,10 @@
 #include "game/controllers/ControllerGreyGoo.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/PositionHistory.h"
-#include "game/play/GameWindow.h"
+#include "game/world/LevelPlay.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
@@ -192,7 +192,7 @@ Vector2 ControllerGreyGoo::readSteeringInput()
         devices.pad1 = readGamepadVector(1);
     Vector2 result = chooseSteeringInput(devices);
 
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     if (gameWindow) {
         if (m_mouseUsed)
             gameWindow->noteMouseUsed();

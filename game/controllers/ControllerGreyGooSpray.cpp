@@ -3,8 +3,8 @@
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Utilities.h"
 
 
@@ -46,7 +46,7 @@ constexpr int kParticlesPerFrame = 2;
 
 void ControllerGreyGoo::emitSurfaceFoam()
 {
-    if (!m_entity || !GameWindow::getRunning())
+    if (!m_entity || !LevelPlay::getRunning())
         return;
     const ElementEntity& self = *m_entity;
     const WaterAreas* water = self.getLevel() ? self.getLevel()->getWaterAreas() : nullptr;

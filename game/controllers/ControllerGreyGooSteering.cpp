@@ -4,9 +4,9 @@
 #include "game/app/sound/SoundEffect.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/Matrix2x3.h"
@@ -66,7 +66,7 @@ void ControllerGreyGoo::getSteeringLimits(double& accel, double& speedLimit) con
 {
     double size = m_entity ? std::sqrt(std::max(m_entity->getArea(), 0.0)) : 0.0;
     // Players who share the screen all move with the limits of the smallest living one.
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (gameWindow && gameWindow->getNumPlayerEntities() > 1) {
         for (int i = 0; i < gameWindow->getNumPlayerEntities(); ++i) {
             const std::shared_ptr<ElementEntity> player = gameWindow->getPlayer(i);
@@ -106,7 +106,7 @@ void ControllerGreyGoo::dampAirSteering(double& factorX, double& factorY, double
     const Level* level = m_entity->getLevel();
     if (!level || !level->isSideScroll())
         return;
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (gameWindow && gameWindow->getAllowAirControl()) {
         factorY = 0.0;
         return;
@@ -199,7 +199,7 @@ void ControllerGreyGoo::steerByInput()
     getSteeringLimits(accel, speedLimit);
     Vector2 input = readSteeringInput();
 
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (m_boosting && !m_wasBoosting && self.isInWater() && input.length() > 0.5 && gameWindow &&
         gameWindow->getDrawAirParticles() && SoundEffectSystem::exists()) {
         if (SoundEffect* splash = SoundEffectSystem::getInstance()->findSound("waterspeed"))
@@ -230,7 +230,7 @@ void ControllerGreyGoo::turnByInput(const Vector2& input, const Vector2& steerin
             mayTurn = false;
     }
     const Vector2 velocity = self.getVelocity();
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     const bool airControl = gameWindow && gameWindow->getAllowAirControl();
     if (!self.isInWater() && !airControl) {
         const double size = std::sqrt(std::max(self.getArea(), 0.0));

@@ -1,15 +1,15 @@
 #include "game/controllers/ControllerGreyGoo.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/Timer.h"
@@ -65,7 +65,7 @@ double heightAboveSurface(const ElementEntity& entity, const Vector2& point)
 // The view the player sees of the creature's level through its camera; false without one.
 bool playerView(const ElementEntity& entity, LayerView& view)
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     const Camera* camera = gameWindow ? gameWindow->getCameraOfPlayer(&entity) : nullptr;
     if (!camera)
         return false;
@@ -94,7 +94,7 @@ void ControllerGreyGoo::steerByTouch(bool held, int x, int y)
         return;
     ElementEntity& self = *m_entity;
     m_touchTime += Timer::getFrameStep();
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     const bool airControl = gameWindow && gameWindow->getAllowAirControl();
 
     LayerView view;
@@ -216,7 +216,7 @@ void ControllerGreyGoo::steerToPoint(const Vector2& point, bool active)
         Vector2 push = direction * (factor * accel);
         push.x *= factorX;
         push.y *= factorY;
-        const GameWindow* gameWindow = GameWindow::getRunning();
+        const LevelPlay* gameWindow = LevelPlay::getRunning();
         const MultiLevelDef* multiLevel = gameWindow ? gameWindow->getMultiLevel() : nullptr;
         if (multiLevel && multiLevel->isInTransition())
             push *= multiLevel->getTransitionProgress();
@@ -240,7 +240,7 @@ void ControllerGreyGoo::steerToPoint(const Vector2& point, bool active)
         self.steerHeading(angleOf(current), kTurnAccel, kMaxTurnRate);
     if (wanted.length() > limit && self.isInWater())
         brake(wanted, kInWaterBrake, limit, step);
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!active && gameWindow && gameWindow->getAllowAirControl())
         brake(wanted, kAirControlBrake, 0.0, step);
 

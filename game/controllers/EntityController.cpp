@@ -3,8 +3,8 @@
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementWall.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
@@ -18,7 +18,7 @@ constexpr double kLongestElapsed = 100000.0;
 
 double EntityController::getRunningTime()
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     return gameWindow ? gameWindow->getRunningTime() : 0.0;
 }
 

@@ -1,7 +1,7 @@
 #include "game/effects/AirBloodEngine.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/effects/WaterArea.h"
+#include "game/world/MultiLevelDef.h"
 
 #include "game/app/player/Options.h"
 #include "pzui/ImageMap.h"

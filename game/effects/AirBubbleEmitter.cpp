@@ -6,11 +6,11 @@
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/Camera.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ constexpr double kViewMargin = 300.0;
 
 bool nearAnyView(const Vector2& point)
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!gameWindow)
         return false;
     const Options& options = *Options::getInstance();

@@ -1,7 +1,7 @@
 #include "game/effects/DriftParticleEngine.h"
 
 #include "game/effects/WaterArea.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"

@@ -1,6 +1,6 @@
 #include "game/effects/Particle.h"
 
-#include "game/app/levels/MultiLevelDef.h"
+#include "game/world/MultiLevelDef.h"
 
 void Particle::remapToSubLevel(const MultiLevelDef* multiLevel)
 {

@@ -1,6 +1,6 @@
 #include "game/effects/ParticleEngine.h"
 
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"

@@ -128,6 +128,37 @@ void PlantSway::draw(const Matrix2x3f& transform, float alpha)
         m_grid->draw(transform.toMatrix2x3(), alpha);
 }
 
+void PlantSway::gridReach(int centre, int side, int& left, int& top, int& right, int& bottom) const
+{
+    float lowX = 0.0f;
+    float lowY = 0.0f;
+    float highX = 0.0f;
+    float highY = 0.0f;
+    for (int row = 0; row < m_rows; ++row) {
+        for (int column = 0; column < m_columns; ++column) {
+            float x = 0.0f;
+            float y = 0.0f;
+            m_grid->getVertexOffset(column, row, x, y);
+            const bool first = row == 0 && column == 0;
+            lowX = first ? x : std::min(lowX, x);
+            lowY = first ? y : std::min(lowY, y);
+            highX = first ? x : std::max(highX, x);
+            highY = first ? y : std::max(highY, y);
+        }
+    }
+    // A couple of pixels more for the rasteriser's rounding; a vertex far off the picture reaches
+    // no further than its edge.
+    const auto pixelAt = [centre, side](double offset, double margin) {
+        const double at = centre + offset + margin;
+        return static_cast<int>(std::floor(std::max(-1.0, std::min(static_cast<double>(side), at))));
+    };
+    constexpr double kMargin = 2.0;
+    left = std::max(0, pixelAt(lowX, -kMargin));
+    top = std::max(0, pixelAt(lowY, -kMargin));
+    right = std::min(side - 1, pixelAt(std::ceil(highX), kMargin));
+    bottom = std::min(side - 1, pixelAt(std::ceil(highY), kMargin));
+}
+
 void PlantSway::countNeededImage(std::map<ImageMapCellRef*, int>& counts) const
 {
     if (m_image)
@@ -147,32 +178,50 @@ bool PlantSway::measureExtent(int& minX, int& minY, int& maxX, int& maxY)
 
     for (int render = 0; render < kExtentRenders; ++render) {
         const double keptPhase = m_phase;
+        m_phase = render * (1.0 / kExtentRenders);
+        deform(0.01);
+        // Of the measuring picture only the pixels the grid's triangles can reach are rendered and
+        // read back: the same answer as the whole picture gives, without clearing and scanning
+        // four million pixels twenty times.
+        int left = 0;
+        int top = 0;
+        int right = -1;
+        int bottom = -1;
+        gridReach(kExtentTargetSize / 2, kExtentTargetSize, left, top, right, bottom);
+        if (left > right || top > bottom) {
+            m_phase = keptPhase;
+            continue;
+        }
+        const int width = right - left + 1;
+        const int height = bottom - top + 1;
         std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
-        if (!target || !target->makeRenderTarget(kExtentTargetSize, kExtentTargetSize))
+        if (!target || !target->makeRenderTarget(width, height)) {
+            m_phase = keptPhase;
             break;
+        }
         target->beginRenderToTarget();
         // The pointer must not land in the measured picture.
         MouseCursor* cursor = Manager::hasInstance() ? Manager::getInstance()->getMouseCursor() : nullptr;
         const bool cursorWasVisible = cursor && cursor->isVisible();
         if (cursor)
             cursor->hide();
-        m_phase = render * (1.0 / kExtentRenders);
-        deform(0.01);
-        m_grid->draw(centred, 1.0f);
+        Matrix2x3 shifted;
+        shifted.setTranslation(kExtentTargetSize / 2 - left, kExtentTargetSize / 2 - top);
+        m_grid->draw(shifted, 1.0f);
         target->endRenderToTarget();
 
         uint32_t* pixels = nullptr;
         target->copyPixels(&pixels);
         if (pixels) {
-            for (int row = 0; row < kExtentTargetSize; ++row) {
-                const uint32_t* line = pixels + static_cast<size_t>(row) * kExtentTargetSize;
-                for (int column = 0; column < kExtentTargetSize; ++column) {
+            for (int row = 0; row < height; ++row) {
+                const uint32_t* line = pixels + static_cast<size_t>(row) * static_cast<size_t>(width);
+                for (int column = 0; column < width; ++column) {
                     if ((line[column] >> 24) == 0)
                         continue;
-                    boxMinX = std::min(boxMinX, static_cast<double>(column));
-                    boxMaxX = std::max(boxMaxX, static_cast<double>(column));
-                    boxMinY = std::min(boxMinY, static_cast<double>(row));
-                    boxMaxY = std::max(boxMaxY, static_cast<double>(row));
+                    boxMinX = std::min(boxMinX, static_cast<double>(left + column));
+                    boxMaxX = std::max(boxMaxX, static_cast<double>(left + column));
+                    boxMinY = std::min(boxMinY, static_cast<double>(top + row));
+                    boxMaxY = std::max(boxMaxY, static_cast<double>(top + row));
                 }
             }
             delete[] pixels;

@@ -43,8 +43,9 @@ public:
     virtual ImageMapCellRef* getImage() const { return m_image; }
 
     // The box, in pixels about the picture centre, that the plant covers over a whole swing. False
-    // (and the box meaningless) when it has no grid, no renderer or never covers a pixel. Renders
-    // twenty large pictures: set-up only. The grid is left swayed, the phase as it was.
+    // (and the box meaningless) when it has no grid, no renderer or never covers a pixel; nothing
+    // beyond 1024 pixels of the centre is seen. Renders twenty pictures, each as large as the
+    // swayed grid reaches: set-up only. The grid is left swayed, the phase as it was.
     virtual bool measureExtent(int& minX, int& minY, int& maxX, int& maxY);
 
     const ImageGrid* getGrid() const { return m_grid.get(); }
@@ -56,6 +57,10 @@ public:
 private:
     // The still picture's size in level units; false while its sheet is not loaded.
     bool pictureSize(double& width, double& height) const;
+    // The pixels, both ends included, of a side x side picture with the grid's origin at
+    // (centre, centre) that the grid's vertices as last swayed could draw on; right < left (or
+    // bottom < top) when none.
+    void gridReach(int centre, int side, int& left, int& top, int& right, int& bottom) const;
 
     std::unique_ptr<ImageGrid> m_grid;
     int m_columns = 0;

@@ -11,11 +11,11 @@
 #include "game/effects/MoteLayer.h"
 #include "game/effects/WaterEffectBounds.h"
 #include "game/effects/WavePoolEngines.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Utilities.h"
 
@@ -77,7 +77,7 @@ Vector2 viewCentreInWorld(const Matrix2x3& viewTransform)
 } // namespace
 
 WaterArea::WaterArea(const ElementWater& water, double viewSpanWidth, double viewSpanHeight)
-    : m_owner(GameWindow::getRunning())
+    : m_owner(LevelPlay::getRunning())
     , m_topLeft(water.getCorner1Absolute())
     , m_bottomRight(water.getCorner2Absolute())
     , m_viewSpanWidth(viewSpanWidth)

@@ -11,10 +11,10 @@ class DriftParticleEngine;
 class ElementEntity;
 class ElementWater;
 class FoamEngine;
-class GameWindow;
 class KGraphic;
 class KVertexList;
 class LayerView;
+class LevelPlay;
 class LightRaySet;
 class Matrix2x3;
 class MoteLayer;
@@ -217,7 +217,7 @@ private:
                 const Matrix2x3& transform);
     void spawnSplashParticles(const Vector2& point, double amount, double sizeFactor, double vx, double vy);
 
-    GameWindow* m_owner = nullptr;
+    LevelPlay* m_owner = nullptr;
     FoamEngine* m_foamEngine = nullptr;
     AirBloodEngine* m_bloodEngine = nullptr;
     AirBubbleEngine* m_bubbleEngine = nullptr;

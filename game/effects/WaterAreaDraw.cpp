@@ -11,9 +11,9 @@
 #include "game/effects/LightRaySet.h"
 #include "game/effects/MoteLayer.h"
 #include "game/effects/WaterTextures.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Colour.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
@@ -485,7 +485,7 @@ void WaterArea::drawBackdrop(LayerView& view, double alpha, const LayerDrawState
 {
     if (!m_backdrop)
         return;
-    if (m_backdropDelayed && m_owner && m_owner->getRunningTime() < kBackdropDelay)
+    if (m_backdropDelayed && m_owner && m_owner->getElapsedSubLevelTime() < kBackdropDelay)
         return;
     const Matrix2x3& transform = view.getTransform();
     bool below = false;

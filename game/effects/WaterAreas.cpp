@@ -6,11 +6,10 @@
 #include "game/effects/AirBloodEngine.h"
 #include "game/effects/WaterArea.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Shapes.h"
@@ -80,13 +79,10 @@ void WaterAreas::addWaterArea(const std::shared_ptr<ElementWater>& water, const 
     if (!water)
         return;
     const Options* options = Options::getInstance();
-    const GameWindow* game = GameWindow::getRunning();
-    // The widest view the level may show: the largest zoom of the game window's cameras.
-    double maxZoom = 1.0;
-    for (int view = 0; game && view < game->getNumViews(); ++view) {
-        if (const Camera* camera = game->getCamera(view))
-            maxZoom = std::max({maxZoom, camera->getZoom(), camera->getTargetZoom()});
-    }
+    const LevelPlay* game = LevelPlay::getRunning();
+    // The widest view the level may ever show. The cameras are made only after the level is read,
+    // so their zoom cannot tell.
+    const double maxZoom = game ? game->getMaxZoom() : 1.0;
     double spanWidth = (options->getScreenWidth() + kViewMargin) * maxZoom;
     const double spanHeight = (options->getScreenHeight() + kViewMargin) * maxZoom;
     if (game && game->getNumViews() > 1 && level)

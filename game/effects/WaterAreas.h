@@ -57,7 +57,7 @@ public:
     virtual void drawWaterBody(LayerView& view, double alpha, const LayerDrawState& drawState);
     virtual void drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& drawState);
     virtual void drawParticles(LayerView& view, double alpha);
-    virtual void drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState = initDrawRecord());
+    virtual void drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState);
     // The drawn surface line of the first area with a perspective surface; 0 when none.
     virtual double getSurfaceViewY(const Matrix2x3& viewTransform, const LayerDrawState& drawState) const;
 

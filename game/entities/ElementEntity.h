@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/sound/LoopSoundOwner.h"
 #include "game/entities/TurnFlip.h"
 #include "game/world/Element.h"
 #include "pzui/Colour.h"
@@ -52,7 +53,7 @@ class b2Body;
 // prototype (cloneShared) with the level's record read onto it. Its size is its area: width,
 // height, picture and body follow from it. It takes part in physics through one body built from
 // its collision shapes (solid) and mouth shapes (sensors).
-class ElementEntity : public Element {
+class ElementEntity : public Element, public LoopSoundOwner {
 public:
     ElementEntity();
     // A level copy of a prototype: components deep-copied or made new, shape sets shared, no body,
@@ -301,9 +302,11 @@ public:
     virtual void drawShadowShape(LayerView& view);
     // The glow behind a small object: two and a half times its size, at least 60 pixels across.
     virtual void drawHighlight(LayerView& view);
-    // The entity alone at a point of the screen (the victory screen): sized to fit size pixels,
-    // zoomed, drawn in a view of the whole screen; position and angle are put back, the width is not.
-    void drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly);
+    // The entity alone at a point of the screen (the victory screen, the gallery): sized to fit size
+    // pixels, zoomed, drawn in a view of the whole screen at that alpha; shadowOnly draws its shadow
+    // alone, at shadowOpacity instead of its own. Position and angle are put back, the width is not.
+    void drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly, double alpha,
+                      double shadowOpacity);
     void drawImageRectDebug(LayerView& view, double alpha);
     void drawShapesDebug(LayerView& view);
     void setSmallObjectHighlight(bool flag) { m_smallObjectHighlight = flag; }
@@ -797,7 +800,7 @@ public:
     int32_t getLoopChannel2() const { return m_loopChannel2; }
     // Called by a LoopSound when it stops or takes over a voice this entity owns: the entity
     // forgets the voice it kept for that loop sound (for both when its two loop sounds are one).
-    virtual void onLoopSoundStopped(LoopSound* sound);
+    void onLoopSoundStopped(LoopSound* sound) override;
     void stopLoopSound();
     void stopLoopSound2();
     void stopLoopSounds();
@@ -832,7 +835,8 @@ private:
     void sampleRandomTimers();
     // The level record's initial motion, in widths per second and degrees per second.
     void startMotion();
-    // Position and angle from the body; forces cleared and the continuous pass allowed again.
+    // Forces cleared and the continuous pass allowed again, the turn-arounds run, then position
+    // and angle from the body.
     void syncFromBody();
     // The update's steps, in their order.
     void updateBodyComponents();

@@ -125,6 +125,11 @@ void ElementEntity::syncFromBody()
         return;
     PhysicsBridge::clearForces(m_body);
     PhysicsBridge::setInContinuousPass(m_body, true);
+    // An upright turn-around swings the body at its midpoint, where the mirror also changes: the
+    // heading is read after it, or that update would show the creature upside down.
+    updateFlipAnimations();
+    if (!m_body)
+        return;
     const b2Vec2 position = m_body->GetPosition();
     setPosition(Vector2(position.x * inversePhysicsScale, position.y * inversePhysicsScale));
     double angle = -(static_cast<double>(m_body->GetAngle()) * radiansToDegrees);

@@ -2,8 +2,8 @@
 
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
-#include "game/play/GameWindow.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Utilities.h"
 
 #include <box2d/box2d.h>
@@ -70,7 +70,7 @@ bool ElementEntity::isThreatToPlayers() const
         return true;
     if (m_ruleFlagCache || m_inanimate)
         return false;
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!gameWindow)
         return false;
     for (int i = 0; i < gameWindow->getNumPlayerEntities(); ++i) {
@@ -97,7 +97,7 @@ void ElementEntity::takeDamage(const ElementEntity& attacker)
             loss = 0.0;
         setArea(std::max(area - loss, m_startArea));
         if (m_isPlayer) {
-            if (GameWindow* gameWindow = GameWindow::getRunning()) {
+            if (LevelPlay* gameWindow = LevelPlay::getRunning()) {
                 gameWindow->removeEatenValue(attacker);
                 double hurt = loss / area;
                 gameWindow->hurtPlayer(clampDouble(hurt, 0.0, 1.0), *this);
@@ -118,7 +118,7 @@ void ElementEntity::randomSpinOnHit(const std::shared_ptr<ElementEntity>& other)
 
 double ElementEntity::getDifficultyDamageFactor() const
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     return gameWindow ? gameWindow->getDifficultyDamageFactor() : 1.0;
 }
 

@@ -10,8 +10,8 @@
 #include "game/effects/WaterAreas.h"
 #include "game/entities/BoneInstance.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/GameWindow.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/ShapeDef.h"
 #include "game/world/ShapeDefCircle.h"
 #include "game/world/ShapeDefConPoly.h"
@@ -60,7 +60,7 @@ Particle* spawnFrom(ParticleEngine* engine)
 
 ParticleEngine* levelEngine(bool additive)
 {
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!gameWindow)
         return nullptr;
     return additive ? gameWindow->getAdditiveParticleEngine() : gameWindow->getParticleEngine();
@@ -68,7 +68,7 @@ ParticleEngine* levelEngine(bool additive)
 
 const MultiLevelDef* runningMultiLevel()
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     return gameWindow ? gameWindow->getMultiLevel() : nullptr;
 }
 

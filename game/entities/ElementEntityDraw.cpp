@@ -10,9 +10,9 @@
 #include "game/entities/EntitySprite.h"
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/ShapeDef.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/DebugLog.h"
@@ -232,7 +232,8 @@ void ElementEntity::drawHighlight(LayerView& view)
                          static_cast<float>(view.getAlpha()) * m_colour.a * kHighlightAlpha, false, false);
 }
 
-void ElementEntity::drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly)
+void ElementEntity::drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly,
+                                 double alpha, double shadowOpacity)
 {
     // A tall creature is narrowed so that its height fits.
     const double width = m_aspectRatio > 1.0 ? size / m_aspectRatio : size;
@@ -253,10 +254,15 @@ void ElementEntity::drawAtScreen(double x, double y, double angle, double size, 
     camera.setLayerScale(zoom);
     LayerView view;
     view.compute(camera, 1.0, 1.0, 0, 0, screenWidth, screenHeight, false, LayerDrawState());
-    if (shadowOnly)
+    view.setAlpha(alpha);
+    if (shadowOnly) {
+        const double ownOpacity = m_shadowOpacity;
+        m_shadowOpacity = shadowOpacity;
         drawShadowKind(view);
-    else
+        m_shadowOpacity = ownOpacity;
+    } else {
         drawBodyParts(view);
+    }
 
     setPosition(savedPosition);
     m_spriteTimeFlag = savedSpriteTimeFlag;

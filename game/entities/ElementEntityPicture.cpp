@@ -2,7 +2,7 @@
 
 #include "game/entities/EntityColourModifier.h"
 #include "game/entities/EntitySprite.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/GraphicRef.h"
 #include "pzui/ImageMapCellRef.h"

@@ -4,14 +4,14 @@
 #include "game/entities/EntitySprite.h"
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/Camera.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
-#include "pzui/Matrix2x3.h"
 #include "pzui/Manager.h"
+#include "pzui/Matrix2x3.h"
 #include "pzui/MouseCursor.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
@@ -171,7 +171,7 @@ void ElementEntity::setArea(double area)
     if (m_startArea < 0.0) {
         m_startArea = area;
         if (m_isPlayer) {
-            if (GameWindow* gameWindow = GameWindow::getRunning())
+            if (LevelPlay* gameWindow = LevelPlay::getRunning())
                 gameWindow->setEatenValue(m_startArea);
         }
     }

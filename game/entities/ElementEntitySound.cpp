@@ -4,7 +4,7 @@
 #include "game/app/sound/SoundEffect.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/entities/CreatureSoundSet.h"
-#include "game/play/GameWindow.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Utilities.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ double sizeStep(double area)
 
 void distanceLaw(const Vector2& position, double reach, float factor, float& volume, float& pan)
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     const Vector2 listener = gameWindow ? gameWindow->getNearestPlayerPos(position) : position;
     const double distance = (position - listener).length();
     double fade = distance > 0.0 ? reach / distance : 1.0;

@@ -9,8 +9,8 @@
 #include "game/entities/EntityColourModifier.h"
 #include "game/entities/MealTracker.h"
 #include "game/entities/PositionHistory.h"
-#include "game/play/GameWindow.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
@@ -32,7 +32,7 @@ Vector2 rotated(Vector2 v, double degrees)
 }
 
 // The puff of a meal, by where the meal lies against the surface of a level with air above.
-void playPuff(const ElementEntity& eaten, const GameWindow* gameWindow)
+void playPuff(const ElementEntity& eaten, const LevelPlay* gameWindow)
 {
     float volume = 1.0f;
     float pan = 0.0f;
@@ -61,7 +61,7 @@ void ElementEntity::eat(const std::shared_ptr<ElementEntity>& eaten, const std::
 {
     if (!eaten || eaten->m_dead || m_dead)
         return;
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     if (m_isPlayer && gameWindow && gameWindow->getOverridePlayerEating())
         return;
 
@@ -222,7 +222,7 @@ void ElementEntity::emitCrunch(bool eaterIsPlayer)
     std::vector<Vector2> normals;
     sampleOutlinePoints(count, points, normals);
 
-    GameWindow* gameWindow = GameWindow::getRunning();
+    LevelPlay* gameWindow = LevelPlay::getRunning();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const bool additive = randomUnit() < 0.25 && eaterIsPlayer;
         ParticleEngine* engine = nullptr;

@@ -15,9 +15,8 @@
 #include "game/entities/MassBooster.h"
 #include "game/entities/MealTracker.h"
 #include "game/entities/PositionHistory.h"
-#include "game/play/DeadlyWarning.h"
-#include "game/play/GameWindow.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/ImageMapSprite.h"
 #include "pzui/Input.h"
@@ -109,8 +108,8 @@ void ElementEntity::update()
     playLoopSound();
     updateDisplaySprite();
     if (isThreatToPlayers()) {
-        if (GameWindow* gameWindow = GameWindow::getRunning())
-            gameWindow->getDeadlyWarning()->addThreat(*this);
+        if (LevelPlay* gameWindow = LevelPlay::getRunning())
+            gameWindow->addThreat(*this);
     }
     m_justStarted = false;
     m_wasInWater = m_inWater;
@@ -118,7 +117,6 @@ void ElementEntity::update()
 
 void ElementEntity::updateBodyComponents()
 {
-    updateFlipAnimations();
     if (m_positionHistory)
         m_positionHistory->update(*this);
     if (m_onGround)

@@ -1,9 +1,9 @@
 #include "game/entities/EntityEmitter.h"
 
 #include "game/entities/ElementEntity.h"
-#include "game/play/GameWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
@@ -179,7 +179,7 @@ int32_t EntityEmitter::nextPriorityOffset()
 
 bool EntityEmitter::isNearPlayer() const
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
     if (!gameWindow)
         return false;
     for (int i = 0; i < gameWindow->getNumPlayerEntities(); ++i) {

@@ -3,8 +3,7 @@
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/GameWindow.h"
-#include "game/play/TargetReticle.h"
+#include "game/world/LevelPlay.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -212,9 +211,10 @@ void EntityEyeball::lookAt(const ElementEntity& entity, const Vector2& point)
 
 void EntityEyeball::update(const ElementEntity& entity)
 {
-    const GameWindow* gameWindow = GameWindow::getRunning();
-    if (const TargetReticle* reticle = gameWindow ? gameWindow->getPlayerReticle(&entity) : nullptr)
-        aimAt(entity, reticle->getPosition());
+    const LevelPlay* gameWindow = LevelPlay::getRunning();
+    Vector2 reticle;
+    if (gameWindow && gameWindow->getPlayerReticlePosition(&entity, reticle))
+        aimAt(entity, reticle);
     blink();
 }
 

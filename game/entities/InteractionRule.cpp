@@ -1,6 +1,6 @@
 #include "game/entities/InteractionRule.h"
 
-#include "game/play/GameWindow.h"
+#include "game/world/LevelPlay.h"
 
 int InteractionRule::s_playerTypeId = -1;
 
@@ -8,7 +8,7 @@ std::unique_ptr<InteractionRule> InteractionRule::copyForLevel(const Interaction
 {
     auto copy = std::make_unique<InteractionRule>(rule);
     if (copy->code == kDamage && copy->deadlyFlag) {
-        const GameWindow* gameWindow = GameWindow::getRunning();
+        const LevelPlay* gameWindow = LevelPlay::getRunning();
         if (gameWindow && gameWindow->isEffectDeadly())
             copy->code = kEat;
     }

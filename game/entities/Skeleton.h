@@ -41,12 +41,17 @@ public:
     // One more use for the cell of every picture that has one.
     void countImageMapUses(std::map<ImageMapCellRef*, int>& useCounts) const;
 
+    // The side of the square about the origin that the measurements see.
+    static constexpr int kMeasuredSide = 4096;
+
     // The pixel box, about the skeleton's origin, of everything the skeleton draws in any
     // animation kind at the cycle times 0, 0.2, 0.4, 0.6 and 0.8, found by rendering each of the
-    // 55 poses into a 4096 x 4096 picture centred on the origin and reading it back. Slow (seconds);
+    // 55 poses into a side x side picture centred on the origin and reading it back. Slow (seconds
+    // at the full side; a skeleton known to be small is measured as well in a smaller picture);
     // kept as the reference measureDrawnBounds is checked against. False when nothing is drawn,
     // the box then being crossed. The instance (of this skeleton) is left in the last pose.
-    bool measureBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY) const;
+    bool measureBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY,
+                       int side = kMeasuredSide) const;
     // The same box, fast. Every picture of every pose is placed without drawing, with the reach of
     // its cell's opaque outline; only the pictures that reach beyond the box drawn so far are drawn,
     // a few at a time into small pictures covering their quads, until none does. The answer is kept

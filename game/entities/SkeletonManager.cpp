@@ -39,7 +39,7 @@ bool SkeletonManager::load(const std::string& path)
         const std::string name = skeleton->getName();
         if (!add(std::move(skeleton)))
             KEngine::logMessage("%s", ("skeletons '" + path + "': skeleton '" + skeletonfile::shown(name) +
-                                       "' appears again; the first is kept")
+                                       "' appears again; the later one is kept")
                                           .c_str());
     }
     return true;
@@ -57,8 +57,12 @@ bool SkeletonManager::add(std::unique_ptr<Skeleton> skeleton)
 {
     if (!skeleton)
         return false;
-    const std::string name = skeleton->getName();
-    return m_skeletons.emplace(name, std::move(skeleton)).second;
+    std::unique_ptr<Skeleton>& entry = m_skeletons[skeleton->getName()];
+    const bool added = entry == nullptr;
+    if (!added)
+        m_replaced.push_back(std::move(entry));
+    entry = std::move(skeleton);
+    return added;
 }
 
 bool SkeletonManager::readFile(const std::string& path, std::vector<std::unique_ptr<Skeleton>>& skeletons)

@@ -19,12 +19,12 @@ public:
 
     // Exact and case-sensitive; null for an unknown name. Not owned.
     Skeleton* find(const std::string& name) const;
-    // Stores the skeleton under its name. A name already stored keeps its first skeleton (which
-    // entities may hold) and the new one is dropped: false.
+    // Stores the skeleton under its name; false when it replaced one of that name. A replaced
+    // skeleton is no longer found but lives on until deleteInstance, as entities may hold it.
     bool add(std::unique_ptr<Skeleton> skeleton);
     int getSkeletonCount() const { return static_cast<int>(m_skeletons.size()); }
-    // Adds every skeleton of a skeletons file (readFile) to the store; a name met again keeps the
-    // first skeleton, with a log line. False for a bad file, which adds nothing.
+    // Adds every skeleton of a skeletons file (readFile) to the store in file order, so a name met
+    // again finds the later skeleton, with a log line. False for a bad file, which adds nothing.
     bool load(const std::string& path);
     const std::string& getBinaryPath() const { return m_binaryPath; }
 
@@ -45,6 +45,7 @@ private:
     std::string m_xmlPath;
     std::string m_binaryPath;
     std::map<std::string, std::unique_ptr<Skeleton>> m_skeletons;
+    std::vector<std::unique_ptr<Skeleton>> m_replaced;
 
     static SkeletonManager* s_instance;
 };

@@ -23,8 +23,9 @@
 
 namespace {
 
-// The measuring picture of the reference measurement, with the skeleton's origin at its centre.
-constexpr int kTargetSide = 4096;
+// The square both measurements see, with the skeleton's origin at its centre: the fast one places
+// its small pictures in it and keeps to it.
+constexpr int kTargetSide = Skeleton::kMeasuredSide;
 constexpr int kTargetCentre = kTargetSide / 2;
 constexpr int kTimesPerKind = 5;
 constexpr float kTimeStep = 0.2f;
@@ -315,10 +316,10 @@ bool drawBatch(SkeletonInstance& instance, const std::vector<PlacedPicture>& pla
     }, box);
 }
 
-void reportBox(const PixelBox& box, int& minX, int& minY, int& maxX, int& maxY)
+// Measuring-picture pixels back to the skeleton's frame, the origin standing at (centre, centre).
+void reportBox(const PixelBox& box, int centre, int& minX, int& minY, int& maxX, int& maxY)
 {
-    // Measuring-picture pixels back to the skeleton's frame.
-    const Matrix2x3 inverse = Matrix2x3(1.0, 0.0, kTargetCentre, 0.0, 1.0, kTargetCentre).inverse();
+    const Matrix2x3 inverse = Matrix2x3(1.0, 0.0, centre, 0.0, 1.0, centre).inverse();
     const Vector2 low = inverse.transform(Vector2(box.minX, box.minY));
     const Vector2 high = inverse.transform(Vector2(box.maxX, box.maxY));
     minX = roundToInt(low.x);
@@ -407,15 +408,16 @@ void addBone(const Bone& bone, Fingerprint& print)
 
 } // namespace
 
-bool Skeleton::measureBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY) const
+bool Skeleton::measureBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY,
+                             int side) const
 {
     PixelBox box;
-    const Matrix2x3f centred(1.0f, 0.0f, static_cast<float>(kTargetCentre), 0.0f, 1.0f,
-                             static_cast<float>(kTargetCentre));
+    const int centre = side / 2;
+    const Matrix2x3f centred(1.0f, 0.0f, static_cast<float>(centre), 0.0f, 1.0f, static_cast<float>(centre));
     forEachMeasuredPose(instance, [&] {
-        renderInto(kTargetSide, kTargetSide, 0, 0, [&] { instance.drawAllImages(centred); }, box);
+        renderInto(side, side, 0, 0, [&] { instance.drawAllImages(centred); }, box);
     });
-    reportBox(box, minX, minY, maxX, maxY);
+    reportBox(box, centre, minX, minY, maxX, maxY);
     return !box.isEmpty();
 }
 
@@ -473,7 +475,7 @@ bool Skeleton::measureDrawnBounds(SkeletonInstance& instance, int& minX, int& mi
             break;
         measured = drawBatch(instance, placed, batch, box);
     }
-    reportBox(box, minX, minY, maxX, maxY);
+    reportBox(box, kTargetCentre, minX, minY, maxX, maxY);
     // Without a renderer nothing was seen; a later call may have one.
     if (!measured)
         return false;

@@ -1,6 +1,7 @@
 #include "game/play/Comic.h"
 
 #include "KEngine.h"
+#include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"
 #include "game/play/ComicMouseOver.h"
 #include "pzui/ChunkedImage.h"
@@ -85,14 +86,24 @@ void Comic::draw(int x, int y, ComicMouseOver& caption, double alpha)
         shapes->fillRect(nullptr, x + block->x1, y + block->y1, x + block->x2, y + block->y2, 1.0, 1.0, 1.0,
                          alpha * kWhiteBlockAlpha);
     }
+    // The developer sees where every box and the area under the pointer lie, shown or not.
+    const bool outline = Cheats::hasInstance() && Cheats::getInstance()->showPhysicsDebug;
     for (const std::unique_ptr<ComicText>& text : m_texts) {
-        if (hiddenInThisLanguage(text->isTranslationOnly()))
-            continue;
-        text->getBlock().setAlpha(static_cast<float>(alpha));
-        text->getBlock().draw(x + text->getX1(), y + text->getY1());
+        if (!hiddenInThisLanguage(text->isTranslationOnly())) {
+            text->getBlock().setAlpha(static_cast<float>(alpha));
+            text->getBlock().draw(x + text->getX1(), y + text->getY1());
+        }
+        if (outline)
+            shapes->drawRect(nullptr, x + text->getX1(), y + text->getY1(), x + text->getX2(), y + text->getY2(), 1.0,
+                             0.4, 0.0, 1.0);
     }
-    if (m_currentMouseOver >= 0 && m_currentMouseOver < static_cast<int>(m_mouseOvers.size()))
-        m_mouseOvers[static_cast<std::size_t>(m_currentMouseOver)]->draw(x, y, caption, alpha);
+    if (m_currentMouseOver < 0 || m_currentMouseOver >= static_cast<int>(m_mouseOvers.size()))
+        return;
+    const ComicMouseOverArea& area = *m_mouseOvers[static_cast<std::size_t>(m_currentMouseOver)];
+    area.draw(x, y, caption, alpha);
+    if (outline)
+        shapes->drawRect(nullptr, x + area.getX1(), y + area.getY1(), x + area.getX2(), y + area.getY2(), 1.0, 0.0,
+                         0.0, 1.0);
 }
 
 void Comic::updateMouseOver(int x, int y, bool suppress)

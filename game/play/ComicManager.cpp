@@ -2,10 +2,10 @@
 
 #include <lua.hpp>
 
-#include "KEngine.h"
 #include "game/play/Comic.h"
 #include "game/play/ComicMouseOver.h"
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptArguments.h"
 #include "game/play/ScriptManager.h"
 #include "pzui/Utilities.h"
 
@@ -30,13 +30,13 @@ int coordinateArgument(lua_State* state, int index)
 
 bool booleanArgument(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
 
-// Null, with one log line naming the script function, when the argument is neither a string nor
-// a number.
+// Null, with a console line naming the script function, when the argument is neither a string
+// nor a number.
 const char* stringArgument(lua_State* state, int index, const char* function)
 {
     const char* text = lua_tolstring(state, index, nullptr);
     if (!text)
-        KEngine::logMessage("lua %s: argument %d is not a string", function, index);
+        ScriptArguments::tellConsole(function, "argument " + std::to_string(index) + " is not a string");
     return text;
 }
 

@@ -2,10 +2,10 @@
 
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
 #include "game/play/HudLook.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/Utilities.h"

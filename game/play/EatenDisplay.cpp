@@ -183,6 +183,6 @@ void EatenDisplay::draw()
     PZUI::Window::draw();
     if (m_icon)
         m_icon->drawAtScreen(getScreenLeft() + kIconX, getScreenTop() + kIconY, m_wobble.angle, kIconWidth,
-                             getEffectiveAlpha(), false);
+                             getEffectiveAlpha(), false, getEffectiveAlpha(), 0.0);
     m_nameLabel->draw();
 }

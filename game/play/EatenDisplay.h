@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/Wobble.h"
+#include "game/app/player/Wobble.h"
 #include "pzui/Colour.h"
 #include "pzui/Listener.h"
 #include "pzui/Window.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/play/EatenIcon.h"
+#include "game/app/player/EatenIcon.h"
+#include "game/app/player/LevelEatenList.h"
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,7 @@ class ElementEntity;
 
 // The kinds eaten in the level being played, one entry per kind in the order first eaten. The
 // list owns its entries.
-class EatenIconList {
+class EatenIconList : public LevelEatenList {
 public:
     EatenIconList() = default;
     EatenIconList(const EatenIconList&) = delete;
@@ -20,8 +21,8 @@ public:
     void add(const std::shared_ptr<ElementEntity>& entity);
     void clear() { m_icons.clear(); }
     // Null when the index is negative or not below the count.
-    EatenIcon* getAt(int index) const;
-    int getCount() const { return static_cast<int>(m_icons.size()); }
+    EatenIcon* getAt(int index) const override;
+    int getCount() const override { return static_cast<int>(m_icons.size()); }
 
 private:
     std::vector<std::unique_ptr<EatenIcon>> m_icons;

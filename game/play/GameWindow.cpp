@@ -1,10 +1,8 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/ComicManager.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/EatenDisplay.h"
@@ -12,12 +10,14 @@
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/TabletOffer.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/SwitchToTabletWindow.h"
-#include "game/screens/TipWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
@@ -39,7 +39,21 @@ void detachAndDelete(PZUI::Window& parent, WindowType*& child)
     child = nullptr;
 }
 
+// A window the front end makes for the game window: hidden until play shows it, above the rest.
+PZUI::Window* addHiddenOnTop(PZUI::Window& parent, PZUI::Window* (*make)())
+{
+    PZUI::Window* child = make ? make() : nullptr;
+    if (!child)
+        return nullptr;
+    child->setVisible(false);
+    child->setAlwaysOnTop(true);
+    parent.addChild(child);
+    return child;
+}
+
 } // namespace
+
+GameWindow::ScreenMakers GameWindow::s_screenMakers;
 
 GameWindow::GameWindow()
 {
@@ -56,14 +70,10 @@ GameWindow::GameWindow()
     addChild(m_levelStatus);
     m_timerDisplay = new TimerDisplay();
     addChild(m_timerDisplay);
-    m_tipWindow = new TipWindow();
-    m_tipWindow->setVisible(false);
-    m_tipWindow->setAlwaysOnTop(true);
-    addChild(m_tipWindow);
-    m_switchToTabletWindow = new SwitchToTabletWindow();
-    m_switchToTabletWindow->setVisible(false);
-    m_switchToTabletWindow->setAlwaysOnTop(true);
-    addChild(m_switchToTabletWindow);
+    m_tipWindow = addHiddenOnTop(*this, s_screenMakers.makeTipWindow);
+    m_tipPanel = dynamic_cast<TipPanel*>(m_tipWindow);
+    m_switchToTabletWindow = addHiddenOnTop(*this, s_screenMakers.makeSwitchToTabletWindow);
+    m_tabletOffer = dynamic_cast<TabletOffer*>(m_switchToTabletWindow);
 
     m_pauseButton = new PZUI::GraphicButton();
     m_pauseButton->setImages("guipause", "guipause", "guipause", "guipause");
@@ -169,6 +179,23 @@ TargetReticle* GameWindow::getPlayerReticle(const ElementEntity* entity) const
     if (index < 0 || index >= static_cast<int>(m_reticles.size()))
         return nullptr;
     return m_reticles[static_cast<std::size_t>(index)].get();
+}
+
+bool GameWindow::getPlayerReticlePosition(const ElementEntity* entity, Vector2& position) const
+{
+    const TargetReticle* reticle = getPlayerReticle(entity);
+    if (!reticle)
+        return false;
+    position = reticle->getPosition();
+    return true;
+}
+
+void GameWindow::addThreat(const ElementEntity& threat) { m_deadlyWarning->addThreat(threat); }
+
+void GameWindow::drawTutArrows(LayerView& view)
+{
+    if (m_tutArrowManager)
+        m_tutArrowManager->draw(view);
 }
 
 Camera* GameWindow::getCamera(int view) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/LevelPlay.h"
 #include "pzui/Listener.h"
 #include "pzui/Vector2.h"
 #include "pzui/Window.h"
@@ -17,15 +18,16 @@ class EatenDisplay;
 class EatenIconList;
 class ElementEntity;
 class ElementGooStart;
+class LayerView;
 class Level;
 class LevelStatus;
 class MultiLevelDef;
 class ParticleEngine;
 class ScriptScheduler;
-class SwitchToTabletWindow;
+class TabletOffer;
 class TargetReticle;
 class TimerDisplay;
-class TipWindow;
+class TipPanel;
 class TutArrowManager;
 struct GuiEvent;
 struct lua_State;
@@ -38,8 +40,9 @@ class GraphicButton;
 // root window and keeps it until shutdown. It owns everything that lives only while a level runs:
 // the multi-level and its current sub-level, the player creatures, one camera per view, a reticle
 // per player, the heads-up windows, two particle engines, the level scripts' scheduler, the comic
-// manager, the tutorial arrows and the deadly warning. Main thread only.
-class GameWindow : public PZUI::Window, public PZUI::Listener {
+// manager, the tutorial arrows and the deadly warning. The level world, its entities, controllers
+// and effects reach it as their LevelPlay. Main thread only.
+class GameWindow : public PZUI::Window, public PZUI::Listener, public LevelPlay {
 public:
     static constexpr int kLevelParticleCount = 300;
     static constexpr int kMaxCameras = 4;
@@ -47,6 +50,16 @@ public:
     static constexpr double kPlayerLostSeconds = 0.15;
     // Seconds between a victory or a failure and the hand-over to the next screen.
     static constexpr double kHandOverDelay = 0.5;
+
+    // The windows a game window makes as its own hidden, always-on-top children, which the front
+    // end above it defines: the tip panel (a TipPanel, "tipwindow") and the offer to switch to touch
+    // controls (a TabletOffer, "switchtotabletwindow"). Start-up hands them over before it makes the
+    // game window; one made without them has neither.
+    struct ScreenMakers {
+        PZUI::Window* (*makeTipWindow)() = nullptr;
+        PZUI::Window* (*makeSwitchToTabletWindow)() = nullptr;
+    };
+    static void setScreenMakers(const ScreenMakers& makers) { s_screenMakers = makers; }
 
     // Binds its own and its scheduler's script functions, making the script manager first.
     GameWindow();
@@ -67,7 +80,8 @@ public:
     void buttonClicked(PZUI::Window* sender) override;
 
     // Level start. False (with one log line, and no level running) when the multi-level does not
-    // load or holds no sub-level; the caller then goes back to where it came from.
+    // load, holds no sub-level, or a sub-level it must play first (the first one, or each one up to
+    // a saved position) did not load; the caller then goes back to where it came from.
     bool startLevel(const std::string& multiLevelName, int playerCount, bool deadly);
     bool loadMultiLevel(const std::string& multiLevelName, int playerCount, bool deadly);
     // Deletes the cameras and reticles and drops the player creatures.
@@ -104,7 +118,7 @@ public:
     bool isSuspended() const { return m_suspended; }
     void setTipActive(bool active) { m_tipActive = active; }
     bool isTipActive() const { return m_tipActive; }
-    bool isPauseButtonPressed() const;
+    bool isPauseButtonPressed() const override;
     void refreshTip();
     void setCheated(bool cheated) { m_cheated = cheated; }
     bool isCheated() const { return m_cheated; }
@@ -116,7 +130,9 @@ public:
     void prepareVictoryWindow();
     void openVictoryWindow();
     void clearMidLevelProgress(bool saveNow, int difficulty);
-    void rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
+    // Moves on to the next sub-level. When that one did not load the level ends instead, back to the
+    // level select with one log line, and false: the current sub-level stays on screen.
+    bool rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
                          bool resuming);
     // Jumps forward to a later sub-level of that name; any other name changes nothing.
     void startSubLevel(const std::string& name);
@@ -131,68 +147,71 @@ public:
     // Fills each player creature's voices by its definition name.
     void initPlayerSoundSets() { setUpPlayerSounds(); }
     // A new entity copied from the named definition for a controller (a projectile): it belongs
-    // to the owner, is placed, sized, mirrored when it points left, set moving at speed level
-    // units per second along the angle and added to that layer of the level. Empty for a name
+    // to the owner, is placed, sized, mirrored when it points left, set moving at speed (in its
+    // own widths per second) along the angle and added to that layer of the level. Empty for a name
     // without a definition or a level without that layer.
     std::shared_ptr<ElementEntity> spawnEntity(ElementEntity* owner, const std::string& definitionName, Level* level,
                                                int layer, int priority, const Vector2& position, double angle,
-                                               double width, double speed);
+                                               double width, double speed) override;
     // The injury flash of a hurt player creature's view and a rumble of its game controller.
-    void hurtPlayer(double damage, const ElementEntity& player);
+    void hurtPlayer(double damage, const ElementEntity& player) override;
 
     // Cameras: a minimal body lives with the views until they are complete.
     void updateCameras();
 
     // Accessors.
-    Level* getLevel() const { return m_level; }
-    MultiLevelDef* getMultiLevel() const { return m_multiLevel.get(); }
+    Level* getLevel() const override { return m_level; }
+    MultiLevelDef* getMultiLevel() const override { return m_multiLevel.get(); }
     // Takes over a multi-level made in code (tools and tests); null drops the current one.
     void setMultiLevel(std::unique_ptr<MultiLevelDef> multiLevel);
     std::string getMultiLevelName() const;
     int getPlayerCount() const { return m_playerCount; }
-    int getNumPlayerEntities() const { return static_cast<int>(m_playerEntities.size()); }
+    int getNumPlayerEntities() const override { return static_cast<int>(m_playerEntities.size()); }
     // Empty outside 0..count-1.
-    std::shared_ptr<ElementEntity> getPlayer(int index) const;
+    std::shared_ptr<ElementEntity> getPlayer(int index) const override;
     // -1 when the entity is no player creature.
-    int getPlayerIndex(const ElementEntity* entity) const;
+    int getPlayerIndex(const ElementEntity* entity) const override;
     TargetReticle* getPlayerReticle(const ElementEntity* entity) const;
-    int getNumViews() const { return m_numViews; }
+    bool getPlayerReticlePosition(const ElementEntity* entity, Vector2& position) const override;
+    int getNumViews() const override { return m_numViews; }
     // Camera 0 for any view index outside 0..numViews-1; null while there is none.
-    Camera* getCamera(int view) const;
-    Camera* getCameraOfPlayer(const ElementEntity* entity) const;
+    Camera* getCamera(int view) const override;
+    Camera* getCameraOfPlayer(const ElementEntity* entity) const override;
     // The living player creature nearest to the point; with none alive, the nearest camera; else (0, 0).
-    Vector2 getNearestPlayerPos(const Vector2& point) const;
+    Vector2 getNearestPlayerPos(const Vector2& point) const override;
     ComicManager* getComicManager() const { return m_comicManager.get(); }
     TutArrowManager* getTutArrowManager() const { return m_tutArrowManager.get(); }
+    void drawTutArrows(LayerView& view) override;
     DeadlyWarning* getDeadlyWarning() const { return m_deadlyWarning.get(); }
-    ParticleEngine* getParticleEngine() const { return m_particleEngine.get(); }
-    ParticleEngine* getAdditiveParticleEngine() const { return m_additiveParticleEngine.get(); }
+    void addThreat(const ElementEntity& threat) override;
+    ParticleEngine* getParticleEngine() const override { return m_particleEngine.get(); }
+    ParticleEngine* getAdditiveParticleEngine() const override { return m_additiveParticleEngine.get(); }
     ScriptScheduler* getScriptScheduler() const { return m_scriptScheduler.get(); }
     EatenIconList* getEatenIcons() const { return m_eatenIcons.get(); }
     LevelStatus* getLevelStatus() const { return m_levelStatus; }
     TimerDisplay* getTimerDisplay() const { return m_timerDisplay; }
     EatenDisplay* getEatenDisplay() const { return m_eatenDisplay; }
-    TipWindow* getTipWindow() const { return m_tipWindow; }
-    SwitchToTabletWindow* getSwitchToTabletWindow() const { return m_switchToTabletWindow; }
+    PZUI::Window* getTipWindow() const { return m_tipWindow; }
+    PZUI::Window* getSwitchToTabletWindow() const { return m_switchToTabletWindow; }
     PZUI::GraphicButton* getPauseButton() const { return m_pauseButton; }
     bool isDeadly() const { return m_deadly; }
     int getDifficulty() const { return m_difficulty; }
-    bool isEffectDeadly() const { return m_deadly || m_difficulty == 4; }
+    bool isEffectDeadly() const override { return m_deadly || m_difficulty == 4; }
     // The damage factor of the difficulty: 0.0625, 0.25, 1, 4, 6 for 0..4, else 1.
     static double damageFactorOf(int difficulty);
     // The entities' damage follows the difficulty chosen in the options, also for a level put
     // together without a level start.
-    double getDifficultyDamageFactor() const;
-    bool getAllowAirControl() const { return m_allowAirControl; }
+    double getDifficultyDamageFactor() const override;
+    bool getAllowAirControl() const override { return m_allowAirControl; }
     void setAllowAirControl(bool flag) { m_allowAirControl = flag; }
-    bool getDrawAirParticles() const { return m_drawAirParticles; }
+    bool getDrawAirParticles() const override { return m_drawAirParticles; }
     void setDrawAirParticles(bool flag) { m_drawAirParticles = flag; }
-    bool getOverridePlayerEating() const { return m_overridePlayerEating; }
+    bool getOverridePlayerEating() const override { return m_overridePlayerEating; }
     void setOverridePlayerEating(bool flag) { m_overridePlayerEating = flag; }
-    double getRunningTime() const { return m_runningTime; }
+    double getRunningTime() const override { return m_runningTime; }
     double getElapsedLevelTime() const { return m_elapsedLevelTime; }
-    double getElapsedSubLevelTime() const { return m_elapsedSubLevelTime; }
-    double getMaxZoom() const { return m_zoomMax; }
+    double getElapsedSubLevelTime() const override { return m_elapsedSubLevelTime; }
+    double getMaxZoom() const override { return m_zoomMax; }
     double getMinZoom() const { return m_zoomMin; }
     bool isTimeLimitOn() const { return m_timeLimitOn; }
     double getTimeLimit() const { return m_timeLimit; }
@@ -213,25 +232,25 @@ public:
         return m_previousPlayerEntities;
     }
     const std::vector<std::shared_ptr<ElementEntity>>& getCarriedEntities() const { return m_carriedEntities; }
-    double getLevelGrowthRate() const;
-    double getPlayerGrowthRate(double eaterArea) const;
+    double getLevelGrowthRate() const override;
+    double getPlayerGrowthRate(double eaterArea) const override;
     // "plankton1": its end comic leads to the credits.
     bool isFinalMultiLevel() const;
 
     // Reports of the level's entities and the steering controllers.
-    void addEatenValue(double value) { m_eatenTotal += value; }
-    void setEatenValue(double value) { m_eatenTotal = value; }
+    void addEatenValue(double value) override { m_eatenTotal += value; }
+    void setEatenValue(double value) override { m_eatenTotal = value; }
     double getEatenValue() const { return m_eatenTotal; }
-    void removeEatenValue(const ElementEntity& attacker);
+    void removeEatenValue(const ElementEntity& attacker) override;
     void addSpecialEaten();
     // A player's meal: the eaten strip, the icon list, the special counters and the food timer;
     // also counted for that player when the index is one of the players.
-    void recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten);
+    void recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten) override;
     int getEatenCount(int playerIndex) const;
     int getSpecialEatenCount() const { return m_specialEatenLevel; }
-    void noteMouseUsed();
-    void noteKeyboardUsed();
-    void noteGamepadUsed();
+    void noteMouseUsed() override;
+    void noteKeyboardUsed() override;
+    void noteGamepadUsed() override;
     bool wasKeyboardUsed() const { return m_keyboardUsed; }
     bool wasGamepadUsed() const { return m_gamepadUsed; }
     double getMouseUseTime() const { return m_mouseUseTime; }
@@ -326,6 +345,12 @@ private:
     void updateRunning();
     void placePlayers();
     void resumeMidLevel();
+    // The sub-level a saved position of this run resumes in; 0 without one.
+    int savedSubLevelIndex() const;
+    // Ends the level start: one log line, nothing left running. Always false.
+    bool refuseLevel(const std::string& multiLevelName, const std::string& problem);
+    // A sub-level met in play did not load: the level fades out to the level select.
+    void endRefusedLevel(const std::string& subLevelName);
     void handOverVictory();
     void handOverFailure();
     void testSubLevelGoal();
@@ -335,12 +360,16 @@ private:
     void fadeOutForHandOver(double seconds, double red, double green, double blue);
     void carryEntities(Level* previous, Level* current, double minCarryArea);
     void remapPathsAndAreas(Level* previous);
+    // The offer to switch to touch controls is up; the level waits behind it.
+    bool isTabletOfferShown() const { return m_switchToTabletWindow && m_switchToTabletWindow->isVisible(); }
 
     EatenDisplay* m_eatenDisplay = nullptr;
     LevelStatus* m_levelStatus = nullptr;
     TimerDisplay* m_timerDisplay = nullptr;
-    TipWindow* m_tipWindow = nullptr;
-    SwitchToTabletWindow* m_switchToTabletWindow = nullptr;
+    PZUI::Window* m_tipWindow = nullptr;
+    TipPanel* m_tipPanel = nullptr;
+    PZUI::Window* m_switchToTabletWindow = nullptr;
+    TabletOffer* m_tabletOffer = nullptr;
     PZUI::GraphicButton* m_pauseButton = nullptr;
     std::unique_ptr<ParticleEngine> m_particleEngine;
     std::unique_ptr<ParticleEngine> m_additiveParticleEngine;
@@ -406,4 +435,6 @@ private:
 
     std::vector<int> m_eatenCounts;
     std::vector<double> m_injuryFlashes;
+
+    static ScreenMakers s_screenMakers;
 };

@@ -1,13 +1,13 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 
 #include <box2d/box2d.h>
@@ -37,6 +37,27 @@ double halfExtent(double low, double high)
 {
     const bool bothSides = (low < 0.0 && high > 0.0) || (low > 0.0 && high < 0.0);
     return bothSides ? std::min(std::fabs(low), std::fabs(high)) : 1.0;
+}
+
+struct Box {
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+};
+
+// The whole creature: its bounding circle, which its picture never leaves however it turns. The
+// extents the camera aims by cover only the middle half of it.
+Box wholeCreature(const std::shared_ptr<ElementEntity>& creature)
+{
+    Box box;
+    GameWindow::getEntityExtents(creature, box.left, box.right, box.top, box.bottom);
+    const double rest = creature->getRadius() * 0.5;
+    box.left -= rest;
+    box.right += rest;
+    box.top -= rest;
+    box.bottom += rest;
+    return box;
 }
 
 struct EdgeHold {
@@ -75,8 +96,7 @@ void holdAxis(double low, double high, double viewLow, double viewHigh, double& 
     }
 }
 
-void holdInsideView(ElementEntity& creature, double left, double right, double top, double bottom,
-                    const LayerView& view)
+void holdInsideView(ElementEntity& creature, const Box& whole, const LayerView& view)
 {
     b2Body* body = creature.getBody();
     if (!body)
@@ -84,8 +104,8 @@ void holdInsideView(ElementEntity& creature, double left, double right, double t
     Vector2 velocity = creature.getVelocity();
     Vector2 position = creature.getBodyOrigin();
     EdgeHold hold;
-    holdAxis(left, right, view.getWorldLeft(), view.getWorldRight(), velocity.x, position.x, hold);
-    holdAxis(top, bottom, view.getWorldTop(), view.getWorldBottom(), velocity.y, position.y, hold);
+    holdAxis(whole.left, whole.right, view.getWorldLeft(), view.getWorldRight(), velocity.x, position.x, hold);
+    holdAxis(whole.top, whole.bottom, view.getWorldTop(), view.getWorldBottom(), velocity.y, position.y, hold);
     if (hold.moved) {
         body->SetTransform(b2Vec2(static_cast<float>(position.x * physicsScale),
                                   static_cast<float>(position.y * physicsScale)),
@@ -185,12 +205,22 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
 
     const Level* level = getLevel();
     if (level) {
+        // A creature pressed against a wall on the level's edge reaches past the edge with the
+        // part of its picture that its body does not cover; the view may follow it that far.
+        Box edges{level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
+        for (const std::shared_ptr<ElementEntity>& creature : creatures) {
+            if (!creature)
+                continue;
+            const Box whole = wholeCreature(creature);
+            edges.left = std::min(edges.left, whole.left);
+            edges.right = std::max(edges.right, whole.right);
+            edges.top = std::min(edges.top, whole.top);
+            edges.bottom = std::max(edges.bottom, whole.bottom);
+        }
         const bool keepBox = creatures.size() == 1 && first;
-        double boxLeft = 0.0, boxRight = 0.0, boxTop = 0.0, boxBottom = 0.0;
-        if (keepBox)
-            getEntityExtents(first, boxLeft, boxRight, boxTop, boxBottom);
-        camera.update(level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom(),
-                      keepBox, boxLeft, boxRight, boxTop, boxBottom, viewIndex, getNumViews());
+        const Box box = keepBox ? wholeCreature(first) : Box();
+        camera.update(edges.left, edges.right, edges.top, edges.bottom, keepBox, box.left, box.right, box.top,
+                      box.bottom, viewIndex, getNumViews());
     }
 
     if (creatures.size() >= 2) {
@@ -198,11 +228,8 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
         view.compute(camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false,
                      initDrawRecord());
         for (const std::shared_ptr<ElementEntity>& creature : creatures) {
-            if (!creature)
-                continue;
-            double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
-            getEntityExtents(creature, left, right, top, bottom);
-            holdInsideView(*creature, left, right, top, bottom, view);
+            if (creature)
+                holdInsideView(*creature, wholeCreature(creature), view);
         }
     }
 

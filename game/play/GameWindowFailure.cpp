@@ -1,15 +1,14 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityEmitter.h"
+#include "game/play/FailureNotice.h"
 #include "game/play/ScriptManager.h"
-#include "game/screens/FailureWindow.h"
-#include "game/screens/TipWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 
@@ -40,11 +39,11 @@ bool listHolds(const char* const (&names)[N], const std::string& name)
     return std::any_of(std::begin(names), std::end(names), [&name](const char* entry) { return name == entry; });
 }
 
-FailureWindow* failureWindow()
+FailureNotice* failureWindow()
 {
     if (!Manager::hasInstance())
         return nullptr;
-    return dynamic_cast<FailureWindow*>(Manager::getInstance()->findWindow("failurewindow"));
+    return dynamic_cast<FailureNotice*>(Manager::getInstance()->findWindow("failurewindow"));
 }
 
 } // namespace
@@ -74,7 +73,7 @@ void GameWindow::updateBoostTipRepeats()
 bool GameWindow::checkFailure()
 {
     if (m_playerLostTime > kPlayerLostSeconds) {
-        FailureWindow* window = failureWindow();
+        FailureNotice* window = failureWindow();
         if (window) {
             if (getMultiLevelName() == "torpedo1")
                 window->setReasonText("torpedofail");
@@ -86,7 +85,7 @@ bool GameWindow::checkFailure()
         return true;
     }
     if (checkNothingToEat()) {
-        if (FailureWindow* window = failureWindow()) {
+        if (FailureNotice* window = failureWindow()) {
             const std::string key = m_multiLevel ? m_multiLevel->getSmallFailString() : std::string();
             if (key.empty())
                 window->setReason(2);

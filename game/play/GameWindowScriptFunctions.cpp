@@ -2,7 +2,6 @@
 
 #include <lua.hpp>
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/app/sound/MusicSystem.h"
 #include "game/controllers/ControllerGreyGoo.h"
@@ -10,17 +9,18 @@
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
 #include "game/play/ScriptArguments.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/TipWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/StringTable.h"
 #include "pzui/Transition.h"
@@ -189,8 +189,8 @@ int GameWindow::startOnSubLevel(lua_State* state)
 
 int GameWindow::clearTipVars(lua_State* /*state*/)
 {
-    if (m_tipWindow)
-        m_tipWindow->clear();
+    if (m_tipPanel)
+        m_tipPanel->clear();
     return 0;
 }
 
@@ -198,8 +198,8 @@ int GameWindow::setTipTitle(lua_State* state)
 {
     ScriptArguments arguments(state, "setTipTitle");
     const std::string title = arguments.text(1);
-    if (m_tipWindow)
-        m_tipWindow->setTitle(title);
+    if (m_tipPanel)
+        m_tipPanel->setTitle(title);
     return 0;
 }
 
@@ -207,8 +207,8 @@ int GameWindow::setTipText(lua_State* state)
 {
     ScriptArguments arguments(state, "setTipText");
     const std::string text = arguments.text(1);
-    if (m_tipWindow)
-        m_tipWindow->setText(text);
+    if (m_tipPanel)
+        m_tipPanel->setText(text);
     return 0;
 }
 
@@ -216,8 +216,8 @@ int GameWindow::setTipImage(lua_State* state)
 {
     ScriptArguments arguments(state, "setTipImage");
     const std::string image = arguments.text(1);
-    if (m_tipWindow)
-        m_tipWindow->setImage(image);
+    if (m_tipPanel)
+        m_tipPanel->setImage(image);
     return 0;
 }
 

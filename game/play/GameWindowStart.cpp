@@ -2,7 +2,6 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -11,24 +10,25 @@
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/EatenDisplay.h"
 #include "game/play/EatenIconList.h"
-#include "game/play/LayerView.h"
+#include "game/play/LevelScoreBoard.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
-#include "game/scores/HighScoreWindow.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/TipWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/ImageMaps.h"
@@ -110,7 +110,7 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
     options->addLevelPlayed();
     m_difficulty = options->getDifficulty();
-    if (auto* scores = dynamic_cast<HighScoreWindow*>(manager->findWindow("highscorewindow")))
+    if (auto* scores = dynamic_cast<LevelScoreBoard*>(manager->findWindow("highscorewindow")))
         scores->selectLevel(multiLevelName, m_playerCount, deadly);
 
     ScriptableEntities::getInstance()->clear();
@@ -150,19 +150,22 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
 
     m_deadlyWarning->clearThreats();
-    m_tipWindow->clear();
+    if (m_tipPanel)
+        m_tipPanel->clear();
 
     m_level = nullptr;
     m_multiLevel.reset();
     m_deadly = deadly;
     m_multiLevel = std::make_unique<MultiLevelDef>(this);
     m_multiLevel->load(multiLevelName);
-    if (m_multiLevel->getSubLevelCount() == 0) {
-        logRefusal(multiLevelName, "its multi-level file is missing or holds no level");
-        m_multiLevel.reset();
-        m_numViews = 0;
-        return false;
-    }
+    if (m_multiLevel->getSubLevelCount() == 0)
+        return refuseLevel(multiLevelName, "its multi-level file is missing or holds no level");
+    // Every sub-level the start plays through must have loaded: an empty one has no ground for
+    // the player and no goal.
+    const int unloaded = m_multiLevel->findUnloadedSubLevel(0, savedSubLevelIndex());
+    if (unloaded >= 0)
+        return refuseLevel(multiLevelName,
+                           "its sub-level '" + m_multiLevel->getSubLevel(unloaded)->getName() + "' did not load");
     if (WaterAreas* water = m_multiLevel->getCurrentSubLevel()->getWaterAreas())
         water->acquireEngines();
 
@@ -189,14 +192,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     }
 
     placePlayers();
-    if (getNumPlayerEntities() == 0) {
-        logRefusal(multiLevelName, "no player creature could be placed");
-        releasePlayers();
-        m_level = nullptr;
-        m_multiLevel.reset();
-        m_numViews = 0;
-        return false;
-    }
+    if (getNumPlayerEntities() == 0)
+        return refuseLevel(multiLevelName, "no player creature could be placed");
     setUpPlayerControls();
     setUpPlayerSounds();
 
@@ -354,6 +351,29 @@ void GameWindow::placePlayers()
         reticle->setPlayer(creature);
         m_reticles.push_back(std::move(reticle));
     }
+}
+
+bool GameWindow::refuseLevel(const std::string& multiLevelName, const std::string& problem)
+{
+    logRefusal(multiLevelName, problem);
+    releasePlayers();
+    m_level = nullptr;
+    m_multiLevel.reset();
+    m_numViews = 0;
+    return false;
+}
+
+int GameWindow::savedSubLevelIndex() const
+{
+    MidLevelProgress* progress = MidLevelProgress::getInstance();
+    const std::string name = m_multiLevel->getName();
+    if (!progress->hasEntry(name, m_difficulty, m_playerCount, m_deadly))
+        return 0;
+    std::string subLevelName;
+    double levelTime = 0.0;
+    bool cheated = false;
+    progress->getEntry(name, m_difficulty, m_playerCount, m_deadly, subLevelName, levelTime, cheated);
+    return std::max(0, m_multiLevel->findSubLevelIndex(subLevelName));
 }
 
 void GameWindow::resumeMidLevel()

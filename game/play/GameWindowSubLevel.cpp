@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
@@ -10,30 +9,32 @@
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/effects/Particle.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityColourModifier.h"
-#include "game/play/Camera.h"
 #include "game/play/ComicManager.h"
 #include "game/play/ComicWindow.h"
 #include "game/play/EatenIconList.h"
-#include "game/play/LayerView.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/VictoryWindow.h"
+#include "game/play/VictoryNotice.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
-#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
 #include "pzui/Path.h"
@@ -41,6 +42,8 @@
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
+
+#include "KEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,7 +159,7 @@ void GameWindow::prepareVictoryWindow()
 {
     const int milliseconds = roundToInt(m_elapsedLevelTime * 1000.0);
     const std::string name = getMultiLevelName();
-    auto* victory = dynamic_cast<VictoryWindow*>(Manager::getInstance()->findWindow("victorywindow"));
+    auto* victory = dynamic_cast<VictoryNotice*>(Manager::getInstance()->findWindow("victorywindow"));
     if (victory) {
         victory->setEatenIcons(m_eatenIcons.get());
         victory->setup(milliseconds, name, m_playerCount, m_deadly);
@@ -232,11 +235,18 @@ void GameWindow::clearMidLevelProgress(bool saveNow, int difficulty)
         progress->saveIfDirty();
 }
 
-void GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
+bool GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool usePosition, const Vector2& position,
                                  bool resuming)
 {
     if (!m_multiLevel || !m_multiLevel->hasNextSubLevel())
-        return;
+        return false;
+    const int next = m_multiLevel->getCurrentSubLevelIndex() + 1;
+    if (!m_multiLevel->isSubLevelLoaded(next)) {
+        // A second try while the level already fades out (a script asking twice) adds nothing.
+        if (!m_suspended || !getTransition())
+            endRefusedLevel(m_multiLevel->getSubLevel(next)->getName());
+        return false;
+    }
     ScriptableEntities::getInstance()->removeLevelEntities(m_multiLevel->getCurrentSubLevel());
     m_multiLevel->advanceSubLevel();
     m_level = m_multiLevel->getCurrentSubLevel();
@@ -383,6 +393,30 @@ void GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool 
     updateBoostTipOnce();
     startLevelScript(*m_level);
     prewarmWater();
+    return true;
+}
+
+void GameWindow::endRefusedLevel(const std::string& subLevelName)
+{
+    KEngine::logMessage("%s", ("level '" + getMultiLevelName() + "' refused: its sub-level '" + subLevelName +
+                               "' did not load")
+                                  .c_str());
+    Manager* manager = Manager::getInstance();
+    PZUI::Window* levelSelect = manager->findWindow("levelselect");
+    fadeOutForHandOver(kHandOverDelay, 0.0, 0.0, 0.0);
+    if (levelSelect) {
+        PZUI::Transition* arrive = makeTransition(PZUI::Transition::kOverlayOut, kHandOverDelay);
+        arrive->setColour(0.0, 0.0, 0.0);
+        getTransition()->setNextTransition(arrive);
+        getTransition()->setNextWindow(levelSelect);
+        manager->bringWindowToFront("levelselect");
+        levelSelect->setFocusLock(true);
+    }
+    if (SoundEffectSystem::exists()) {
+        IntroLoop::getInstance()->fadeIn(0.5);
+        MusicSystem::getInstance()->fadeOut(0.3);
+        MusicSystem::getInstance()->setAutoPlay(false);
+    }
 }
 
 void GameWindow::remapPathsAndAreas(Level* previous)
@@ -466,10 +500,11 @@ void GameWindow::startSubLevel(const std::string& name)
             m_multiLevel->convertArea(m_multiLevel->getSubLevel(target - 1)->getTriggerArea(), target - 1, target);
         while (m_multiLevel->getCurrentSubLevelIndex() < target && m_multiLevel->hasNextSubLevel()) {
             const double carryArea = m_multiLevel->convertArea(entryArea, target, m_multiLevel->getCurrentSubLevelIndex());
-            if (m_level->getName() == "dinowater1a")
-                rebuildSubLevel(carryArea, true, true, Vector2(-700.0, 600.0), true);
-            else
-                rebuildSubLevel(carryArea, true, false, Vector2(), true);
+            const bool moved = m_level->getName() == "dinowater1a"
+                                   ? rebuildSubLevel(carryArea, true, true, Vector2(-700.0, 600.0), true)
+                                   : rebuildSubLevel(carryArea, true, false, Vector2(), true);
+            if (!moved)
+                return;
         }
     }
     for (std::unique_ptr<Camera>& camera : m_cameras) {
@@ -597,11 +632,10 @@ std::shared_ptr<ElementEntity> GameWindow::spawnEntity(ElementEntity* owner, con
     entity->setAngle(angle);
     if (std::fabs(angleDifference(angle, 180.0)) < 90.0)
         entity->setFlipY(true);
-    // The level record's initial velocity counts in widths per second; the caller's speed is in
-    // level units.
+    // Like a level record's initial velocity, the speed counts in the new entity's own widths per
+    // second.
     Vector2 velocity;
-    if (width > 0.0)
-        velocity.setPolar(speed / width, angle);
+    velocity.setPolar(speed, angle);
     entity->setInitialVelocityX(velocity.x);
     entity->setInitialVelocityY(velocity.y);
     entity->setPriority(priority);
@@ -618,6 +652,9 @@ void GameWindow::hurtPlayer(double damage, const ElementEntity& player)
         return;
     if (index < static_cast<int>(m_injuryFlashes.size()))
         m_injuryFlashes[static_cast<std::size_t>(index)] = damage;
+    // A player without a view of its own is shown in the first one.
+    if (Camera* camera = getCamera(index))
+        camera->getInjuryFlash()->trigger(damage);
     // A hurt that counts for little at this difficulty still shakes at half strength.
     double strength = damage / (damageFactorOf(m_difficulty) * 0.075);
     clampDouble(strength, 0.5, 1.0);

@@ -1,6 +1,5 @@
 #include "game/play/GameWindow.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/TotalEntitiesEaten.h"
@@ -9,21 +8,22 @@
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/DeadlyWarning.h"
 #include "game/play/EatenDisplay.h"
 #include "game/play/EatenIconList.h"
 #include "game/play/LevelStatus.h"
+#include "game/play/PauseMenu.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/TabletOffer.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
+#include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
-#include "game/screens/GamePaused.h"
-#include "game/screens/SwitchToTabletWindow.h"
-#include "game/screens/TipWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
@@ -75,10 +75,10 @@ void GameWindow::update()
         m_tipShown = true;
     Options* options = Options::getInstance();
 
-    if (m_switchToTabletWindow->isVisible()) {
-        if (m_switchToTabletWindow->choseTablet())
+    if (isTabletOfferShown() && m_tabletOffer) {
+        if (m_tabletOffer->choseTablet())
             options->setControlMethodType(kTouchControlMethod);
-        if (m_switchToTabletWindow->choseTablet() || m_switchToTabletWindow->choseMouse()) {
+        if (m_tabletOffer->choseTablet() || m_tabletOffer->choseMouse()) {
             m_switchToTabletWindow->setVisible(false);
             if (options->getEffectiveControlMethodType() == kMouseKeyboardControlMethod)
                 setRelativeMouse(true);
@@ -87,7 +87,7 @@ void GameWindow::update()
     }
 
     if (!m_suspended) {
-        const bool tabletOffer = m_switchToTabletWindow->isVisible();
+        const bool tabletOffer = isTabletOfferShown();
         if (!m_tipActive && !tabletOffer)
             checkBoostTip();
         if (!m_tipActive && !tabletOffer && !options->getProbablyTablet() &&
@@ -97,13 +97,13 @@ void GameWindow::update()
             const Vector2 motion = in ? Vector2(in->getMouseRelX(), in->getMouseRelY()) : Vector2();
             if (motion.length() > 40.0 && (motion - m_lastMouseMotion).length() < 2.0)
                 ++m_stillMouseCount;
-            if (m_stillMouseCount > kTabletHintFrames) {
+            if (m_stillMouseCount > kTabletHintFrames && m_switchToTabletWindow) {
                 m_switchToTabletWindow->setVisible(true);
                 setRelativeMouse(false);
             }
             m_lastMouseMotion = motion;
         }
-        if (!m_tipActive && !m_switchToTabletWindow->isVisible())
+        if (!m_tipActive && !isTabletOfferShown())
             updateRunning();
     }
 
@@ -217,7 +217,9 @@ void GameWindow::testSubLevelGoal()
         if (player->getArea() < m_level->getTriggerArea())
             continue;
         if (m_multiLevel->hasNextSubLevel()) {
-            rebuildSubLevel(0.0, false, false, Vector2(), false);
+            // A sub-level that did not load has ended the level: no other creature may try again.
+            if (!rebuildSubLevel(0.0, false, false, Vector2(), false))
+                return;
         } else if (m_multiLevel->getVictoryType() == 0 && !m_victoryReached) {
             m_victoryReached = true;
             achieveVictory();
@@ -288,7 +290,7 @@ void GameWindow::handleEvent(const GuiEvent& event)
 
 void GameWindow::pause()
 {
-    if (m_suspended || m_tipActive || m_switchToTabletWindow->isVisible())
+    if (m_suspended || m_tipActive || isTabletOfferShown())
         return;
     Manager* manager = Manager::getInstance();
     PZUI::Window* paused = manager->findWindow("gamepaused");
@@ -301,7 +303,7 @@ void GameWindow::pause()
     arrive->setDuration(0.3);
     paused->setTransition(arrive);
     paused->setFocusLock(true);
-    if (auto* menu = dynamic_cast<GamePaused*>(paused)) {
+    if (auto* menu = dynamic_cast<PauseMenu*>(paused)) {
         menu->setMode(m_difficulty);
         menu->layoutForPause();
     }
@@ -323,7 +325,7 @@ void GameWindow::setSuspended(bool suspended)
         return;
     }
     setFocusLock(true);
-    if (m_tipActive || m_switchToTabletWindow->isVisible())
+    if (m_tipActive || isTabletOfferShown())
         return;
     if (Options::getInstance()->getEffectiveControlMethodType() == kMouseKeyboardControlMethod)
         setRelativeMouse(true);
@@ -339,7 +341,8 @@ bool GameWindow::isPauseButtonPressed() const
 void GameWindow::refreshTip()
 {
     runTipScript();
-    m_tipWindow->relayout();
+    if (m_tipPanel)
+        m_tipPanel->relayout();
 }
 
 void GameWindow::updateTouchControls()

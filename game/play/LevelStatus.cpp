@@ -1,11 +1,11 @@
 #include "game/play/LevelStatus.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/levels/UnitConverter.h"
 #include "game/app/player/Options.h"
 #include "game/play/GameWindow.h"
 #include "game/play/HudLook.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GraphicProgressBar.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/Label.h"

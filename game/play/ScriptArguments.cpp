@@ -2,7 +2,8 @@
 
 #include <lua.hpp>
 
-#include "KEngine.h"
+#include "pzui/ConsolePrompt.h"
+#include "pzui/Manager.h"
 #include "pzui/Utilities.h"
 
 ScriptArguments::ScriptArguments(lua_State* state, const char* functionName)
@@ -14,7 +15,20 @@ ScriptArguments::ScriptArguments(lua_State* state, const char* functionName)
 ScriptArguments::~ScriptArguments()
 {
     if (!m_problem.empty())
-        KEngine::logMessage("lua %s: %s", m_functionName, m_problem.c_str());
+        tellConsole(m_functionName, m_problem);
+}
+
+void ScriptArguments::tellConsole(const char* functionName, const std::string& problem)
+{
+    if (!Manager::hasInstance())
+        return;
+    PZUI::ConsolePrompt* console = Manager::getInstance()->getConsolePrompt();
+    if (!console)
+        return;
+    const std::string line = std::string("lua ") + functionName + ": " + problem;
+    if (!console->getOutput().empty() && console->getOutput().back() == line)
+        return;
+    console->addLine(line);
 }
 
 std::string ScriptArguments::text(int index)

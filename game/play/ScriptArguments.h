@@ -9,14 +9,19 @@ struct lua_State;
 // false or nothing, an optional number is taken only when the argument converts to one, and
 // extra arguments are ignored. Scripts are content, so a text argument that is missing or of
 // another type reads as empty, and a number argument of a type that does not convert reads as 0;
-// either way the call logs one line naming the function and the first such argument once it is
-// done. Lives on the stack of the script function it serves.
+// either way, once the call is done, the developer console gets one line naming the function and
+// its first problem. Script problems never reach the engine log: a level script that calls wrongly
+// on every frame would fill the player's log. Lives on the stack of the script function it serves.
 class ScriptArguments {
 public:
     // The name is a literal that outlives the reader.
     ScriptArguments(lua_State* state, const char* functionName);
-    // Writes the log line of the first problem noted, if any.
+    // Tells the console of the first problem noted, if any.
     ~ScriptArguments();
+
+    // "lua " + function + ": " + problem on the developer console, unless it is the console's last
+    // line already (a call repeated every frame shows once). Nothing without a GUI manager.
+    static void tellConsole(const char* functionName, const std::string& problem);
 
     std::string text(int index);
     double number(int index);

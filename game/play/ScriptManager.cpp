@@ -18,11 +18,25 @@ const char kThreadAnchorKey = 0;
 // Run once, in this order; each defines functions and data for the level scripts.
 const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
 
+void endOverlongScript(lua_State* state, lua_Debug*)
+{
+    // From here on every instruction fails, so a script that catches the error cannot go on looping.
+    lua_sethook(state, endOverlongScript, LUA_MASKCOUNT, 1);
+    // Where the loop runs, not where its function was called from.
+    luaL_where(state, 0);
+    lua_pushfstring(state, "stopped after %d instructions without returning or yielding",
+                    ScriptManager::getInstructionBudget());
+    lua_concat(state, 2);
+    lua_error(state);
+}
+
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
 int ScriptManager::s_generation = 0;
 std::string ScriptManager::s_scriptsFolder;
+int ScriptManager::s_instructionBudget = ScriptManager::kDefaultInstructionBudget;
+std::map<std::string, int (*)(lua_State*)> ScriptManager::s_providedFunctions;
 
 ScriptManager* ScriptManager::getInstance()
 {
@@ -47,6 +61,18 @@ std::string ScriptManager::errorText(lua_State* state, int index)
         return std::string(text, length);
     }
     return std::string("(error object is a ") + lua_typename(state, type) + " value)";
+}
+
+void ScriptManager::armInstructionBudget(lua_State* state)
+{
+    if (state && s_instructionBudget > 0)
+        lua_sethook(state, endOverlongScript, LUA_MASKCOUNT, s_instructionBudget);
+}
+
+void ScriptManager::disarmInstructionBudget(lua_State* state)
+{
+    if (state)
+        lua_sethook(state, nullptr, 0, 0);
 }
 
 ScriptManager::ScriptManager()
@@ -146,7 +172,9 @@ bool ScriptManager::runScriptFile(const std::string& path)
     const int top = lua_gettop(m_state);
     int status = luaL_loadfilex(m_state, path.c_str(), nullptr);
     if (status == LUA_OK) {
+        armInstructionBudget(m_state);
         status = scriptPcall(m_state, 0, 1);
+        disarmInstructionBudget(m_state);
     }
     if (status != LUA_OK) {
         KEngine::logMessage("script '%s': %s", path.c_str(), errorText(m_state, -1).c_str());
@@ -166,7 +194,9 @@ bool ScriptManager::callFunction(const std::string& name)
         lua_settop(m_state, top);
         return false;
     }
+    armInstructionBudget(m_state);
     const int status = scriptPcall(m_state, 0, 0);
+    disarmInstructionBudget(m_state);
     if (status != LUA_OK) {
         KEngine::logMessage("lua %s: %s", name.c_str(), errorText(m_state, -1).c_str());
     }
@@ -225,19 +255,29 @@ void ScriptManager::bindRows(Owner owner, void* object)
     }
 }
 
+void ScriptManager::provideFunction(const std::string& name, int (*function)(lua_State*))
+{
+    s_providedFunctions[name] = function;
+}
+
 void ScriptManager::bindRow(const GlobalRow& row, void* object)
 {
-    if (!m_state || !row.function || (row.owner != Owner::kNone && !object)) {
+    int (*function)(lua_State*) = row.function;
+    if (!function) {
+        auto provided = s_providedFunctions.find(row.name);
+        function = provided == s_providedFunctions.end() ? nullptr : provided->second;
+    }
+    if (!m_state || !function || (row.owner != Owner::kNone && !object)) {
         noteBinding(row.name, false, nullptr, nullptr);
         return;
     }
     if (row.owner == Owner::kNone) {
-        bindFunction(row.name, row.function);
+        bindFunction(row.name, function);
         return;
     }
     void* memory = pushBindingRecord(sizeof(BindingRecord));
     new (memory) BindingRecord{object};
-    bindTopAsClosure(row.name, row.function, object);
+    bindTopAsClosure(row.name, function, object);
 }
 
 void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))

@@ -34,6 +34,17 @@ public:
     // The text of an error value: a string or number as such, anything else by its type name.
     static std::string errorText(lua_State* state, int index);
 
+    // A call or resume of a script that runs more instructions than this without returning or
+    // yielding is ended with an error (an endless loop in a level script must not hang the game).
+    // The default is far beyond what any level script needs in a frame; tests set a small one.
+    static constexpr int kDefaultInstructionBudget = 300000000;
+    static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
+    static int getInstructionBudget() { return s_instructionBudget; }
+    // Before every call or resume the game makes on a state: a full budget for what runs next.
+    static void armInstructionBudget(lua_State* state);
+    // After a call on the main state, so that coroutines made later start without a count.
+    static void disarmInstructionBudget(lua_State* state);
+
     lua_State* getState() const { return m_state; }
 
     // Runs one Lua file on the main state; false when the path is empty, the file is missing, or
@@ -86,6 +97,15 @@ public:
     // "BrivoAlert" (message): shows and logs nothing.
     int BrivoAlert(lua_State* state);
 
+    // Script functions of the floors above play, which the fixed order names but play does not
+    // know: the online scores' "printWebsite" and the rest, which start-up hands over before the
+    // first instance binds them, and the level select's "loadLevel", which it hands over as it
+    // registers. A global whose function was never handed over stays unbound. A member function is
+    // handed over as memberFunction<&Class::member>; the row's object is then of that class.
+    static void provideFunction(const std::string& name, int (*function)(lua_State*));
+    template <auto Member>
+    static int memberFunction(lua_State* state);
+
     // Binds a plain function to a global.
     void bindFunction(const char* name, int (*function)(lua_State*));
     // Binds a member function of an object that outlives every script call to a global.
@@ -109,7 +129,7 @@ private:
     struct GlobalRow {
         const char* name;
         Owner owner;
-        // Null while the function is still to come.
+        // Null for a function handed over from above (provideFunction).
         int (*function)(lua_State*);
     };
     // Every script global of the game, in binding order.
@@ -123,6 +143,12 @@ private:
 
     template <class T>
     static int luaMemberThunk(lua_State* state);
+    template <class>
+    struct MemberClass;
+    template <class T>
+    struct MemberClass<int (T::*)(lua_State*)> {
+        using type = T;
+    };
 
     void openStandardLibraries();
     void bindStartupGlobals();
@@ -147,6 +173,8 @@ private:
     static ScriptManager* s_instance;
     static int s_generation;
     static std::string s_scriptsFolder;
+    static int s_instructionBudget;
+    static std::map<std::string, int (*)(lua_State*)> s_providedFunctions;
 };
 
 template <class T>
@@ -168,4 +196,15 @@ int ScriptManager::luaMemberThunk(lua_State* state)
         return 0;
     }
     return (static_cast<T*>(binding->record.object)->*binding->member)(state);
+}
+
+template <auto Member>
+int ScriptManager::memberFunction(lua_State* state)
+{
+    using Object = typename MemberClass<decltype(Member)>::type;
+    auto* record = static_cast<BindingRecord*>(upvalueRecord(state));
+    if (!record || !record->object) {
+        return 0;
+    }
+    return (static_cast<Object*>(record->object)->*Member)(state);
 }

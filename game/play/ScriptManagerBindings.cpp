@@ -8,8 +8,6 @@
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptableEntities.h"
-#include "game/scores/HighScoreScriptFunctions.h"
-#include "game/screens/LevelSelect.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
@@ -70,8 +68,8 @@ int DEBUG_OUTPUT(lua_State* /*state*/) { return 0; }
 } // namespace
 
 // The order is part of the game's script interface: a later binding of a name replaces an earlier
-// one, so it is kept exactly. A row without a function has its function still to come and is not
-// bound; filling it in is all its function needs.
+// one, so it is kept exactly. A row without a function takes the one handed over under its name
+// (provideFunction); without that, it is not bound.
 const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
 {
     using O = Owner;
@@ -118,13 +116,14 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"addSpecialEaten", O::kManager, &memberThunk<&ScriptManager::addSpecialEaten>},
         {"levels", O::kManager, &memberThunk<&ScriptManager::levels>},
         {"fps", O::kManager, &memberThunk<&ScriptManager::fps>},
-        {"printWebsite", O::kManager, &HighScoreScriptFunctions::printWebsite},
-        {"validProfileName", O::kManager, &HighScoreScriptFunctions::validProfileName},
-        {"createProfile", O::kManager, &HighScoreScriptFunctions::createProfile},
-        {"changeProfileName", O::kManager, &HighScoreScriptFunctions::changeProfileName},
-        {"getLevelRank", O::kManager, &HighScoreScriptFunctions::getLevelRank},
-        {"getLevelScores", O::kManager, &HighScoreScriptFunctions::getLevelScores},
-        {"submitScores", O::kManager, &HighScoreScriptFunctions::submitScores},
+        // The online scores' functions, handed over by start-up.
+        {"printWebsite", O::kManager, nullptr},
+        {"validProfileName", O::kManager, nullptr},
+        {"createProfile", O::kManager, nullptr},
+        {"changeProfileName", O::kManager, nullptr},
+        {"getLevelRank", O::kManager, nullptr},
+        {"getLevelScores", O::kManager, nullptr},
+        {"submitScores", O::kManager, nullptr},
         {"BrivoAlert", O::kManager, &memberThunk<&ScriptManager::BrivoAlert>},
         {"cout", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::cout>},
         {"reload", O::kConsole, &memberThunk<&PZUI::ConsolePrompt::reload>},
@@ -209,7 +208,8 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"addText", O::kComics, &memberThunk<&ComicManager::addText>},
         {"addWhiteBlock", O::kComics, &memberThunk<&ComicManager::addWhiteBlock>},
         {"addMouseOver", O::kComics, &memberThunk<&ComicManager::addMouseOver>},
-        {"loadLevel", O::kLevelSelect, &memberThunk<&LevelSelect::loadLevel>},
+        // The level select's, handed over as it registers.
+        {"loadLevel", O::kLevelSelect, nullptr},
     };
     return rows;
 }

@@ -62,6 +62,7 @@ const char* stringArgument(lua_State* state, int index)
 // error is logged and dropped. The coroutine's stack is left empty either way.
 int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
+    ScriptManager::armInstructionBudget(thread);
     const int status = lua_resume(thread, caller, argumentCount);
     if (status != LUA_OK && status != LUA_YIELD) {
         KEngine::logMessage("lua error in %s: %s", functionName.c_str(),

@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/AnimKinds.h"
@@ -16,6 +15,7 @@
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 
 namespace {
@@ -130,14 +130,21 @@ std::shared_ptr<ElementEntity> spawnEntity(const CreateRequest& request, const s
     return entity;
 }
 
+void fileLoadedEntity(const std::shared_ptr<ElementEntity>& entity)
+{
+    ScriptableEntities::getInstance()->add(entity);
+}
+
 } // namespace
 
 ScriptableEntities* ScriptableEntities::s_instance = nullptr;
 
 ScriptableEntities* ScriptableEntities::getInstance()
 {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new ScriptableEntities();
+        Level::setLoadedEntityListener(&fileLoadedEntity);
+    }
     return s_instance;
 }
 
@@ -145,6 +152,8 @@ void ScriptableEntities::deleteInstance()
 {
     if (s_instance && ScriptManager::hasInstance())
         ScriptManager::getInstance()->releaseObject(s_instance);
+    if (s_instance)
+        Level::setLoadedEntityListener(nullptr);
     delete s_instance;
     s_instance = nullptr;
 }

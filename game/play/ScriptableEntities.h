@@ -13,7 +13,8 @@ class ScriptArguments;
 // The entities that level scripts address by name, and the script functions that create, move,
 // animate, hurt and remove them and convert sizes and positions between the sub-levels of the
 // running multi-level. An entry does not keep its entity alive. Created on first use (the script
-// manager binds its functions then), deleted at shutdown. Main thread only.
+// manager binds its functions then), deleted at shutdown; while it exists, every entity a level
+// file brings is filed under its script name. Main thread only.
 class ScriptableEntities {
 public:
     static ScriptableEntities* getInstance();

@@ -1,9 +1,9 @@
 #include "game/play/TimerDisplay.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/play/GameWindow.h"
 #include "game/play/HudLook.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/Label.h"
 #include "pzui/Manager.h"

@@ -3,8 +3,8 @@
 #include "KEngine.h"
 #include "KGraphic.h"
 #include "KVertexList.h"
-#include "game/play/LayerView.h"
 #include "game/world/ElementPath.h"
+#include "game/world/LayerView.h"
 #include "pzui/Path.h"
 
 #include <algorithm>

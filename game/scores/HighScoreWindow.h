@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/LevelScoreBoard.h"
 #include "game/scores/HighScoreRow.h"
 #include "game/screens/FramedDialog.h"
 
@@ -21,7 +22,7 @@ class TextButton;
 // times. Opening asks the server for the player's rank in the current table, then for the page
 // around it; the player pages, picks another table, renames the online profile or goes back to the
 // options menu. Named "highscorewindow"; start-up creates it hidden and adds it to the root window.
-class HighScoreWindow : public FramedDialog {
+class HighScoreWindow : public FramedDialog, public LevelScoreBoard {
 public:
     static constexpr int kRowsPerPage = 14;
     static constexpr int kHighestFirstRank = 100000;
@@ -37,7 +38,7 @@ public:
     void open();
     // The table of that level at the current difficulty is shown the next time the window opens.
     // A level without a table keeps the current one.
-    void selectLevel(const std::string& levelName, int players, bool deadly);
+    void selectLevel(const std::string& levelName, int players, bool deadly) override;
     // Shows "connectionerror" with the code and stops the requests until the window is left.
     void reportError(int code);
 

@@ -3,6 +3,7 @@
 #include "game/app/player/Profiles.h"
 #include "game/screens/ChangePlayerWindow.h"
 #include "game/screens/LoadingDisplay.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/WidgetPlacement.h"
 #include "pzui/StringTable.h"
@@ -70,7 +71,8 @@ void DeletePlayerWindow::update()
 {
     if (m_deleting && m_loadingDrawn) {
         close();
-        Profiles::getInstance()->deleteProfile(m_playerName);
+        if (!Profiles::getInstance()->deleteProfile(m_playerName))
+            SaveFailureNotice::tellPlayer(screenText("profilenotdeleted", m_playerName));
         if (auto* selection = dynamic_cast<ChangePlayerWindow*>(findScreen("changeplayerwindow"))) {
             selection->refreshList();
             selection->setFocusLock(true);

@@ -4,6 +4,7 @@
 #include "game/app/player/Profiles.h"
 #include "game/screens/ChangePlayerWindow.h"
 #include "game/screens/LoadingDisplay.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/WidgetPlacement.h"
 #include "pzui/GuiEvent.h"
@@ -112,10 +113,10 @@ void EnterNameWindow::update()
         const std::string name = m_nameInput->getText();
         closeToSelection();
         Profiles* profiles = Profiles::getInstance();
-        if (m_pendingChange)
-            profiles->renameProfile(m_oldName, name);
-        else
+        if (m_pendingCreate)
             profiles->addProfile(name);
+        else if (!profiles->renameProfile(m_oldName, name))
+            SaveFailureNotice::tellPlayer(screenText("profilenotrenamed", m_oldName));
         if (auto* selection = dynamic_cast<ChangePlayerWindow*>(findScreen("changeplayerwindow"))) {
             selection->refreshList();
             if (m_pendingCreate)

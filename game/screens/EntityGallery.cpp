@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "game/app/player/EatenIcon.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/SubWindow.h"
@@ -173,11 +173,8 @@ void EntityGallery::buildPages(const std::vector<const EatenIcon*>& records)
 
 void EntityGallery::updatePageLabel()
 {
-    const std::string key = "gallerypagenumber";
-    StringTable* table = StringTable::getInstance();
-    m_pageLabel->setText(table->hasString(key) ? table->getText(key, std::to_string(m_currentPage + 1),
-                                                                std::to_string(getPageCount()))
-                                               : screenText(key));
+    m_pageLabel->setText(StringTable::getInstance()->getText("gallerypagenumber", std::to_string(m_currentPage + 1),
+                                                             std::to_string(getPageCount())));
     ImageMaps::getInstance()->setAllNeeded(true);
     loadUnloadNeeded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/FailureNotice.h"
 #include "game/screens/FramedDialog.h"
 
 #include <memory>
@@ -12,16 +13,16 @@ class TextButton;
 
 // The dialog that closes a lost level: why it was lost, and Retry or back to the level select. It
 // saves nothing. Named "failurewindow"; start-up creates it hidden and adds it to the root window.
-class FailureWindow : public FramedDialog {
+class FailureWindow : public FramedDialog, public FailureNotice {
 public:
     FailureWindow();
     ~FailureWindow() override;
 
     // 0 "failureeaten", 1 "failuretimeout", 2 "failurenothingsmaller"; any other kind leaves the
     // message as it is.
-    void setReason(int kind);
+    void setReason(int kind) override;
     // The message from any string-table key.
-    void setReasonText(const std::string& key);
+    void setReasonText(const std::string& key) override;
     // The key of the message shown; empty before the first failure.
     const std::string& getReasonKey() const { return m_reasonKey; }
     std::string getMessage() const;

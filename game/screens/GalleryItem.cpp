@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/app/player/EatenIcon.h"
 #include "game/catalogue/EatenEntityDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/screens/ScreenFramework.h"
 #include "pzui/Colour.h"
 #include "pzui/Font.h"
@@ -23,6 +23,9 @@ const double kStep = 0.01;
 const double kRockAcceleration = 200.0;
 const double kMaxRockSpeed = 60.0;
 const double kRockLimit = 10.0;
+// The shadow of an eaten kind's picture, down and to the right of it, in pixels.
+const double kShadowShift = 5.0;
+const double kShadowOpacity = 0.35;
 
 double foldedTo360(double angle)
 {
@@ -114,11 +117,12 @@ void GalleryItem::drawLine(const std::string& text, double centreX, double y)
     font->drawCentred(text, left, left + width, static_cast<int>(y));
 }
 
-void GalleryItem::drawEaten(double centreX, double centreY, double size, double /*bodyAlpha*/)
+void GalleryItem::drawEaten(double centreX, double centreY, double size, double bodyAlpha)
 {
     if (std::shared_ptr<ElementEntity> entity = kindEntity(m_record)) {
-        entity->drawAtScreen(centreX + 5.0, centreY + 5.0, m_angle, size, 1.0, true);
-        entity->drawAtScreen(centreX, centreY, m_angle, size, 1.0, false);
+        entity->drawAtScreen(centreX + kShadowShift, centreY + kShadowShift, m_angle, size, 1.0, true, bodyAlpha,
+                             kShadowOpacity);
+        entity->drawAtScreen(centreX, centreY, m_angle, size, 1.0, false, bodyAlpha, kShadowOpacity);
         if (m_highlight > 0.01)
             drawLine(entity->getDisplayName(), centreX, centreY + 45.0);
     }

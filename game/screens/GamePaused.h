@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/play/PauseMenu.h"
 #include "game/screens/FramedDialog.h"
 
 namespace PZUI {
@@ -11,7 +12,7 @@ class TextButton;
 // The pause menu of a running level. Named "gamepaused"; start-up creates it hidden and adds it to
 // the root window. The game window opens it; it resumes the level, restarts it, opens the options
 // menu or leaves for the level select or the main menu. While shown it takes every press.
-class GamePaused : public FramedDialog {
+class GamePaused : public FramedDialog, public PauseMenu {
 public:
     static constexpr int kKeyEscape = 24;
     static constexpr int kKeyP = 40;
@@ -20,9 +21,9 @@ public:
     ~GamePaused() override;
 
     // Places the menu and its buttons again and shows the level-select button.
-    void layoutForPause();
+    void layoutForPause() override;
     // The running level's difficulty; nothing in the menu depends on it.
-    void setMode(int mode) { m_mode = mode; }
+    void setMode(int mode) override { m_mode = mode; }
     int getMode() const { return m_mode; }
     virtual void resume();
     virtual void restart();

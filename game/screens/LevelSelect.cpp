@@ -132,12 +132,15 @@ LevelSelect::LevelSelect(const std::string& graphicsFolder)
         addChild(m_backingFrame.get());
     }
 
+    ScriptManager::provideFunction("loadLevel", &ScriptManager::memberFunction<&LevelSelect::loadLevel>);
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->registerLevelSelect(this);
+    Cheats::addLevelsUnlockedListener(this);
 }
 
 LevelSelect::~LevelSelect()
 {
+    Cheats::removeLevelsUnlockedListener(this);
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->releaseObject(this);
     if (m_backingFrame)
@@ -486,6 +489,12 @@ void LevelSelect::mouseDown(int x, int y, int button)
 
 void LevelSelect::onShow()
 {
+    // Hiding clears the page; a screen that hands back without building it (a level that ends
+    // early) finds it built here.
+    if (m_records.empty()) {
+        refresh();
+        updateHighlight();
+    }
     if (m_playDialog)
         m_playDialog->setVisible(false);
     if (m_reminder)
@@ -513,12 +522,15 @@ void LevelSelect::startLevel(PZUI::Window& leaving, const std::string& levelName
     Manager::getInstance()->queueBringToFront(&leaving);
     if (!game)
         return;
+    // Before the load, so the level's own music script finds the menu music already on its way out.
+    IntroLoop::getInstance()->fadeOut(0.3);
     if (!game->startLevel(levelName, players, deadly)) {
         KEngine::logMessage("%s", ("Level '" + levelName + "' did not start").c_str());
+        // The level select takes over again: its music stays.
+        IntroLoop::getInstance()->play();
         returnToLevelSelect(leaving);
         return;
     }
-    IntroLoop::getInstance()->fadeOut(0.3);
     PZUI::Transition* out = makeTransition(PZUI::Transition::kOverlayIn, 0, 0.0, kFadeSeconds);
     PZUI::Transition* in = makeTransition(PZUI::Transition::kOverlayOut, 0, 0.0, kFadeSeconds);
     PZUI::Window* target = game;

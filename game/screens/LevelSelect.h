@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/input/LevelsUnlockedListener.h"
 #include "game/screens/LevelButtonRecord.h"
 #include "pzui/Colour.h"
 #include "pzui/Listener.h"
@@ -27,8 +28,9 @@ class TextButton;
 // The level select, in pages of regular and bonus levels laid out as a map in the 1024 x 768
 // layout frame of the menus. Named "levelselect"; start-up creates it hidden and adds it to the
 // root window. A caller sets the players and the page, refreshes, updates the highlight and fades
-// it in; the page is freed again when the screen has faded away.
-class LevelSelect : public PZUI::Window, public PZUI::Listener {
+// it in; the page is freed again when the screen has faded away. The levels cheat refreshes it at
+// once while it exists.
+class LevelSelect : public PZUI::Window, public PZUI::Listener, public LevelsUnlockedListener {
 public:
     static constexpr int kRegularPage = 0;
     static constexpr int kBonusPage = 1;
@@ -40,6 +42,7 @@ public:
 
     // Rebuilds the page and decides every level's medal and whether it is open.
     void refresh();
+    void onLevelsUnlocked() override { refresh(); }
     // The player count (1 or 2) of the levels shown from the next refresh on.
     void setPlayers(int players) { m_players = players; }
     int getPlayers() const { return m_players; }

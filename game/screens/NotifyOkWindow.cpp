@@ -16,9 +16,9 @@ FramedDialog::Look noticeLook()
 
 } // namespace
 
-NotifyOkWindow::NotifyOkWindow() : FramedDialog(1, "notifyokwindow", noticeLook())
+NotifyOkWindow::NotifyOkWindow(int width, int height) : FramedDialog(1, "notifyokwindow", noticeLook())
 {
-    placeCentred(440, 240);
+    placeCentred(width, height);
     setAlwaysOnTop(true);
     setVisible(false);
     setModal(true);
@@ -29,7 +29,7 @@ NotifyOkWindow::NotifyOkWindow() : FramedDialog(1, "notifyokwindow", noticeLook(
     m_textBox = std::make_unique<PZUI::TextBox>(PZUI::TextBox::kAlignCentre, PZUI::TextBox::kAlignCentre);
     m_textBox->setBackgroundColour(1.0f, 1.0f, 1.0f, 0.0f);
     m_textBox->setText("no text");
-    placeWidget(*m_textBox, 0, 20, 400, 120, kAnchorCentre, kAnchorTop);
+    placeWidget(*m_textBox, 0, 20, width - 40, height - 120, kAnchorCentre, kAnchorTop);
     addChild(m_textBox.get());
 }
 

@@ -14,7 +14,8 @@ class TextButton;
 // sets the text, shows it, and polls whether the button was pressed. Named "notifyokwindow".
 class NotifyOkWindow : public FramedDialog {
 public:
-    NotifyOkWindow();
+    // The size in pixels; the text fills the width above the button.
+    explicit NotifyOkWindow(int width = 440, int height = 240);
     ~NotifyOkWindow() override;
 
     void setText(const std::string& text);

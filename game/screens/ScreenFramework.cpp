@@ -1,7 +1,5 @@
 #include "game/screens/ScreenFramework.h"
 
-#include <set>
-
 #include "KEngine.h"
 #include "game/screens/OptionsWindow.h"
 #include "pzui/Manager.h"
@@ -37,13 +35,7 @@ PZUI::Transition* makeTransition(int type, int secondaryType, double angle, doub
 
 std::string screenText(const std::string& key, const std::string& argument1)
 {
-    StringTable* table = StringTable::getInstance();
-    if (table->hasString(key))
-        return table->getText(key, argument1);
-    static std::set<std::string> reported;
-    if (reported.insert(key).second)
-        KEngine::logMessage("%s", ("No text for '" + key + "'").c_str());
-    return std::string();
+    return StringTable::getInstance()->getText(key, argument1);
 }
 
 PZUI::Window* findScreen(const std::string& name)

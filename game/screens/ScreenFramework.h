@@ -15,8 +15,8 @@ class Window;
 // in seconds; the caller hands it to a window, which takes ownership.
 PZUI::Transition* makeTransition(int type, int secondaryType, double angle, double seconds);
 
-// The string-table text of the key with "%1%" filled in; empty, with one log line for the first
-// lookup of that key, when the table has no such text, so that missing content draws nothing.
+// The string-table text of the key with "%1%" filled in: for a key the table lacks, its not-found
+// text "#####", which shows the gap on screen, and a line in the debug log.
 std::string screenText(const std::string& key, const std::string& argument1 = std::string());
 
 // The top-level screen of that name, or null with one log line naming it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/TabletOffer.h"
 #include "game/screens/TabletQuestionDialog.h"
 
 // The offer, during play, to switch the controls to touch. Named "switchtotabletwindow"; the game
@@ -7,7 +8,7 @@
 // paused while it shows and reads the answer every update: "tablet" sets the control method to
 // touch, either answer hides it. A press in its first 0.75 s (meant for the screen behind) does not
 // count.
-class SwitchToTabletWindow : public TabletQuestionDialog {
+class SwitchToTabletWindow : public TabletQuestionDialog, public TabletOffer {
 public:
     static constexpr double kGuardSeconds = 0.75;
 
@@ -16,6 +17,8 @@ public:
 
     void onShow() override;
     void update() override;
+    bool choseTablet() const override { return TabletQuestionDialog::choseTablet(); }
+    bool choseMouse() const override { return TabletQuestionDialog::choseMouse(); }
 
     double getShownTime() const { return m_shownTime; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/TipPanel.h"
 #include "game/screens/FramedDialog.h"
 
 #include <memory>
@@ -16,22 +17,22 @@ class TextButton;
 // The tip that level scripts show during play: a text, perhaps with a picture beside it, and a
 // Continue button back to the game, which waits behind it. A child of the game window, which owns
 // it. Named "tipwindow"; starts hidden.
-class TipWindow : public FramedDialog {
+class TipWindow : public FramedDialog, public TipPanel {
 public:
     TipWindow();
     ~TipWindow() override;
 
     // Empties the title, the text and the image.
-    void clear();
+    void clear() override;
     // Stored for the next relayout. A title is kept but never shown.
-    void setTitle(const std::string& title) { m_title = title; }
-    void setText(const std::string& text) { m_text = text; }
-    void setImage(const std::string& image) { m_image = image; }
+    void setTitle(const std::string& title) override { m_title = title; }
+    void setText(const std::string& text) override { m_text = text; }
+    void setImage(const std::string& image) override { m_image = image; }
     const std::string& getTitle() const { return m_title; }
     const std::string& getText() const { return m_text; }
     const std::string& getImage() const { return m_image; }
     // Applies the text and the picture and sizes the window about the screen centre.
-    void relayout();
+    void relayout() override;
     // Back to the game.
     virtual void close();
 

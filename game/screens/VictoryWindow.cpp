@@ -2,6 +2,7 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/app/player/EatenIcon.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/SoundEffect.h"
@@ -9,7 +10,6 @@
 #include "game/effects/Particle.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenIcon.h"
 #include "game/play/EatenIconList.h"
 #include "game/play/GameWindow.h"
 #include "game/play/StarDisplay.h"
@@ -47,6 +47,9 @@ FramedDialog::Look victoryLook()
 // The count-up steps by the fixed update step of the menus, not the level's.
 const double kStep = 0.01;
 const int kGridSize = 320;
+// Each icon's shadow, down and to the right of it, in pixels.
+const double kShadowShift = 5.0;
+const double kShadowOpacity = 0.35;
 
 std::string text(const std::string& key, const std::string& argument = std::string())
 {
@@ -327,8 +330,10 @@ void VictoryWindow::drawEntries()
         if (entry->entity && fade > 0.0) {
             const double size = std::floor(0.9 * cell + 0.5);
             const double y = centreY + entry->wobble.offset;
-            entry->entity->drawAtScreen(centreX + 5, y + 5, entry->wobble.angle, size, 1.0, true);
-            entry->entity->drawAtScreen(centreX, y, entry->wobble.angle, size, 1.0, false);
+            const double iconAlpha = alpha * fade;
+            entry->entity->drawAtScreen(centreX + kShadowShift, y + kShadowShift, entry->wobble.angle, size, 1.0, true,
+                                        iconAlpha, kShadowOpacity);
+            entry->entity->drawAtScreen(centreX, y, entry->wobble.angle, size, 1.0, false, iconAlpha, kShadowOpacity);
         }
         if (font) {
             const std::string number = intToString(shown);

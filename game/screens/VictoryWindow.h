@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/VictoryNotice.h"
 #include "game/screens/FramedDialog.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class TextButton;
 // level select and writes the eaten totals and the level progress on the way. It records nothing
 // itself: the game window has entered the result when it fills the window. Named "victorywindow";
 // start-up creates it hidden and adds it to the root window.
-class VictoryWindow : public FramedDialog {
+class VictoryWindow : public FramedDialog, public VictoryNotice {
 public:
     static constexpr double kBlinkSeconds = 0.3;
 
@@ -28,11 +29,11 @@ public:
     ~VictoryWindow() override;
 
     // The kinds eaten in the level; not owned, kept by the game window.
-    void setEatenIcons(EatenIconList* icons) { m_eatenIcons = icons; }
+    void setEatenIcons(EatenIconList* icons) override { m_eatenIcons = icons; }
     EatenIconList* getEatenIcons() const { return m_eatenIcons; }
     // The time text and the medal of the level's definition at the running difficulty.
-    void setup(int milliseconds, const std::string& levelName, int playerCount, bool deadly);
-    void setNewRecord(bool newRecord) { m_newRecord = newRecord; }
+    void setup(int milliseconds, const std::string& levelName, int playerCount, bool deadly) override;
+    void setNewRecord(bool newRecord) override { m_newRecord = newRecord; }
     bool isNewRecord() const { return m_newRecord; }
     int getMilliseconds() const { return m_milliseconds; }
     const std::string& getMultiLevelName() const { return m_levelName; }

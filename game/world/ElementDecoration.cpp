@@ -1,6 +1,6 @@
 #include "game/world/ElementDecoration.h"
 
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/AnimationPlayback.h"

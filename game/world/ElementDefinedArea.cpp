@@ -1,9 +1,9 @@
 #include "game/world/ElementDefinedArea.h"
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/ShapeDef.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/BinaryReader.h"

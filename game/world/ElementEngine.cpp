@@ -4,17 +4,16 @@
 #include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
-#include "game/play/Camera.h"
-#include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
-#include "game/play/TutArrowManager.h"
+#include "game/world/Camera.h"
 #include "game/world/Element.h"
 #include "game/world/ElementContactFilter.h"
 #include "game/world/ElementContactListener.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/LevelPlay.h"
 #include "game/world/LevelRecordState.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
@@ -97,7 +96,7 @@ bool developerFlag(bool Cheats::*flag)
 
 } // namespace
 
-ElementEngine::ElementEngine(GameWindow* owner)
+ElementEngine::ElementEngine(LevelPlay* owner)
     : m_owner(owner)
     , m_world(std::make_shared<b2World>(b2Vec2(0.0f, 0.0f)))
     , m_debugDraw(std::make_unique<PZUI::DebugDraw>())
@@ -442,9 +441,9 @@ void ElementEngine::drawLayers(const Camera& camera, int screenX, int screenY, i
     if (hasWater)
         water->drawSurfaceBack(waterView, layerScale, drawState);
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[3]);
-    GameWindow* gameWindow = GameWindow::getRunning();
-    if (gameWindow && gameWindow->getTutArrowManager())
-        gameWindow->getTutArrowManager()->draw(waterView);
+    LevelPlay* gameWindow = LevelPlay::getRunning();
+    if (gameWindow)
+        gameWindow->drawTutArrows(waterView);
     if (hasWater)
         water->drawParticles(waterView, layerScale);
     if (gameWindow && !(drawState.inTransition && !drawState.isCurrentSubLevel)) {
@@ -454,7 +453,7 @@ void ElementEngine::drawLayers(const Camera& camera, int screenX, int screenY, i
             engine->draw(&waterView);
     }
     if (hasWater)
-        water->drawSurfaceFront(waterView, layerScale);
+        water->drawSurfaceFront(waterView, layerScale, drawState);
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[4]);
 }
 

@@ -16,10 +16,10 @@ class ElementContactFilter;
 class ElementContactListener;
 class ElementEntity;
 class EntityController;
-class GameWindow;
 class ImageMapSprite;
 class Layer;
 class Level;
+class LevelPlay;
 class QuadTree;
 class XmlElement;
 class b2World;
@@ -41,7 +41,7 @@ public:
     static constexpr int kPositionIterations = 3;
 
     // The owner is the level play object that created the level; it is not owned.
-    explicit ElementEngine(GameWindow* owner);
+    explicit ElementEngine(LevelPlay* owner);
     virtual ~ElementEngine();
     ElementEngine(const ElementEngine&) = delete;
     ElementEngine& operator=(const ElementEngine&) = delete;
@@ -52,7 +52,7 @@ public:
     // The level that owns this engine; not owned.
     void setLevel(Level* level) { m_level = level; }
     Level* getLevel() const { return m_level; }
-    GameWindow* getOwner() const { return m_owner; }
+    LevelPlay* getOwner() const { return m_owner; }
 
     // Whether a "leveleditor" window exists and the check box it holds is ticked. The game
     // itself never creates that window.
@@ -145,7 +145,7 @@ private:
     void sweepRemoved();
     void shareDecorationSprites();
 
-    GameWindow* m_owner = nullptr;
+    LevelPlay* m_owner = nullptr;
     bool m_editing = false;
     Level* m_level = nullptr;
     double m_sweepTimer = 1000.0;

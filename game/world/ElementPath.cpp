@@ -1,7 +1,7 @@
 #include "game/world/ElementPath.h"
 
 #include "game/app/input/Cheats.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"

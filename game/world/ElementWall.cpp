@@ -2,7 +2,7 @@
 
 #include "game/app/input/Cheats.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/ShapeDef.h"

@@ -3,14 +3,13 @@
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
-#include "game/play/ScriptableEntities.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementPath.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
@@ -35,6 +34,8 @@ void writeEmptyEngine(BinaryWriter& writer)
 }
 
 } // namespace
+
+Level::LoadedEntityListener Level::s_loadedEntityListener = nullptr;
 
 Level::Level() : m_waterAreas(std::make_unique<WaterAreas>())
 {
@@ -114,9 +115,9 @@ bool Level::loadFiles(const std::string& xmlPath, const std::string& binaryPath,
     }
     ProfileTimer::print(name + "Read Binary");
     setName(name);
-    if (ScriptableEntities::hasInstance() || !m_loadedEntities.empty()) {
+    if (s_loadedEntityListener) {
         for (const std::shared_ptr<ElementEntity>& entity : m_loadedEntities)
-            ScriptableEntities::getInstance()->add(entity);
+            s_loadedEntityListener(entity);
     }
     m_loadedEntities.clear();
     if (m_engine) {

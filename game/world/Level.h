@@ -67,6 +67,10 @@ public:
     void addPath(const std::shared_ptr<ElementPath>& path) { m_paths.push_back(path); }
     // An entity read from the binary file; registered for scripts once the whole file has read.
     void addLoadedEntity(const std::shared_ptr<ElementEntity>& entity) { m_loadedEntities.push_back(entity); }
+    // Told of every entity a level file brought, once the whole file has read: level play files the
+    // named ones for its scripts, and sets the listener while its registry exists. Null tells no one.
+    using LoadedEntityListener = void (*)(const std::shared_ptr<ElementEntity>& entity);
+    static void setLoadedEntityListener(LoadedEntityListener listener) { s_loadedEntityListener = listener; }
 
     double getEdgeLeft() const { return m_edgeLeft; }
     double getEdgeRight() const { return m_edgeRight; }
@@ -150,6 +154,8 @@ private:
     bool m_nameFlagA = false;
     bool m_nameFlagB = false;
     bool m_shadeShown = false;
+
+    static LoadedEntityListener s_loadedEntityListener;
 };
 
 // The first element of the list whose name equals the text exactly, byte for byte; empty when

@@ -1,8 +1,8 @@
 #include "game/world/QuadTree.h"
 
 #include "game/entities/ElementEntity.h"
-#include "game/play/LayerView.h"
 #include "game/world/Element.h"
+#include "game/world/LayerView.h"
 #include "pzui/Shapes.h"
 
 QuadTree::QuadTree(QuadTree* parent, int32_t size, int32_t left, int32_t top)

@@ -1,8 +1,8 @@
 #include "game/world/ShapeDefConPoly.h"
 
-#include "game/app/levels/MultiLevelDef.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "game/world/LevelRecordState.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/BinaryReader.h"
 #include "pzui/BinaryWriter.h"
 #include "pzui/Colour.h"

@@ -7,6 +7,7 @@
 #include "KEngine.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -200,18 +201,32 @@ std::string XmlDocument::toText() const
     return printer.Str();
 }
 
-bool XmlDocument::saveFile(const std::string& path) const
+bool XmlDocument::saveFile(const std::string& path, std::string* failure) const
 {
+    const auto fail = [failure](int error) {
+        if (failure)
+            *failure = std::strerror(error);
+        return false;
+    };
     std::string text = toText();
     std::string temporaryPath = path + ".tmp";
     std::FILE* file = std::fopen(temporaryPath.c_str(), "wb");
     if (!file)
-        return false;
+        return fail(errno);
+    errno = 0;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         std::remove(temporaryPath.c_str());
-        return false;
+        return fail(error != 0 ? error : EIO);
     }
     return true;
 }

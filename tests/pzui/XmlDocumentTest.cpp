@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <string>
@@ -322,8 +324,11 @@ TEST(XmlDocumentTest, SaveReportsFailureAndLeavesNoTemporaryFile)
     XmlElement root("root");
     XmlDocument document;
     document.setRootElement(root);
-    EXPECT_FALSE(document.saveFile(dir.file("no/such/folder/file.xml")));
-    EXPECT_FALSE(document.saveFile(dir.file("occupied")));
+    std::string reason;
+    EXPECT_FALSE(document.saveFile(dir.file("no/such/folder/file.xml"), &reason));
+    EXPECT_EQ(reason, std::strerror(ENOENT));
+    EXPECT_FALSE(document.saveFile(dir.file("occupied"), &reason));
+    EXPECT_EQ(reason, std::strerror(EISDIR)) << "the rename over a folder fails";
     EXPECT_FALSE(dir.exists("occupied.tmp"));
 }
 

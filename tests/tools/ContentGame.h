@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/player/Options.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
+#include "game/app/player/Options.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/catalogue/EatenEntityDefs.h"
@@ -13,6 +13,7 @@
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/Fonts.h"
 #include "pzui/ImageMaps.h"
@@ -48,6 +49,7 @@ public:
         MidLevelProgress::getInstance()->load("autopilot");
         TotalEntitiesEaten::getInstance()->load("autopilot");
         ElementEntityDefs::getInstance();
+        setPlayServices();
         m_window = std::make_unique<GameWindow>();
         Manager* manager = Manager::getInstance();
         manager->addWindow(m_window.get());

@@ -6,17 +6,65 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 // The autopilot plays every level of the list headless through the game window, sub-level after
 // sub-level, until the level is won, lost, or ten minutes of game time have passed; a decent
 // player should earn at least the bronze medal, so the autopilot must too. The whole list takes
-// seconds, so CI plays all of it; ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead, and
-// ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
+// seconds, so CI plays all of it, one case per family of levels (the numbered levels of one name,
+// and the "partN" entries that play stretches of a level) so the cases run side by side;
+// ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead, and ZOLVANE_AUTOPILOT_TRACE=1 prints the
+// player's course.
 namespace {
+
+struct LevelFamily {
+    std::string name;
+    std::vector<std::string> levels;
+};
+
+void PrintTo(const LevelFamily& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
+// The name without its numbers: "clampdown2" -> "clampdown", "sink1part2" -> "sink".
+std::string familyOf(const std::string& level)
+{
+    std::string family = level;
+    const std::size_t part = family.rfind("part");
+    if (part != std::string::npos && part > 0 && part + 4 < family.size() &&
+        family.find_first_not_of("0123456789", part + 4) == std::string::npos)
+        family.erase(part);
+    const std::size_t lastLetter = family.find_last_not_of("0123456789");
+    if (lastLetter == std::string::npos)
+        return level;
+    return family.substr(0, lastLetter + 1);
+}
+
+// The level list's levels by family, in list order; only the named level when
+// ZOLVANE_AUTOPILOT_LEVEL names one.
+std::vector<LevelFamily> levelFamilies()
+{
+    if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
+        return {LevelFamily{familyOf(named), {named}}};
+    std::vector<LevelFamily> families;
+    for (const std::string& level : contenttest::levelListNames()) {
+        const std::string family = familyOf(level);
+        auto found = std::find_if(families.begin(), families.end(),
+                                  [&](const LevelFamily& known) { return known.name == family; });
+        if (found == families.end())
+            found = families.insert(families.end(), LevelFamily{family, {}});
+        found->levels.push_back(level);
+    }
+    // Each case starts from a fresh game.
+    LevelDefinitions::deleteInstance();
+    return families;
+}
 
 contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::string& name)
 {
@@ -30,15 +78,14 @@ contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::str
     return autopilot.outcome();
 }
 
-TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
+class LevelAutopilotTest : public ::testing::TestWithParam<LevelFamily> {};
+
+TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    std::vector<std::string> levels = contenttest::levelListNames();
-    ASSERT_EQ(levels.size(), 73u);
-    if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
-        levels = {named};
-    for (const std::string& name : levels) {
+    ASSERT_EQ(contenttest::levelListNames().size(), 73u);
+    for (const std::string& name : GetParam().levels) {
         SCOPED_TRACE(name);
         const contentgen::AutopilotOutcome outcome = play(game, name);
         EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time") << " after " << outcome.seconds << " s in "
@@ -52,5 +99,8 @@ TEST(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, LevelAutopilotTest, ::testing::ValuesIn(levelFamilies()),
+                         [](const ::testing::TestParamInfo<LevelFamily>& info) { return info.param.name; });
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/ContVarMoveDirection.h"
+#include "game/controllers/ContVarPathFollow.h"
+#include "game/controllers/ContVarRandomArea.h"
+#include "game/controllers/ControllerPathFollow.h"
+#include "game/controllers/ControllerRandomArea.h"
+#include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/SkeletonManager.h"
@@ -14,6 +19,7 @@
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
@@ -26,6 +32,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,7 +81,7 @@ protected:
         AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
         SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
         ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
-                                                                       "editabledirect/entityintersections.xml");
+                                                                      "editabledirect/entityintersections.xml");
         m_log.clear();
     }
 
@@ -409,6 +417,130 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
             << "a way of " << way << " units for a gold time of " << definition.getGoldTime() << " s";
     }
     EXPECT_GE(countGoals, 8);
+}
+
+// What moves a level's creatures when nothing threatens them: every movement block a sub-level
+// gives a creature names a path or area of that sub-level and becomes the creature's controller,
+// bidding above nothing and below every controller with which the creature reacts to others, so
+// that it steers while the creature is left alone and yields to a chase or a flight. Every
+// sub-level of the list sets creatures moving in each of the three ways, and across the list the
+// level-given controllers move most of the creatures.
+TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const int levelGiven[] = {EntityController::kMoveDirection, EntityController::kPathFollow,
+                              EntityController::kRandomArea};
+    std::map<int, int> controllers;
+    int creatures = 0;
+    int setMoving = 0;
+    std::set<std::string> seen;
+    for (const std::string& name : contenttest::levelListNames()) {
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            if (!seen.insert(entry.name).second)
+                continue;
+            SCOPED_TRACE(entry.name);
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level->getElementEngine()->collectEntities(entities);
+            std::set<int> ways;
+            for (const auto& entity : entities) {
+                ++creatures;
+                std::map<int, const EntityController*> given;
+                double lowestReaction = 1.0;
+                for (int i = 0; i < entity->getControllerCount(); ++i) {
+                    const EntityController* controller = entity->getController(i).get();
+                    const int type = controller->getTypeId();
+                    ++controllers[type];
+                    if (type == EntityController::kMoveDirection || type == EntityController::kPathFollow ||
+                        type == EntityController::kRandomArea)
+                        given[type] = controller;
+                    else if (type != EntityController::kContinueDirection)
+                        lowestReaction = std::min(lowestReaction, controller->getCurrentPriority());
+                }
+                setMoving += given.empty() ? 0 : 1;
+                for (const auto& way : given) {
+                    ways.insert(way.first);
+                    EXPECT_GT(way.second->getCurrentPriority(), 0.0) << entity->getName();
+                    EXPECT_LT(way.second->getCurrentPriority(), lowestReaction) << entity->getName();
+                }
+                if (const auto block = entity->getPathFollowVars()) {
+                    const auto* follower =
+                        dynamic_cast<const ControllerPathFollow*>(given[EntityController::kPathFollow]);
+                    ASSERT_NE(follower, nullptr)
+                        << entity->getName() << " follows '" << block->getPathName() << "', which the level lacks";
+                    EXPECT_EQ(follower->getPath()->getName(), block->getPathName());
+                }
+                if (const auto block = entity->getRandomAreaVars()) {
+                    const auto* wanderer =
+                        dynamic_cast<const ControllerRandomArea*>(given[EntityController::kRandomArea]);
+                    ASSERT_NE(wanderer, nullptr) << entity->getName() << " wanders in '" << block->getDefinedAreaName()
+                                                 << "', which the level lacks";
+                    EXPECT_EQ(wanderer->getArea()->getName(), block->getDefinedAreaName());
+                }
+                EXPECT_EQ(entity->getMoveDirectionVars() != nullptr, given.count(EntityController::kMoveDirection) == 1)
+                    << entity->getName();
+            }
+            for (const int way : levelGiven)
+                EXPECT_TRUE(ways.count(way)) << "nothing moves by controller " << way;
+        }
+    }
+    for (const auto& count : controllers)
+        std::printf("controller %d: %d\n", count.first, count.second);
+    std::printf("%d of %d creatures set moving by their level\n", setMoving, creatures);
+    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_GT(setMoving, creatures * 3 / 4);
+    // Paths and areas move most of them; a few in every sub-level keep a heading.
+    EXPECT_GT(controllers[EntityController::kPathFollow], creatures / 4);
+    EXPECT_GT(controllers[EntityController::kRandomArea], creatures / 4);
+    EXPECT_GE(controllers[EntityController::kMoveDirection], 3 * static_cast<int>(seen.size()));
+}
+
+// The sea floor is no row of one dome: every sub-level lays stones of several shapes on its
+// seabed or round its rocks, and the everyday things lying about keep one size against the
+// creatures, wherever they lie.
+TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSize)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    const std::set<std::string> everyday = {"bucket",    "woodencrate", "woodenbarrel", "popcan",
+                                            "beachball", "lifering",    "anchor",       "humanskull"};
+    constexpr double kMostSpread = 1.4;
+    std::set<std::string> seen;
+    for (const std::string& name : contenttest::levelListNames()) {
+        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            if (!seen.insert(entry.name).second)
+                continue;
+            SCOPED_TRACE(entry.name);
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr);
+            std::vector<Element*> elements;
+            level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
+            std::set<std::string> stones;
+            std::map<std::string, std::pair<double, double>> widths;
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (cell.compare(0, 5, "rock_") == 0)
+                    stones.insert(cell);
+                if (!everyday.count(cell))
+                    continue;
+                auto found = widths.find(cell);
+                if (found == widths.end())
+                    found = widths.insert({cell, {element->getWidth(), element->getWidth()}}).first;
+                found->second.first = std::min(found->second.first, element->getWidth());
+                found->second.second = std::max(found->second.second, element->getWidth());
+            }
+            EXPECT_GE(stones.size(), 3u) << "the floor is built of too few stones";
+            for (const auto& cell : widths) {
+                EXPECT_LE(cell.second.second, kMostSpread * cell.second.first)
+                    << cell.first << " lies at widths from " << cell.second.first << " to " << cell.second.second;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 100u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/play/ComicManager.h"
+#include "game/world/MultiLevelDef.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/ContentGame.h"
 #include "tests/tools/LevelListNames.h"
@@ -64,6 +65,8 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
         for (int players = 1; players <= 2; ++players) {
             SCOPED_TRACE(name + " with " + std::to_string(players) + " player(s)");
             testsupport::LogCapture log(testsupport::LogCapture::kPassOn);
+            // Where the script functions tell of calls they could not serve.
+            playtest::ConsoleCapture console;
             ASSERT_TRUE(game.window().startLevel(name, players, false));
             ASSERT_NE(game.window().getLevel(), nullptr);
             // The comics before the level and after its victory, queued as the level select and
@@ -93,6 +96,8 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
                 else if (!isEnvironmentLine(line) && line.rfind("lua functionName: ", 0) != 0)
                     ADD_FAILURE() << line;
             }
+            for (const std::string& line : console.lines())
+                ADD_FAILURE() << "on the console: " << line;
         }
     }
     EXPECT_GT(comicsSeen, 0);

@@ -1,6 +1,6 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/sound/MusicSystem.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Paths.h"
 
 #include <lua.hpp>
@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,12 +28,27 @@ struct Calls {
     std::vector<std::string> missingStrings;
     std::vector<std::string> unknownSongs;
     std::vector<std::string> tipTitles;
+    std::string lastTipText;
     int tipsShown = 0;
+    // The way the level is played, as the tip functions ask for it.
+    int players = 1;
+    std::string controlMethod = "mousekeyboard";
     int songsAllowed = 0;
     int arrows = 0;
 };
 
 Calls* g_calls = nullptr;
+
+// The ways a level is played that tips may have words of their own for: one player with the mouse
+// and keys, two players, and one player whose mouse button swims toward the pointer.
+struct Way {
+    const char* name;
+    int players;
+    const char* controlMethod;
+};
+
+const Way kWays[] = {{"one player", 1, "mousekeyboard"}, {"two players", 2, "mousekeyboard"},
+                     {"click to swim", 1, "touch"}};
 
 // The keys and texts of the spreadsheet XML string table, in file order.
 std::map<std::string, std::string> readStrings(const std::string& path)
@@ -70,6 +86,24 @@ int setTipTitle(lua_State* state)
 {
     g_calls->tipTitles.push_back(luaL_checkstring(state, 1));
     return 0;
+}
+
+int setTipText(lua_State* state)
+{
+    g_calls->lastTipText = luaL_checkstring(state, 1);
+    return 0;
+}
+
+int getNumPlayers(lua_State* state)
+{
+    lua_pushinteger(state, g_calls->players);
+    return 1;
+}
+
+int getEffectiveControlMethod(lua_State* state)
+{
+    lua_pushstring(state, g_calls->controlMethod.c_str());
+    return 1;
 }
 
 int activateTipWindow(lua_State*)
@@ -113,9 +147,10 @@ protected:
         m_calls.strings = readStrings(kAssets + "editabledirect/strings/english_strings.xml");
         g_calls = &m_calls;
         const std::pair<const char*, lua_CFunction> standIns[] = {
-            {"getString", getString},       {"setTipTitle", setTipTitle},         {"setTipText", nothing},
+            {"getString", getString},       {"setTipTitle", setTipTitle},         {"setTipText", setTipText},
             {"clearTipVars", nothing},      {"activateTipWindow", activateTipWindow}, {"addAllowedSong", addAllowedSong},
             {"createTutArrow", createTutArrow}, {"removeTutArrow", nothing},      {"getSubLevelTime", getSubLevelTime},
+            {"getNumPlayers", getNumPlayers}, {"getEffectiveControlMethod", getEffectiveControlMethod},
         };
         for (const auto& function : standIns) {
             lua_pushcfunction(m_state, function.second);
@@ -152,18 +187,40 @@ protected:
         return status == LUA_OK;
     }
 
+    void playAs(const Way& way)
+    {
+        m_calls.players = way.players;
+        m_calls.controlMethod = way.controlMethod;
+    }
+
+    // The start-up scripts as the game reads them.
+    void loadScripts()
+    {
+        for (const char* file : {"tips.lua", "levelmusic.lua", "scriptlevels.lua"}) {
+            SCOPED_TRACE(file);
+            ASSERT_EQ(luaL_dofile(m_state, (kScripts + file).c_str()), LUA_OK) << lua_tostring(m_state, -1);
+        }
+    }
+
+    static std::unique_ptr<MultiLevelDef> readMultiLevel(const std::string& name)
+    {
+        auto definition = std::make_unique<MultiLevelDef>(nullptr);
+        definition->readXML(kAssets + "editabledirect/levels/multilevels/" + MultiLevelDef::getFileName(name) + ".xml");
+        return definition;
+    }
+
     lua_State* m_state;
     Calls m_calls;
 };
 
 TEST_F(ScriptContentTest, TheStartUpScriptsDefineWhatTheLevelsNameAndAskOnlyForWhatExists)
 {
-    for (const char* file : {"tips.lua", "levelmusic.lua", "scriptlevels.lua"}) {
-        SCOPED_TRACE(file);
-        ASSERT_EQ(luaL_dofile(m_state, (kScripts + file).c_str()), LUA_OK) << lua_tostring(m_state, -1);
-    }
+    ASSERT_NO_FATAL_FAILURE(loadScripts());
     ASSERT_TRUE(isFunction("boostTip"));
-    ASSERT_TRUE(runCoroutine("boostTip"));
+    for (const Way& way : kWays) {
+        playAs(way);
+        ASSERT_TRUE(runCoroutine("boostTip")) << way.name;
+    }
 
     std::set<std::string> seen;
     int tipLevels = 0;
@@ -172,9 +229,8 @@ TEST_F(ScriptContentTest, TheStartUpScriptsDefineWhatTheLevelsNameAndAskOnlyForW
             if (!seen.insert(entry->name).second)
                 continue;
             SCOPED_TRACE(entry->name);
-            MultiLevelDef definition(nullptr);
-            definition.readXML(kAssets + "editabledirect/levels/multilevels/" +
-                               MultiLevelDef::getFileName(entry->name) + ".xml");
+            const std::unique_ptr<MultiLevelDef> read = readMultiLevel(entry->name);
+            const MultiLevelDef& definition = *read;
             ASSERT_TRUE(isFunction(definition.getLevelMusicScript())) << definition.getLevelMusicScript();
             const int songs = m_calls.songsAllowed;
             EXPECT_TRUE(runCoroutine(definition.getLevelMusicScript()));
@@ -182,9 +238,13 @@ TEST_F(ScriptContentTest, TheStartUpScriptsDefineWhatTheLevelsNameAndAskOnlyForW
             if (!definition.getTipScriptFunction().empty()) {
                 ++tipLevels;
                 ASSERT_TRUE(isFunction(definition.getTipScriptFunction()));
-                const int shown = m_calls.tipsShown;
-                EXPECT_TRUE(runCoroutine(definition.getTipScriptFunction()));
-                EXPECT_EQ(m_calls.tipsShown, shown + 1);
+                for (const Way& way : kWays) {
+                    SCOPED_TRACE(way.name);
+                    playAs(way);
+                    const int shown = m_calls.tipsShown;
+                    EXPECT_TRUE(runCoroutine(definition.getTipScriptFunction()));
+                    EXPECT_EQ(m_calls.tipsShown, shown + 1);
+                }
             }
         }
     }
@@ -221,6 +281,39 @@ TEST_F(ScriptContentTest, TheStartUpScriptsDefineWhatTheLevelsNameAndAskOnlyForW
         ADD_FAILURE() << "no song '" << song << "'";
     for (const std::string& title : m_calls.tipTitles)
         EXPECT_FALSE(title.empty());
+}
+
+// A new player learns the controls from the tips of the first two levels of the list, in the words
+// of the way they play.
+TEST_F(ScriptContentTest, TheFirstTwoLevelsTipsSayHowToSwimAndBoostInEachWayOfPlaying)
+{
+    ASSERT_NO_FATAL_FAILURE(loadScripts());
+    const auto& firstList = LevelDefinitions::getInstance()->getList(0);
+    ASSERT_GE(firstList.size(), 2u);
+    struct Case {
+        const Way& way;
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {kWays[0], {"mouse", "not where the pointer is", "arrow keys", "W A S D", "game controller", "Space"}},
+        {kWays[1], {"Player 1", "mouse", "Player 2", "arrow keys", "W A S D", "mouse button", "Space"}},
+        {kWays[2], {"mouse button", "toward the pointer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way.name);
+        playAs(c.way);
+        std::string said;
+        for (std::size_t level = 0; level < 2; ++level) {
+            const std::string function = readMultiLevel(firstList[level]->name)->getTipScriptFunction();
+            ASSERT_TRUE(isFunction(function)) << firstList[level]->name << " has no tip";
+            m_calls.lastTipText.clear();
+            ASSERT_TRUE(runCoroutine(function));
+            said += m_calls.lastTipText + "\n";
+        }
+        for (const char* word : c.words)
+            EXPECT_NE(said.find(word), std::string::npos) << "no '" << word << "' in:\n" << said;
+    }
+    EXPECT_TRUE(m_calls.missingStrings.empty());
 }
 
 } // namespace

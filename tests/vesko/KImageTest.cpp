@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -18,6 +18,7 @@
 #include "generic/KImageHandlerPng.h"
 #include "generic/KImageHandlerTga.h"
 #include "tests/support/GifWriter.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/PeakMemory.h"
 
 namespace {
@@ -258,6 +259,53 @@ TEST(KImage, BmpLayouts)
     }
 }
 
+// Bit-field masks place each channel anywhere in the pixel, as one run of bits: narrower channels
+// are shifted up, wider ones keep their top 8 bits. An empty mask or one beyond the pixel is refused.
+TEST(KImage, BmpBitFieldsWithAnyContiguousMasks)
+{
+    const struct {
+        const char* what;
+        int bits;
+        uint32_t masks[3];
+        uint32_t pixels[2];
+        bool decodes;
+        uint32_t first;
+        uint32_t second;
+    } cases[] = {
+        {"8-8-8 at odd places", 32, {0xFF000000, 0x00000FF0, 0x00FF0000}, {0x12560340, 0xFF000FF0}, true,
+         rgba(0x12, 0x34, 0x56), rgba(255, 255, 0)},
+        {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF80004, 0x00000000}, true,
+         rgba(255, 0x80, 1), rgba(0, 0, 0)},
+        {"4-4-4 in 16 bits", 16, {0x0F00, 0x00F0, 0x000F}, {0x0F81, 0x0010}, true, rgba(0xF0, 0x80, 0x10),
+         rgba(0, 0x10, 0)},
+        {"empty mask", 32, {0x00FF0000, 0, 0x000000FF}, {0, 0}, false, 0, 0},
+        {"mask past 16 bits", 16, {0x1F0000, 0x07E0, 0x001F}, {0, 0}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = bmpHeader(2, 1, c.bits, 3);
+        b.insert(b.end(), reinterpret_cast<const unsigned char*>(c.masks),
+                 reinterpret_cast<const unsigned char*>(c.masks) + 12);
+        const uint32_t offset = uint32_t(b.size());
+        std::memcpy(&b[10], &offset, 4);
+        for (uint32_t pixel : c.pixels) {
+            for (int i = 0; i < c.bits / 8; ++i)
+                b.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
+        }
+        b.resize((b.size() + 3) / 4 * 4, 0);
+        KImage image;
+        LogCapture log;
+        ASSERT_EQ(image.decodeImage(KImage::kKindBmp, b.data(), b.size()), c.decodes);
+        if (!c.decodes) {
+            EXPECT_EQ(log.lines.size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(image.hasAlpha());
+        EXPECT_EQ(image.getPixels()[0], c.first);
+        EXPECT_EQ(image.getPixels()[1], c.second);
+    }
+}
+
 TEST(KImage, BmpRunLengthMethods)
 {
     // RLE8 4x3: a run, an end of line, a delta, an absolute run of 3 (padded), end of bitmap. Rows are
@@ -437,71 +485,49 @@ TEST(KImage, GifInterlacedRowsAndBackground)
     EXPECT_EQ(image.getPixels()[11 * 4], original.getPixels()[3]);
 }
 
-struct JpegSink {
-    jpeg_destination_mgr pub;
-    Bytes* out;
-    unsigned char buffer[4096];
-};
-
-void sinkInit(j_compress_ptr cinfo)
+// The same GIF with its colour table moved from the header to the image descriptor.
+Bytes withLocalColourTableOnly(const Bytes& gif)
 {
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->pub.next_output_byte = s->buffer;
-    s->pub.free_in_buffer = sizeof(s->buffer);
-}
-
-boolean sinkEmpty(j_compress_ptr cinfo)
-{
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer));
-    sinkInit(cinfo);
-    return TRUE;
-}
-
-void sinkTerm(j_compress_ptr cinfo)
-{
-    JpegSink* s = reinterpret_cast<JpegSink*>(cinfo->dest);
-    s->out->insert(s->out->end(), s->buffer, s->buffer + sizeof(s->buffer) - s->pub.free_in_buffer);
-}
-
-Bytes greyJpeg(int width, int height, bool progressive = false)
-{
-    Bytes out;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    JpegSink sink;
-    sink.out = &out;
-    sink.pub.init_destination = sinkInit;
-    sink.pub.empty_output_buffer = sinkEmpty;
-    sink.pub.term_destination = sinkTerm;
-    cinfo.dest = &sink.pub;
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(width);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<unsigned char>(x * 4 + cinfo.next_scanline);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
+    const size_t tableBytes = 3 * (size_t(1) << ((gif[10] & 7) + 1));
+    const size_t descriptorAt = 13 + tableBytes;
+    Bytes out(gif.begin(), gif.begin() + 13);
+    out[10] = gif[10] & 0x70;
+    out.insert(out.end(), gif.begin() + descriptorAt, gif.begin() + descriptorAt + 10);
+    out.back() = static_cast<unsigned char>(0x80 | (gif[10] & 7));
+    out.insert(out.end(), gif.begin() + 13, gif.begin() + descriptorAt);
+    out.insert(out.end(), gif.begin() + descriptorAt + 10, gif.end());
     return out;
+}
+
+// Tiny pictures hold fewer bytes after their colour table than larger ones; a table where a
+// single image needs it (in its descriptor) is as good as one in the header.
+TEST(KImage, TinyGifWithOnlyALocalColourTableDecodes)
+{
+    for (int size = 1; size <= 4; ++size) {
+        SCOPED_TRACE(size);
+        KImage original;
+        fillPicture(original, size, size, false, size * size);
+        const Bytes file = withLocalColourTableOnly(encodeAs(KImage::kKindGif, original));
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindGif, file.data(), file.size()));
+        expectSamePixels(image, original);
+
+        // Cut inside the table, it is still refused.
+        const size_t tableEnd = 13 + 10 + 3 * (size_t(1) << ((file[13 + 9] & 7) + 1));
+        for (size_t length = 13 + 10; length < tableEnd; ++length) {
+            KImage cut;
+            LogCapture log;
+            ASSERT_FALSE(cut.decodeImage(KImage::kKindGif, file.data(), length)) << length;
+            ASSERT_EQ(log.lines, std::vector<std::string>{"GIF: file is too short for its local colour table"});
+        }
+    }
 }
 
 TEST(KImage, GreyJpegGivesEqualChannels)
 {
     for (bool progressive : {false, true}) {
         SCOPED_TRACE(progressive);
-        const Bytes file = greyJpeg(16, 8, progressive);
+        const Bytes file = testsupport::writeGreyJpeg(16, 8, progressive);
         KImage image;
         ASSERT_TRUE(image.decodeImage(KImage::kKindJpg, file.data(), file.size()));
         ASSERT_EQ(image.getWidth(), 16);
@@ -604,7 +630,103 @@ TEST(KImage, CgbiPngIsSwappedAndUnpremultiplied)
     EXPECT_EQ(image.getPixels()[1], rgba(255, 0, 0, 255));
 }
 
-// The CgBI path stores the image data again with fresh checksums, so it checks the old ones first.
+// The bytes libpng writes for these rows with the given filter on every row, made into a CgBI file:
+// a CgBI chunk first and the image data without its zlib header and checksum.
+Bytes cgbiFromLibpng(const Bytes& bytes, int width, int height, int colourType, int filter, bool interlaced)
+{
+    Bytes plain;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return Bytes();
+    }
+    png_set_write_fn(png, &plain, appendPng, nullptr);
+    png_set_IHDR(png, info, width, height, 8, colourType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filter);
+    png_write_info(png, info);
+    const size_t rowBytes = bytes.size() / height;
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y)
+        rows.push_back(const_cast<png_bytep>(bytes.data() + y * rowBytes));
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+
+    Bytes zlibData;
+    Bytes out(plain.begin(), plain.begin() + 8);
+    appendChunk(out, "CgBI", Bytes{0x50, 0x00, 0x20, 0x06});
+    for (size_t at = 8; at + 12 <= plain.size();) {
+        const uint32_t length = (uint32_t(plain[at]) << 24) | (plain[at + 1] << 16) | (plain[at + 2] << 8) | plain[at + 3];
+        const std::string type(plain.begin() + at + 4, plain.begin() + at + 8);
+        const Bytes data(plain.begin() + at + 8, plain.begin() + at + 8 + length);
+        if (type == "IDAT")
+            zlibData.insert(zlibData.end(), data.begin(), data.end());
+        else if (type == "IHDR")
+            appendChunk(out, "IHDR", data);
+        at += 12 + length;
+    }
+    appendChunk(out, "IDAT", Bytes(zlibData.begin() + 2, zlibData.end() - 4));
+    appendChunk(out, "IEND", Bytes());
+    return out;
+}
+
+// Every alpha with colours of every level, through each row filter and the layouts CgBI files come
+// in: colours are divided by alpha (c x 255 / a, at most 255) and kept where alpha is 0.
+TEST(KImage, CgbiPngOfEveryFilterAndLayoutIsSwappedAndUnpremultiplied)
+{
+    const int size = 256;
+    Bytes bgra;
+    Bytes bgr;
+    std::vector<uint32_t> expectedAlpha;
+    std::vector<uint32_t> expectedOpaque;
+    for (int a = 0; a < size; ++a) {
+        for (int x = 0; x < size; ++x) {
+            const unsigned b = x;
+            const unsigned g = (x * 7 + a) & 0xFF;
+            const unsigned r = 255 - x;
+            bgra.insert(bgra.end(), {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
+                                     static_cast<unsigned char>(r), static_cast<unsigned char>(a)});
+            bgr.insert(bgr.end(), {static_cast<unsigned char>(b), static_cast<unsigned char>(g),
+                                   static_cast<unsigned char>(r)});
+            auto divided = [a](unsigned c) { return a == 0 ? c : std::min(255u, c * 255 / a); };
+            expectedAlpha.push_back(rgba(divided(r), divided(g), divided(b), a));
+            expectedOpaque.push_back(rgba(r, g, b));
+        }
+    }
+    const struct {
+        const char* what;
+        int colourType;
+        int filter;
+        bool interlaced;
+    } cases[] = {
+        {"no filter", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_NONE, false},
+        {"sub", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_SUB, false},
+        {"up", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_UP, false},
+        {"average", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_AVG, false},
+        {"paeth", PNG_COLOR_TYPE_RGB_ALPHA, PNG_FILTER_PAETH, false},
+        {"every filter, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, PNG_ALL_FILTERS, true},
+        {"opaque, every filter", PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool alpha = c.colourType == PNG_COLOR_TYPE_RGB_ALPHA;
+        const Bytes file = cgbiFromLibpng(alpha ? bgra : bgr, size, size, c.colourType, c.filter, c.interlaced);
+        KImage image;
+        LogCapture log;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindPng, file.data(), file.size()));
+        EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+        EXPECT_EQ(image.hasAlpha(), alpha);
+        ASSERT_EQ(image.getWidth(), size);
+        ASSERT_EQ(image.getHeight(), size);
+        const std::vector<uint32_t>& expected = alpha ? expectedAlpha : expectedOpaque;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(image.getPixels()[i], expected[i]) << "x " << i % size << " y " << i / size;
+    }
+}
+
+// The CgBI path inflates the image data itself, so it checks the chunks' checksums as libpng would.
 TEST(KImage, CgbiPngWithDamagedImageDataIsRefused)
 {
     const Bytes rows = {0, 50, 100, 128, 128, 0, 0, 255, 255, 0, 0, 0, 0};
@@ -681,10 +803,10 @@ std::vector<BadInput> malformedInputs()
     }
     {
         Bytes b = bmpHeader(4, 4, 16, 3);
-        const uint32_t masks[] = {0xF00, 0xF0, 0xF};
+        const uint32_t masks[] = {0xF00F, 0xF0, 0xF00};
         b.insert(b.end(), reinterpret_cast<const unsigned char*>(masks), reinterpret_cast<const unsigned char*>(masks) + 12);
         b.resize(b.size() + 64);
-        cases.push_back({"BMP with unlisted bit-field masks", KImage::kKindBmp, b});
+        cases.push_back({"BMP with a bit-field mask in two runs", KImage::kKindBmp, b});
     }
     {
         Bytes b = bmpHeader(2, 2, 24, 0, 20);
@@ -768,7 +890,7 @@ std::vector<BadInput> malformedInputs()
     }
     cases.push_back({"JPEG of noise", KImage::kKindJpg, Bytes(300, 0x55)});
     {
-        Bytes b = greyJpeg(8, 8);
+        Bytes b = testsupport::writeGreyJpeg(8, 8, false);
         // The frame header's height and width (SOF0 follows the tables of a default file).
         for (size_t i = 0; i + 8 < b.size(); ++i) {
             if (b[i] == 0xFF && b[i + 1] == 0xC0) {
@@ -890,7 +1012,7 @@ std::vector<BadInput> tinyFilesDeclaringHugePictures()
         cases.push_back({"22-byte RLE TGA of 4000 x 4000", KImage::kKindTga, b});
     }
     {
-        Bytes b = greyJpeg(8, 8, true);
+        Bytes b = testsupport::writeGreyJpeg(8, 8, true);
         for (size_t i = 0; i + 8 < b.size(); ++i) {
             if (b[i] == 0xFF && b[i + 1] == 0xC2) {
                 b[i + 5] = 0x0F;

@@ -2,11 +2,11 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 
 #include "KInput.h"

@@ -27,7 +27,7 @@
 
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/player/Options.h"
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/GameStartup.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/play/GameWindow.h"
 #include "pzui/Manager.h"

@@ -8,8 +8,6 @@
 #include "game/world/ElementWall.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
-#include "pzui/ImageMapCellRef.h"
-#include "pzui/ImageMaps.h"
 #include "pzui/Utilities.h"
 
 #include <algorithm>
@@ -18,116 +16,6 @@
 namespace contentgen {
 
 namespace {
-
-// The dressing of a theme: plants and objects on the floor, larger shapes further back, and the
-// tint that the water lends to what lies far away.
-struct ThemeLook {
-    LevelTheme theme;
-    const char* floor[8];
-    const char* back[4];
-    const char* distant[3];
-    float tint[3];
-    double seabedDepth;
-    double seabedRoughness;
-};
-
-const ThemeLook kLooks[] = {
-    {LevelTheme::Reef,
-     {"braincoral1", "staghorncoral1", "redcoral1", "pillarcoral1", "braincoral2", "staghorncoral2", "redcoral2",
-      "anemone"},
-     {"pillarcoral2", "rock_middle1", "braincoral1", "rock_middle2"},
-     {"rock_middle1", "rock_middle2", "rock_middle1"},
-     {0.55f, 0.75f, 0.85f},
-     1250.0,
-     160.0},
-    {LevelTheme::Kelp,
-     {"seaweed1", "seaweed2", "seaweed1", "rock_middle1", "seaweed2", "starfish", "seaweed1", "rock_middle2"},
-     {"seaweed1", "seaweed2", "rock_middle1", "seaweed2"},
-     {"seaweed2", "rock_middle2", "seaweed1"},
-     {0.45f, 0.7f, 0.55f},
-     1300.0,
-     120.0},
-    {LevelTheme::Pier,
-     {"barnacle_body2", "barnacle_body4", "seaweed1", "rock_middle2", "starfish", "seaweed2", "barnacle_body2",
-      "rock_middle1"},
-     {"rock_middle2", "rock_middle1", "seaweed2", "seaweed1"},
-     {"lighthouse", "pier_post2", "rock_middle2"},
-     {0.5f, 0.65f, 0.7f},
-     1150.0,
-     100.0},
-    {LevelTheme::Ice,
-     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle1", "starfish", "rock_middle2", "rock_middle2",
-      "rock_middle1"},
-     {"iceburg", "rock_middle2", "iceburg", "rock_middle1"},
-     {"iceburg", "iceburg", "iceburg"},
-     {0.6f, 0.8f, 0.95f},
-     1400.0,
-     200.0},
-    {LevelTheme::Treasure,
-     {"anchor", "cutlass", "humanskull", "woodencrate", "woodenbarrel", "rock_middle1", "helmet", "tricorn"},
-     {"sunkenpiratesship", "rock_middle2", "anchor", "woodencrate"},
-     {"sunkenpiratesship", "rock_middle1", "rock_middle2"},
-     {0.4f, 0.55f, 0.65f},
-     1300.0,
-     140.0},
-    {LevelTheme::Shipping,
-     {"rock_middle1", "seaweed2", "anchor", "rock_middle2", "seaweed1", "starfish", "woodenbarrel", "rock_middle1"},
-     {"rock_middle2", "seaweed2", "rock_middle1", "anchor"},
-     {"tallship", "cruise", "oiltanker"},
-     {0.45f, 0.6f, 0.8f},
-     1400.0,
-     120.0},
-    {LevelTheme::Home,
-     {"bucket", "popcan", "beerbottle", "bottlecap", "woodencrate", "rubberducky", "beachball", "lifevest"},
-     {"woodencrate", "bucket", "woodenbarrel", "lifering"},
-     {"house3", "house", "lighthouse"},
-     {0.6f, 0.7f, 0.75f},
-     1200.0,
-     90.0},
-    {LevelTheme::River,
-     {"log", "rock_middle1", "seaweed1", "rock_middle2", "seaweed2", "log", "rock_middle2", "seaweed1"},
-     {"log", "rock_middle1", "seaweed1", "rock_middle2"},
-     {"palmtree", "house2", "palmtree"},
-     {0.5f, 0.6f, 0.45f},
-     1100.0,
-     150.0},
-    {LevelTheme::Deep,
-     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle2", "seaweed2", "rock_middle1", "starfish",
-      "rock_middle1"},
-     {"rock_middle1", "rock_middle2", "rock_middle2", "rock_middle1"},
-     {"rock_middle2", "rock_middle1", "rock_middle1"},
-     {0.25f, 0.3f, 0.5f},
-     1450.0,
-     220.0},
-    {LevelTheme::Island,
-     {"starfish", "braincoral1", "coconut", "seaweed2", "redcoral1", "beachball", "staghorncoral1", "rock_middle1"},
-     {"staghorncoral1", "braincoral1", "seaweed2", "rock_middle2"},
-     {"lighthouse", "palmtree", "house"},
-     {0.55f, 0.8f, 0.85f},
-     1150.0,
-     110.0},
-    {LevelTheme::Sky,
-     {"rock_middle1", "seaweed2", "rock_middle2", "seaweed1", "starfish", "rock_middle1", "seaweed2", "buoy"},
-     {"rock_middle2", "seaweed1", "buoy", "rock_middle1"},
-     {"aircraftcarrier", "lighthouse", "tallship"},
-     {0.5f, 0.65f, 0.85f},
-     1400.0,
-     130.0},
-    {LevelTheme::Plankton,
-     {"seaweed2", "staghorncoral2", "seaweed2", "rock_middle1", "seaweed1", "seaweed1", "starfish", "rock_middle2"},
-     {"rock_middle2", "seaweed2", "seaweed1", "rock_middle1"},
-     {"iceburg", "oilplatform", "rock_middle2"},
-     {0.4f, 0.65f, 0.7f},
-     1450.0,
-     170.0},
-    {LevelTheme::Maze,
-     {"mine", "rock_middle1", "seaweed1", "anchor", "rock_middle2", "mine", "seaweed2", "starfish"},
-     {"rock_middle1", "mine", "rock_middle2", "mine"},
-     {"rock_middle2", "rock_middle1", "rock_middle1"},
-     {0.4f, 0.5f, 0.6f},
-     1300.0,
-     100.0},
-};
 
 // The water's climate: 0 tropical, 1 temperate, 2 arctic.
 int waterClimateFor(LevelTheme theme)
@@ -144,22 +32,12 @@ int waterClimateFor(LevelTheme theme)
     }
 }
 
-const ThemeLook& lookFor(LevelTheme theme)
-{
-    for (const ThemeLook& look : kLooks) {
-        if (look.theme == theme)
-            return look;
-    }
-    return kLooks[0];
-}
-
 // log2 of the span between the smallest and the largest food, as a multiple of the start size.
 constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
 constexpr double kMazeHunterSmallest = 2.2;
-constexpr double kSpecialGuardDistance = 450.0;
 
 // The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
 // corridors stay several player widths wide even after the player has grown.
@@ -180,14 +58,10 @@ constexpr int kHazardCount = 8;
 // The share of the food span that later sub-levels of a chain use: up to the start size, so that
 // no meal there is larger than the player that enters.
 constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(22)
-// The share of its own area that the player can swallow.
-constexpr double kEdibleShare = 0.85;
 // How far meals keep from the edges of the level.
 constexpr double kEdgeClearance = 350.0;
 // The height of water that a player needs to pass between guarded waters.
 constexpr double kPassage = 180.0;
-// How close a wary player comes to a larger creature, beyond the creature's own reach.
-constexpr double kWaryDistance = 420.0;
 
 // How much of a meal's area the player gains: at the quickest, at the slowest, in a chain of
 // sub-levels; and the gold time in seconds over which a level of one sub-level spreads the
@@ -203,25 +77,7 @@ double roughRadius(double area)
     return 0.6 * std::sqrt(std::max(area, 1.0));
 }
 
-const float kUntinted[3] = {1.0f, 1.0f, 1.0f};
-
-// Height over width of a picture cell; 1 for a cell the pictures lack.
-double cellAspect(const std::string& cell)
-{
-    const ImageMapCellRef* found = ImageMaps::getInstance()->findCell(cell);
-    const int width = ImageMapCellRef::cellWidth(found);
-    const int height = ImageMapCellRef::cellHeight(found);
-    return width > 0 && height > 0 ? static_cast<double>(height) / width : 1.0;
-}
-
 } // namespace
-
-double LevelLayout::Anchor::topAt(double across) const
-{
-    // The rocks are domes: lower toward their sides.
-    const double side = across / (1.15 * radius);
-    return centre.y - 0.58 * radius * std::max(0.3, 1.0 - side * side);
-}
 
 LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings)
 {
@@ -420,6 +276,10 @@ bool LevelLayout::build(LevelWriter& writer)
     level.setGrowthRate(growthRate());
     level.setWaterLayers(3, 4, kCharacterLayer);
 
+    const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";
+    m_look = lookOfLevel(setting.theme, name, creatureBases(), setting.floor);
+    m_stoneDraws = Lcg(m_look.seed ^ 0x9e3779b9u);
     buildTerrain(writer);
     if (!buildDressing(writer))
         return false;
@@ -447,13 +307,14 @@ bool LevelLayout::build(LevelWriter& writer)
                    {m_start + Vector2(160.0, 0.0), m_start + Vector2(500.0, 0.0), m_start + Vector2(850.0, 0.0)});
 
     buildCreatures(writer);
+    buildMovement(writer);
     return true;
 }
 
 void LevelLayout::buildTerrain(LevelWriter& writer)
 {
     Layer* characters = m_layers[kCharacterLayer];
-    const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const double margin = 300.0;
     // The edges keep every creature in the level.
     writer.addWall(characters, Vector2(m_left - margin * 0.5, 0.0),
@@ -472,8 +333,9 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     if (m_sideScroll) {
         const int knots = 17;
         m_seabed.clear();
-        // What a count goal needs settles on the floor; no hollow there may hide it.
-        const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.3;
+        // What a count goal needs settles on the floor; no hollow there may hide it, nor gather it
+        // where it slides down to.
+        const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.05;
         for (int i = 0; i < knots; ++i)
             m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
         const double spacing = (m_right - m_left + 400.0) / (knots - 1);
@@ -510,12 +372,17 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                                 centre + Vector2(halfWidth, halfHeight), centre + Vector2(-halfWidth, halfHeight)},
                                ElementWall::kEverything);
                 m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
-                // Rocks piled over the block, so that the player sees what stops it.
+                // Stones piled over the block, so that the player sees what stops it.
                 for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
                     for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
-                        writer.addDecoration(characters, randomIndex(2) == 0 ? "rock_middle1" : "rock_middle2",
-                                             centre + Vector2(x, y), randomRange(170.0, 220.0), 0.0, randomIndex(2) == 0,
-                                             1.0f, 1.0f, 1.0f, 1.0f, -5 - randomIndex(3));
+                        const bool tilted = randomIndex(2) == 0;
+                        const double width = randomRange(170.0, 220.0);
+                        const bool flip = randomIndex(2) == 0;
+                        const int priority = -5 - randomIndex(3);
+                        const double angle = tilted ? m_stoneDraws.range(-12.0, 12.0) : 0.0;
+                        const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
+                        writer.addDecoration(characters, stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width,
+                                             angle, flip, light, light, light, 1.0f, priority);
                     }
                 }
             }
@@ -537,245 +404,19 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                 outline.push_back(centre + Vector2(cosTurns(turns) * radius, sinTurns(turns) * radius * squash));
             }
             writer.addWall(characters, centre, outline, ElementWall::kEverything);
-            writer.addDecoration(characters, randomIndex(2) == 0 ? "rock_middle1" : "rock_middle2", centre,
-                                 radius * 2.3, 0.0, randomIndex(2) == 0, 1.0f, 1.0f, 1.0f, 1.0f, -5);
+            // One of the level's round stones covers the rock, in the shade of its seabed.
+            const bool tilted = randomIndex(2) == 0;
+            const bool flip = randomIndex(2) == 0;
+            const std::string cell = stoneFor(m_stoneDraws, true);
+            const double light = m_stoneDraws.range(0.9, 1.1);
+            float tint[3];
+            for (int c = 0; c < 3; ++c)
+                tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * m_look.ground[c] * light));
+            writer.addDecoration(characters, cell, centre, radius * 2.3, tilted ? m_stoneDraws.range(-6.0, 6.0) : 0.0,
+                                 flip, tint[0], tint[1], tint[2], 1.0f, -5);
             m_obstacles.push_back({centre, radius});
+            m_rockCrowns.push_back(stoneCrown(cell));
             break;
-        }
-    }
-}
-
-std::vector<std::string> LevelLayout::creatureBases() const
-{
-    std::vector<std::string> bases;
-    for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats, &m_settings.specials}) {
-        for (const CreatureKind& kind : *kinds)
-            bases.push_back(kind.name.substr(0, kind.name.find('_')));
-    }
-    return bases;
-}
-
-// The dressing draws from the layout's generator exactly as many times as the creatures that
-// follow expect, whatever the level's look keeps or adds; what it adds draws from its own.
-bool LevelLayout::buildDressing(LevelWriter& writer)
-{
-    const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";
-    const LevelLook level = lookOfLevel(look.theme, name, creatureBases(), look.floor);
-    Lcg extra(level.seed);
-    float haze[3];
-    for (int c = 0; c < 3; ++c)
-        haze[c] = std::max(0.0f, std::min(1.0f, look.tint[c] + level.hazeShift[c]));
-    bool ok = true;
-    // Far things take on the colour of the water.
-    auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
-                   const float colour[3], bool flip, int priority, float alpha) {
-        float tint[3];
-        for (int c = 0; c < 3; ++c)
-            tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
-        ok = writer.addDecoration(layer, cell, at, width, 0.0, flip, tint[0], tint[1], tint[2], alpha * (1.0f - 0.2f * depth),
-                                  priority) &&
-             ok;
-    };
-    auto grounded = [&](Layer* layer, const char* cell, const Vector2& at, double width, float depth, int priority) {
-        put(layer, cell, at, width, depth, level.ground, randomIndex(2) == 0, priority, 1.0f);
-    };
-    // Where a decoration of that width stands with its foot a little below the ground at that height.
-    auto standing = [](const std::string& cell, double ground, double width) {
-        return ground - 0.42 * width * cellAspect(cell);
-    };
-
-    // The ground itself: overlapping rocks from the seabed down, behind everything else.
-    if (m_sideScroll) {
-        for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0) {
-            const double width = randomRange(320.0, 420.0);
-            const char* cell =
-                look.theme == LevelTheme::Ice ? "rock_middle1" : (randomIndex(2) == 0 ? "rock_middle2" : "rock_middle1");
-            grounded(m_layers[kCharacterLayer], cell, Vector2(x, seabedAt(x) + width * 0.3), width, 0.15f,
-                     -60 - randomIndex(10));
-            grounded(m_layers[kCharacterLayer], "rock_middle2", Vector2(x + 60.0, seabedAt(x) + width * 0.9), width,
-                     0.3f, -70);
-        }
-    }
-    // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
-    // open water on the rocks and on outcrops further back.
-    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
-    const int floorCount = m_sideScroll ? 34 : 64;
-    for (int i = 0; i < floorCount; ++i) {
-        const std::string& cell = level.floor[static_cast<std::size_t>(randomIndex(8))];
-        const double x = randomRange(m_left + 50.0, m_right - 50.0);
-        const double width = randomRange(90.0, 240.0);
-        if (!m_sideScroll)
-            randomRange(m_top + 100.0, m_bottom - 100.0);
-        const int priority = -20 - randomIndex(10);
-        const bool flip = randomIndex(2) == 0;
-        if (extra.unit() >= level.floorKept)
-            continue;
-        if (m_sideScroll) {
-            put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted, flip,
-                priority, 1.0f);
-            continue;
-        }
-        if (anchors.empty())
-            continue;
-        const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
-        const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
-        const double itemWidth = std::min(width, 0.9 * anchor.radius);
-        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), itemWidth)),
-            itemWidth, anchor.depth, kUntinted, flip, anchor.priority - 10 + priority / 10, 1.0f);
-    }
-    for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
-        const std::string& cell = level.floor[static_cast<std::size_t>(extra.below(8))];
-        const double x = extra.range(m_left + 50.0, m_right - 50.0);
-        const double width = extra.range(90.0, 200.0);
-        put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, kUntinted,
-            extra.below(2) == 0, -30 - extra.below(10), 1.0f);
-    }
-    if (m_sideScroll)
-        buildSeabedBackdrop(level, extra, put);
-    buildDrifts(level, extra, put);
-    // The middle distance on the layers behind, spread over what their parallax shows; in a
-    // side-scrolling level they stand on the seabed.
-    for (int layerIndex = 3; layerIndex <= 6; ++layerIndex) {
-        const double parallax = m_layers[layerIndex]->getParallaxX();
-        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
-        const int count = 6 + randomIndex(4);
-        for (int i = 0; i < count; ++i) {
-            const char* cell = look.back[randomIndex(4)];
-            const double x = randomRange(m_left, m_right) * parallax;
-            const double width = randomRange(160.0, 380.0) * (1.0 - 0.1 * (6 - layerIndex));
-            const double y = m_sideScroll ? look.seabedDepth - width * 0.3 + randomRange(0.0, 80.0)
-                                          : randomRange(m_top, m_bottom) * parallax;
-            const int priority = randomIndex(20);
-            // In open water the outcrops stand in for them: nothing floats.
-            if (m_sideScroll)
-                put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, kUntinted, randomIndex(2) == 0, priority, 1.0f);
-            else
-                randomIndex(2);
-        }
-    }
-    // Silhouettes far away, on the horizon.
-    const double distantParallax = m_layers[1]->getParallaxX();
-    for (int i = 0; i < 4; ++i) {
-        const char* cell = look.distant[randomIndex(3)];
-        const double x = randomRange(m_left, m_right) * distantParallax;
-        const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
-        const double width = randomRange(160.0, 300.0);
-        const bool flip = randomIndex(2) == 0;
-        if (m_sideScroll)
-            put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
-    }
-    // A few plants in front of everything on the seabed, see-through so that nothing hides behind
-    // them; in open water they would float over the creatures.
-    const double frontParallax = m_layers[8]->getParallaxX();
-    for (int i = 0; i < 6; ++i) {
-        const double x = randomRange(m_left, m_right) * frontParallax;
-        const double width = randomRange(180.0, 320.0);
-        const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
-        // Only plants: anything else in front would read as clutter, or as something to eat.
-        const char* cell = randomIndex(2) == 0 ? "seaweed1" : "seaweed2";
-        const bool flip = randomIndex(2) == 0;
-        if (m_sideScroll)
-            ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) && ok;
-    }
-    return ok;
-}
-
-std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put)
-{
-    std::vector<Anchor> anchors;
-    for (const Obstacle& rock : m_obstacles)
-        anchors.push_back({m_layers[kCharacterLayer], rock.centre, rock.radius, 0.0f, -5});
-    // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
-    // carries a few items of the level's floor.
-    for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
-        Layer* layer = m_layers[layerIndex];
-        const double parallax = layer->getParallaxX();
-        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
-        const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
-        for (int i = 0; i < count; ++i) {
-            const double radius = extra.range(130.0, 260.0) * (1.0 - 0.5 * depth);
-            const Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
-                                 extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
-            const char* cell = extra.below(2) == 0 ? "rock_middle1" : "rock_middle2";
-            put(layer, cell, centre, radius * 2.3, depth, level.ground, extra.below(2) == 0, -10, 1.0f);
-            const Anchor anchor{layer, centre, radius, depth, -10};
-            anchors.push_back(anchor);
-            const int items = 1 + extra.below(3);
-            for (int item = 0; item < items; ++item) {
-                const std::string& floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
-                const double across = extra.range(-0.6, 0.6) * radius;
-                const double width = extra.range(0.35, 0.8) * radius;
-                put(layer, floorCell,
-                    Vector2(centre.x + across, anchor.topAt(across) - 0.42 * width * cellAspect(floorCell)), width,
-                    depth, kUntinted, extra.below(2) == 0, -20 - extra.below(10), 1.0f);
-            }
-        }
-    }
-    return anchors;
-}
-
-void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
-{
-    const ThemeLook& look = lookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
-    // A ridge behind, see-through so that it looks far away, its rocks piled down to the seabed
-    // so that none floats.
-    Layer* far = m_layers[4];
-    const double farParallax = far->getParallaxX();
-    const double farLeft = m_left * farParallax - 400.0;
-    const double farRight = m_right * farParallax + 400.0;
-    for (double x = farLeft; x <= farRight; x += 230.0) {
-        const double wave = std::sin(6.283185307179586 * (level.ridgeWaves * (x - farLeft) / (farRight - farLeft) +
-                                                           level.ridgePhase));
-        const double top = look.seabedDepth - level.ridgeHeight * (0.55 + 0.45 * wave);
-        const double width = extra.range(420.0, 580.0);
-        for (double centre = top + 0.25 * width; centre - 0.3 * width < bedrock; centre += 0.35 * width)
-            put(far, extra.below(2) == 0 ? "rock_middle1" : "rock_middle2", Vector2(x + extra.range(-40.0, 40.0), centre),
-                width, 0.0f, level.ground, extra.below(2) == 0, -20, 0.55f);
-    }
-    // Tall things of the setting behind the player, their feet hidden by the ground in front.
-    for (int i = 0; i < level.tallCount; ++i) {
-        const int layerIndex = 5 + extra.below(2);
-        Layer* layer = m_layers[layerIndex];
-        const std::string& cell = level.tall[static_cast<std::size_t>(extra.below(static_cast<int>(level.tall.size())))];
-        const double aspect = cellAspect(cell);
-        const double x = extra.range(m_left, m_right) * layer->getParallaxX();
-        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
-        const bool flip = extra.below(2) == 0;
-        const int priority = extra.below(20);
-        if (cell == "pier_post2") {
-            // Posts piled from the seabed to above the surface, as a pier stands.
-            const double width = extra.range(80.0, 120.0);
-            const double height = width * aspect;
-            for (double bottom = bedrock; bottom > -150.0; bottom -= 0.95 * height)
-                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
-            continue;
-        }
-        // As tall as about half the water.
-        const double height = extra.range(0.3, 0.55) * look.seabedDepth;
-        const double width = std::min(height / aspect, 900.0);
-        put(layer, cell, Vector2(x, bedrock - 0.5 * width * aspect), width, depth, kUntinted, flip, priority, 1.0f);
-    }
-}
-
-void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
-{
-    // Clouds of tiny plankton far behind the creatures, too hazy to pass for food.
-    for (int i = 0; i < level.drifts; ++i) {
-        const int layerIndex = 3 + extra.below(3);
-        Layer* layer = m_layers[layerIndex];
-        const double parallax = layer->getParallaxX();
-        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex)) * 0.9f;
-        const double top = m_sideScroll ? 200.0 : m_top + 200.0;
-        const double bottom = m_sideScroll ? 1000.0 : m_bottom - 200.0;
-        const Vector2 centre(extra.range(m_left, m_right) * parallax, extra.range(top, bottom) * (m_sideScroll ? 1.0 : parallax));
-        const double spread = extra.range(120.0, 320.0);
-        const int specks = 8 + extra.below(10);
-        for (int speck = 0; speck < specks; ++speck) {
-            const Vector2 at = centre + Vector2(extra.range(-1.0, 1.0) * spread, extra.range(-0.6, 0.6) * spread);
-            put(layer, extra.below(2) == 0 ? "phytoplankton1" : "phytoplankton2", at, extra.range(10.0, 22.0), depth,
-                kUntinted, extra.below(2) == 0, -40, 1.0f);
         }
     }
 }
@@ -836,7 +477,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else if (meal && area > start)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
-        return writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
+        return entity;
     };
     auto sizeBetween = [&](double smallest, double spanLog2, double u) {
         return start * smallest * detExp2(spanLog2 * std::max(0.0, std::min(1.0, u)));
@@ -865,34 +508,48 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // a siege.
     const std::size_t obstacleCount = m_obstacles.size();
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
-        const CreatureKind& kind = threats[static_cast<std::size_t>(i) % threats.size()];
         const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
-        const double guard = kWaryDistance + kind.reachPerRootArea * std::sqrt(area);
-        // No threat lies in wait beside a special, nor, under a surface, beside the floor below it,
-        // where what the goal needs may sink.
-        auto clearOfSpecials = [&](const Vector2& spot) {
-            return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
-                return (spot - special).length() < guard ||
-                       (m_sideScroll &&
-                        (spot - Vector2(special.x, seabedAt(special.x))).length() < 0.5 * kSpecialGuardDistance);
-            });
-        };
-        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
-        const Habitat habitat = habitatOf(kind);
-        const double radius = spacing(kind, area, habitat);
+        // In a count goal a kind that finds no room gives way to the next.
+        const CreatureKind* placed = nullptr;
         Vector2 at;
-        bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
-        if (!found && countGoal)
-            found = findSpot(habitat, radius, threatDistance * 0.6, 1e9, at, true, open, true);
-        // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
-        const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
-                                       [&](const std::string& name) { return name == kind.name; });
-        if (!found && !shown)
-            found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
-        if (!found)
+        Habitat habitat = Habitat::Water;
+        double guard = 0.0;
+        for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
+            const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
+            const double reach = kind.reachPerRootArea * std::sqrt(area);
+            guard = kWaryDistance + reach;
+            habitat = habitatOf(kind);
+            // No threat lies in wait beside a special, nor, under a surface, beside the floor below
+            // it, where what the goal needs may sink; one that lives on the floor keeps half its
+            // length further, as what sinks is nudged a little aside as it settles.
+            const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
+            auto clearOfSpecials = [&](const Vector2& spot) {
+                return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                    return (spot - special).length() < guard ||
+                           (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
+                });
+            };
+            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+            const double radius = spacing(kind, area, habitat);
+            bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
+            if (!found && countGoal)
+                found = findSpot(habitat, radius, threatDistance * 0.6, 1e9, at, true, open, true);
+            // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
+            const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
+                                           [&](const std::string& name) { return name == kind.name; });
+            if (!found && !shown)
+                found =
+                    findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+            if (found)
+                placed = &kind;
+
+        }
+        if (!placed)
             continue;
+        const CreatureKind& kind = *placed;
         m_threatNames.push_back(kind.name);
-        writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        addResident(writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5)), kind, area, Role::Threat,
+                    habitat);
         m_threats.push_back({at, area, kind.reachPerRootArea});
         m_guarded.push_back({at, guard});
         if (countGoal)
@@ -941,6 +598,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5))) {
                         meal->setTranLevs(0);
                         m_smallMeals.push_back({at, 0.0});
+                        addResident(meal, kind, area, Role::Meal, Habitat::Water);
                     }
                 }
                 continue;
@@ -1052,6 +710,7 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
         if (!special)
             continue;
         special->setSpecial(1);
+        addResident(special, kind, area, Role::Special, m_sideScroll ? kind.habitat : Habitat::Water);
         ++m_specialsPlaced;
         m_specialSpots.push_back(at);
     }

@@ -1,24 +1,30 @@
 #pragma once
 
+#include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelPlans.h"
 
 #include "pzui/Vector2.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ElementEntity;
 class Layer;
 
 namespace contentgen {
 
 class LevelWriter;
-class Lcg;
-struct LevelLook;
 
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
+
+// How a kind gets about when the level sets it moving: under its own power (swimming, walking,
+// flying, sailing), drifting with little of its own, or not at all.
+enum class Motion { None, Propelled, Drifts };
 
 // What the layouts need to know of one catalogue entry.
 struct CreatureKind {
@@ -33,6 +39,11 @@ struct CreatureKind {
     Habitat habitat = Habitat::Water;
     // Half the entity's bounding diameter per square root of its area: long kinds reach further.
     double reachPerRootArea = 1.8;
+    // The entity's width per square root of its area.
+    double widthPerRootArea = 1.0;
+    // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
+    double preyReach = 0.0;
+    Motion motion = Motion::None;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -55,6 +66,8 @@ struct SubLevelSettings {
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
+    // The player creature's width as it enters, the measure of everyday things lying about.
+    double startWidth = 110.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
@@ -106,6 +119,39 @@ private:
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
 
+    // What a placed creature is to the player, which decides how it may move.
+    enum class Role { Meal, Threat, Special, Prop };
+    struct Resident {
+        std::shared_ptr<ElementEntity> entity;
+        CreatureKind kind;
+        Vector2 at;
+        double area;
+        Role role;
+        Habitat habitat;
+    };
+    void addResident(const std::shared_ptr<ElementEntity>& entity, const CreatureKind& kind, double area, Role role,
+                     Habitat habitat);
+    // Gives the creatures that can move their own ways of moving when nothing threatens them:
+    // schools and single meals on paths, wanderers in defined areas, cruisers on a heading.
+    void buildMovement(LevelWriter& writer);
+    // Water a creature of that radius may move through: inside the level, clear of rocks, in the
+    // water, and outside the keepOff circles (the water that threats guard, say) when given.
+    bool isOpenWater(const Vector2& at, double radius, const std::vector<Obstacle>* keepOff) const;
+    bool isOpenAlong(const Vector2& from, const Vector2& to, double radius, const std::vector<Obstacle>* keepOff) const;
+    // Ways (paths) and haunts (defined areas) for creatures of that radius (to the tips of their
+    // fins), checked against the water they cross and kept out of the keepOff circles; a school's
+    // way also keeps the spread of its members clear. Each returns the index of what it added to
+    // the plan, or -1 when nothing fits there.
+    struct MovementPlan;
+    int planLoop(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double size,
+                 const std::vector<Obstacle>* keepOff) const;
+    int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
+                 const std::vector<Obstacle>* keepOff) const;
+    int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius,
+                      const std::vector<Obstacle>* keepOff) const;
+    int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
+                  double halfHeight, const std::vector<Obstacle>* keepOff) const;
+
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
         Layer* layer;
@@ -113,6 +159,8 @@ private:
         double radius;
         float depth;
         int priority;
+        // How high the rock's top rises over its middle, in radii.
+        double crown;
 
         double topAt(double across) const;
     };
@@ -121,14 +169,27 @@ private:
     using Put =
         std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
     std::vector<std::string> creatureBases() const;
+    // One of the level's stones (only round ones, that cover a rock's outline and carry things, when
+    // asked), its commonest the likeliest.
+    std::string stoneFor(Lcg& draws, bool dome) const;
+    static double stoneCrown(const std::string& cell);
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
+    // The share of its own area that the player can swallow.
+    static constexpr double kEdibleShare = 0.85;
+    // How close a wary player comes to a larger creature, beyond the creature's own reach.
+    static constexpr double kWaryDistance = 420.0;
+    // How far the hunters of a count goal keep from what it counts.
+    static constexpr double kSpecialGuardDistance = 450.0;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 
     SubLevelSettings m_settings;
+    LevelLook m_look;
+    // Draws for the shapes, sizes and shades of the stones, apart from the layout's generator.
+    Lcg m_stoneDraws{1};
     Layer* m_layers[kLayerCount] = {};
     bool m_sideScroll = false;
     double m_left = -3000.0;
@@ -138,6 +199,8 @@ private:
     Vector2 m_start;
     std::vector<double> m_seabed;
     std::vector<Obstacle> m_obstacles;
+    // The crown of each rock among the obstacles, in their order.
+    std::vector<double> m_rockCrowns;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of.
     std::vector<Obstacle> m_guarded;
@@ -149,6 +212,7 @@ private:
     std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
+    std::vector<Resident> m_residents;
 };
 
 } // namespace contentgen

@@ -67,27 +67,68 @@ const Motif kMotifs[] = {
     {"pac", {"braincoral2", "seaweed1", "rock_middle1"}},
 };
 
-// The setting's seabed colour and the tall things that stand behind in it.
+// The setting's seabed colour, the tall things that stand behind in it, and the stones its floor
+// is built of (a level takes most of them).
 struct SettingLook {
     LevelTheme theme;
     float ground[3];
     const char* tall[3];
+    const char* stones[5];
 };
 
 const SettingLook kSettings[] = {
-    {T::Reef, {1.0f, 0.86f, 0.66f}, {"pillarcoral1", "staghorncoral1", "braincoral1"}},
-    {T::Kelp, {0.55f, 0.62f, 0.45f}, {"seaweed1", "seaweed1", "seaweed2"}},
-    {T::Pier, {0.72f, 0.68f, 0.62f}, {"pier_post2", "pier_post2", "seaweed1"}},
-    {T::Ice, {0.86f, 0.95f, 1.0f}, {"rock_middle1", "rock_middle2", "rock_middle1"}},
-    {T::Treasure, {0.8f, 0.7f, 0.52f}, {"sunkenpiratesship", "rock_middle2", "anchor"}},
-    {T::Shipping, {0.68f, 0.7f, 0.74f}, {"seaweed2", "rock_middle2", "seaweed1"}},
-    {T::Home, {0.85f, 0.8f, 0.7f}, {"seaweed2", "seaweed1", "seaweed2"}},
-    {T::River, {0.58f, 0.48f, 0.34f}, {"seaweed1", "log", "seaweed2"}},
-    {T::Deep, {0.36f, 0.36f, 0.46f}, {"rock_middle2", "rock_middle1", "rock_middle2"}},
-    {T::Island, {1.0f, 0.94f, 0.78f}, {"staghorncoral1", "pillarcoral2", "seaweed1"}},
-    {T::Sky, {0.8f, 0.78f, 0.74f}, {"seaweed2", "rock_middle1", "seaweed1"}},
-    {T::Plankton, {0.55f, 0.68f, 0.6f}, {"seaweed1", "seaweed2", "seaweed1"}},
-    {T::Maze, {0.6f, 0.6f, 0.66f}, {"seaweed1", "rock_middle2", "seaweed2"}},
+    {T::Reef,
+     {1.0f, 0.86f, 0.66f},
+     {"pillarcoral1", "staghorncoral1", "braincoral1"},
+     {"rock_boulder1", "rock_flat1", "rock_ledge1", "rock_middle2", "rock_pebbles1"}},
+    {T::Kelp,
+     {0.55f, 0.62f, 0.45f},
+     {"seaweed1", "seaweed1", "seaweed2"},
+     {"rock_mossy1", "rock_boulder1", "rock_middle1", "rock_flat1", "rock_pebbles1"}},
+    {T::Pier,
+     {0.72f, 0.68f, 0.62f},
+     {"pier_post2", "pier_post2", "seaweed1"},
+     {"rock_middle1", "rock_flat1", "rock_pebbles1", "rock_mossy1", "rock_boulder1"}},
+    {T::Ice,
+     {0.86f, 0.95f, 1.0f},
+     {"rock_middle1", "rock_spire1", "rock_boulder1"},
+     {"rock_middle1", "rock_boulder1", "rock_spire1", "rock_flat1", "rock_ledge1"}},
+    {T::Treasure,
+     {0.8f, 0.7f, 0.52f},
+     {"sunkenpiratesship", "rock_ledge1", "anchor"},
+     {"rock_flat1", "rock_ledge1", "rock_middle2", "rock_boulder1", "rock_pebbles1"}},
+    {T::Shipping,
+     {0.68f, 0.7f, 0.74f},
+     {"seaweed2", "rock_spire1", "seaweed1"},
+     {"rock_middle1", "rock_flat1", "rock_boulder1", "rock_ledge1", "rock_pebbles1"}},
+    {T::Home,
+     {0.85f, 0.8f, 0.7f},
+     {"seaweed2", "seaweed1", "seaweed2"},
+     {"rock_pebbles1", "rock_flat1", "rock_boulder1", "rock_middle2", "rock_mossy1"}},
+    {T::River,
+     {0.58f, 0.48f, 0.34f},
+     {"seaweed1", "log", "seaweed2"},
+     {"rock_pebbles1", "rock_boulder1", "rock_mossy1", "rock_flat1", "rock_middle2"}},
+    {T::Deep,
+     {0.36f, 0.36f, 0.46f},
+     {"rock_spire1", "rock_ledge1", "rock_spire1"},
+     {"rock_spire1", "rock_ledge1", "rock_middle2", "rock_boulder1", "rock_flat1"}},
+    {T::Island,
+     {1.0f, 0.94f, 0.78f},
+     {"staghorncoral1", "pillarcoral2", "seaweed1"},
+     {"rock_flat1", "rock_boulder1", "rock_pebbles1", "rock_middle2", "rock_ledge1"}},
+    {T::Sky,
+     {0.8f, 0.78f, 0.74f},
+     {"seaweed2", "rock_spire1", "seaweed1"},
+     {"rock_middle1", "rock_flat1", "rock_boulder1", "rock_pebbles1", "rock_ledge1"}},
+    {T::Plankton,
+     {0.55f, 0.68f, 0.6f},
+     {"seaweed1", "seaweed2", "seaweed1"},
+     {"rock_mossy1", "rock_ledge1", "rock_middle2", "rock_spire1", "rock_flat1"}},
+    {T::Maze,
+     {0.6f, 0.6f, 0.66f},
+     {"seaweed1", "rock_middle2", "seaweed2"},
+     {"rock_middle1", "rock_boulder1", "rock_middle2", "rock_mossy1", "rock_flat1"}},
 };
 
 const SettingLook& settingOf(LevelTheme theme)
@@ -115,7 +156,114 @@ float clampUnit(double value)
     return static_cast<float>(std::max(0.0, std::min(1.0, value)));
 }
 
+const ThemeLook kLooks[] = {
+    {LevelTheme::Reef,
+     {"braincoral1", "staghorncoral1", "redcoral1", "pillarcoral1", "braincoral2", "staghorncoral2", "redcoral2",
+      "anemone"},
+     {"pillarcoral2", "rock_middle1", "braincoral1", "rock_middle2"},
+     {"rock_middle1", "rock_middle2", "rock_middle1"},
+     {0.55f, 0.75f, 0.85f},
+     1250.0,
+     160.0},
+    {LevelTheme::Kelp,
+     {"seaweed1", "seaweed2", "seaweed1", "rock_middle1", "seaweed2", "starfish", "seaweed1", "rock_middle2"},
+     {"seaweed1", "seaweed2", "rock_middle1", "seaweed2"},
+     {"seaweed2", "rock_middle2", "seaweed1"},
+     {0.45f, 0.7f, 0.55f},
+     1300.0,
+     120.0},
+    {LevelTheme::Pier,
+     {"barnacle_body2", "barnacle_body4", "seaweed1", "rock_middle2", "starfish", "seaweed2", "barnacle_body2",
+      "rock_middle1"},
+     {"rock_middle2", "rock_middle1", "seaweed2", "seaweed1"},
+     {"lighthouse", "pier_post2", "rock_middle2"},
+     {0.5f, 0.65f, 0.7f},
+     1150.0,
+     100.0},
+    {LevelTheme::Ice,
+     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle1", "starfish", "rock_middle2", "rock_middle2",
+      "rock_middle1"},
+     {"iceburg", "rock_middle2", "iceburg", "rock_middle1"},
+     {"iceburg", "iceburg", "iceburg"},
+     {0.6f, 0.8f, 0.95f},
+     1400.0,
+     200.0},
+    {LevelTheme::Treasure,
+     {"anchor", "cutlass", "humanskull", "woodencrate", "woodenbarrel", "rock_middle1", "helmet", "tricorn"},
+     {"sunkenpiratesship", "rock_middle2", "anchor", "woodencrate"},
+     {"sunkenpiratesship", "rock_middle1", "rock_middle2"},
+     {0.4f, 0.55f, 0.65f},
+     1300.0,
+     140.0},
+    {LevelTheme::Shipping,
+     {"rock_middle1", "seaweed2", "anchor", "rock_middle2", "seaweed1", "starfish", "woodenbarrel", "rock_middle1"},
+     {"rock_middle2", "seaweed2", "rock_middle1", "anchor"},
+     {"tallship", "cruise", "oiltanker"},
+     {0.45f, 0.6f, 0.8f},
+     1400.0,
+     120.0},
+    {LevelTheme::Home,
+     {"bucket", "popcan", "beerbottle", "bottlecap", "woodencrate", "rubberducky", "beachball", "lifevest"},
+     {"woodencrate", "bucket", "woodenbarrel", "lifering"},
+     {"house3", "house", "lighthouse"},
+     {0.6f, 0.7f, 0.75f},
+     1200.0,
+     90.0},
+    {LevelTheme::River,
+     {"log", "rock_middle1", "seaweed1", "rock_middle2", "seaweed2", "log", "rock_middle2", "seaweed1"},
+     {"log", "rock_middle1", "seaweed1", "rock_middle2"},
+     {"palmtree", "house2", "palmtree"},
+     {0.5f, 0.6f, 0.45f},
+     1100.0,
+     150.0},
+    {LevelTheme::Deep,
+     {"rock_middle1", "rock_middle2", "seaweed2", "rock_middle2", "seaweed2", "rock_middle1", "starfish",
+      "rock_middle1"},
+     {"rock_middle1", "rock_middle2", "rock_middle2", "rock_middle1"},
+     {"rock_middle2", "rock_middle1", "rock_middle1"},
+     {0.25f, 0.3f, 0.5f},
+     1450.0,
+     220.0},
+    {LevelTheme::Island,
+     {"starfish", "braincoral1", "coconut", "seaweed2", "redcoral1", "beachball", "staghorncoral1", "rock_middle1"},
+     {"staghorncoral1", "braincoral1", "seaweed2", "rock_middle2"},
+     {"lighthouse", "palmtree", "house"},
+     {0.55f, 0.8f, 0.85f},
+     1150.0,
+     110.0},
+    {LevelTheme::Sky,
+     {"rock_middle1", "seaweed2", "rock_middle2", "seaweed1", "starfish", "rock_middle1", "seaweed2", "buoy"},
+     {"rock_middle2", "seaweed1", "buoy", "rock_middle1"},
+     {"aircraftcarrier", "lighthouse", "tallship"},
+     {0.5f, 0.65f, 0.85f},
+     1400.0,
+     130.0},
+    {LevelTheme::Plankton,
+     {"seaweed2", "staghorncoral2", "seaweed2", "rock_middle1", "seaweed1", "seaweed1", "starfish", "rock_middle2"},
+     {"rock_middle2", "seaweed2", "seaweed1", "rock_middle1"},
+     {"iceburg", "oilplatform", "rock_middle2"},
+     {0.4f, 0.65f, 0.7f},
+     1450.0,
+     170.0},
+    {LevelTheme::Maze,
+     {"mine", "rock_middle1", "seaweed1", "anchor", "rock_middle2", "mine", "seaweed2", "starfish"},
+     {"rock_middle1", "mine", "rock_middle2", "mine"},
+     {"rock_middle2", "rock_middle1", "rock_middle1"},
+     {0.4f, 0.5f, 0.6f},
+     1300.0,
+     100.0},
+};
+
 } // namespace
+
+const ThemeLook& themeLookFor(LevelTheme theme)
+{
+    for (const ThemeLook& look : kLooks) {
+        if (look.theme == theme)
+            return look;
+    }
+    return kLooks[0];
+}
 
 LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
                       const char* const themeFloor[8])
@@ -186,6 +334,11 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
     const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
                           subLevel.find("jellyfish") != std::string::npos;
     look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : 0);
+    // Four of the setting's five stones, starting at a place of the level's own.
+    const int firstStone = random.below(5);
+    for (int i = 0; i < 4; ++i)
+        look.stones.push_back(setting.stones[(firstStone + i) % 5]);
+    look.stoneScale = random.range(0.8, 1.25);
     return look;
 }
 

@@ -35,9 +35,28 @@ struct LevelLook {
     // Rock outcrops behind the creatures, dressed with floor items, in levels without a seabed;
     // how many on the nearer layers behind, and none at all when it is 0.
     int outcrops = 0;
+    // The stones of its seabed, outcrops and rocks, the commonest first, and how large they run
+    // against the setting's usual size.
+    std::vector<std::string> stones;
+    double stoneScale = 1.0;
     // Seeds the draws of the added dressing, apart from the layout's own generator.
     std::uint32_t seed = 1;
 };
+
+// The dressing of a theme: plants and objects on the floor, larger shapes further back, and the
+// tint that the water lends to what lies far away.
+struct ThemeLook {
+    LevelTheme theme;
+    const char* floor[8];
+    const char* back[4];
+    const char* distant[3];
+    float tint[3];
+    double seabedDepth;
+    double seabedRoughness;
+};
+
+// The setting's dressing; the reef's for a setting without one.
+const ThemeLook& themeLookFor(LevelTheme theme);
 
 // The look of the sub-level of that name and setting, given the setting's floor cells and the base
 // names (before the first '_') of the creatures that live in it: no decoration is drawn with the

@@ -4,11 +4,22 @@ namespace contentgen {
 
 namespace {
 
+// The first level tells how to swim and the second how to boost, in the words of the way it is
+// played: the one-player text for a mouse, the keys or a game controller, all of which steer.
 const std::vector<LevelTip> kTips = {
     {"sink1part1", "Eat and Grow",
-     "Swim into creatures smaller than you to eat them. Every meal makes you bigger. Grow large enough and the "
-     "world opens up around you."},
+     "Move the mouse to swim: the way you move it steers, not where the pointer is. The arrow keys, W A S D or a "
+     "game controller steer too. Swim into creatures smaller than you to eat them and grow. Keep clear of bigger "
+     "ones.",
+     "Player 1 swims with the mouse: the way it moves steers, not where the pointer is. Player 2 steers with the "
+     "arrow keys or W A S D. Swim into creatures smaller than you to eat them and grow. Keep clear of bigger ones.",
+     "Hold a mouse button down and you swim toward the pointer; press on a creature to chase it. Swim into "
+     "creatures smaller than you to eat them and grow. Keep clear of bigger ones."},
     {"ducky1", "Bath Time",
+     "Hold a mouse button or Space to boost: a dash that catches quick prey and escapes danger. A game controller "
+     "boosts with A. Little shrimp and fish drift between the toys; stay clear of anything bigger than you.",
+     "Player 1 boosts with a mouse button and player 2 with Space: a dash that catches quick prey and escapes "
+     "danger. Little shrimp and fish drift between the toys; stay clear of anything bigger than you.",
      "Little shrimp and fish drift between the toys. Keep eating and stay clear of anything bigger than you."},
     {"lobster1", "Claws on the Reef", "Lobsters guard the rocks. Start with the small ones and work your way up."},
     {"jump1", "Leap!", "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air."},
@@ -28,8 +39,13 @@ const std::vector<LevelTip> kTips = {
     {"plankton1part1", "The Plankton Fields", "Start tiny among the plankton. Every mouthful counts."},
 };
 
+// The game offers it only to players who steer with the keys or a game controller and never
+// boost; while a mouse button only swims, nothing boosts.
 const LevelTip kBoostTip = {"boost", "Boost",
-                            "Press the boost button to dash forward. It helps you catch quick prey and escape danger."};
+                            "Hold Space, a mouse button or A on a game controller to dash forward. It helps you catch "
+                            "quick prey and escape danger.",
+                            "Player 1 holds a mouse button and player 2 holds Space to dash forward; on a game "
+                            "controller, hold A. It helps you catch quick prey and escape danger."};
 const LevelTip kGrownTip = {"grown", "You Grew!",
                             "The world looks smaller now. Bigger creatures are on the menu, and bigger hunters too."};
 
@@ -58,6 +74,36 @@ std::string tipKey(const std::string& level)
 std::string tipFunction(const std::string& level)
 {
     return "tip_" + level;
+}
+
+std::vector<TipVariant> tipVariants(const LevelTip& tip)
+{
+    std::vector<TipVariant> variants = {{tipKey(tip.level), tip.text}};
+    if (tip.twoPlayerText)
+        variants.push_back({tipKey(tip.level) + "_twoplayers", tip.twoPlayerText});
+    if (tip.clickToSwimText)
+        variants.push_back({tipKey(tip.level) + "_clicktoswim", tip.clickToSwimText});
+    return variants;
+}
+
+std::string tipScriptBody(const LevelTip& tip)
+{
+    const std::string own = "showTip(\"" + tipKey(tip.level) + "\")\n";
+    if (!tip.twoPlayerText && !tip.clickToSwimText)
+        return "    " + own;
+    std::string body;
+    const char* branch = "    if ";
+    if (tip.twoPlayerText) {
+        body += std::string(branch) + "getNumPlayers() > 1 then\n        showTip(\"" + tipKey(tip.level) +
+                "_twoplayers\")\n";
+        branch = "    elseif ";
+    }
+    if (tip.clickToSwimText) {
+        // The options' "click to swim" is the touch control method on a desktop.
+        body += std::string(branch) + "getEffectiveControlMethod() == \"touch\" then\n        showTip(\"" +
+                tipKey(tip.level) + "_clicktoswim\")\n";
+    }
+    return body + "    else\n        " + own + "    end\n";
 }
 
 std::string musicFunction(LevelTheme theme)

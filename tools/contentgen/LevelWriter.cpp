@@ -111,7 +111,28 @@ bool LevelWriter::addDecoration(Layer* layer, const std::string& cell, const Vec
     return true;
 }
 
-void LevelWriter::addPath(Layer* layer, const std::string& name, const std::vector<Vector2>& points)
+void LevelWriter::curveThrough(const std::vector<Vector2>& points, bool smooth, PZUI::Path& curve)
+{
+    const std::size_t count = points.size();
+    const bool loop = count > 2 && points.front().x == points.back().x && points.front().y == points.back().y;
+    for (std::size_t i = 0; i < count; ++i) {
+        PZUI::SplinePoint spline;
+        spline.pos = points[i];
+        if (smooth && count > 2) {
+            // A third of the way to the neighbours, as a Catmull-Rom curve has it; a loop's ends
+            // take their neighbours across the seam.
+            Vector2 before = i > 0 ? points[i - 1] : (loop ? points[count - 2] : points[i]);
+            Vector2 after = i + 1 < count ? points[i + 1] : (loop ? points[1] : points[i]);
+            const Vector2 tangent = (after - before) * (1.0 / 6.0);
+            spline.coefOut = tangent;
+            spline.coefIn = tangent * -1.0;
+        }
+        curve.addPoint(spline);
+    }
+    curve.segmentPath();
+}
+
+void LevelWriter::addPath(Layer* layer, const std::string& name, const std::vector<Vector2>& points, bool smooth)
 {
     auto path = std::make_shared<ElementPath>();
     path->setName(name);
@@ -120,15 +141,12 @@ void LevelWriter::addPath(Layer* layer, const std::string& name, const std::vect
     double top = points.empty() ? 0.0 : points.front().y;
     double bottom = top;
     for (const Vector2& point : points) {
-        PZUI::SplinePoint spline;
-        spline.pos = point;
-        path->getPath()->addPoint(spline);
         left = std::min(left, point.x);
         right = std::max(right, point.x);
         top = std::min(top, point.y);
         bottom = std::max(bottom, point.y);
     }
-    path->getPath()->segmentPath();
+    curveThrough(points, smooth, *path->getPath());
     path->setCentre(Vector2((left + right) * 0.5, (top + bottom) * 0.5));
     path->setWidth(std::max(1.0, right - left));
     path->setHeight(std::max(1.0, bottom - top));

@@ -9,6 +9,9 @@
 #include <vector>
 
 class ElementEntity;
+namespace PZUI {
+class Path;
+}
 class Layer;
 class Level;
 
@@ -37,7 +40,11 @@ public:
     // False when no image map holds the cell.
     bool addDecoration(Layer* layer, const std::string& cell, const Vector2& at, double width, double angle,
                        bool flipX, float r, float g, float b, float a, int priority);
-    void addPath(Layer* layer, const std::string& name, const std::vector<Vector2>& points);
+    // A path through the points. Smooth: the curve leaves each point along the line from the point
+    // before to the one after; a loop that repeats its first point last is smooth at the seam too.
+    void addPath(Layer* layer, const std::string& name, const std::vector<Vector2>& points, bool smooth = false);
+    // The curve that addPath writes, sampled.
+    static void curveThrough(const std::vector<Vector2>& points, bool smooth, PZUI::Path& curve);
     void addDefinedArea(Layer* layer, const std::string& name, const Vector2& topLeft, const Vector2& bottomRight);
     void addGooStart(Layer* layer, const Vector2& at, double area, int entityType, bool singlePlayer,
                      bool firstOfTwo, bool secondOfTwo, int priority);

@@ -7,9 +7,10 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/EntityController.h"
+#include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
@@ -69,6 +70,11 @@ const ThemeCreatures kThemeCreatures[] = {
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
 
+// Kinds that the catalogue steers but that stay where the level puts them, and kinds that drift
+// with the water for want of a way to steer.
+const std::set<std::string> kStationaryKinds = {"iceburg", "oilplatform"};
+const std::set<std::string> kDriftingKinds = {"jellyfish"};
+
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
@@ -116,6 +122,31 @@ bool huntsSmaller(const InteractionRuleLists* rules)
     return false;
 }
 
+Motion motionOf(const ElementEntity& prototype, const std::string& base)
+{
+    if (prototype.isInanimate() || kStationaryKinds.count(base))
+        return Motion::None;
+    if (prototype.getSteerFlag())
+        return Motion::Propelled;
+    return kDriftingKinds.count(base) ? Motion::Drifts : Motion::None;
+}
+
+// The reach of an attack that goes for creatures other than the player.
+double preyReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name != "player"))
+                reach = std::max(reach, controller.getAffectDist());
+        }
+    }
+    return reach;
+}
+
 bool bySize(const CreatureKind& a, const CreatureKind& b)
 {
     if (a.naturalArea != b.naturalArea)
@@ -139,7 +170,11 @@ public:
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.habitat = habitatOf(entry.first);
+            kind.motion = motionOf(prototype, kindBase(entry.first));
+            kind.preyReach = preyReachOf(prototype);
             const double width = prototype.widthFromArea(1.0);
+            if (width > 0.0)
+                kind.widthPerRootArea = width;
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
@@ -338,6 +373,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 settings.specials.push_back(settings.themeFood.front());
         }
         settings.startArea = startAreaFor(family.playerKind);
+        settings.startWidth = kStartWidth;
         settings.goldSeconds = goldSecondsPerSubLevel(family);
         if (!settings.specials.empty())
             settings.specialCount = specialCountFor(settings.goldSeconds);
@@ -453,7 +489,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
            "silvertime=\"240\" bronzetime=\"360\" levelmusicscript=\""
         << musicFunction(LevelTheme::Reef) << "\">\n"
         << levels.str() << "</multilevel>\n";
-    return output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName("waterclimates") + ".xml",
+    return output.writeFile(std::string(Output::kMultiLevels) + "waterclimates.xml",
                             xml.str()) &&
            ok;
 }
@@ -478,8 +514,7 @@ bool generateLevels(Output& output)
                 ok = false;
                 continue;
             }
-            ok = output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName(plan.name) +
-                                      ".xml",
+            ok = output.writeFile(std::string(Output::kMultiLevels) + plan.name + ".xml",
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }

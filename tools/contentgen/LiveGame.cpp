@@ -1,6 +1,6 @@
 #include "tools/contentgen/LiveGame.h"
 
-#include "game/app/startup/GameStartup.h"
+#include "game/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
 #include "game/screens/TipWindow.h"
 #include "pzui/Manager.h"

@@ -1,7 +1,8 @@
 // Usage: menureview OUTPUT_FOLDER — starts the whole game on the generated content beside the
 // program, with a player of its own in OUTPUT_FOLDER/user, and saves what a player sees: the main
 // menu, the level select with some levels won, the play dialog, the options menu, the creature
-// gallery, the water of every climate in the "waterclimates" level and its score screen. Run it
+// gallery, the water of every climate in the "waterclimates" level and its score screen (the
+// gallery and the score screen also halfway through their fade-out). Run it
 // under a real X display (xvfb-run -a -s "-screen 0 1366x768x24") and look at the pictures as a
 // player would. The clock moves one fixed step per update, so the pictures do not depend on the
 // machine's speed.
@@ -14,13 +15,15 @@
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/TotalEntitiesEaten.h"
-#include "game/app/startup/GameStartup.h"
 #include "game/play/GameWindow.h"
+#include "game/screens/EntityGallery.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/OptionsWindow.h"
 #include "game/screens/PlayLevelWindow.h"
 #include "game/screens/ScreenFramework.h"
+#include "game/screens/VictoryWindow.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/TextButton.h"
@@ -157,6 +160,12 @@ bool tourMenus()
         runUpdates(40);
     }
     ok = save("gallery") && ok;
+    // Halfway out, the creatures fade with the window.
+    if (auto* shown = dynamic_cast<EntityGallery*>(gallery)) {
+        click(*shown->getOkButton());
+        runUpdates(8);
+        ok = save("gallery_leaving") && ok;
+    }
     if (gallery) {
         if (hovered)
             hovered->mouseLeave(0, 0, false);
@@ -230,7 +239,14 @@ bool tourWater()
     PZUI::Window* victory = findScreen("victorywindow");
     ok = runUntil([&] { return settled(victory); }, 600) && ok;
     runUpdates(300);
-    return save("victory") && ok;
+    ok = save("victory") && ok;
+    // Halfway to the level select, the icons fade with the window.
+    if (auto* shown = dynamic_cast<VictoryWindow*>(victory)) {
+        click(*shown->getContinueButton());
+        runUpdates(8);
+        ok = save("victory_leaving") && ok;
+    }
+    return ok;
 }
 
 } // namespace

@@ -154,6 +154,9 @@ const MenuText kMenuTexts[] = {
     {"newplayertip", "Add a player with a progress of their own"},
     {"enternamelabel", "Please type your name:"},
     {"namealreadyexists", "That name is taken already. Please choose another."},
+    {"profilenotrenamed", "%1% keeps this name: the new one could not be saved."},
+    {"profilenotdeleted", "%1% was not deleted: the list of players could not be saved."},
+    {"savefailed", "Your progress could not be saved in %1%. Please make room on the disk; the game keeps trying."},
     {"alreadyusedprofilelabel", "That name is used online already. Please choose another."},
     {"none", "None"},
     // Gallery.

@@ -573,6 +573,66 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
     add(cells, "rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s) {
         rock(s, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064), 409u);
     });
+    // The seabed's own stones, so that no setting is built of one dome: a rounded boulder, a low
+    // slab, a spire, a stepped ledge, a bed of pebbles and a stone gone green with weed.
+    add(cells, "rock_boulder1", Box{-100, -110, 100, 50}, [&](Sketch& s) {
+        rock(s, {{-94, 44}, {-98, -10}, {-70, -78}, {-10, -104}, {56, -90}, {94, -30}, {96, 44}}, hexColour(0x747470),
+             439u);
+    });
+    add(cells, "rock_flat1", Box{-170, -60, 170, 40}, [&](Sketch& s) {
+        rock(s, {{-164, 34}, {-150, -14}, {-96, -44}, {30, -54}, {120, -40}, {160, -6}, {166, 34}}, hexColour(0x8A8070),
+             443u);
+    });
+    add(cells, "rock_spire1", Box{-80, -220, 80, 50}, [&](Sketch& s) {
+        rock(s, {{-74, 44}, {-52, -50}, {-30, -150}, {-6, -212}, {20, -170}, {46, -70}, {74, 44}}, hexColour(0x60666C),
+             449u);
+    });
+    add(cells, "rock_ledge1", Box{-160, -130, 160, 50}, [&](Sketch& s) {
+        rock(s,
+             {{-154, 44}, {-140, -30}, {-108, -92}, {-40, -122}, {8, -116}, {34, -72}, {104, -62}, {148, -22}, {156, 44}},
+             hexColour(0x6C645A), 457u);
+    });
+    add(cells, "rock_pebbles1", Box{-130, -60, 130, 30}, [&](Sketch& s) {
+        const double pebbles[][4] = {{-96, -4, 30, 0x7E7A72}, {-52, -16, 38, 0x6A6E72}, {0, -6, 32, 0x8C8476},
+                                     {44, -20, 40, 0x706A62}, {92, -6, 30, 0x7A7E7C}, {-20, 4, 24, 0x64605A}};
+        for (const auto& pebble : pebbles) {
+            const double x = pebble[0], y = pebble[1], r = pebble[2];
+            rock(s, {{x - r, y + 0.5 * r}, {x - 0.8 * r, y - 0.5 * r}, {x, y - 0.85 * r}, {x + 0.8 * r, y - 0.45 * r},
+                     {x + r, y + 0.5 * r}},
+                 hexColour(static_cast<uint32_t>(pebble[3])), 461u + static_cast<uint32_t>(r));
+        }
+    });
+    add(cells, "rock_mossy1", Box{-130, -110, 130, 60}, [&](Sketch& s) {
+        const Points outline = {{-124, 50}, {-110, -30}, {-60, -92}, {20, -100}, {96, -56}, {124, 50}};
+        rock(s, outline, hexColour(0x6A6C64), 467u);
+        // Weed grows over the top, where the light falls.
+        s.fill(grow(blob(outline, 5), -4.0) & (oval(-20, -100, 120, 54) | oval(70, -70, 60, 34)),
+               mottle(solid(hexColour(0x5E8A4A)), 10.0, 0.3, 469u), 0.85);
+    });
+    // The ground itself, laid along the seabed in overlapping pieces: sand and silt with a softly
+    // waving top, darker below, fading out at the sides so that neighbours blend.
+    add(cells, "seabed1", Box{-128, -20, 128, 236}, [](Sketch& s) {
+        Points outline;
+        for (int i = 0; i <= 16; ++i) {
+            const double x = -128.0 + 16.0 * i;
+            outline.push_back({x, -6.0 + 4.0 * sinTurns(i * 0.19) + 3.0 * sinTurns(i * 0.47 + 0.3)});
+        }
+        outline.push_back({128.0, 236.0});
+        outline.push_back({-128.0, 236.0});
+        const Form ground = poly(outline);
+        s.setClip(region(Box{-128, -20, 128, 236}), [](double x, double) { return clamp01((128.0 - std::fabs(x)) / 40.0); });
+        s.fill(ground, mottle(countershade(Box{0, -10, 0, 200}, hexColour(0xDCD4C4), hexColour(0x8C867C), 0.3, 0.8), 20.0,
+                              0.1, 473u));
+        s.fill(rim(ground, 3.0) & region(Box{-128, -20, 128, 4}), hexColour(0xF0EADC), 0.5);
+        Lcg grains(479u);
+        for (int i = 0; i < 70; ++i) {
+            const double x = grains.range(-124.0, 124.0);
+            const double y = grains.range(8.0, 220.0);
+            const double r = grains.range(1.2, 3.6);
+            s.fill(disc(x, y, r) & ground, grains.below(2) == 0 ? hexColour(0x6E685E) : hexColour(0xE8E0D0), 0.45);
+        }
+        s.clearClip();
+    });
     add(cells, "earthchunk2", Box{-70, -60, 70, 60}, [&](Sketch& s) {
         rock(s, {{-60, 20}, {-40, -40}, {20, -54}, {64, -10}, {40, 50}, {-30, 54}}, hexColour(0xD10E0E), 419u);
         s.fill(disc(10, 0, 16), hexColour(0xF0900F), 0.8);

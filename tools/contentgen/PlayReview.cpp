@@ -2,12 +2,16 @@
 #include "tools/contentgen/LiveGame.h"
 #include "tools/contentgen/ScreenGrab.h"
 
-#include "game/app/startup/GameStartup.h"
 #include "game/catalogue/CatalogueNotation.h"
+#include "game/controllers/ControllerGreyGoo.h"
+#include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
+#include "game/screens/TipWindow.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 
+#include "KInput.h"
 #include "KWindow.h"
 
 #include <algorithm>
@@ -16,15 +20,24 @@
 #include <string>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
 // 60 s), with the moments side by side at half size in OUTPUT_FOLDER/LEVEL-sheet.png. A level
-// won or lost before a moment is shown as it ended. Run it under a real X display, for example
+// won or lost before a moment is shown as it ended. A first moment "tip" saves OUTPUT_FOLDER/LEVEL-tip.png
+// with the level's tip open, as a player first reads it. Run it under a real X display, for example
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
+// With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
+// they test the shared view: for the first 15 s the first player swims left (arrow keys) and the
+// second right (letter keys), then both swim right to the level's edge.
 namespace {
+
+constexpr double kApartSeconds = 15.0;
+// The moment of the open tip, and the most updates it is given to come in and lay itself out.
+constexpr double kTipMoment = -1.0;
+constexpr int kTipUpdates = 2000;
 
 using contentgen::ScreenPicture;
 using contentgen::grabScreen;
@@ -88,32 +101,82 @@ bool saveScreen(const std::string& path, std::vector<ScreenPicture>& thumbnails)
     return writePng(screen, path);
 }
 
+TipWindow* findTip(GameWindow& game)
+{
+    for (PZUI::Window* child : game.getChildren()) {
+        if (auto* tip = dynamic_cast<TipWindow*>(child))
+            return tip;
+    }
+    return nullptr;
+}
+
+ControllerGreyGoo* steeringOf(GameWindow& game, int player)
+{
+    if (player >= game.getNumPlayerEntities())
+        return nullptr;
+    const std::shared_ptr<ElementEntity> creature = game.getPlayer(player);
+    if (!creature || creature->getControllerCount() == 0)
+        return nullptr;
+    return dynamic_cast<ControllerGreyGoo*>(creature->getController(0).get());
+}
+
+// The two players' course at a moment of game time: apart first, then both to the right. Each
+// player has one half of the keyboard, whatever the options say.
+void steerApart(GameWindow& game, double seconds)
+{
+    ControllerGreyGoo* first = steeringOf(game, 0);
+    ControllerGreyGoo* second = steeringOf(game, 1);
+    if (!first || !second)
+        return;
+    first->setInputMode(ControllerGreyGoo::kArrowsMode);
+    second->setInputMode(ControllerGreyGoo::kLettersMode);
+    const bool apart = seconds < kApartSeconds;
+    KInput::setKeyDown(kKeyLeft, apart);
+    KInput::setKeyDown(kKeyRight, !apart);
+    KInput::setKeyDown(second->getKeyRight(), true);
+}
+
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
-bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments)
+bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments,
+            int players)
 {
     GameWindow* game = contentgen::showGameWindow();
     if (!game)
         return false;
     contentgen::Autopilot autopilot(*game);
-    if (!autopilot.start(name)) {
+    const bool started = players == 2 ? game->startLevel(name, 2, false) : autopilot.start(name);
+    if (!started) {
         std::fprintf(stderr, "playreview: '%s' does not start\n", name.c_str());
         return false;
     }
+    // Game time, step by step: the step before the first update is not the step of play.
+    double played = 0.0;
     bool ok = true;
     bool playing = true;
     std::vector<ScreenPicture> thumbnails;
     for (double moment : moments) {
-        const int frame = static_cast<int>(moment / Timer::getFrameStep() + 0.5);
-        while (playing && autopilot.frame() < frame) {
+        // The level waits behind its tip while it slides in.
+        const TipWindow* tip = findTip(*game);
+        for (int update = 0; moment == kTipMoment && tip && update < kTipUpdates && game->isTipActive(); ++update) {
+            window.processEvents();
+            Manager::getInstance()->update();
+            if (update > 2 && !tip->getTransition())
+                break;
+        }
+        while (playing && played + 0.5 * Timer::getFrameStep() < moment) {
             window.processEvents();
             contentgen::closeTip(*game);
-            autopilot.steer();
+            if (players == 2)
+                steerApart(*game, played);
+            else
+                autopilot.steer();
             Manager::getInstance()->update();
-            playing = autopilot.afterUpdate();
+            playing = players == 2 ? !game->isVictoryReached() && !game->isFailureReached() : autopilot.afterUpdate();
+            played += Timer::getFrameStep();
         }
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
-        const std::string path = out + name + "-" + seconds + ".png";
+        const std::string path = out + name + "-" + (moment == kTipMoment ? "tip" : seconds) + ".png";
         if (saveScreen(path, thumbnails)) {
             std::printf("%s\n", path.c_str());
         } else {
@@ -123,8 +186,11 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     }
     if (thumbnails.size() > 1 && !writeSheet(thumbnails, out + name + "-sheet.png"))
         ok = false;
+    // A tip left open would stand in front of the next level's.
+    contentgen::closeTip(*game);
     autopilot.finish();
-    std::printf("%s\n", autopilot.report().c_str());
+    if (players != 2)
+        std::printf("%s\n", autopilot.report().c_str());
     return ok;
 }
 
@@ -132,15 +198,25 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [SECONDS[,SECONDS...]]\n",
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
+    const std::string playerArgument = argc == 5 ? argv[4] : "1";
+    if (playerArgument != "1" && playerArgument != "2") {
+        std::fprintf(stderr, "playreview: PLAYERS is 1 or 2\n");
+        return 2;
+    }
+    const int players = playerArgument == "2" ? 2 : 1;
     const std::string out = std::string(argv[1]) + "/";
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<double> moments;
-    for (const std::string& item : CatalogueNotation::splitTopLevel(argc == 4 ? argv[3] : "0,60", ",")) {
+    for (const std::string& item : CatalogueNotation::splitTopLevel(argc >= 4 ? argv[3] : "0,60", ",")) {
+        if (item == "tip" && moments.empty()) {
+            moments.push_back(kTipMoment);
+            continue;
+        }
         char* end = nullptr;
         const double seconds = std::strtod(item.c_str(), &end);
         if (end == item.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
@@ -159,7 +235,7 @@ int main(int argc, char** argv)
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
-        if (!window || !review(*window, out, name, moments))
+        if (!window || !review(*window, out, name, moments, players))
             ++failures;
     }
     shutdownGame();

@@ -15,7 +15,8 @@ std::string tipsScript()
 {
     std::ostringstream lua;
     lua << "-- Tips shown as a level starts, and the boost tip the game shows to players who never boost.\n"
-           "-- Each tip's title and text are the strings key .. \"_title\" and key .. \"_text\".\n\n"
+           "-- Each tip's title and text are the strings key .. \"_title\" and key .. \"_text\". Tips that name\n"
+           "-- the controls have words of their own for two players and for click to swim.\n\n"
            "function showTip(key)\n"
            "    clearTipVars()\n"
            "    setTipTitle(getString(key .. \"_title\"))\n"
@@ -23,8 +24,8 @@ std::string tipsScript()
            "    activateTipWindow()\n"
            "end\n\n";
     for (const LevelTip& tip : levelTips())
-        lua << "function " << tipFunction(tip.level) << "()\n    showTip(\"" << tipKey(tip.level) << "\")\nend\n\n";
-    lua << "function boostTip()\n    showTip(\"" << tipKey(boostTip().level) << "\")\nend\n";
+        lua << "function " << tipFunction(tip.level) << "()\n" << tipScriptBody(tip) << "end\n\n";
+    lua << "function boostTip()\n" << tipScriptBody(boostTip()) << "end\n";
     return lua.str();
 }
 

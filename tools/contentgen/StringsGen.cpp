@@ -291,13 +291,17 @@ bool collectTexts(std::map<std::string, std::string>& texts)
     addMenuTexts(texts);
     // The tips that the level scripts show.
     for (const LevelTip& tip : levelTips()) {
-        texts[tipKey(tip.level) + "_title"] = tip.title;
-        texts[tipKey(tip.level) + "_text"] = tip.text;
+        for (const TipVariant& variant : tipVariants(tip)) {
+            texts[variant.key + "_title"] = tip.title;
+            texts[variant.key + "_text"] = variant.text;
+        }
     }
     addPlayTexts(texts);
     for (const LevelTip* tip : {&boostTip(), &grownTip()}) {
-        texts[tipKey(tip->level) + "_title"] = tip->title;
-        texts[tipKey(tip->level) + "_text"] = tip->text;
+        for (const TipVariant& variant : tipVariants(*tip)) {
+            texts[variant.key + "_title"] = tip->title;
+            texts[variant.key + "_text"] = variant.text;
+        }
     }
 
     std::map<std::string, std::string> titles;

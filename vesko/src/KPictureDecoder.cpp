@@ -15,8 +15,14 @@ unsigned byteAt(const unsigned char* bytes, size_t length, size_t at)
     return at < length ? bytes[at] : 0;
 }
 
-// Walks one Huffman table segment (starting at its length field) the way stb_image reads it.
-bool tablesInSegmentFit(const unsigned char* bytes, size_t length, size_t at)
+// The Huffman tables a JPEG has defined so far, by class (0 DC, 1 AC) and slot.
+struct DefinedTables {
+    bool slot[2][4] = {};
+};
+
+// Walks one Huffman table segment (starting at its length field) the way stb_image reads it, and
+// notes each table it defines. False when a table lists more than 256 codes.
+bool tablesInSegmentFit(const unsigned char* bytes, size_t length, size_t at, DefinedTables& defined)
 {
     long left = static_cast<long>((byteAt(bytes, length, at) << 8) | byteAt(bytes, length, at + 1)) - 2;
     at += 2;
@@ -30,8 +36,35 @@ bool tablesInSegmentFit(const unsigned char* bytes, size_t length, size_t at)
             codes += byteAt(bytes, length, at++);
         if (codes > 256)
             return false;
+        defined.slot[classAndSlot >> 4][classAndSlot & 15] = true;
         at += static_cast<size_t>(codes);
         left -= 17 + codes;
+    }
+    return true;
+}
+
+// Reads a scan header (starting at its length field) and tells whether every table its data is
+// decoded with is defined. A sequential scan decodes with both tables of each component; a
+// progressive scan of DC coefficients with the DC table on its first pass and none when it refines
+// them; one of AC coefficients with the AC table. Selectors stb_image refuses pass.
+bool scanTablesDefined(const unsigned char* bytes, size_t length, size_t at, bool progressive,
+                       const DefinedTables& defined)
+{
+    const unsigned components = byteAt(bytes, length, at + 2);
+    const size_t selectorsAt = at + 3;
+    const size_t spectrumAt = selectorsAt + 2 * static_cast<size_t>(components);
+    const unsigned spectralStart = byteAt(bytes, length, spectrumAt);
+    const unsigned approximationHigh = byteAt(bytes, length, spectrumAt + 2) >> 4;
+    const bool usesDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
+    const bool usesAc = !progressive || spectralStart > 0;
+    for (unsigned i = 0; i < components; ++i) {
+        const unsigned selectors = byteAt(bytes, length, selectorsAt + 2 * i + 1);
+        const unsigned dc = selectors >> 4;
+        const unsigned ac = selectors & 15;
+        if (usesDc && dc <= 3 && !defined.slot[0][dc])
+            return false;
+        if (usesAc && ac <= 3 && !defined.slot[1][ac])
+            return false;
     }
     return true;
 }
@@ -48,12 +81,14 @@ void KPictureDecoder::Picture::release()
     channels = 0;
 }
 
-bool KPictureDecoder::jpegHuffmanTablesFit(const unsigned char* bytes, size_t length)
+const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size_t length)
 {
     if (!bytes || length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return true;
-    // Every marker stb_image could act on: segments are skipped by their length, entropy-coded data
-    // byte by byte (its 0xFF bytes are followed by 0 or a restart marker).
+        return nullptr;
+    // Every marker stb_image could act on, in its order: segments are skipped by their length,
+    // entropy-coded data byte by byte (its 0xFF bytes are followed by 0 or a restart marker).
+    DefinedTables defined;
+    bool progressive = false;
     size_t at = 2;
     while (at + 1 < length) {
         if (bytes[at] != 0xFF) {
@@ -71,13 +106,18 @@ bool KPictureDecoder::jpegHuffmanTablesFit(const unsigned char* bytes, size_t le
         }
         if (marker == 0xD9)
             break;
-        if (marker == 0xC4 && !tablesInSegmentFit(bytes, length, at + 2))
-            return false;
+        if (marker == 0xC2)
+            progressive = true;
+        if (marker == 0xC4 && !tablesInSegmentFit(bytes, length, at + 2, defined))
+            return "JPEG Huffman table lists more than 256 codes";
+        // The tables stb_image has not built hold whatever its memory held before.
+        if (marker == 0xDA && !scanTablesDefined(bytes, length, at + 2, progressive, defined))
+            return "JPEG scan uses a Huffman table the file has not defined before it";
         if (at + 4 > length)
             break;
         at += 2 + ((static_cast<size_t>(bytes[at + 2]) << 8) | bytes[at + 3]);
     }
-    return true;
+    return nullptr;
 }
 
 bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
@@ -89,8 +129,8 @@ bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requ
         reason = "no picture data";
         return false;
     }
-    if (!jpegHuffmanTablesFit(bytes, length)) {
-        reason = "JPEG Huffman table lists more than 256 codes";
+    if (const char* huffmanProblem = jpegHuffmanProblem(bytes, length)) {
+        reason = huffmanProblem;
         return false;
     }
     const int size = static_cast<int>(length);

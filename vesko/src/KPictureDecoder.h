@@ -3,8 +3,9 @@
 #include <cstddef>
 
 // Decodes picture files held in memory with stb_image: the pictures the game ships (sheets, fonts,
-// chunked pictures). stb_image decodes whatever size a header declares and builds a JPEG's Huffman
-// tables without checking them, so both are checked before it sees the bytes.
+// chunked pictures). stb_image decodes whatever size a header declares, builds a JPEG's Huffman
+// tables without checking them and decodes with tables never defined, so all three are checked
+// before it sees the bytes.
 class KPictureDecoder {
 public:
     // Decoded pixels, rows from the top, `channels` bytes each; freed with the object.
@@ -27,7 +28,9 @@ public:
     static bool decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
                        const char*& reason);
 
-    // False when a JPEG's Huffman table segment lists more than 256 codes in one table, which
-    // stb_image would write past its tables. Anything that is not a JPEG passes.
-    static bool jpegHuffmanTablesFit(const unsigned char* bytes, size_t length);
+    // Why stb_image cannot decode a JPEG's Huffman coding safely, or null when it can (anything
+    // that is not a JPEG passes): a table segment listing more than 256 codes in one table, which
+    // stb_image would write past its tables, or a scan decoded with a table the file has not
+    // defined before it, which stb_image would read from whatever its memory held.
+    static const char* jpegHuffmanProblem(const unsigned char* bytes, size_t length);
 };

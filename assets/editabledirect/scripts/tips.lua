@@ -1,5 +1,6 @@
 -- Tips shown as a level starts, and the boost tip the game shows to players who never boost.
--- Each tip's title and text are the strings key .. "_title" and key .. "_text".
+-- Each tip's title and text are the strings key .. "_title" and key .. "_text". Tips that name
+-- the controls have words of their own for two players and for click to swim.
 
 function showTip(key)
     clearTipVars()
@@ -9,11 +10,23 @@ function showTip(key)
 end
 
 function tip_sink1part1()
-    showTip("tip_sink1part1")
+    if getNumPlayers() > 1 then
+        showTip("tip_sink1part1_twoplayers")
+    elseif getEffectiveControlMethod() == "touch" then
+        showTip("tip_sink1part1_clicktoswim")
+    else
+        showTip("tip_sink1part1")
+    end
 end
 
 function tip_ducky1()
-    showTip("tip_ducky1")
+    if getNumPlayers() > 1 then
+        showTip("tip_ducky1_twoplayers")
+    elseif getEffectiveControlMethod() == "touch" then
+        showTip("tip_ducky1_clicktoswim")
+    else
+        showTip("tip_ducky1")
+    end
 end
 
 function tip_lobster1()
@@ -81,5 +94,9 @@ function tip_plankton1part1()
 end
 
 function boostTip()
-    showTip("tip_boost")
+    if getNumPlayers() > 1 then
+        showTip("tip_boost_twoplayers")
+    else
+        showTip("tip_boost")
+    end
 end

@@ -1,10 +1,12 @@
 #include "game/app/input/Cheats.h"
 
+#include "game/app/input/LevelsUnlockedListener.h"
 #include "game/app/player/Options.h"
-#include "game/screens/LevelSelect.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
 #include "pzui/Manager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +19,7 @@ bool isAcceptedCharacter(int character) { return character >= '0' && character <
 } // namespace
 
 Cheats* Cheats::s_instance = nullptr;
+std::vector<LevelsUnlockedListener*> Cheats::s_levelsUnlockedListeners;
 
 Cheats* Cheats::getInstance()
 {
@@ -102,10 +105,22 @@ void Cheats::toggleConsole()
 void Cheats::unlockLevels()
 {
     allLevelsUnlocked = true;
-    if (!Manager::hasInstance())
-        return;
-    if (auto* levelSelect = dynamic_cast<LevelSelect*>(Manager::getInstance()->findWindow("levelselect")))
-        levelSelect->refresh();
+    // A listener may remove itself while it is told.
+    const std::vector<LevelsUnlockedListener*> listeners = s_levelsUnlockedListeners;
+    for (LevelsUnlockedListener* listener : listeners)
+        listener->onLevelsUnlocked();
+}
+
+void Cheats::addLevelsUnlockedListener(LevelsUnlockedListener* listener)
+{
+    if (listener)
+        s_levelsUnlockedListeners.push_back(listener);
+}
+
+void Cheats::removeLevelsUnlockedListener(LevelsUnlockedListener* listener)
+{
+    auto& listeners = s_levelsUnlockedListeners;
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
 bool Cheats::noCheatsActive() const

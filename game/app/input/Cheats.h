@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+class LevelsUnlockedListener;
 struct GuiEvent;
 
 // Watches every GUI event for typed words and developer keys, and keeps the developer flags that
@@ -26,8 +28,12 @@ public:
 
     // Every GUI event, after the windows and the console have seen it.
     void onKeyEvent(const GuiEvent& event);
-    // Opens every level and refreshes the level select when it exists.
+    // Opens every level and tells the listeners (the level select refreshes).
     void unlockLevels();
+    // Kept apart from any instance: a listener stays until it removes itself, which it must do
+    // before it goes.
+    static void addLevelsUnlockedListener(LevelsUnlockedListener* listener);
+    static void removeLevelsUnlockedListener(LevelsUnlockedListener* listener);
     // True while no cheat-active flag is set; nothing in the game sets one, so true all run.
     bool noCheatsActive() const;
     // developerDisplayMode: 0 off, 1..8 a simulated device screen.
@@ -61,4 +67,5 @@ private:
     std::array<bool, 4> m_cheatActive{};
 
     static Cheats* s_instance;
+    static std::vector<LevelsUnlockedListener*> s_levelsUnlockedListeners;
 };

@@ -1,20 +1,17 @@
 #include "game/app/player/EatenTable.h"
 
-#include "game/catalogue/EatenEntityDef.h"
-#include "game/catalogue/EatenEntityDefs.h"
-#include "game/entities/ElementEntity.h"
+#include "game/app/player/EdibleKinds.h"
 
 EatenTable::EatenTable()
 {
-    const EatenEntityDefs* registry = EatenEntityDefs::getInstance();
-    for (int i = 0; i < registry->getDefinitionCount(); ++i) {
-        const std::shared_ptr<EatenEntityDef> definition = registry->getDefinition(i);
-        const std::shared_ptr<ElementEntity> entity = definition->getEntity();
+    const EdibleKinds* registry = EdibleKinds::getRegistry();
+    const int count = registry ? registry->getKindCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<ElementEntity> entity = registry->getKindEntity(i);
         auto icon = std::make_unique<EatenIcon>();
-        icon->kindIndex = entity ? entity->getEatenDefIndex() : -1;
-        if (const std::shared_ptr<EatenEntityDef> kind = registry->getDefinition(icon->kindIndex))
-            icon->entity = kind->getEntity();
-        m_entries[definition->getName()] = std::move(icon);
+        icon->kindIndex = registry->getKindOf(entity.get());
+        icon->entity = registry->getKindEntity(icon->kindIndex);
+        m_entries[registry->getKindName(i)] = std::move(icon);
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "game/play/EatenIcon.h"
+#include "game/app/player/EatenIcon.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
-// One record per edible kind of EatenEntityDefs, keyed by the kind's name in bytewise order: the
-// kind's own entity, its index and a count. Made from the registry, which must be complete by then.
+// One record per edible kind of the registry (EdibleKinds), keyed by the kind's name in bytewise
+// order: the kind's own entity, its index and a count. Made from the registry, which must be
+// complete by then; without one, the table is empty.
 class EatenTable {
 public:
     using Entries = std::map<std::string, std::unique_ptr<EatenIcon>>;

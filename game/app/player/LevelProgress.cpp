@@ -129,9 +129,9 @@ void LevelProgress::save() const
         writeXML(fileName + ".xml");
 }
 
-void LevelProgress::saveAs(const std::string& fileName) const
+bool LevelProgress::saveAs(const std::string& fileName) const
 {
-    writeXML(fileName + ".xml");
+    return writeXML(fileName + ".xml");
 }
 
 void LevelProgress::unload()

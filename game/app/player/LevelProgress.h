@@ -32,7 +32,8 @@ public:
     bool writeXML(const std::string& fileName) const;
     // Writes the active profile's progress file; nothing when no profile is active.
     void save() const;
-    void saveAs(const std::string& fileName) const;
+    // Writes to name + ".xml" (a profile's name changes); false when the write failed.
+    bool saveAs(const std::string& fileName) const;
     void unload();
     bool isLoaded() const { return m_loaded; }
 

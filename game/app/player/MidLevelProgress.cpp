@@ -1,11 +1,10 @@
 #include "game/app/player/MidLevelProgress.h"
 
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Difficulty.h"
+#include "game/app/player/MultiLevelPosition.h"
 #include "game/app/player/PlayerFile.h"
 #include "game/app/player/ProfileFile.h"
 #include "game/app/player/Profiles.h"
-#include "game/world/Level.h"
 #include "pzui/Timer.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -124,9 +123,9 @@ void MidLevelProgress::save()
         writeXML(fileName + ".xml");
 }
 
-void MidLevelProgress::saveAs(const std::string& fileName)
+bool MidLevelProgress::saveAs(const std::string& fileName)
 {
-    writeXML(fileName + ".xml");
+    return writeXML(fileName + ".xml");
 }
 
 void MidLevelProgress::saveIfDirty()
@@ -198,13 +197,12 @@ void MidLevelProgress::removeEntry(const std::string& multiLevelName, int diffic
     scheduleSave();
 }
 
-void MidLevelProgress::recordProgress(const MultiLevelDef& multiLevel, int difficulty, int numPlayers, bool deadly,
+void MidLevelProgress::recordProgress(const MultiLevelPosition& multiLevel, int difficulty, int numPlayers, bool deadly,
                                       double levelTime, bool cheated)
 {
-    const Level* subLevel = multiLevel.getCurrentSubLevel();
-    if (!subLevel)
+    std::string subLevelName;
+    if (!multiLevel.getCurrentSubLevelName(subLevelName))
         return;
-    const std::string subLevelName = subLevel->getName();
     for (const std::string& excluded : m_excludedSubLevels) {
         if (subLevelName == excluded)
             return;

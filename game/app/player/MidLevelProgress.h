@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class MultiLevelDef;
+class MultiLevelPosition;
 
 // Per profile, where unfinished multi-levels were left: the sub-level reached, the level time and
 // whether the run was cheated, so that a later start with the same difficulty, player count and
@@ -29,8 +29,8 @@ public:
     bool writeXML(const std::string& fileName) const;
     // Writes the active profile's mid-level file; nothing when no profile is active.
     void save();
-    // Writes to name + ".xml" (a profile's name changes).
-    void saveAs(const std::string& fileName);
+    // Writes to name + ".xml" (a profile's name changes); false when the write failed.
+    bool saveAs(const std::string& fileName);
     // Writes at once when a change is pending.
     void saveIfDirty();
     // Every game update: counts a pending write down by the frame step and writes when it runs out.
@@ -50,7 +50,7 @@ public:
     // After the game window switched to another sub-level of the running multi-level: creates or
     // updates its entry from the run's settings and schedules a write. Reaching an excluded
     // sub-level records nothing.
-    void recordProgress(const MultiLevelDef& multiLevel, int difficulty, int numPlayers, bool deadly,
+    void recordProgress(const MultiLevelPosition& multiLevel, int difficulty, int numPlayers, bool deadly,
                         double levelTime, bool cheated);
 
     int getEntryCount() const { return static_cast<int>(m_entries.size()); }

@@ -300,7 +300,7 @@ bool Options::writeXML()
 
     XmlDocument document;
     document.setRootElement(root);
-    return document.saveFile(getFilePath());
+    return savePlayerFile(document, getFilePath());
 }
 
 bool Options::setDeveloperCode(const std::string& code)

@@ -35,5 +35,5 @@ bool ProfileFile::save(XmlElement& root, const std::string& fileName)
 {
     XmlDocument document;
     document.setRootElement(root);
-    return document.saveFile(pathOf(fileName));
+    return savePlayerFile(document, pathOf(fileName));
 }

@@ -22,11 +22,12 @@ namespace {
 bool isMidLevelLoaded() { return MidLevelProgress::getInstance()->isLoaded(); }
 void loadMidLevel(const std::string& name) { MidLevelProgress::getInstance()->load(name); }
 void unloadMidLevel() { MidLevelProgress::getInstance()->unload(); }
-void saveMidLevelAs(const std::string& fileName) { MidLevelProgress::getInstance()->saveAs(fileName); }
+bool saveMidLevelAs(const std::string& fileName) { return MidLevelProgress::getInstance()->saveAs(fileName); }
 bool isEatenLoaded() { return TotalEntitiesEaten::getInstance()->isLoaded(); }
 void loadEaten(const std::string& name) { TotalEntitiesEaten::getInstance()->load(name); }
 void unloadEaten() { TotalEntitiesEaten::getInstance()->unload(); }
-void saveEatenAs(const std::string& fileName) { TotalEntitiesEaten::getInstance()->saveAs(fileName); }
+bool saveEatenAs(const std::string& fileName) { return TotalEntitiesEaten::getInstance()->saveAs(fileName); }
+bool saveProgressAs(const std::string& fileName) { return LevelProgress::getInstance()->saveAs(fileName); }
 
 void unloadLevelProgress()
 {
@@ -126,16 +127,21 @@ void Profiles::readXML()
 
 bool Profiles::writeXML()
 {
+    return writeList(m_activeProfile, m_profiles);
+}
+
+bool Profiles::writeList(const std::string& active, const std::vector<std::string>& names)
+{
     XmlElement root("profiles");
-    root.setString("active", m_activeProfile);
-    for (const std::string& name : m_profiles) {
+    root.setString("active", active);
+    for (const std::string& name : names) {
         XmlElement profile("profile");
         profile.setString("name", name);
         root.addChild(profile);
     }
     XmlDocument document;
     document.setRootElement(root);
-    return document.saveFile(getProfilesFilePath());
+    return savePlayerFile(document, getProfilesFilePath());
 }
 
 bool Profiles::hasProfile(const std::string& name) const
@@ -192,16 +198,7 @@ bool Profiles::renameProfile(const std::string& oldName, const std::string& newN
         return false;
     }
 
-    LevelProgress* progress = LevelProgress::getInstance();
-    if (oldName == m_activeProfile) {
-        m_activeProfile = newName;
-        if (isEatenLoaded())
-            saveEatenAs(getEatenFileName(newName));
-        if (isMidLevelLoaded())
-            saveMidLevelAs(getMidLevelFileName(newName));
-        if (progress->isLoaded())
-            progress->saveAs(getProgressFileName(newName));
-    } else {
+    if (oldName != m_activeProfile) {
         if (isEatenLoaded())
             unloadEaten();
         if (isMidLevelLoaded())
@@ -210,45 +207,86 @@ bool Profiles::renameProfile(const std::string& oldName, const std::string& newN
 
         loadEaten(oldName);
         loadMidLevel(oldName);
-        progress->load(oldName);
+        LevelProgress::getInstance()->load(oldName);
+    }
+    m_activeProfile = newName;
 
-        m_activeProfile = newName;
-
-        saveEatenAs(getEatenFileName(newName));
-        saveMidLevelAs(getMidLevelFileName(newName));
-        progress->saveAs(getProgressFileName(newName));
+    // The old files go only once the new ones and the list naming them are all written: on a full
+    // disk or in a read-only folder the profile keeps its old name and everything it had.
+    std::vector<std::string> renamedList = m_profiles;
+    std::replace(renamedList.begin(), renamedList.end(), oldName, newName);
+    std::vector<std::string> written;
+    const bool saved = saveLoadedDataAs(newName, written) && writeList(newName, renamedList);
+    // Names whose hashes agree share their files: those were just written and must stay.
+    const bool sharedFiles = hashProfileName(oldName) == hashProfileName(newName);
+    if (!saved) {
+        if (!sharedFiles) {
+            for (const std::string& fileName : written)
+                deleteUserFile(fileName);
+        }
+        m_activeProfile = oldName;
+        KEngine::logMessage("%s", ("profile '" + oldName + "' keeps its name: the files of '" + newName
+                                   + "' could not be saved").c_str());
+        return false;
     }
 
-    std::replace(m_profiles.begin(), m_profiles.end(), oldName, newName);
-    writeXML();
-
-    // Names whose hashes agree share their files: those were just written and must stay.
-    const std::string oldFiles[] = {getEatenFileName(oldName), getMidLevelFileName(oldName),
-                                    getProgressFileName(oldName)};
-    if (hashProfileName(oldName) != hashProfileName(newName)) {
-        for (const std::string& fileName : oldFiles)
+    m_profiles = renamedList;
+    if (!sharedFiles) {
+        for (const std::string& fileName :
+             {getEatenFileName(oldName), getMidLevelFileName(oldName), getProgressFileName(oldName)})
             deleteUserFile(fileName);
     }
     return true;
 }
 
-void Profiles::deleteProfile(const std::string& name)
+bool Profiles::saveLoadedDataAs(const std::string& name, std::vector<std::string>& written)
 {
-    if (name == m_activeProfile) {
+    const struct {
+        bool loaded;
+        std::string fileName;
+        bool (*saveAs)(const std::string&);
+    } stores[] = {
+        {isEatenLoaded(), getEatenFileName(name), saveEatenAs},
+        {isMidLevelLoaded(), getMidLevelFileName(name), saveMidLevelAs},
+        {LevelProgress::getInstance()->isLoaded(), getProgressFileName(name), saveProgressAs},
+    };
+    for (const auto& store : stores) {
+        if (!store.loaded)
+            continue;
+        if (!store.saveAs(store.fileName))
+            return false;
+        written.push_back(store.fileName);
+    }
+    return true;
+}
+
+bool Profiles::deleteProfile(const std::string& name)
+{
+    std::vector<std::string> keptList = m_profiles;
+    keptList.erase(std::remove(keptList.begin(), keptList.end(), name), keptList.end());
+    const bool wasActive = name == m_activeProfile;
+    // The files go only once the list no longer names the profile; otherwise the next start would
+    // show it with nothing won.
+    if (!writeList(wasActive ? std::string() : m_activeProfile, keptList)) {
+        KEngine::logMessage("%s", ("profile '" + name + "' not deleted: the profile list could not be saved").c_str());
+        return false;
+    }
+
+    m_profiles = keptList;
+    if (wasActive) {
+        // With no profile active the data are dropped unsaved: their files go next.
+        m_activeProfile.clear();
         unloadLevelProgress();
         if (isMidLevelLoaded())
             unloadMidLevel();
         if (isEatenLoaded())
             unloadEaten();
-        m_activeProfile.clear();
     }
-
-    m_profiles.erase(std::remove(m_profiles.begin(), m_profiles.end(), name), m_profiles.end());
-    writeXML();
 
     deleteUserFile(getEatenFileName(name));
     deleteUserFile(getProgressFileName(name));
     deleteUserFile(getMidLevelFileName(name));
+    return true;
 }
 
 bool Profiles::hasSaveFiles(const std::string& name) const

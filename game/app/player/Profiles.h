@@ -27,9 +27,13 @@ public:
     void selectDefaultProfile();
     // Saves and unloads the active profile's data, then loads the named profile's.
     void setActiveProfile(const std::string& name);
-    // False, and nothing changes, when another profile already has the new name.
+    // False, and nothing changes, when another profile already has the new name. False as well
+    // when a file of the new name or the profiles file could not be written: what was written is
+    // removed again and the profile keeps its old name and files (it stays the active one).
     bool renameProfile(const std::string& oldName, const std::string& newName);
-    void deleteProfile(const std::string& name);
+    // False, and nothing changes, when the profiles file could not be written; the profile's
+    // files are deleted only after it was.
+    bool deleteProfile(const std::string& name);
     // Both the progress file and the eaten file of the profile exist in the user folder.
     bool hasSaveFiles(const std::string& name) const;
 
@@ -54,6 +58,13 @@ public:
 private:
     Profiles();
     ~Profiles() = default;
+
+    // The profiles file as it would be with that active name and list.
+    static bool writeList(const std::string& active, const std::vector<std::string>& names);
+    // Saves each loaded data set under the profile name's file, in the order eaten totals,
+    // mid-level progress, level progress; stops at the first failure. `written` gets the file names
+    // that were saved.
+    static bool saveLoadedDataAs(const std::string& name, std::vector<std::string>& written);
 
     bool m_startupFlag = false;
     std::string m_defaultProfileName = "Player 1";

@@ -1,12 +1,10 @@
 #include "game/app/player/TotalEntitiesEaten.h"
 
+#include "game/app/player/EdibleKinds.h"
+#include "game/app/player/LevelEatenList.h"
 #include "game/app/player/PlayerFile.h"
 #include "game/app/player/ProfileFile.h"
 #include "game/app/player/Profiles.h"
-#include "game/catalogue/EatenEntityDef.h"
-#include "game/catalogue/EatenEntityDefs.h"
-#include "game/entities/ElementEntity.h"
-#include "game/play/EatenIconList.h"
 #include "pzui/Manager.h"
 #include "pzui/PlatformServices.h"
 #include "pzui/Utilities.h"
@@ -115,17 +113,16 @@ bool TotalEntitiesEaten::writeXML(const std::string& fileName) const
 {
     // Without loaded totals, or once the registry that names the kinds is gone (shutdown deletes
     // it), the file would be written empty and wipe the profile's counts.
-    if (!m_totals || !EatenEntityDefs::hasInstance())
+    if (!m_totals || EdibleKinds::isWithdrawn())
         return false;
 
-    const EatenEntityDefs* registry = EatenEntityDefs::getInstance();
+    const EdibleKinds* registry = EdibleKinds::getRegistry();
     XmlElement root("eatenentities");
     for (const auto& entry : m_totals->getEntries()) {
-        const std::shared_ptr<EatenEntityDef> definition = registry->getDefinition(entry.second->kindIndex);
-        if (!definition)
+        if (!registry || !registry->isKind(entry.second->kindIndex))
             continue;
         XmlElement element("eatenentity");
-        element.setString("name", definition->getName());
+        element.setString("name", registry->getKindName(entry.second->kindIndex));
         element.setInt("num", entry.second->count);
         root.addChild(element);
     }
@@ -139,9 +136,9 @@ void TotalEntitiesEaten::save() const
         writeXML(fileName + ".xml");
 }
 
-void TotalEntitiesEaten::saveAs(const std::string& fileName) const
+bool TotalEntitiesEaten::saveAs(const std::string& fileName) const
 {
-    writeXML(fileName + ".xml");
+    return writeXML(fileName + ".xml");
 }
 
 void TotalEntitiesEaten::unload()
@@ -155,26 +152,25 @@ void TotalEntitiesEaten::unload()
 
 void TotalEntitiesEaten::addEaten(const ElementEntity* entity, int n)
 {
-    if (!entity || !m_totals)
+    const EdibleKinds* registry = EdibleKinds::getRegistry();
+    if (!entity || !m_totals || !registry)
         return;
-    const std::shared_ptr<EatenEntityDef> definition =
-        EatenEntityDefs::getInstance()->getDefinition(entity->getEatenDefIndex());
-    if (!definition)
+    const int kind = registry->getKindOf(entity);
+    if (!registry->isKind(kind))
         return;
-    if (EatenIcon* icon = m_totals->find(definition->getName()))
+    if (EatenIcon* icon = m_totals->find(registry->getKindName(kind)))
         icon->count = clampToInt32(static_cast<int64_t>(icon->count) + n);
 }
 
-int TotalEntitiesEaten::addLevelEaten(const EatenIconList* list)
+int TotalEntitiesEaten::addLevelEaten(const LevelEatenList* list)
 {
     int64_t sum = 0;
     if (list) {
-        const EatenEntityDefs* registry = EatenEntityDefs::getInstance();
+        const EdibleKinds* registry = EdibleKinds::getRegistry();
         for (int i = 0; i < list->getCount(); ++i) {
             const EatenIcon* icon = list->getAt(i);
-            const std::shared_ptr<EatenEntityDef> definition = registry->getDefinition(icon->kindIndex);
-            if (definition)
-                addEaten(definition->getEntity().get(), icon->count);
+            if (registry && registry->isKind(icon->kindIndex))
+                addEaten(registry->getKindEntity(icon->kindIndex).get(), icon->count);
             sum += icon->count;
         }
     }

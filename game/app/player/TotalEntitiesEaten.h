@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
-class EatenIconList;
 class ElementEntity;
+class LevelEatenList;
 
 // Per profile, how many creatures and objects of every edible kind the player has eaten over all
 // levels, kept in the profile's eaten file (user folder + prefix + hash + "ea.xml"). Besides the
 // profile's totals it keeps the gallery's table, whose counts change only when it is refreshed.
-// The edible-kind registry must be complete before the first getInstance. Main thread only.
+// The edible-kind registry (EdibleKinds) must be complete before the first getInstance. Main thread
+// only.
 class TotalEntitiesEaten {
 public:
     // Created on first use with a fresh gallery table, no totals and not loaded.
@@ -32,8 +33,8 @@ public:
     bool writeXML(const std::string& fileName) const;
     // Writes the active profile's eaten file; nothing when no profile is active.
     void save() const;
-    // Writes to name + ".xml" (a profile's name changes).
-    void saveAs(const std::string& fileName) const;
+    // Writes to name + ".xml" (a profile's name changes); false when the write failed.
+    bool saveAs(const std::string& fileName) const;
     // When loaded: saves as save does, frees the totals and clears loaded.
     void unload();
     bool isLoaded() const { return m_loaded; }
@@ -43,7 +44,7 @@ public:
     void addEaten(const ElementEntity* entity, int n);
     // Adds every kind's count of the level's list and answers the sum of the list's counts, which
     // the platform services are told as well.
-    int addLevelEaten(const EatenIconList* list);
+    int addLevelEaten(const LevelEatenList* list);
     // The sum of all counts of the totals; 0 without totals.
     int getTotal() const;
     // Copies the totals' counts into the gallery table.

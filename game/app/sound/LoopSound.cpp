@@ -1,7 +1,7 @@
 #include "game/app/sound/LoopSound.h"
 
+#include "game/app/sound/LoopSoundOwner.h"
 #include "game/app/sound/LoopSoundVoice.h"
-#include "game/entities/ElementEntity.h"
 
 namespace {
 // Below this a request stops the voice it names.
@@ -43,7 +43,7 @@ void LoopSound::load()
     m_loaded = true;
 }
 
-int LoopSound::play(float volume, float pan, int voiceIndex, ElementEntity* owner)
+int LoopSound::play(float volume, float pan, int voiceIndex, LoopSoundOwner* owner)
 {
     if (volume < kQuietest) {
         stopVoice(voiceIndex);
@@ -74,7 +74,7 @@ int LoopSound::play(float volume, float pan, int voiceIndex, ElementEntity* owne
     if (!voice || volume <= voice->getPlayVolume())
         return -1;
     // The previous owner must forget the voice, or it would later stop or steer the new owner's.
-    if (ElementEntity* previous = voice->getOwner())
+    if (LoopSoundOwner* previous = voice->getOwner())
         previous->onLoopSoundStopped(this);
     voice->start(volume, pan, owner);
     return quietest;
@@ -85,7 +85,7 @@ void LoopSound::stopVoice(int voiceIndex)
     LoopSoundVoice* voice = getVoice(voiceIndex);
     if (!voice || !voice->isLoaded())
         return;
-    if (ElementEntity* owner = voice->getOwner()) {
+    if (LoopSoundOwner* owner = voice->getOwner()) {
         voice->setOwner(nullptr);
         owner->onLoopSoundStopped(this);
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class ElementEntity;
+class LoopSoundOwner;
 class LoopSoundVoice;
 
 // One looping sound of the sound table, with a fixed number of voices that play the same file.
@@ -30,8 +30,8 @@ public:
     // The voice now sounding for owner, or -1. Below volume 0.1 the given voice is stopped. The
     // owner's own voice only changes volume and pan; otherwise a free voice starts, or a louder
     // request takes over the quietest voice, whose previous owner is told.
-    int play(float volume, float pan, int voiceIndex, ElementEntity* owner);
-    // Tells the voice's owner (ElementEntity::onLoopSoundStopped), forgets it and stops the sample.
+    int play(float volume, float pan, int voiceIndex, LoopSoundOwner* owner);
+    // Tells the voice's owner (LoopSoundOwner::onLoopSoundStopped), forgets it and stops the sample.
     void stopVoice(int voiceIndex);
     void stopAll();
 

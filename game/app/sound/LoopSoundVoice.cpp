@@ -30,7 +30,7 @@ void LoopSoundVoice::load()
     m_loaded = true;
 }
 
-void LoopSoundVoice::start(float volume, float pan, ElementEntity* owner)
+void LoopSoundVoice::start(float volume, float pan, LoopSoundOwner* owner)
 {
     m_owner = owner;
     setVolume(volume);

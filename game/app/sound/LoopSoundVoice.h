@@ -2,9 +2,9 @@
 
 #include <string>
 
-class ElementEntity;
 class KSound;
 class LoopSound;
+class LoopSoundOwner;
 
 // One voice of a loop sound: a looping sample that sounds for one owner at a time.
 class LoopSoundVoice {
@@ -18,7 +18,7 @@ public:
     // missing file, as a one-shot sample). Does nothing once loaded.
     void load();
     // Takes the owner, sets the volume and pan and plays the sample.
-    void start(float volume, float pan, ElementEntity* owner);
+    void start(float volume, float pan, LoopSoundOwner* owner);
     // Play volume = volume clamped to 0..1; the engine sound follows at once.
     void setVolume(float volume);
     void setPan(float pan);
@@ -29,8 +29,8 @@ public:
     bool isPlaying() const;
 
     LoopSound* getLoopSound() const { return m_loopSound; }
-    ElementEntity* getOwner() const { return m_owner; }
-    void setOwner(ElementEntity* owner) { m_owner = owner; }
+    LoopSoundOwner* getOwner() const { return m_owner; }
+    void setOwner(LoopSoundOwner* owner) { m_owner = owner; }
     float getPlayVolume() const { return m_playVolume; }
     float getPan() const { return m_pan; }
     float getBaseVolume() const { return m_baseVolume; }
@@ -45,8 +45,8 @@ private:
     float m_playVolume = 1.0f;
     float m_pan = 0.0f;
     float m_baseVolume;
-    // Not owned; told through ElementEntity::onLoopSoundStopped when it loses the voice.
-    ElementEntity* m_owner = nullptr;
+    // Not owned; told through LoopSoundOwner::onLoopSoundStopped when it loses the voice.
+    LoopSoundOwner* m_owner = nullptr;
     bool m_loaded = false;
     std::string m_fileName;
 };

@@ -34,8 +34,8 @@ public:
 
     // Writes the document (four-blank indents, attributes in the order first set) to a temporary
     // file beside the target and renames it over the target, so a failed save never leaves half a
-    // file. False when anything failed.
-    bool saveFile(const std::string& path) const;
+    // file. False when anything failed; `failure`, when given, then receives the system's reason.
+    bool saveFile(const std::string& path, std::string* failure = nullptr) const;
     // The document as saveFile would write it.
     std::string toText() const;
 

@@ -149,8 +149,8 @@ protected:
         ElementEntityDefs::getInstance()->registerDefinition(dart);
         m_attack = hunter(50.0);
         m_attack->setProjectileName("dart");
-        m_attack->setProjectileWidth(10.0);
-        m_attack->setProjectileSpeedFactor(4.0);
+        m_attack->setProjectileSpeed(8.0);
+        m_attack->setProjectileWidthRatio(0.5);
         m_attack->setFirePeriod(3.0);
         m_attack->setProjectileLimit(3);
         m_prey = prey(Vector2(300, 0));
@@ -183,8 +183,9 @@ TEST_F(ControllerAttackFiringTest, ShotsLeaveAtTheFirstChanceThenOneFirePeriodAp
         dart = entity->getName() == "dart" ? entity : dart;
     EXPECT_EQ(dart->getOwner(), m_hunter.get());
     EXPECT_TRUE(dart->isShortLived());
-    EXPECT_NEAR(dart->getWidth(), 10.0, 1e-9);
-    // Width 50 x factor 4: 200 units per second toward the prey, on the right.
+    // Half the hunter's 50, above the least width of 20.
+    EXPECT_NEAR(dart->getWidth(), 25.0, 1e-9);
+    // 8 of its own widths per second: 200 units per second toward the prey, on the right.
     EXPECT_NEAR(dart->getVelocity().x, 200.0, 1e-3);
     EXPECT_NEAR(dart->getVelocity().y, 0.0, 1e-3);
     EXPECT_FALSE(dart->getFlipY());
@@ -235,6 +236,60 @@ TEST_F(ControllerAttackFiringTest, AHeadingSteeredHunterFiresOnlyFacingItsPreyAn
         m_attack->steer();
     EXPECT_EQ(dartsAlive(), 2);
     EXPECT_GT(m_attack->getShotClock(), clock);
+}
+
+TEST_F(ControllerAttackFiringTest, CatalogueEntriesFireShotsAsWideAsTheirRowsSayAtTheRowsSpeed)
+{
+    auto player = ElementEntityDefs::getInstance()->getDefinition("dolphin")->cloneShared();
+    player->initSkeleton();
+    player->setWidth(100.0);
+    player->updateAreaFromWidth();
+    player->setPosition(Vector2(300, 0));
+    m_level.add(player);
+    struct Case {
+        const char* firer;
+        double firerWidth;
+        const char* shot;
+        double shotWidth;
+        double widthsPerSecond;
+    };
+    const Case cases[] = {
+        // 150 x 0.06 is above the least width of 0.01.
+        {"fighterjet_fighterjet1", 150.0, "bullet_fighterjet1", 9.0, 80.0},
+        // 400 x 0.1 is above the default least width of 20; 100 x 0.1 is not.
+        {"aircraftcarrier_fighterjet2", 400.0, "fighterjet_fighterjet2", 40.0, 10.0},
+        {"aircraftcarrier_aircraftcarrier1", 100.0, "torpedo_aircraftcarrier1", 20.0, 1.0},
+        // 100 x 0.12 is below the row's least width of 30.
+        {"nuclearsubmarine_dolphin2a", 100.0, "torpedo_dolphin2", 30.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firer);
+        auto firer = ElementEntityDefs::getInstance()->getDefinition(c.firer)->cloneShared();
+        firer->initSkeleton();
+        firer->setWidth(c.firerWidth);
+        firer->updateAreaFromWidth();
+        m_level.add(firer);
+        auto* attack = static_cast<Attack*>(firer->findController(EntityController::kAttack));
+        ASSERT_NE(attack, nullptr);
+        attack->think(attack);
+        ASSERT_EQ(attack->getTarget(), player);
+        attack->steer();
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        m_level.engine().collectEntities(entities);
+        std::shared_ptr<ElementEntity> shot;
+        for (const auto& entity : entities)
+            shot = entity->getOwner() == firer.get() ? entity : shot;
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->getName(), c.shot);
+        EXPECT_NEAR(shot->getWidth(), c.shotWidth, 1e-9);
+        EXPECT_NEAR(shot->getInitialVelocityX(), c.widthsPerSecond, 1e-9);
+        EXPECT_NEAR(shot->getVelocity().x, c.widthsPerSecond * c.shotWidth, 1e-2 * c.shotWidth);
+        EXPECT_NEAR(shot->getVelocity().y, 0.0, 1e-2 * c.shotWidth);
+        firer->setRemoved(true);
+        firer->destroyBody();
+        shot->setRemoved(true);
+        shot->destroyBody();
+    }
 }
 
 TEST_F(ControllerAttackFiringTest, ANameWithoutADefinitionFiresNothing)

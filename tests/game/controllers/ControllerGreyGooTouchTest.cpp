@@ -4,7 +4,7 @@
 #include "game/effects/WavePoolEngines.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/Input.h"

@@ -4,10 +4,12 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SizeConditions.h"
 #include "game/world/ElementWall.h"
+#include "game/world/PhysicsBridge.h"
 #include "tests/game/world/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,37 @@ TEST_F(EntityControllerTest, AMoveDirectionHeadingWrapsAndIsRedrawnOnlyWhileStee
     const double before = mover->getHeading();
     mover->update(false, nullptr);
     EXPECT_DOUBLE_EQ(mover->getHeading(), before);
+}
+
+TEST_F(EntityControllerTest, AMoveDirectionPushesItsCreatureAlongTheHeadingFromWhereverItIs)
+{
+    struct Case {
+        double heading;
+        Vector2 along;
+    };
+    // 90 is up the screen, where y falls.
+    const Case cases[] = {
+        {0.0, Vector2(1, 0)}, {90.0, Vector2(0, -1)}, {210.0, Vector2(-std::sqrt(0.75), 0.5)}, {-45.0, Vector2(1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        worldtest::TestLevel level;
+        // Far from the origin: a point taken from the origin instead would pull elsewhere.
+        auto fish = makeCreature("fish", 30.0);
+        fish->setPosition(Vector2(-400, 300));
+        level.add(fish);
+        auto mover = std::make_shared<ControllerMoveDirection>();
+        mover->setDirection(c.heading);
+        fish->addController(mover);
+        mover->start();
+        mover->steer();
+        Vector2 push = PhysicsBridge::getAccumulatedForce(fish->getBody());
+        ASSERT_GT(push.length(), 0.0);
+        push.normalize();
+        Vector2 along = c.along;
+        along.normalize();
+        EXPECT_NEAR(push.x, along.x, 1e-6);
+        EXPECT_NEAR(push.y, along.y, 1e-6);
+    }
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "game/effects/DriftParticleEngine.h"
 #include "game/effects/Particle.h"
 #include "game/effects/ParticleEngine.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"

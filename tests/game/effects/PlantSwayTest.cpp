@@ -207,8 +207,9 @@ TEST_F(PlantSwayTest, ExtentCoversTheWholeSwing)
         int minX;
         int maxX;
     };
-    // Still, the picture's own 32 x 16 box; swinging half its width, half a width more each way.
-    const Case cases[] = {{0.0, -16, 15}, {0.5, -32, 31}};
+    // Still, the picture's own 32 x 16 box; swinging half its width, half a width more each way;
+    // swinging a hundred widths, as far as the measuring picture reaches.
+    const Case cases[] = {{0.0, -16, 15}, {0.5, -32, 31}, {100.0, -1024, 1023}};
     for (const Case& test : cases) {
         PlantSway sway;
         sway.setImage("fish_b");

@@ -1,10 +1,10 @@
 #include "game/effects/WaterArea.h"
 
 #include "game/app/player/Options.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "pzui/Matrix2x3.h"
 #include "tests/game/world/WorldFixture.h"
 

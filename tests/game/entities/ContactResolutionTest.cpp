@@ -3,7 +3,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementContactListener.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementWall.h"

@@ -7,10 +7,10 @@
 #include "game/entities/SkeletonAnimChannel.h"
 #include "game/entities/SkeletonAnimState.h"
 #include "game/entities/SkeletonInstance.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 #include "tests/pzui/ImageMapFixture.h"
@@ -155,16 +155,26 @@ TEST_F(EntityDrawTest, OnTheVictoryScreenACreatureDrawsAtAScreenPointAndGetsItsP
     fish.setAngle(30.0);
 
     // Natural size 50: drawn at 50 across, a level unit a pixel, the body at the screen point.
-    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false);
+    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false, 1.0, 0.35);
     EXPECT_EQ(pixel(60, 50), 0xFF00FF00u);
     EXPECT_EQ(fish.getPosition().x, -500.0);
     EXPECT_EQ(fish.getAngle(), 30.0);
     EXPECT_EQ(fish.getWidth(), 50.0);
-
-    // The shadow alone draws no body.
     m_screen.clear(0, 0, 0);
-    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, true);
+    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false, 0.5, 0.35);
+    EXPECT_NEAR(green(pixel(60, 50)), 128, 2);
+
+    // The shadow alone draws no body; its strength is the one asked for, and the entity keeps
+    // its own.
+    fish.setShadowType(ElementEntity::shadowTypeFromText("shape"));
+    fish.setShadowShape(ImageMaps::getInstance()->findCell("fish_b"));
+    fish.setShadowOffset(1.0, 0.0);
+    fish.setShadowOpacity(0.8);
+    m_screen.clear(0, 0, 0);
+    fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, true, 0.5, 0.4);
     EXPECT_EQ(pixel(60, 50), kBlack);
+    EXPECT_NEAR(green(pixel(110, 50)), 51, 2);
+    EXPECT_EQ(fish.getShadowOpacity(), 0.8);
 
     // An emitter is never drawn.
     fish.setEmitter(std::make_shared<EntityEmitter>());

@@ -109,6 +109,24 @@ TEST_F(EntityUpdateTest, OnlyFastSpinsOneWayAreCut)
     EXPECT_FLOAT_EQ(fish->getBody()->GetAngularVelocity(), -20.0f);
 }
 
+TEST_F(EntityUpdateTest, AnUprightTurnAroundNeverShowsTheCreatureUpsideDown)
+{
+    auto crab = creature();
+    crab->setUpright(true);
+    crab->setUprightTurn(true, 20.0);
+    crab->update();
+    crab->turnTowardsUpright(170.0, 1000.0, 360.0);
+    ASSERT_TRUE(crab->getTurnFlip().active);
+    for (int update = 1; update <= 20; ++update) {
+        crab->update();
+        const bool facesLeft = std::fabs(angleDifference(crab->getAngle(), 180.0)) < 90.0;
+        EXPECT_EQ(crab->getFlipY(), facesLeft) << "update " << update << ", angle " << crab->getAngle();
+    }
+    EXPECT_FALSE(crab->getTurnFlip().active);
+    EXPECT_TRUE(crab->getFlipY());
+    EXPECT_NEAR(crab->getAngle(), 170.0, 1e-3);
+}
+
 TEST_F(EntityUpdateTest, EnteringTheWaterHalvesTheSpeedAndAgeCountsFromTheChange)
 {
     // Not side-scrolling: always in water, and the age keeps growing from its start.

@@ -1,5 +1,5 @@
 #include "game/entities/ElementEntity.h"
-#include "game/play/LayerView.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Shapes.h"
 #include "tests/pzui/ImageMapFixture.h"

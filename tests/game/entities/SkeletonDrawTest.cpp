@@ -6,9 +6,9 @@
 #include "game/entities/SkeletonAnimState.h"
 #include "game/entities/SkeletonInstance.h"
 #include "game/entities/SkeletonManager.h"
-#include "game/play/Camera.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 #include "tests/game/entities/SkeletonFileWriter.h"
@@ -129,8 +129,12 @@ std::unique_ptr<Skeleton> makeInvisible()
 }
 
 // An entity whose skeleton box comes from the reference measurement instead of the fast one.
+// The skeletons here stay within a few hundred pixels of their origin, so the reference renders
+// into a picture of kReferenceSide (the full side would cost the better part of a minute on the
+// software renderer); a figure that reaches the picture's edge fails instead of being cut.
 class ReferenceMeasured : public ElementEntity {
 public:
+    static constexpr int kReferenceSide = 512;
     int box[4] = {0, 0, 0, 0};
 
 protected:
@@ -138,12 +142,15 @@ protected:
     {
         SkeletonInstance* instance = getSkeletonInstance();
         if (!instance || !instance->getSkeleton() ||
-            !instance->getSkeleton()->measureBounds(*instance, minX, minY, maxX, maxY))
+            !instance->getSkeleton()->measureBounds(*instance, minX, minY, maxX, maxY, kReferenceSide))
             return false;
         box[0] = minX;
         box[1] = minY;
         box[2] = maxX;
         box[3] = maxY;
+        constexpr int kEdge = kReferenceSide / 2;
+        EXPECT_TRUE(minX > -kEdge && minY > -kEdge && maxX < kEdge - 1 && maxY < kEdge - 1)
+            << "the reference picture cuts the figure: " << minX << ", " << minY << " to " << maxX << ", " << maxY;
         return true;
     }
 };
@@ -234,8 +241,7 @@ TEST_F(SkeletonDrawTest, ACreatureFromTheSkeletonsFileAnimatesAndDraws)
     EXPECT_EQ(pixel(140, 110), kBlack);
 }
 
-// One skeleton per case: the reference renders 55 pictures of 4096 x 4096 and takes the better
-// part of a minute on the software renderer, so the cases run side by side.
+// One skeleton per case: the reference renders 55 pictures, so the cases run side by side.
 struct MeasuredSkeleton {
     const char* name;
     std::unique_ptr<Skeleton> (*make)();

@@ -340,7 +340,7 @@ TEST_F(SkeletonFileTest, TracksOfUnknownKindsAreReadAndDropped)
     EXPECT_EQ(log.count("unknown kind 'blink'"), 1);
 }
 
-TEST_F(SkeletonFileTest, TheStoreFindsByExactNameAndKeepsTheFirstOfTwins)
+TEST_F(SkeletonFileTest, TheStoreFindsByExactNameAndKeepsTheLaterOfTwins)
 {
     auto first = makeFish("twin");
     auto second = makeFish("twin");
@@ -357,10 +357,20 @@ TEST_F(SkeletonFileTest, TheStoreFindsByExactNameAndKeepsTheFirstOfTwins)
     ASSERT_TRUE(store->load(path));
     EXPECT_EQ(store->getSkeletonCount(), shipped + 2);
     ASSERT_NE(store->find("twin"), nullptr);
-    EXPECT_EQ(store->find("twin")->getRoot()->getOffsetX(), 0.0f);
+    EXPECT_EQ(store->find("twin")->getRoot()->getOffsetX(), 99.0f);
     EXPECT_EQ(store->find("Twin"), nullptr);
     EXPECT_NE(store->find("other"), nullptr);
-    EXPECT_EQ(log.count("'twin' appears again"), 1);
+    EXPECT_EQ(log.count("skeletons '" + path + "': skeleton 'twin' appears again; the later one is kept"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    // A skeleton handed out before a later file replaces it stays whole for its holder.
+    const Skeleton* held = store->find("twin");
+    SkeletonFileWriter again;
+    again.writeSkeletons({first.get()});
+    ASSERT_TRUE(store->load(save(again)));
+    EXPECT_EQ(store->find("twin")->getRoot()->getOffsetX(), 0.0f);
+    EXPECT_EQ(held->getName(), "twin");
+    EXPECT_EQ(held->getRoot()->getOffsetX(), 99.0f);
 
     SkeletonManager::deleteInstance();
     SkeletonManager::deleteInstance();

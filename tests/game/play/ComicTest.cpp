@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "game/app/input/Cheats.h"
 #include "game/play/ComicMouseOver.h"
 #include "game/play/TextBlock.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Languages.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/pzui/RealFont.h"
 #include "tests/support/HeadlessWindow.h"
@@ -23,6 +25,7 @@
 
 namespace {
 
+using playtest::ConsoleCapture;
 using playtest::LogCapture;
 
 int redOf(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
@@ -44,6 +47,7 @@ protected:
         ImageMaps::deleteInstance();
         ImageMaps::setFolder("");
         Languages::deleteInstance();
+        Cheats::deleteInstance();
     }
 
     ComicManager& comics() { return *m_game.window().getComicManager(); }
@@ -165,28 +169,31 @@ TEST_F(ComicTest, ScriptsBuildPagesWithTheirBoxesBlocksAndAreas)
     EXPECT_FALSE(comics().isComicPending());
 }
 
-TEST_F(ComicTest, BadArgumentsLogOneLineAndAddNothing)
+// A bad argument is told to the developer console, not the engine log; a missing picture is a
+// fault of the data and is logged.
+TEST_F(ComicTest, BadArgumentsAreToldToTheConsoleAndAddNothing)
 {
     LogCapture log;
+    ConsoleCapture console;
     struct Case {
         const char* chunk;
-        const char* logged;
+        const char* told;
     };
     const Case cases[] = {
         {"r = createComic()", "lua createComic: argument 1 is not a string"},
         {"r = createComicNonChunked({})", "lua createComicNonChunked: argument 1 is not a string"},
     };
     for (const Case& c : cases) {
-        log.clear();
+        console.clear();
         ASSERT_TRUE(run(c.chunk)) << m_error;
         EXPECT_EQ(eval("r"), "nil") << c.chunk;
-        EXPECT_EQ(log.countContaining(c.logged), 1) << c.chunk;
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.told}) << c.chunk;
     }
     EXPECT_EQ(comics().getComicCount(), 0);
     EXPECT_FALSE(comics().isComicPending());
 
     // Without any comic the page functions add nothing and say nothing.
-    log.clear();
+    console.clear();
     ASSERT_TRUE(run("addText(0, 'x', 1, 2, 3, 4) addWhiteBlock() addMouseOver(5) addSnapPoint() "
                     "setNumScrollPanels()"))
         << m_error;
@@ -194,12 +201,14 @@ TEST_F(ComicTest, BadArgumentsLogOneLineAndAddNothing)
 
     ASSERT_EQ(eval("createComic('nosuch')"), "0");
     EXPECT_EQ(log.countContaining("comic 'nosuch': no picture"), 1) << "a missing picture is one line";
-    log.clear();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(console.lines().empty());
     ASSERT_TRUE(run("addText(0, nil, 1, 2, 3, 4) addMouseOver(0, function() end, 1, 2, 3, 4) "
                     "addText(1e300, 'far', 1, 2, 3, 4)"))
         << m_error;
-    EXPECT_EQ(log.countContaining("lua addText: argument 2 is not a string"), 1);
-    EXPECT_EQ(log.countContaining("lua addMouseOver: argument 2 is not a string"), 1);
+    EXPECT_EQ(console.lines(), (std::vector<std::string>{"lua addText: argument 2 is not a string",
+                                                         "lua addMouseOver: argument 2 is not a string"}));
+    EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(comic(0).getTexts().empty());
     EXPECT_TRUE(comic(0).getMouseOvers().empty());
 
@@ -350,6 +359,47 @@ TEST_F(ComicDrawTest, TheCaptionOfTheAreaUnderThePointerIsDrawn)
     EXPECT_NEAR(greenOf(caption), 228, 3);
     EXPECT_NEAR(blueOf(caption), 176, 3);
     EXPECT_EQ(comics().getCaption().getText(), "fish");
+}
+
+TEST_F(ComicDrawTest, WhileLevelBoundsShowTextBoxesAreOutlinedOrangeAndTheAreaUnderThePointerRed)
+{
+    ASSERT_EQ(eval("createComicNonChunked('plainpage.png')"), "0");
+    // Text boxes over the red quarter: page pixels (64, 64)-(192, 128) shrink to (50, 50)-(150, 100)
+    // on the small layout, and the box for translations only, hidden in English, to
+    // (0, 150)-(50, 200). Two areas over the green, the pointer in the first.
+    ASSERT_TRUE(run("addText(0, 'Hello', 64, 64, 192, 128) addText(0, 'Hallo', 0, 192, 64, 256, true) "
+                    "addMouseOver(0, 'fish', 220, 100, 300, 160, 260, 150) "
+                    "addMouseOver(0, 'reef', 230, 200, 300, 230, 260, 235)"))
+        << m_error;
+    comics().updateMouseOver(250, 120, false);
+    // Whether the point or a pixel next to it has the colour.
+    auto near = [&](int x, int y, uint32_t colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (pixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    };
+    const uint32_t orange = 0xFFFF6600u;
+    const uint32_t red = 0xFFFF0000u;
+    struct Edge {
+        int x;
+        int y;
+        uint32_t colour;
+        bool outlined;
+    };
+    const Edge edges[] = {
+        {100, 50, orange, true}, {150, 75, orange, true}, {25, 200, orange, true}, {50, 175, orange, true},
+        {260, 100, red, true},   {300, 130, red, true},   {265, 230, red, false},
+    };
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "level bounds shown" : "level bounds hidden");
+        Cheats::getInstance()->showPhysicsDebug = shown;
+        m_screen.clear(0, 0, 0);
+        comics().draw(0, 0, 1.0);
+        for (const Edge& edge : edges)
+            EXPECT_EQ(near(edge.x, edge.y, edge.colour), shown && edge.outlined) << edge.x << ", " << edge.y;
+    }
 }
 
 TEST_F(ComicDrawTest, ATextBlockLaysItselfOutLazilyAndCentresItsText)

@@ -1,9 +1,9 @@
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
-#include "game/play/LayerView.h"
+#include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "tests/game/play/RunningGame.h"
@@ -12,6 +12,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -55,8 +56,18 @@ protected:
         return creature;
     }
 
-    // Half the creature's radius: its extents about its centre.
+    // Half the creature's radius: its extents about its centre, by which the camera aims.
     static double halfExtent(const ElementEntity& creature) { return creature.getRadius() * 0.5; }
+
+    // How far the whole creature lies inside the view on its nearest side; below 0 when some of it
+    // is off the screen.
+    static double wholeInside(const ElementEntity& creature, const LayerView& view)
+    {
+        const Vector2 at = creature.getBodyOrigin();
+        const double r = creature.getRadius();
+        return std::min({at.x - r - view.getWorldLeft(), view.getWorldRight() - at.x - r, at.y - r - view.getWorldTop(),
+                         view.getWorldBottom() - at.y - r});
+    }
 
     static LayerView viewOf(const Camera& camera)
     {
@@ -171,14 +182,15 @@ TEST_F(GameWindowCamerasTest, TwoPlayersCannotSwimOutOfTheSharedView)
     window().getCamera(0)->setFollowMode(1);
 
     window().updateCameras();
-    const double h = halfExtent(*leaves);
+    const double r = leaves->getRadius();
     // The camera moves a quarter of the way toward the middle of the two: its view then ends at
-    // camera x + 400, and the leaving creature is pushed back inside and stopped toward the edge.
-    const double middle = (-100.0 - h + 600.0 + h) / 2.0;
+    // camera x + 400, and the whole of the leaving creature is pushed back inside and stopped
+    // toward the edge.
+    const double middle = (-100.0 + 600.0) / 2.0;
     const double cameraX = middle * kClosed;
     EXPECT_NEAR(window().getCamera(0)->getPosition().x, cameraX, 1e-3);
     const double viewRight = viewOf(*window().getCamera(0)).getWorldRight();
-    EXPECT_NEAR(leaves->getBodyOrigin().x, viewRight - h, 1e-2);
+    EXPECT_NEAR(leaves->getBodyOrigin().x, viewRight - r, 1e-2);
     EXPECT_NEAR(leaves->getVelocity().x, 0.0, 1e-3);
     EXPECT_NEAR(leaves->getVelocity().y, 300.0, 1e-2) << "far from the top and bottom edges";
     EXPECT_NEAR(stays->getBodyOrigin().x, -100.0, 1e-3);
@@ -188,13 +200,53 @@ TEST_F(GameWindowCamerasTest, TwoPlayersCannotSwimOutOfTheSharedView)
     const LayerView view = viewOf(camera);
     leaves->setVelocity(900.0, 0.0);
     window().getCamera(0)->setVelocity(Vector2());
-    leaves->getBody()->SetTransform(b2Vec2(static_cast<float>((view.getWorldRight() - h - 40.0) * 0.03), 0.0f), 0.0f);
+    leaves->getBody()->SetTransform(b2Vec2(static_cast<float>((view.getWorldRight() - r - 40.0) * 0.03), 0.0f), 0.0f);
     const Vector2 before = window().getCamera(0)->getPosition();
     window().updateCameras();
     const double moved = window().getCamera(0)->getPosition().x - before.x;
-    const double distanceToEdge = viewOf(camera).getWorldRight() - (leaves->getBodyOrigin().x + h);
+    const double distanceToEdge = viewOf(camera).getWorldRight() - (leaves->getBodyOrigin().x + r);
     EXPECT_GT(moved, 0.0);
     EXPECT_NEAR(leaves->getVelocity().x, distanceToEdge / 100.0 * 1000.0, 0.5);
+}
+
+// Players who swim apart toward the ends of a level wider than the shared view can zoom out to:
+// the view frames the first and holds the second, and neither is ever partly off the screen.
+TEST_F(GameWindowCamerasTest, TwoPlayersAtOppositeEndsOfAWideLevelStayWhollyOnTheSharedScreen)
+{
+    window().setZoomRange(1.2, 1.5);
+    auto left = addPlayer(Vector2(-1900, 0));
+    auto right = addPlayer(Vector2(1900, 100));
+    window().setNumViews(1);
+    window().getCamera(0)->setFollowMode(1);
+
+    for (int frame = 0; frame < 120; ++frame) {
+        left->setVelocity(-700.0, 0.0);
+        right->setVelocity(700.0, 0.0);
+        m_level.step();
+        window().updateCameras();
+        const LayerView view = viewOf(*window().getCamera(0));
+        ASSERT_GT(wholeInside(*left, view), -0.02) << "frame " << frame;
+        ASSERT_GT(wholeInside(*right, view), -0.02) << "frame " << frame;
+    }
+    EXPECT_GT(right->getBodyOrigin().x - left->getBodyOrigin().x, 1000.0) << "as far apart as the view allows";
+}
+
+// A wall on the level's right edge stops the creature's body, but its picture reaches past the
+// edge: the view follows it there.
+TEST_F(GameWindowCamerasTest, APlayerAgainstTheWallAtTheLevelsRightEdgeStaysWhollyOnScreen)
+{
+    m_level.add(worldtest::wallBox(Vector2(2150, 0), 300, 4000));
+    auto player = addPlayer(Vector2(1700, 0));
+    window().setNumViews(1);
+
+    for (int frame = 0; frame < 120; ++frame) {
+        player->setVelocity(600.0, 0.0);
+        m_level.step();
+        window().updateCameras();
+    }
+    EXPECT_GT(player->getBodyOrigin().x, 1990.0 - player->getRadius()) << "pressed against the wall";
+    EXPECT_GT(player->getBodyOrigin().x + player->getRadius(), 2000.0) << "reaching past the edge";
+    EXPECT_GT(wholeInside(*player, viewOf(*window().getCamera(0))), -0.02);
 }
 
 TEST_F(GameWindowCamerasTest, ANegativeOrUnknownViewIndexGivesCameraZero)

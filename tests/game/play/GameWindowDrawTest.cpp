@@ -1,9 +1,12 @@
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
-#include "game/play/Camera.h"
+#include "game/effects/WaterAreas.h"
 #include "game/play/GameWindow.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementWater.h"
+#include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GuiSettings.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,65 @@ public:
 
 private:
     bool m_open = false;
+};
+
+// What one water pass of a sub-level was handed.
+struct WaterPass {
+    std::string subLevel;
+    std::string pass;
+    bool inTransition;
+    bool isCurrentSubLevel;
+    double alpha;
+
+    bool operator==(const WaterPass& other) const
+    {
+        return subLevel == other.subLevel && pass == other.pass && inTransition == other.inTransition &&
+               isCurrentSubLevel == other.isCurrentSubLevel && alpha == other.alpha;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const WaterPass& p)
+{
+    return out << p.subLevel << " " << p.pass << " transition " << p.inTransition << " current " << p.isCurrentSubLevel
+               << " alpha " << p.alpha;
+}
+
+// Water of one area whose passes note what they are handed instead of drawing; the particle pass
+// gets no draw record and is noted as outside any transition.
+class PassRecordingWater : public WaterAreas {
+public:
+    PassRecordingWater(std::string subLevel, std::vector<WaterPass>& passes)
+        : m_subLevel(std::move(subLevel)), m_passes(passes)
+    {
+        auto water = std::make_shared<ElementWater>();
+        water->setCorner2(Vector2(1000, 1000));
+        water->setCorner1(Vector2(-1000, 0));
+        addWaterArea(water);
+    }
+
+    void drawBackdrop(LayerView&, double alpha, const LayerDrawState& state) override
+    {
+        note("backdrop", alpha, state);
+    }
+    void drawWaterBody(LayerView&, double alpha, const LayerDrawState& state) override { note("body", alpha, state); }
+    void drawSurfaceBack(LayerView&, double alpha, const LayerDrawState& state) override
+    {
+        note("surface back", alpha, state);
+    }
+    void drawParticles(LayerView&, double alpha) override { note("particles", alpha, initDrawRecord()); }
+    void drawSurfaceFront(LayerView&, double alpha, const LayerDrawState& state) override
+    {
+        note("surface front", alpha, state);
+    }
+
+private:
+    void note(const std::string& pass, double alpha, const LayerDrawState& state)
+    {
+        m_passes.push_back({m_subLevel, pass, state.inTransition, state.isCurrentSubLevel, alpha});
+    }
+
+    std::string m_subLevel;
+    std::vector<WaterPass>& m_passes;
 };
 
 // A running level drawn on an 800 x 600 screen: a multi-level of two sub-levels (the current one
@@ -277,6 +340,58 @@ TEST_F(GameWindowDrawTest, AnOrdinarySubLevelChangeBlendsTheNewSubLevelInByProgr
         expectPixel(400, 300, kWhite);
         EXPECT_DOUBLE_EQ(window().getCamera(0)->getLayerScale(), 1.0) << "restored after the draw";
     }
+}
+
+TEST_F(GameWindowDrawTest, MidTransitionEveryWaterPassOfBothSubLevelsKnowsItsSide)
+{
+    startLevels("reefa", "reefb");
+    useViews(1, true);
+    std::vector<WaterPass> passes;
+    m_multiLevel->getPreviousSubLevel()->setWaterAreas(std::make_unique<PassRecordingWater>("left", passes));
+    m_multiLevel->getCurrentSubLevel()->setWaterAreas(std::make_unique<PassRecordingWater>("entered", passes));
+    transitionTo(0.5);
+    drawOnWhite();
+
+    // The sub-level being left is drawn whole underneath, the new one over it at the progress.
+    std::vector<WaterPass> expected;
+    for (const auto& side : {std::make_pair("left", 1.0), std::make_pair("entered", 0.5)}) {
+        const bool entered = side.first == std::string("entered");
+        for (const char* pass : {"backdrop", "body", "surface back"})
+            expected.push_back({side.first, pass, true, entered, side.second});
+        expected.push_back({side.first, "particles", false, false, side.second});
+        expected.push_back({side.first, "surface front", true, entered, side.second});
+    }
+    EXPECT_EQ(passes, expected);
+}
+
+TEST_F(GameWindowDrawTest, ADelayedBackdropWaitsForThreeSecondsOfItsOwnSubLevel)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    useViews(1, true);
+    // Sky from the top of the screen down to the surface, 50 below the centre of the view.
+    auto water = std::make_shared<ElementWater>();
+    water->setCorner2(Vector2(1000, 1000));
+    water->setCorner1(Vector2(-1000, 50));
+    water->setShowBackdrop(true);
+    water->setBackdropOption(true);
+    m_multiLevel->getCurrentSubLevel()->getWaterAreas()->addWaterArea(water);
+
+    // The level has run for a while, the sub-level has just begun.
+    window().advanceRunningTime(5.0);
+    window().setVisible(true);
+    const auto skyShown = [this] {
+        drawOnWhite();
+        return pixel(400, 210).r < 200;
+    };
+    EXPECT_FALSE(skyShown());
+    int updates = 0;
+    while (!skyShown() && updates < 400) {
+        window().update();
+        ++updates;
+    }
+    EXPECT_NEAR(window().getElapsedSubLevelTime(), 3.0, 0.02);
+    EXPECT_NEAR(updates * 0.016, 3.0, 0.02);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
@@ -13,9 +12,11 @@
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementPath.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Path.h"
 #include "pzui/Transition.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -34,6 +35,7 @@
 
 namespace {
 
+using playtest::ConsoleCapture;
 using worldtest::LogCapture;
 using worldtest::setOf;
 
@@ -185,6 +187,7 @@ protected:
     }
 
     GameWindow& window() { return m_game.window(); }
+    TipWindow* tipWindow() { return dynamic_cast<TipWindow*>(window().getTipWindow()); }
     // Starts "reef1" from its first sub-level: a position saved by an earlier move is dropped.
     bool startReef(int players = 1, bool deadly = false)
     {
@@ -203,7 +206,7 @@ TEST_F(GameWindowScriptFunctionsTest, ScriptsMoveOnThroughTheSubLevelsButNeverPa
     struct Case {
         const char* script;
         const char* expectedSubLevel;
-        const char* expectedLog;
+        const char* expectedLine;
     };
     const Case cases[] = {
         {"nextInMultiLevel()", "reef1b", nullptr},
@@ -220,13 +223,11 @@ TEST_F(GameWindowScriptFunctionsTest, ScriptsMoveOnThroughTheSubLevelsButNeverPa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         ASSERT_TRUE(startReef());
-        LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.script)) << m_error;
         EXPECT_EQ(subLevelName(), c.expectedSubLevel);
-        ASSERT_EQ(log.lines().size(), c.expectedLog ? 1u : 0u) << (log.lines().empty() ? "" : log.lines()[0]);
-        if (c.expectedLog) {
-            EXPECT_EQ(log.count(c.expectedLog), 1) << log.lines()[0];
-        }
+        EXPECT_EQ(console.lines(), c.expectedLine ? std::vector<std::string>{c.expectedLine}
+                                                  : std::vector<std::string>{});
         ASSERT_NE(window().getPlayer(0), nullptr);
         EXPECT_EQ(window().getPlayer(0)->getLevel(), window().getLevel()) << "the player moved with the level";
     }
@@ -249,7 +250,7 @@ TEST_F(GameWindowScriptFunctionsTest, ALevelScriptThatMovesOnStartsTheNextSubLev
 TEST_F(GameWindowScriptFunctionsTest, TheTipIsFilledByScriptsAndHoldsTheLevelWhileItIsUp)
 {
     ASSERT_TRUE(startReef());
-    TipWindow* tip = window().getTipWindow();
+    TipWindow* tip = tipWindow();
     PZUI::Input* input = PZUI::Input::hasInstance() ? PZUI::Input::getInstance() : nullptr;
     if (input)
         input->setRelativeMouseMode(true);
@@ -318,10 +319,10 @@ TEST_F(GameWindowScriptFunctionsTest, PlayerFunctionsReadAClampedIndexAndAnswerN
         {"get2PlayerControl(2)", ""},
         {"get2PlayerControl(-1)", "all"},
     };
-    LogCapture log;
+    ConsoleCapture console;
     for (const Case& c : cases)
         EXPECT_EQ(values(c.expression), c.expected) << c.expression;
-    EXPECT_TRUE(log.lines().empty()) << "an optional index is no bad argument: " << log.lines().front();
+    EXPECT_TRUE(console.lines().empty()) << "an optional index is no bad argument: " << console.lines().front();
 
     std::string heard0;
     std::string heard1;
@@ -340,16 +341,16 @@ TEST_F(GameWindowScriptFunctionsTest, PlayerFunctionsReadAClampedIndexAndAnswerN
 
 TEST_F(GameWindowScriptFunctionsTest, TheMusicScriptChoosesTheLevelsSongsAndRepeats)
 {
-    LogCapture log;
+    ConsoleCapture console;
     ASSERT_TRUE(run("addAllowedSong('muito')")) << m_error;
     EXPECT_TRUE(window().getAllowedSongs().empty()) << "no multi-level runs yet";
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(console.lines().empty());
 
     ASSERT_TRUE(startReef());
+    console.clear();
     ASSERT_TRUE(run("addAllowedSong('muito') addAllowedSong('nosuchsong') addAllowedSong('redcat')")) << m_error;
     EXPECT_EQ(window().getAllowedSongs(), (std::vector<int>{2, -1, 0}));
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.count("lua addAllowedSong: no song 'nosuchsong'"), 1);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua addAllowedSong: no song 'nosuchsong'"});
 
     ASSERT_TRUE(run("setRepeatSameSong(true)")) << m_error;
     EXPECT_TRUE(MusicSystem::getInstance()->isRepeatSameSong());
@@ -416,9 +417,9 @@ TEST_F(GameWindowScriptFunctionsTest, AnAreaPointLiesInsideTheNamedArea)
         const double y = number("py");
         EXPECT_LE(std::hypot(x - 400.0, y + 200.0), 100.0 + 1e-9) << x << ", " << y;
     }
-    LogCapture log;
+    ConsoleCapture console;
     EXPECT_EQ(values("getDefinedAreaPoint('nowhere')"), "0 0");
-    EXPECT_EQ(log.count("lua getDefinedAreaPoint: no defined area 'nowhere'"), 1);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua getDefinedAreaPoint: no defined area 'nowhere'"});
 }
 
 TEST_F(GameWindowScriptFunctionsTest, ViewExtentsAreWhatEachCameraShows)
@@ -571,7 +572,7 @@ TEST_F(GameWindowScriptFunctionsTest, FlamesAndExplosionsFillTheTwoParticleEngin
     }
 }
 
-TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsLoggedOnceAndTheCallGoesOn)
+TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
 {
     ASSERT_TRUE(startReef());
     const double trigger = window().getLevel()->getTriggerArea();
@@ -589,17 +590,18 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsLoggedOnceAndTheCallGoesOn)
     };
     for (const Case& c : cases) {
         LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
-        ASSERT_EQ(log.lines().size(), 1u) << c.call;
-        EXPECT_EQ(log.count(c.line), 1) << log.lines()[0];
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(log.lines().empty()) << c.call;
     }
     EXPECT_EQ(window().getLevel()->getTriggerArea(), trigger) << "a bad area changes nothing";
     EXPECT_TRUE(window().getScriptedEmitting().empty());
-    EXPECT_EQ(window().getTipWindow()->getTitle(), "");
+    EXPECT_EQ(tipWindow()->getTitle(), "");
 
-    LogCapture log;
+    ConsoleCapture console;
     ASSERT_TRUE(run("getNumPlayers(1, 2, 3) isLevelDeadly({}) getViewExtents({}) getPlayerArea(print)")) << m_error;
-    EXPECT_TRUE(log.lines().empty()) << "extra and optional arguments are never bad: " << log.lines().front();
+    EXPECT_TRUE(console.lines().empty()) << "extra and optional arguments are never bad: " << console.lines().front();
 }
 
 TEST_F(GameWindowScriptFunctionsTest, BeforeAnyLevelEveryFunctionAnswersItsNeutralResult)

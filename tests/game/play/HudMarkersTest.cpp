@@ -1,10 +1,10 @@
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/entities/SizeConditions.h"
 #include "game/play/DeadlyWarning.h"
-#include "game/play/InjuryFlash.h"
-#include "game/play/LayerView.h"
 #include "game/play/TargetReticle.h"
 #include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "tests/game/play/HudFixture.h"
 
 #include "pzui/Utilities.h"

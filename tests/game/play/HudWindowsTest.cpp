@@ -1,10 +1,10 @@
-#include "game/app/levels/MultiLevelDef.h"
+#include "game/app/player/Wobble.h"
 #include "game/play/EatenDisplay.h"
 #include "game/play/EatenIconList.h"
 #include "game/play/LevelStatus.h"
 #include "game/play/StarDisplay.h"
 #include "game/play/TimerDisplay.h"
-#include "game/play/Wobble.h"
+#include "game/world/MultiLevelDef.h"
 #include "tests/game/play/HudFixture.h"
 
 #include "pzui/Font.h"

@@ -1,21 +1,26 @@
 #include "game/app/levels/LevelDefinitions.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/LevelRecord.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/InjuryFlash.h"
+#include "game/effects/WaterArea.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
-#include "game/play/Camera.h"
 #include "game/play/EatenIconList.h"
-#include "game/world/ElementDefinedArea.h"
-#include "game/world/ElementGooStart.h"
+#include "game/play/ScriptManager.h"
 #include "game/screens/FailureWindow.h"
 #include "game/screens/GamePaused.h"
 #include "game/screens/TipWindow.h"
 #include "game/screens/VictoryWindow.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementDefinedArea.h"
+#include "game/world/ElementGooStart.h"
+#include "game/world/ElementWater.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/PlayerDolphin.h"
@@ -113,6 +118,16 @@ protected:
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 0);
         predator->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kEat, true, 1);
         defs->registerDefinition(predator);
+
+        // Bites a dolphin for 5.5 % of its start area, mouth or body, at the difficulty that takes
+        // damage as it is.
+        auto biter = makeCreature("biter", 90.0);
+        biter->setNameAndType("biter", "biter");
+        biter->setMouthShapes(setOf(std::make_shared<ShapeDefCircle>(Vector2(-0.45, 0.0), 0.3)));
+        biter->setDamage(0.055 * kStartArea);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 0);
+        biter->addInteractionRule("dolphin", SizeCondition::kSmaller, InteractionRule::kDamage, false, 1);
+        defs->registerDefinition(biter);
         defs->finalizeDefinitions();
     }
 
@@ -124,11 +139,13 @@ protected:
 
     // startKind -1 writes no goo start.
     void writeSubLevel(const std::string& name, const std::vector<Placed>& entities, double growthRate,
-                       int startKind = ElementGooStart::kDolphin)
+                       int startKind = ElementGooStart::kDolphin, const std::shared_ptr<ElementWater>& water = nullptr)
     {
         worldtest::TestLevel builder;
         builder.engine().setFlag(true);
         builder.level().setGrowthRate(growthRate);
+        if (water)
+            builder.layer().addElement(water);
         for (const Placed& placed : entities) {
             auto entity = ElementEntityDefs::getInstance()->getDefinition(placed.name)->cloneShared();
             entity->setPosition(placed.at);
@@ -255,6 +272,36 @@ TEST_F(LevelPlayTest, ADolphinEatsItsWayThroughBothSubLevelsToVictoryAndTheResul
     EXPECT_NE(window.getTransition(), nullptr) << "the game window fades out";
 }
 
+TEST_F(LevelPlayTest, AScriptThatNeverReturnsIsEndedAndTheLevelGoesOn)
+{
+    // The real budget is hundreds of millions of instructions; a small one keeps the test quick.
+    struct Budget {
+        Budget() { ScriptManager::setInstructionBudget(100000); }
+        ~Budget() { ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget); }
+    } budget;
+    // The level script loops in a function it calls; the tip function catches the error with
+    // pcall and loops on, which must not keep it alive either.
+    m_game.scriptsFolder().writeFile("endless.lua", R"(
+function spin() while true do end end
+function reef1a_levelscript() spin() end
+function stubbornTip() while true do pcall(spin) end end
+)");
+    ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_game.scriptsFolder().file("endless.lua")));
+    m_levels.writeFile("multilevels/reef1.xml", R"(<multilevel victorytype="0" tipscriptfunction="stubbornTip">
+    <level name="reef1a" triggerarea="1100"/>
+    <level name="reef1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+
+    worldtest::LogCapture log;
+    GameWindow& window = m_game.window();
+    ASSERT_TRUE(window.startLevel("reef1", 1, false));
+    KInput::setKeyDown(kKeyRight, true);
+    EXPECT_GT(runUntil([&] { return window.isVictoryReached(); }, 1000), 0) << "the level goes on to its end";
+    EXPECT_EQ(log.count("instructions without returning or yielding"), 2) << "one line for each script";
+    EXPECT_EQ(log.count("lua error in reef1a_levelscript: "), 1);
+    EXPECT_EQ(log.count("lua stubbornTip: "), 1);
+}
+
 TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
 {
     GameWindow& window = m_game.window();
@@ -276,6 +323,31 @@ TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)
     EXPECT_GT(handedAt, 0);
     EXPECT_GT(window.getFailureTime(), GameWindow::kHandOverDelay);
     EXPECT_EQ(window.getTransition()->getNextWindow(), &*m_failureWindow);
+}
+
+TEST_F(LevelPlayTest, ABiteFlashesTheBittenPlayersViewByHowMuchItTook)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("bite1a", {{"biter", Vector2(150, 0), 20000.0}}, 0.1);
+    m_levels.writeFile("multilevels/bite1.xml", R"(<multilevel><level name="bite1a" triggerarea="5000"/></multilevel>)");
+    Options::getInstance()->setDifficulty(2);
+    ASSERT_TRUE(window.startLevel("bite1", 1, false));
+    const InjuryFlash& flash = *window.getCamera(0)->getInjuryFlash();
+    EXPECT_EQ(flash.getAlpha(), 0.0);
+
+    KInput::setKeyDown(kKeyRight, true);
+    const int bittenAt = runUntil([&] { return window.getPlayer(0)->getHitTimer() < 1.0; }, 400);
+    ASSERT_GT(bittenAt, 0) << "the biter never reached the dolphin";
+    EXPECT_FALSE(window.getPlayer(0)->isDead());
+    EXPECT_NEAR(flash.getStrength(), 0.055, 1e-9);
+    EXPECT_LE(flash.getElapsed(), 0.016 + 1e-9);
+    KInput::setKeyDown(kKeyRight, false);
+    // Halfway between the faintest and the brightest hurt: at full strength from 0.06 s, gone
+    // after 0.42 s.
+    runUntil([&] { return flash.getElapsed() >= 0.07; }, 10);
+    EXPECT_NEAR(flash.getAlpha(), 1.0, 1e-9);
+    runUntil([&] { return flash.getElapsed() >= 0.43; }, 40);
+    EXPECT_EQ(flash.getAlpha(), 0.0);
 }
 
 TEST_F(LevelPlayTest, ASavedPositionResumesInItsSubLevelAndAStaleOneIsDropped)
@@ -365,6 +437,52 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
     EXPECT_EQ(old->getPosition(), Vector2(200, 80)) << "where the new creature was as the update began, at the old scale";
 }
 
+TEST_F(LevelPlayTest, ASubLevelsPlaceInTheNextMovesThePlayerCarriedFishAreasAndCamerasAlike)
+{
+    GameWindow& window = m_game.window();
+    writeSubLevel("shelf1a", {{"fish", Vector2(160, 40), 100.0}}, 0.5);
+    writeSubLevel("shelf1b", {}, 0.5);
+    m_levels.writeFile("multilevels/shelf1.xml", R"(<multilevel>
+    <level name="shelf1a" posx="300" posy="-100" triggerarea="1100"/>
+    <level name="shelf1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+    ASSERT_TRUE(window.startLevel("shelf1", 1, false));
+    Level* first = window.getLevel();
+    EXPECT_EQ(first->getOffset(), Vector2(300, -100));
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    first->getElementEngine()->collectEntities(entities);
+    std::shared_ptr<ElementEntity> fish;
+    for (const std::shared_ptr<ElementEntity>& entity : entities)
+        fish = entity->getName() == "fish" ? entity : fish;
+    ASSERT_NE(fish, nullptr);
+    fish->setTranLevs(1);
+    auto area = std::make_shared<ElementDefinedArea>();
+    area->setPosition(Vector2(400, -200));
+    area->setWidth(100);
+    first->addDefinedArea(area);
+    window.getPlayer(0)->setPosition(Vector2(60, 20));
+    const Vector2 fishFrom = fish->getPosition();
+    const Vector2 cameraFrom = window.getCamera(0)->getPosition();
+
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_EQ(window.getLevel()->getName(), "shelf1b");
+    // Half the scale, the first sub-level's origin at (300, -100) of the second.
+    const auto inSecond = [](const Vector2& point) { return point * 0.5 + Vector2(300, -100); };
+    EXPECT_EQ(window.getPlayer(0)->getPosition(), inSecond(Vector2(60, 20)));
+    EXPECT_EQ(area->getPosition(), inSecond(Vector2(400, -200)));
+    EXPECT_EQ(window.getCamera(0)->getPosition(), inSecond(cameraFrom));
+    entities.clear();
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    int carried = 0;
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        if (entity->getName() != "fish")
+            continue;
+        ++carried;
+        EXPECT_EQ(entity->getPosition(), inSecond(fishFrom));
+    }
+    EXPECT_EQ(carried, 1);
+}
+
 TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsTheTimeLimit)
 {
     GameWindow& window = m_game.window();
@@ -424,6 +542,31 @@ TEST_F(LevelPlayTest, TwoPlayersOnOneStartPlayTwoKindsAndShareOneView)
     window.getPlayer(1)->markDead();
     window.getCamera(0)->setPosition(Vector2(7, 8));
     EXPECT_EQ(window.getNearestPlayerPos(Vector2(500, 500)), Vector2(7, 8)) << "with no one alive, the camera";
+}
+
+// The level's water is read before the cameras of its start are made, and must still cover the
+// widest view they may zoom out to.
+TEST_F(LevelPlayTest, TheWaterCoversTheWidestViewTheCamerasMayTake)
+{
+    auto water = std::make_shared<ElementWater>();
+    water->setCorner2(Vector2(3000, 1500));
+    water->setCorner1(Vector2(-1000, 200));
+    water->setPriority(Element::kLoadedPriorityOffset);
+    writeSubLevel("pool1a", {}, 0.1, ElementGooStart::kDolphin, water);
+    m_levels.writeFile("multilevels/pool1.xml",
+                       R"(<multilevel><level name="pool1a" triggerarea="5000"/></multilevel>)");
+    Options* options = Options::getInstance();
+    options->setStoredSplitScreen(false);
+    GameWindow& window = m_game.window();
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        ASSERT_TRUE(window.startLevel("pool1", players, false));
+        ASSERT_GT(window.getMaxZoom(), window.getCamera(0)->getZoom());
+        const WaterArea* area = window.getLevel()->getWaterAreas()->getArea(0);
+        ASSERT_NE(area, nullptr);
+        EXPECT_DOUBLE_EQ(area->getViewSpanWidth(), (options->getScreenWidth() + 600) * window.getMaxZoom());
+        EXPECT_DOUBLE_EQ(area->getViewSpanHeight(), (options->getScreenHeight() + 600) * window.getMaxZoom());
+    }
 }
 
 // The nothing-to-eat test, the food being one entity placed beside the player.

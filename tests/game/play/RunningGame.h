@@ -3,6 +3,7 @@
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/Input.h"
@@ -56,6 +57,7 @@ private:
     static std::unique_ptr<GameWindow> makeWindow(const testsupport::TempDir& scripts)
     {
         ScriptManager::setScriptsFolder(scripts.path());
+        setPlayServices();
         return std::make_unique<GameWindow>();
     }
 

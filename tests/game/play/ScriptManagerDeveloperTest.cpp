@@ -10,11 +10,13 @@
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptableEntities.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using playtest::ConsoleCapture;
 using playtest::LogCapture;
 
 // The running game window with two player creatures of areas 100 and 200.
@@ -53,7 +55,7 @@ TEST_F(ScriptManagerDeveloperTest, SizeCheatsChangeTheChosenPlayersAndMarkTheLev
         const char* call;
         double firstArea;
         double secondArea;
-        int logLines;
+        int toldLines;
     };
     const Case cases[] = {
         {"bigger()", 300, 600, 0},
@@ -77,11 +79,13 @@ TEST_F(ScriptManagerDeveloperTest, SizeCheatsChangeTheChosenPlayersAndMarkTheLev
     for (const Case& c : cases) {
         reset();
         LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
         EXPECT_DOUBLE_EQ(m_players[0]->getArea(), c.firstArea) << c.call;
         EXPECT_DOUBLE_EQ(m_players[1]->getArea(), c.secondArea) << c.call;
         EXPECT_TRUE(m_game.window().isCheated()) << c.call << ": even when nothing changed";
-        EXPECT_EQ(static_cast<int>(log.lines().size()), c.logLines) << c.call;
+        EXPECT_EQ(static_cast<int>(console.lines().size()), c.toldLines) << c.call;
+        EXPECT_TRUE(log.lines().empty()) << c.call;
     }
 }
 
@@ -103,7 +107,7 @@ TEST_F(ScriptManagerDeveloperTest, ReadingTheAreaAndCountingSpecialsAreNoCheats)
     struct CountCase {
         const char* call;
         int added;
-        int logLines;
+        int toldLines;
     };
     const CountCase counts[] = {
         {"addSpecialEaten(2.6)", 3, 0}, {"addSpecialEaten(1)", 1, 0},   {"addSpecialEaten(0)", 0, 0},
@@ -113,9 +117,11 @@ TEST_F(ScriptManagerDeveloperTest, ReadingTheAreaAndCountingSpecialsAreNoCheats)
     for (const CountCase& c : counts) {
         const int before = m_game.window().getSpecialEatenCount();
         LogCapture log;
+        ConsoleCapture console;
         ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
         EXPECT_EQ(m_game.window().getSpecialEatenCount() - before, c.added) << c.call;
-        EXPECT_EQ(static_cast<int>(log.lines().size()), c.logLines) << c.call;
+        EXPECT_EQ(static_cast<int>(console.lines().size()), c.toldLines) << c.call;
+        EXPECT_TRUE(log.lines().empty()) << c.call;
     }
     EXPECT_FALSE(m_game.window().isCheated());
 }

@@ -11,12 +11,13 @@
 
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptableEntities.h"
-#include "pzui/Label.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/ConsolePrompt.h"
+#include "pzui/Label.h"
 #include "pzui/Manager.h"
 #include "pzui/StringTable.h"
-#include "tests/pzui/GuiFixture.h"
 #include "tests/game/play/ScriptFixture.h"
+#include "tests/pzui/GuiFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,7 +27,11 @@ using playtest::LogCapture;
 // The script manager reads its start-up scripts from a folder of the test's own.
 class ScriptManagerTest : public guitest::GuiFixture {
 protected:
-    ScriptManagerTest() { ScriptManager::setScriptsFolder(m_scripts.path()); }
+    ScriptManagerTest()
+    {
+        ScriptManager::setScriptsFolder(m_scripts.path());
+        setPlayServices();
+    }
     ~ScriptManagerTest() override
     {
         ScriptManager::deleteInstance();

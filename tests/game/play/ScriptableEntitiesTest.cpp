@@ -9,7 +9,6 @@
 #include <string>
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/Options.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
@@ -20,19 +19,22 @@
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonAnimChannel.h"
 #include "game/entities/SkeletonAnimState.h"
-#include "game/play/Camera.h"
 #include "game/play/GameWindow.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using playtest::ConsoleCapture;
 using playtest::LogCapture;
 
 constexpr int kCharacterLayer = 7;
@@ -172,8 +174,10 @@ TEST_F(ScriptableEntitiesTest, CreatedEntitiesAreNamedInTurnAndTheNamesStartAgai
     EXPECT_EQ(second->getTranLevs(), 4) << "3.5 rounds half up";
 
     // A misspelt definition still uses up a name, which names nothing.
+    ConsoleCapture console;
     EXPECT_EQ(values("createEntity('clownfsh_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse2");
-    EXPECT_EQ(log.countContaining("lua createEntity: no definition 'clownfsh_base'"), 1);
+    EXPECT_EQ(console.count("lua createEntity: no definition 'clownfsh_base'"), 1);
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(values("entityIsAlive('cse2'), createEntity('clownfish_base')"), "false cse3");
 
     // The next level starts the names again.
@@ -257,12 +261,11 @@ TEST_F(ScriptableEntitiesTest, EatingDyingRemovalAndDamageGoByName)
     EXPECT_EQ(ScriptableEntities::getInstance()->getCount(), 6);
 
     // An entity does not eat itself; nothing happens to an unknown pair.
-    LogCapture log;
+    ConsoleCapture console;
     ASSERT_TRUE(run("eatEntity('cse2', 'cse2') eatEntity('cse2', 'nobody') damageEntity('nobody', 'cse2')"));
     EXPECT_EQ(values("entityIsAlive('cse2')"), "true");
     EXPECT_FALSE(entity("cse2")->isBeingSwallowed());
-    EXPECT_EQ(log.countContaining("lua eatEntity: 'cse2' cannot eat itself"), 1);
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua eatEntity: 'cse2' cannot eat itself"});
 }
 
 TEST_F(ScriptableEntitiesTest, AnimationsArePlayedByKindName)
@@ -297,18 +300,18 @@ TEST_F(ScriptableEntitiesTest, AnimationsArePlayedByKindName)
 TEST_F(ScriptableEntitiesTest, SizesAndPositionsConvertBetweenTheSubLevelsOfTheRunningMultiLevel)
 {
     runMultiLevel();
-    LogCapture log;
+    ConsoleCapture console;
     EXPECT_EQ(values("convertLevelPos(50, 40, 'reefA', 'reefB')"), "312.5 210");
     EXPECT_EQ(values("convertLevelPos(312.5, 210, 'reefB', 'reefA')"), "50 40");
     EXPECT_EQ(values("convertLevelDist(50, 'reefA', 'reefB'), convertLevelArea(100, 'reefA', 'reefB')"), "12.5 6.25");
     EXPECT_EQ(values("convertLevelArea(6.25, 'reefB', 'reefA'), convertLevelDist('8', 'reefA', 'reefA')"), "100 8");
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(console.lines().empty());
 
     // An unknown name converts with ratio 1; going up from it starts at the first sub-level.
     EXPECT_EQ(values("convertLevelDist(50, 'reefA', 'deep')"), "50");
     EXPECT_EQ(values("convertLevelPos(50, 40, 'deep', 'reefB')"), "312.5 210");
-    EXPECT_EQ(log.countContaining("lua convertLevelDist: no sub-level 'deep' in 'reefs'"), 1);
-    EXPECT_EQ(log.countContaining("lua convertLevelPos: no sub-level 'deep' in 'reefs'"), 1);
+    EXPECT_EQ(console.count("lua convertLevelDist: no sub-level 'deep' in 'reefs'"), 1);
+    EXPECT_EQ(console.count("lua convertLevelPos: no sub-level 'deep' in 'reefs'"), 1);
 
     EXPECT_EQ(values("getCurrentLevelName()"), "reef");
     m_game.window().setLevel(nullptr);
@@ -367,7 +370,9 @@ TEST_F(ScriptableEntitiesTest, ALevelScriptWorksOnItsEntitiesAcrossFrames)
 
 // Scripts pass anything at all; a bad argument costs one log line and a neutral answer, never a
 // script error.
-TEST_F(ScriptableEntitiesTest, BadArgumentsAreLoggedOnceAndAnsweredNeutrally)
+// A call that cannot be served is told to the developer console, never to the engine log, so a
+// level script that calls wrongly on every frame leaves the player's log alone.
+TEST_F(ScriptableEntitiesTest, BadArgumentsAreToldToTheConsoleOnceAndAnsweredNeutrally)
 {
     ASSERT_EQ(values("createEntity('clownfish_base', 10, 20, 0, 0, 0, 900, 0, 0)"), "cse0");
     runMultiLevel();
@@ -400,9 +405,10 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreLoggedOnceAndAnsweredNeutrally)
     };
     for (const Case& c : cases) {
         LogCapture log;
+        ConsoleCapture console;
         EXPECT_EQ(values(c.call), c.result) << c.call;
-        EXPECT_EQ(log.lines().size(), 1u) << c.call;
-        EXPECT_EQ(log.countContaining(c.logLine), 1) << c.call;
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.logLine}) << c.call;
+        EXPECT_TRUE(log.lines().empty()) << c.call;
     }
     EXPECT_EQ(entity("cse0")->getPosition(), Vector2(10, 20)) << "refused numbers moved nothing";
     // Only the call with a number that was no number made an entity: it read as 0.
@@ -410,16 +416,25 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreLoggedOnceAndAnsweredNeutrally)
     ASSERT_NE(entity("cse2"), nullptr);
     EXPECT_EQ(entity("cse2")->getPosition(), Vector2(0, 0));
 
-    // A number given as text counts as that number; extra arguments are ignored; neither is logged.
-    LogCapture log;
+    // A number given as text counts as that number; extra arguments are ignored; neither is told.
+    ConsoleCapture console;
     ASSERT_TRUE(run("setEntityPos('cse0', '15', 25, 'extra', {})")) << m_error;
     EXPECT_EQ(values("getEntityPos('cse0', 1, 2, 3)"), "15 25");
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(console.lines().empty());
 
     // Without a level nothing is made, but the name is still used up.
     m_game.window().setLevel(nullptr);
     EXPECT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse6");
-    EXPECT_EQ(log.countContaining("lua createEntity: no level is running"), 1);
+    EXPECT_EQ(console.count("lua createEntity: no level is running"), 1);
+
+    // A level script that asks wrongly on every frame for a second: the console shows it once.
+    ASSERT_TRUE(run("function everyframe_levelscript() while true do getEntityArea({}) coroutine.yield() end end"));
+    scheduler().startScript("everyframe_levelscript");
+    console.clear();
+    LogCapture log;
+    frame(60);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().size() << " lines, the first: " << log.lines().front();
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua getEntityArea: argument 1 is a table, not a string"});
 }
 
 } // namespace
@@ -448,14 +463,17 @@ TEST_F(ScriptableEntitiesAtStartupTest, BeforeAnyLevelTheFunctionsGiveTheirNeutr
                         "removeEntity('cse0') setEntityPos('cse0', 1, 1) eatEntity('cse0', 'cse1') "
                         "playAnim('cse0', 'swim', 1, true)");
     ScriptManager::setScriptsFolder(m_scripts.path());
+    // As at start-up, the GUI manager and its console come first.
+    ASSERT_NE(Manager::getInstance()->getConsolePrompt(), nullptr);
     LogCapture log;
+    ConsoleCapture console;
     lua_State* state = ScriptManager::getInstance()->getState();
     EXPECT_EQ(log.countContaining("tips.lua"), 0) << "the file ran whole";
     lua_getglobal(state, "early");
     EXPECT_STREQ(lua_tostring(state, -1), "cse0,false,,5.0,true,false");
     lua_pop(state, 1);
-    EXPECT_EQ(log.countContaining("lua createEntity: no level is running"), 1);
-    EXPECT_EQ(log.countContaining("lua convertLevelDist: no multi-level is running"), 1);
+    EXPECT_EQ(console.count("lua createEntity: no level is running"), 1);
+    EXPECT_EQ(console.count("lua convertLevelDist: no multi-level is running"), 1);
     EXPECT_EQ(ScriptableEntities::getInstance()->getCount(), 0);
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/play/LayerView.h"
 #include "game/world/ElementPath.h"
+#include "game/world/LayerView.h"
 #include "pzui/Path.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/pzui/WidgetDrawFixture.h"

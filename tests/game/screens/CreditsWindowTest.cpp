@@ -61,14 +61,15 @@ protected:
     VictoryWindow* m_victory = nullptr;
 };
 
+// A line the string table lacks shows its not-found mark, so a gap in the credits is seen.
 TEST_F(CreditsWindowTest, TheTextHoldsTheFiftyFourCreditLines)
 {
     screentest::loadStrings({{"credits1", "Reef Team"}, {"credits54", "Thanks"}});
     CreditsWindow credits;
     const std::string& text = credits.getCreditsText();
-    EXPECT_EQ(text.rfind("Reef Team\n", 0), 0u);
+    EXPECT_EQ(text.rfind("Reef Team\n#####\n#####\n", 0), 0u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 54);
-    EXPECT_EQ(text.substr(text.size() - 7), "Thanks\n");
+    EXPECT_EQ(text.substr(text.size() - 13), "#####\nThanks\n");
 }
 
 TEST_F(CreditsWindowTest, TheRollEndsWhenTheLastLineHasPassedTheTopThenTheNoticeFollowsOnce)

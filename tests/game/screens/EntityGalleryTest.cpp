@@ -4,11 +4,12 @@
 
 #include <map>
 
-#include "game/play/EatenIcon.h"
+#include "game/app/player/EatenIcon.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/SubWindow.h"
 #include "pzui/GraphicButton.h"
 #include "pzui/ImageMaps.h"
+#include "pzui/Label.h"
 #include "tests/game/screens/ScreenFixture.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(EntityGalleryTest, ArrowsTurnThePagesRound)
     EXPECT_FALSE(gallery->isPaging());
     EXPECT_TRUE(gallery->getPage(2)->isVisible());
     EXPECT_FALSE(gallery->getPage(0)->isVisible());
-    EXPECT_TRUE(logged("No text for 'gallerypagenumber'"));
+    EXPECT_EQ(gallery->getPageLabel()->getText(), "#####") << "the string table has no such text";
 
     gallery->buttonClicked(gallery->getRightArrow());
     EXPECT_EQ(gallery->getCurrentPage(), 0) << "right from the last page goes to the first";

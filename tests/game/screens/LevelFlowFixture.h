@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/app/input/Cheats.h"
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/MidLevelProgress.h"
@@ -21,8 +20,10 @@
 #include "game/screens/LevelLoadingWindow.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/PlayLevelWindow.h"
-#include "pzui/ImageMaps.h"
+#include "game/startup/GameStartup.h"
 #include "game/world/ElementGooStart.h"
+#include "game/world/MultiLevelDef.h"
+#include "pzui/ImageMaps.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -69,6 +70,7 @@ protected:
         LevelProgress::getInstance()->load("alice");
         MidLevelProgress::getInstance()->load("alice");
         m_mainMenu = addScreen(mainMenu ? mainMenu : namedWindow("mainmenu"));
+        setPlayServices();
         m_game = addScreen(new GameWindow());
         // No level runs yet.
         m_game->startLevel("", 1, false);

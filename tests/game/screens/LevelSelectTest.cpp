@@ -11,6 +11,7 @@
 #include "pzui/TextButton.h"
 #include "pzui/Transition.h"
 #include "pzui/Shapes.h"
+#include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/screens/LevelFlowFixture.h"
 #include "tests/support/HeadlessWindow.h"
 
@@ -72,6 +73,17 @@ TEST_F(LevelSelectTest, OpenLevelsAndMedalsFollowTheProgress)
         EXPECT_EQ(m_levelSelect->getHighlightedLevel(), c.highlighted);
         EXPECT_EQ(m_levelSelect->getBonusButton()->isVisible(), std::string(c.name) == "cheat");
     }
+}
+
+TEST_F(LevelSelectTest, TheLevelsCheatOpensTheShownPageAtOnce)
+{
+    addFlowScreens();
+    Options::getInstance()->setDifficulty(2);
+    showLevelSelect();
+    ASSERT_EQ(openPattern(), "o----");
+    Cheats::getInstance()->unlockLevels();
+    EXPECT_EQ(openPattern(), "ooooo");
+    EXPECT_TRUE(m_levelSelect->getBonusButton()->isVisible());
 }
 
 TEST_F(LevelSelectTest, EveryLevelDoneLeavesNoHighlightAndTheBonusButtonGlows)
@@ -344,9 +356,10 @@ TEST_F(LevelSelectTest, LoadLevelStartsOnlyWhileTheScreenIsShown)
     EXPECT_EQ(m_game->getMultiLevelName(), "") << "hidden: nothing starts";
 
     showLevelSelect();
+    playtest::ConsoleCapture console;
     call(nullptr, false);
     EXPECT_EQ(m_game->getMultiLevelName(), "");
-    EXPECT_TRUE(logged("loadLevel"));
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"lua loadLevel: argument 1 is not a level name"});
 
     call("crab1", true);
     EXPECT_EQ(m_game->getMultiLevelName(), "crab1");

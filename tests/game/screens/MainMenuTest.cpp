@@ -186,18 +186,22 @@ TEST_F(MainMenuTest, AControllersAButtonStartsOnePlayer)
     removeScreens();
 }
 
-TEST_F(MainMenuTest, MissingPicturesAndTextsAreLoggedAndDrawNothing)
+// A missing picture is logged and draws nothing; a missing text shows the string table's mark and
+// leaves a line in the debug log.
+TEST_F(MainMenuTest, MissingPicturesAndTextsAreLogged)
 {
     showMenu();
     EXPECT_TRUE(logged("Main menu: no picture 'playbutton'"));
     EXPECT_TRUE(logged("Main menu: no background picture 'main_page_wide'"));
-    EXPECT_EQ(m_menu->getPlayButton()->getCaption(), "");
+    EXPECT_EQ(m_menu->getPlayButton()->getCaption(), "#####");
     m_menu->buttonClicked(m_menu->getMoreGamesButton());
     EXPECT_TRUE(logged("No more-games page is configured")) << "the address is a setting, empty by default";
     Languages::getInstance()->setLanguage(1);
     step();
     m_menu->draw();
-    EXPECT_TRUE(logged("No text for 'windowtitle'"));
+    std::ifstream debugLog(Paths::getInstance()->getUserFolder() + "debugfile.txt");
+    const std::string debugText((std::istreambuf_iterator<char>(debugLog)), std::istreambuf_iterator<char>());
+    EXPECT_NE(debugText.find("##### windowtitle not found in string table."), std::string::npos);
 }
 
 // What a player sees on a 1280 x 800 screen: the 1366-pixel background cut equally on both sides

@@ -13,6 +13,7 @@
 #include "game/screens/NotifyOkWindow.h"
 #include "game/screens/OptionsWindow.h"
 #include "game/screens/SoundWindow.h"
+#include "game/startup/GameStartup.h"
 #include "pzui/CheckBox.h"
 #include "pzui/Label.h"
 #include "pzui/Slider.h"
@@ -36,6 +37,7 @@ protected:
         useScreen(800, 600);
         ScriptManager::setScriptsFolder(m_scripts.path());
         m_mainMenu = addScreen(namedWindow("mainmenu"));
+        setPlayServices();
         m_game = addScreen(new GameWindow());
         m_paused = addScreen(namedWindow("gamepaused"));
         m_options = addScreen(new OptionsWindow());

@@ -9,7 +9,7 @@
 
 #include "KEngine.h"
 #include "KGraphic.h"
-#include "game/app/startup/Globals.h"
+#include "game/app/ads/PendingWebAddress.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ScreenFramework.h"
 #include "pzui/Button.h"

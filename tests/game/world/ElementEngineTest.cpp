@@ -1,4 +1,4 @@
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Layer.h"

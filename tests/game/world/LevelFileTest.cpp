@@ -1,6 +1,6 @@
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/Camera.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
@@ -65,6 +65,8 @@ protected:
                                               "</imagemap></imagemaps>");
         m_fish = makeCreature("fish", 50.0);
         ElementEntityDefs::getInstance()->registerDefinition(m_fish);
+        // Level play's script registry files the named entities of every level read while it exists.
+        ScriptableEntities::getInstance();
     }
 
     std::string xmlPath() const { return m_files.file("reef.xml"); }

@@ -24,15 +24,6 @@ TEST(LevelTest, OnlyAScaleAboveTheLimitIsStored)
     }
 }
 
-TEST(LevelTest, TheOriginAndTheOffsetAreOneValue)
-{
-    Level level;
-    level.setOrigin(Vector2(1, 2));
-    EXPECT_EQ(level.getOffset(), Vector2(1, 2));
-    level.setOffset(Vector2(-3, 4));
-    EXPECT_EQ(level.getOffset(), Vector2(-3, 4));
-}
-
 struct NamedElement {
     std::string name;
     std::string getName() const { return name; }

@@ -169,6 +169,39 @@ bool decodeRunLength(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, boo
     return true;
 }
 
+// Where one colour channel lies in a bit-field pixel, and how its value becomes 8 bits: narrower
+// channels are shifted up (5 bits to 248 at most, as the common 5-5-5 and 5-6-5 layouts always were),
+// wider ones keep their top 8 bits.
+struct ChannelField {
+    uint32_t mask;
+    int shift;
+    int bits;
+};
+
+// False unless the mask is one run of set bits within the pixel.
+bool describeField(uint32_t mask, int pixelBits, ChannelField& field)
+{
+    if (mask == 0 || (pixelBits < 32 && (mask >> pixelBits) != 0))
+        return false;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    const uint32_t run = mask >> shift;
+    if ((run & (run + 1)) != 0)
+        return false;
+    int bits = 0;
+    while (bits < 32 && ((run >> bits) & 1) != 0)
+        ++bits;
+    field = ChannelField{mask, shift, bits};
+    return true;
+}
+
+inline uint32_t fieldValue(uint32_t pixel, const ChannelField& field)
+{
+    const uint32_t value = (pixel & field.mask) >> field.shift;
+    return field.bits >= 8 ? value >> (field.bits - 8) : value << (8 - field.bits);
+}
+
 bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, bool& hasAlpha)
 {
     const int bits = bmp.bitCount;
@@ -184,16 +217,9 @@ bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, boo
     const uint32_t red = readLe32(bmp.data + masksAt);
     const uint32_t green = readLe32(bmp.data + masksAt + 4);
     const uint32_t blue = readLe32(bmp.data + masksAt + 8);
-    int layout = -1;
-    if (bits == 16 && red == 0x7C00 && green == 0x03E0 && blue == 0x001F)
-        layout = 0;
-    else if (bits == 16 && red == 0xF800 && green == 0x07E0 && blue == 0x001F)
-        layout = 1;
-    else if (bits == 32 && red == 0xFF000000u && green == 0x00FF0000 && blue == 0x0000FF00)
-        layout = 2;
-    else if (bits == 32 && red == 0x00FF0000 && green == 0x0000FF00 && blue == 0x000000FF)
-        layout = 3;
-    if (layout < 0) {
+    ChannelField fields[3];
+    if (!describeField(red, bits, fields[0]) || !describeField(green, bits, fields[1]) ||
+        !describeField(blue, bits, fields[2])) {
         KEngine::logMessage("BMP: unsupported bit-field masks %08X %08X %08X", red, green, blue);
         return false;
     }
@@ -207,24 +233,15 @@ bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, boo
     if (!out)
         return false;
     uint32_t* pixels = out.get();
-    hasAlpha = layout == 3;
+    // Only the usual 8-8-8 layout in the low three bytes takes alpha from the fourth.
+    hasAlpha = bits == 32 && red == 0x00FF0000 && green == 0x0000FF00 && blue == 0x000000FF;
     for (int64_t y = 0; y < bmp.height; ++y) {
         const unsigned char* src = bmp.data + bmp.pixelOffset + y * stride;
         uint32_t* dst = rowPointer(pixels, bmp, y);
         for (int32_t x = 0; x < bmp.width; ++x) {
-            if (bits == 16) {
-                const uint32_t v = readLe16(src + 2 * x);
-                if (layout == 0)
-                    dst[x] = packPixel(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3);
-                else
-                    dst[x] = packPixel(((v >> 11) & 31) << 3, ((v >> 5) & 63) << 2, (v & 31) << 3);
-            } else {
-                const uint32_t v = readLe32(src + 4 * x);
-                if (layout == 2)
-                    dst[x] = packPixel(v >> 24, (v >> 16) & 0xFF, (v >> 8) & 0xFF);
-                else
-                    dst[x] = packPixel((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, v >> 24);
-            }
+            const uint32_t v = bits == 16 ? readLe16(src + 2 * x) : readLe32(src + 4 * x);
+            dst[x] = packPixel(fieldValue(v, fields[0]), fieldValue(v, fields[1]), fieldValue(v, fields[2]),
+                               hasAlpha ? v >> 24 : 255);
         }
     }
     opaqueWhenAlphaUnused(pixels, static_cast<uint64_t>(bmp.width) * bmp.height, hasAlpha);

@@ -300,7 +300,7 @@ bool KImageHandlerGif::decode(const unsigned char* data, size_t length, KImage* 
         p += 9;
         if (imageFlags & 0x80) {
             const size_t entries = size_t(1) << ((imageFlags & 7) + 1);
-            if (static_cast<size_t>(end - p) < 13 + 3 * entries) {
+            if (static_cast<size_t>(end - p) < 3 * entries) {
                 KEngine::logMessage("GIF: file is too short for its local colour table");
                 return false;
             }

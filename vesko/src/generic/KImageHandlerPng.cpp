@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <png.h>
 #include <zlib.h>
@@ -66,6 +67,8 @@ struct ReadJob {
     int32_t width;
     int32_t height;
     int channels;
+    // The image data ends in a stand-in for the zlib checksum (a rewritten CgBI file).
+    bool checksumStandIn;
 };
 
 void readFromMemory(png_structp png, png_bytep out, png_size_t count)
@@ -95,6 +98,11 @@ bool runDecode(ReadJob& job, Diagnostics& diagnostics)
         return false;
     }
     png_set_read_fn(png, &job, readFromMemory);
+    if (job.checksumStandIn && png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON) == PNG_OPTION_INVALID) {
+        KEngine::logMessage("PNG: this libpng cannot read CgBI image data");
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     png_set_user_limits(png, KImage::kMaxDimension, KImage::kMaxDimension);
     png_read_info(png, info);
 
@@ -242,10 +250,9 @@ bool imageDataCanHold(uint64_t compressedBytes, uint64_t filteredBytes)
 
 // Walks the chunks before libpng sees any: each must lie within the data (libpng would allocate a
 // chunk's declared length before finding out that the bytes are not there), the declared size
-// must be one we accept, and the image data must be long enough to hold it. In a CgBI file the
-// chunks that are rewritten rather than handed on must also be intact, since they get fresh
-// checksums. Logs one line and returns false on the first problem.
-bool checkChunks(const unsigned char* data, size_t length, bool cgbi)
+// must be one we accept, and the image data must be long enough to hold it. Logs one line and
+// returns false on the first problem.
+bool checkChunks(const unsigned char* data, size_t length)
 {
     size_t position = sizeof(kSignature);
     uint64_t imageDataBytes = 0;
@@ -268,11 +275,6 @@ bool checkChunks(const unsigned char* data, size_t length, bool cgbi)
             return false;
         }
         const bool isImageData = std::memcmp(type, "IDAT", 4) == 0;
-        if (cgbi && (isImageData || std::memcmp(type, "CgBI", 4) == 0) &&
-            readBe32(p + 8 + chunkLength) != uint32_t(crc32(0, p + 4, static_cast<uInt>(4 + chunkLength)))) {
-            KEngine::logMessage("PNG: chunk '%.4s' is damaged (its checksum does not match)", type);
-            return false;
-        }
         if (std::memcmp(type, "IHDR", 4) == 0 && chunkLength >= 13 && !haveHeader) {
             width = readBe32(p + 8);
             height = readBe32(p + 12);
@@ -299,91 +301,270 @@ bool checkChunks(const unsigned char* data, size_t length, bool cgbi)
 }
 
 // A CgBI file is a PNG whose image data is a raw deflate stream and whose CgBI chunk stock libpng
-// refuses. Rewrites it as a plain PNG: the CgBI chunk dropped, the image data inflated and stored
-// again as an ordinary zlib stream. The pixels stay premultiplied B, G, R(, A).
-bool rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned char>& out)
+// refuses. Rewrites it as a plain PNG without inflating anything: the CgBI chunk is dropped and the
+// raw stream, its chunks handed on as they are, gets a zlib header before it and a stand-in for the
+// zlib checksum after it, each in an image data chunk of its own. libpng then inflates the data
+// once, with the checksum test turned off (the chunks' own checksums still guard the data). The
+// pixels stay premultiplied B, G, R(, A).
+void rewriteCgbi(const unsigned char* data, size_t length, std::vector<unsigned char>& out)
 {
-    std::vector<unsigned char> compressed;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    int depth = 0;
-    int colourType = 0;
-    bool interlaced = false;
-    bool haveHeader = false;
-    size_t position = sizeof(kSignature);
-    Chunk chunk;
-    while (nextChunk(data, length, position, chunk)) {
-        if (std::memcmp(chunk.type, "IHDR", 4) == 0 && chunk.length >= 13) {
-            const unsigned char* d = chunk.data;
-            width = (uint32_t(d[0]) << 24) | (uint32_t(d[1]) << 16) | (uint32_t(d[2]) << 8) | d[3];
-            height = (uint32_t(d[4]) << 24) | (uint32_t(d[5]) << 16) | (uint32_t(d[6]) << 8) | d[7];
-            depth = d[8];
-            colourType = d[9];
-            interlaced = d[12] != 0;
-            haveHeader = true;
-        } else if (std::memcmp(chunk.type, "IDAT", 4) == 0) {
-            compressed.insert(compressed.end(), chunk.data, chunk.data + chunk.length);
-        }
-    }
-    if (!haveHeader || width < 1 || height < 1 || width > uint32_t(KImage::kMaxDimension) ||
-        height > uint32_t(KImage::kMaxDimension) || depth < 1 || depth > 16) {
-        KEngine::logMessage("PNG: CgBI file has no usable header");
-        return false;
-    }
-    const uint64_t expected = filteredSize(width, height, depth, colourType, interlaced);
-    if (!imageDataCanHold(compressed.size(), expected)) {
-        KEngine::logMessage("PNG: CgBI image data is too short for its size");
-        return false;
-    }
-    // A size the header may set is beyond what a vector can be trusted with: running out of memory
-    // must fail this picture, not end the game.
-    std::unique_ptr<unsigned char[]> inflated(new (std::nothrow) unsigned char[expected]);
-    if (!inflated) {
-        KEngine::logMessage("PNG: out of memory for a CgBI image of %ux%u", width, height);
-        return false;
-    }
-    z_stream stream;
-    std::memset(&stream, 0, sizeof(stream));
-    if (inflateInit2(&stream, -15) != Z_OK) {
-        KEngine::logMessage("PNG: CgBI image data cannot be inflated");
-        return false;
-    }
-    stream.next_in = compressed.data();
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = inflated.get();
-    stream.avail_out = static_cast<uInt>(expected);
-    const int result = inflate(&stream, Z_FINISH);
-    const uint64_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if ((result != Z_STREAM_END && result != Z_BUF_ERROR && result != Z_OK) || produced != expected) {
-        KEngine::logMessage("PNG: CgBI image data is damaged or short");
-        return false;
-    }
-    uLongf zipped = compressBound(static_cast<uLong>(expected));
-    std::unique_ptr<unsigned char[]> recompressed(new (std::nothrow) unsigned char[zipped]);
-    if (!recompressed || compress2(recompressed.get(), &zipped, inflated.get(), static_cast<uLong>(expected), 1) != Z_OK) {
-        KEngine::logMessage("PNG: CgBI image data cannot be stored again");
-        return false;
-    }
-
+    static const unsigned char kZlibHeader[2] = {0x78, 0x9C};
+    static const unsigned char kChecksumStandIn[4] = {0, 0, 0, 0};
+    out.reserve(length + 2 * 12 + sizeof(kZlibHeader) + sizeof(kChecksumStandIn));
     out.assign(kSignature, kSignature + sizeof(kSignature));
-    position = sizeof(kSignature);
+    size_t position = sizeof(kSignature);
     bool wroteData = false;
+    Chunk chunk;
     while (nextChunk(data, length, position, chunk)) {
         if (std::memcmp(chunk.type, "CgBI", 4) == 0)
             continue;
-        if (std::memcmp(chunk.type, "IDAT", 4) == 0) {
-            if (wroteData)
-                continue;
-            const size_t kPiece = 1 << 20;
-            for (size_t at = 0; at < zipped; at += kPiece)
-                appendChunk(out, "IDAT", recompressed.get() + at, zipped - at < kPiece ? zipped - at : kPiece);
-            wroteData = true;
+        if (std::memcmp(chunk.type, "IDAT", 4) != 0) {
+            out.insert(out.end(), chunk.start, chunk.start + 12 + chunk.length);
             continue;
         }
-        out.insert(out.end(), chunk.start, chunk.start + 12 + chunk.length);
+        // Every image data chunk goes where the first one stood, so the stream stays in one run.
+        if (wroteData)
+            continue;
+        appendChunk(out, "IDAT", kZlibHeader, sizeof(kZlibHeader));
+        size_t at = position - 12 - chunk.length;
+        Chunk dataChunk;
+        while (nextChunk(data, length, at, dataChunk)) {
+            if (std::memcmp(dataChunk.type, "IDAT", 4) == 0)
+                out.insert(out.end(), dataChunk.start, dataChunk.start + 12 + dataChunk.length);
+        }
+        appendChunk(out, "IDAT", kChecksumStandIn, sizeof(kChecksumStandIn));
+        wroteData = true;
     }
-    return true;
+}
+
+// 2^24 / a rounded up, for a of 1 to 255: (n * that) >> 24 is n / a for every n below 2^16. Alpha 0
+// takes the entry of 255, which keeps the colours as they are.
+struct Reciprocals {
+    uint32_t of[256];
+
+    Reciprocals()
+    {
+        for (uint32_t a = 1; a < 256; ++a)
+            of[a] = ((1u << 24) + a - 1) / a;
+        of[0] = of[255];
+    }
+};
+
+// c x 255 / a, saturated: a damaged file may hold colours above their alpha.
+inline uint32_t unpremultiplied(uint32_t c, uint32_t reciprocal)
+{
+    const uint32_t v = static_cast<uint32_t>((static_cast<uint64_t>(c * 255) * reciprocal) >> 24);
+    return v > 255 ? 255 : v;
+}
+
+// Premultiplied B, G, R, A bytes to KImage pixels; bgra may be the pixels' own bytes.
+void storeCgbiPixels(const unsigned char* bgra, uint32_t* out, size_t count)
+{
+    static const Reciprocals reciprocals;
+    for (size_t i = 0; i < count; ++i, bgra += 4) {
+        const uint32_t a = bgra[3];
+        // Most pixels of a sprite are wholly opaque or wholly clear: they only change places.
+        if (a == 255 || a == 0) {
+            out[i] = packPixel(bgra[2], bgra[1], bgra[0], a);
+            continue;
+        }
+        const uint32_t reciprocal = reciprocals.of[a];
+        out[i] = packPixel(unpremultiplied(bgra[2], reciprocal), unpremultiplied(bgra[1], reciprocal),
+                           unpremultiplied(bgra[0], reciprocal), a);
+    }
+}
+
+inline unsigned paethPredictor(int a, int b, int c)
+{
+    int pa = b - c;
+    int pb = a - c;
+    int pc = pa + pb;
+    pa = pa < 0 ? -pa : pa;
+    pb = pb < 0 ? -pb : pb;
+    pc = pc < 0 ? -pc : pc;
+    if (pb < pa) {
+        pa = pb;
+        a = b;
+    }
+    return static_cast<unsigned>(pc < pa ? c : a);
+}
+
+// Undoes one row's filter in place for pixels of four bytes; prior is the row above, already undone
+// (zeros above the first row). False for an unknown filter type. The pixel to the left and the one
+// above it stay in locals rather than being read back from the row just written, which would put a
+// store and a load on every step of the chain from one pixel to the next.
+bool unfilterRow(unsigned filter, unsigned char* row, const unsigned char* prior, size_t rowBytes)
+{
+    unsigned left[4] = {0, 0, 0, 0};
+    unsigned aboveLeft[4] = {0, 0, 0, 0};
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                left[k] = (row[i + k] + left[k]) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+            }
+        }
+        return true;
+    case 2:
+        for (size_t i = 0; i < rowBytes; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + prior[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                left[k] = (row[i + k] + ((left[k] + prior[i + k]) >> 1)) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+            }
+        }
+        return true;
+    case 4:
+        for (size_t i = 0; i < rowBytes; i += 4) {
+#pragma GCC unroll 4
+            for (int k = 0; k < 4; ++k) {
+                const unsigned above = prior[i + k];
+                left[k] = (row[i + k] + paethPredictor(left[k], above, aboveLeft[k])) & 0xFF;
+                row[i + k] = static_cast<unsigned char>(left[k]);
+                aboveLeft[k] = above;
+            }
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Feeds the raw deflate stream of a CgBI file's image data chunks to zlib, a row at a time, checking
+// each chunk's checksum as libpng would.
+class CgbiImageData {
+public:
+    CgbiImageData(const unsigned char* data, size_t length) : m_data(data), m_length(length)
+    {
+        std::memset(&m_stream, 0, sizeof(m_stream));
+        m_ready = inflateInit2(&m_stream, -15) == Z_OK;
+    }
+    ~CgbiImageData()
+    {
+        if (m_ready)
+            inflateEnd(&m_stream);
+    }
+    CgbiImageData(const CgbiImageData&) = delete;
+    CgbiImageData& operator=(const CgbiImageData&) = delete;
+
+    // Inflates exactly count bytes into out. Logs one line and returns false when the data is
+    // damaged or ends first.
+    bool read(unsigned char* out, size_t count)
+    {
+        if (!m_ready) {
+            KEngine::logMessage("PNG: CgBI image data cannot be inflated");
+            return false;
+        }
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(count);
+        while (m_stream.avail_out > 0) {
+            if (m_stream.avail_in == 0 && !nextImageData())
+                return false;
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END && m_stream.avail_out == 0)
+                break;
+            if (result != Z_OK && result != Z_BUF_ERROR) {
+                KEngine::logMessage("PNG: CgBI image data is damaged or short");
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool nextImageData()
+    {
+        Chunk chunk;
+        while (nextChunk(m_data, m_length, m_position, chunk)) {
+            if (std::memcmp(chunk.type, "IDAT", 4) != 0)
+                continue;
+            if (readBe32(chunk.data + chunk.length) !=
+                uint32_t(crc32(0, chunk.type, static_cast<uInt>(4 + chunk.length)))) {
+                KEngine::logMessage("PNG: chunk 'IDAT' is damaged (its checksum does not match)");
+                return false;
+            }
+            m_stream.next_in = const_cast<unsigned char*>(chunk.data);
+            m_stream.avail_in = chunk.length;
+            if (chunk.length > 0)
+                return true;
+        }
+        KEngine::logMessage("PNG: CgBI image data is damaged or short");
+        return false;
+    }
+
+    const unsigned char* m_data;
+    size_t m_length;
+    size_t m_position = sizeof(kSignature);
+    z_stream m_stream;
+    bool m_ready = false;
+};
+
+enum class CgbiOutcome { kDecoded, kFailed, kOtherLayout };
+
+const size_t kCgbiStripBytes = 64 * 1024;
+
+// The layout CgBI files nearly always have (8-bit B, G, R, A, not interlaced) is decoded here, with
+// no rewrite: the rows inflated a strip at a time, each unfiltered and turned into pixels while it is
+// in the cache, so the decode touches little memory besides the picture's own. Any other layout is
+// left to the rewrite and libpng. Data past the last row is ignored, as libpng ignores it.
+CgbiOutcome decodeCgbiDirectly(const unsigned char* data, size_t length, std::unique_ptr<uint32_t[]>& pixels,
+                               int32_t& width, int32_t& height)
+{
+    size_t position = sizeof(kSignature);
+    Chunk chunk;
+    bool haveHeader = false;
+    while (!haveHeader && nextChunk(data, length, position, chunk))
+        haveHeader = std::memcmp(chunk.type, "IHDR", 4) == 0 && chunk.length == 13;
+    // Depth 8, colour type 6, deflate, adaptive filters, not interlaced.
+    static const unsigned char kDirectLayout[5] = {8, 6, 0, 0, 0};
+    if (!haveHeader || std::memcmp(chunk.data + 8, kDirectLayout, sizeof(kDirectLayout)) != 0)
+        return CgbiOutcome::kOtherLayout;
+    if (readBe32(chunk.data + chunk.length) != uint32_t(crc32(0, chunk.type, 4 + 13))) {
+        KEngine::logMessage("PNG: chunk 'IHDR' is damaged (its checksum does not match)");
+        return CgbiOutcome::kFailed;
+    }
+    const uint32_t w = readBe32(chunk.data);
+    const uint32_t h = readBe32(chunk.data + 4);
+    pixels = allocatePixels("PNG", w, h);
+    if (!pixels)
+        return CgbiOutcome::kFailed;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    const size_t stride = rowBytes + 1;
+    // Rows are inflated a strip at a time (zlib's fast path stops short of the end of each output
+    // buffer), after the last row of the strip before; zeros stand for the row above the first.
+    const size_t stripRows = stride >= kCgbiStripBytes ? 1 : kCgbiStripBytes / stride;
+    std::unique_ptr<unsigned char[]> strip(new (std::nothrow) unsigned char[(stripRows + 1) * stride]);
+    if (!strip) {
+        KEngine::logMessage("PNG: out of memory for a CgBI image of %ux%u", w, h);
+        return CgbiOutcome::kFailed;
+    }
+    std::memset(strip.get(), 0, stride);
+    CgbiImageData imageData(data, length);
+    for (uint32_t y = 0; y < h;) {
+        const size_t count = h - y < stripRows ? h - y : stripRows;
+        if (!imageData.read(strip.get() + stride, count * stride))
+            return CgbiOutcome::kFailed;
+        for (size_t i = 1; i <= count; ++i, ++y) {
+            unsigned char* row = strip.get() + i * stride;
+            if (!unfilterRow(row[0], row + 1, row + 1 - stride, rowBytes)) {
+                KEngine::logMessage("PNG: CgBI row %u has an unknown filter type %u", y, row[0]);
+                return CgbiOutcome::kFailed;
+            }
+            storeCgbiPixels(row + 1, pixels.get() + static_cast<size_t>(y) * w, w);
+        }
+        std::memcpy(strip.get(), strip.get() + count * stride, stride);
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return CgbiOutcome::kDecoded;
 }
 
 bool isCgbi(const unsigned char* data, size_t length)
@@ -463,15 +644,24 @@ bool KImageHandlerPng::decode(const unsigned char* data, size_t length, KImage* 
     const bool cgbi = isCgbi(data, length);
     // Without the signature libpng refuses the file at once, in its own words.
     const bool hasSignature = length >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
-    if (hasSignature && !checkChunks(data, length, cgbi))
+    if (hasSignature && !checkChunks(data, length))
         return false;
     if (cgbi) {
-        if (!rewriteCgbi(data, length, rewritten))
+        std::unique_ptr<uint32_t[]> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        const CgbiOutcome outcome = decodeCgbiDirectly(data, length, pixels, width, height);
+        if (outcome == CgbiOutcome::kFailed)
             return false;
+        if (outcome == CgbiOutcome::kDecoded) {
+            image->setPixels(width, height, true, std::move(pixels));
+            return true;
+        }
+        rewriteCgbi(data, length, rewritten);
         data = rewritten.data();
         length = rewritten.size();
     }
-    ReadJob job{data, length, 0, nullptr, nullptr, nullptr, 0, 0, 0};
+    ReadJob job{data, length, 0, nullptr, nullptr, nullptr, 0, 0, 0, cgbi};
     Diagnostics diagnostics = {};
     const bool ok = runDecode(job, diagnostics);
     std::unique_ptr<uint32_t[]> pixels(job.pixels);
@@ -488,20 +678,7 @@ bool KImageHandlerPng::decode(const unsigned char* data, size_t length, KImage* 
         for (size_t i = 0; i < count; ++i, s += 3)
             p[i] = cgbi ? packPixel(s[2], s[1], s[0]) : packPixel(s[0], s[1], s[2]);
     } else if (cgbi) {
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t v = p[i];
-            const uint32_t a = pixelAlpha(v);
-            uint32_t r = pixelBlue(v);
-            uint32_t g = pixelGreen(v);
-            uint32_t b = pixelRed(v);
-            if (a > 0) {
-                // A damaged file may hold colours above their alpha; those saturate.
-                r = r * 255 / a > 255 ? 255 : r * 255 / a;
-                g = g * 255 / a > 255 ? 255 : g * 255 / a;
-                b = b * 255 / a > 255 ? 255 : b * 255 / a;
-            }
-            p[i] = packPixel(r, g, b, a);
-        }
+        storeCgbiPixels(reinterpret_cast<const unsigned char*>(p), p, count);
     }
     image->setPixels(job.width, job.height, job.channels == 4, std::move(pixels));
     return true;

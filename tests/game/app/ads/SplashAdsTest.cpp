@@ -3,7 +3,7 @@
 #include "KGraphic.h"
 #include "KHttpClient.h"
 #include "KImage.h"
-#include "game/app/startup/Globals.h"
+#include "game/app/ads/PendingWebAddress.h"
 #include "game/screens/SplashAdWindow.h"
 #include "pzui/Timer.h"
 #include "pzui/WinHttpHelperManager.h"

@@ -1,6 +1,6 @@
-#include "game/app/levels/MultiLevelDef.h"
 #include "game/app/player/MidLevelProgress.h"
 #include "game/app/player/Profiles.h"
+#include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
 #include "tests/support/TempDir.h"
@@ -203,6 +203,8 @@ TEST_F(MidLevelProgressTest, ABadFileIsKeptAsideAndAddsNothing)
         {"<midlevelprogress><midlevel", "could not be read"},
     };
     m_progress->recordProgress(m_dino, 1, 1, false, 1.0, false);
+    // Each damaged file is kept beside the ones set aside before it.
+    int copy = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
         m_log.clear();
@@ -211,7 +213,8 @@ TEST_F(MidLevelProgressTest, ABadFileIsKeptAsideAndAddsNothing)
 
         EXPECT_EQ(m_progress->getEntryCount(), 1);
         EXPECT_FALSE(userFileExists(midLevelFile()));
-        EXPECT_EQ(readUserFile(midLevelFile() + ".bad"), c.contents);
+        EXPECT_EQ(readUserFile(midLevelFile() + ".bad" + (copy == 0 ? "" : std::to_string(copy))), c.contents);
+        ++copy;
         ASSERT_EQ(m_log.size(), 1u);
         EXPECT_NE(m_log[0].find(userFile(midLevelFile())), std::string::npos) << m_log[0];
         EXPECT_NE(m_log[0].find(c.logged), std::string::npos) << m_log[0];

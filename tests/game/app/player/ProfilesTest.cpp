@@ -3,8 +3,10 @@
 #include "game/app/player/Profiles.h"
 #include "game/app/player/TotalEntitiesEaten.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/game/app/FullDisk.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -38,6 +40,58 @@ protected:
     {
         const LevelRecord* record = LevelProgress::getInstance()->findLevel(2, level, 1, false);
         return record ? record->time : -1;
+    }
+
+    // Every file of the user folder with its contents.
+    std::map<std::string, std::string> userFiles() const
+    {
+        std::vector<std::string> names;
+        Paths::listFiles(Paths::getInstance()->getUserFolder(), names);
+        std::map<std::string, std::string> files;
+        for (const std::string& name : names)
+            files[name] = readUserFile(name);
+        return files;
+    }
+
+    // As after a restart: the data sets saved and dropped, the profiles read from their file.
+    static Profiles* restart()
+    {
+        MidLevelProgress::deleteInstance();
+        TotalEntitiesEaten::deleteInstance();
+        LevelProgress::deleteInstance();
+        Profiles::deleteInstance();
+        return Profiles::getInstance();
+    }
+
+    // An empty user folder, then "alice" (active, crab1 won) and "bob" (frog1 won) with every one
+    // of their files saved.
+    Profiles* twoSavedProfiles()
+    {
+        restart();
+        std::vector<std::string> names;
+        Paths::listFiles(Paths::getInstance()->getUserFolder(), names);
+        for (const std::string& name : names)
+            std::remove(userFile(name).c_str());
+        Profiles* profiles = restart();
+        profiles->addProfile("alice");
+        profiles->addProfile("bob");
+        profiles->setActiveProfile("bob");
+        LevelProgress::getInstance()->recordResult(2, "frog1", 1, false, true, 50000);
+        profiles->setActiveProfile("alice");
+        LevelProgress::getInstance()->recordResult(2, "crab1", 1, false, true, 61000);
+        LevelProgress::getInstance()->save();
+        TotalEntitiesEaten::getInstance()->save();
+        MidLevelProgress::getInstance()->save();
+        EXPECT_TRUE(profiles->writeXML());
+        return profiles;
+    }
+
+    // What the profile's progress file holds for that level: its best time, or -1.
+    static int savedBestTime(const std::string& profile, const char* level)
+    {
+        LevelProgress::getInstance()->unload();
+        LevelProgress::getInstance()->load(profile);
+        return bestTime(level);
     }
 };
 
@@ -177,6 +231,60 @@ TEST_F(ProfilesTest, RenamingOntoAnotherProfilesNameIsRefused)
 
     EXPECT_TRUE(profiles->renameProfile("bob", "bob")) << "the same name is no change";
     EXPECT_EQ(profiles->getActiveProfile(), "alice");
+}
+
+TEST_F(ProfilesTest, ARenameThatCannotBeSavedKeepsTheOldNameAndEveryFile)
+{
+    struct Case {
+        const char* label;
+        const char* renamed;
+        const char* level;
+        std::string failingFile;
+    };
+    const Case cases[] = {
+        {"the active profile, the list", "alice", "crab1", kPrefix + "p123.xml"},
+        {"the active profile, its progress after the other files", "alice", "crab1", file("carol", "pr")},
+        {"another profile, the list", "bob", "frog1", kPrefix + "p123.xml"},
+        {"another profile, its eaten totals first of all", "bob", "frog1", file("carol", "ea")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Profiles* profiles = twoSavedProfiles();
+        const std::map<std::string, std::string> before = userFiles();
+        {
+            apptest::FullDisk fullDisk(c.failingFile);
+            EXPECT_FALSE(profiles->renameProfile(c.renamed, "carol"));
+        }
+        EXPECT_EQ(profiles->getActiveProfile(), c.renamed) << "a renamed profile is the active one";
+        EXPECT_EQ(profiles->getProfileList(), (std::vector<std::string>{"alice", "bob"}));
+        EXPECT_GT(bestTime(c.level), 0) << "its data stay loaded";
+        EXPECT_EQ(userFiles(), before) << "nothing was deleted and nothing of the new name is left";
+
+        profiles = restart();
+        EXPECT_EQ(profiles->getProfileList(), (std::vector<std::string>{"alice", "bob"}));
+        EXPECT_EQ(savedBestTime("alice", "crab1"), 61000);
+        EXPECT_EQ(savedBestTime("bob", "frog1"), 50000);
+    }
+}
+
+TEST_F(ProfilesTest, ADeleteThatCannotSaveTheListKeepsTheProfileAndItsFiles)
+{
+    for (const char* deleted : {"alice", "bob"}) {
+        SCOPED_TRACE(deleted);
+        Profiles* profiles = twoSavedProfiles();
+        const std::map<std::string, std::string> before = userFiles();
+        {
+            apptest::FullDisk fullDisk(kPrefix + "p123.xml");
+            EXPECT_FALSE(profiles->deleteProfile(deleted));
+        }
+        EXPECT_EQ(profiles->getProfileList(), (std::vector<std::string>{"alice", "bob"}));
+        EXPECT_EQ(profiles->getActiveProfile(), "alice");
+        EXPECT_EQ(bestTime("crab1"), 61000) << "the active profile's data stay loaded";
+        EXPECT_EQ(userFiles(), before);
+
+        EXPECT_TRUE(profiles->deleteProfile(deleted)) << "the next try, with room on the disk";
+        EXPECT_FALSE(userFileExists(file(deleted, "pr")));
+    }
 }
 
 TEST_F(ProfilesTest, DeletingRemovesEveryEntryAndOnlyThatProfilesFiles)

@@ -141,6 +141,8 @@ TEST_F(TotalEntitiesEatenTest, ABadFileIsKeptAsideAndTheTotalsStay)
          "eatenentity 'crab_base' has the negative count -4"},
     };
     m_totals->addEaten(m_fish.get(), 2);
+    // Each damaged file is kept beside the ones set aside before it.
+    int copy = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
         m_log.clear();
@@ -150,7 +152,8 @@ TEST_F(TotalEntitiesEatenTest, ABadFileIsKeptAsideAndTheTotalsStay)
         EXPECT_EQ(count("fish_base"), 2);
         EXPECT_EQ(m_totals->getTotal(), 2);
         EXPECT_FALSE(userFileExists(eatenFile()));
-        EXPECT_EQ(readUserFile(eatenFile() + ".bad"), c.contents);
+        EXPECT_EQ(readUserFile(eatenFile() + ".bad" + (copy == 0 ? "" : std::to_string(copy))), c.contents);
+        ++copy;
         ASSERT_EQ(m_log.size(), 1u);
         EXPECT_NE(m_log[0].find(userFile(eatenFile())), std::string::npos) << m_log[0];
         EXPECT_NE(m_log[0].find(c.logged), std::string::npos) << m_log[0];

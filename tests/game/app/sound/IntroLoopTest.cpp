@@ -1,5 +1,5 @@
 #include "game/app/sound/IntroLoop.h"
-#include "game/app/startup/StartupLoadingText.h"
+#include "game/startup/StartupLoadingText.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
 #include "pzui/Paths.h"

@@ -1,0 +1,3 @@
+#include "game/app/ads/PendingWebAddress.h"
+
+PendingWebAddress pendingWebAddress;

@@ -1,3 +1,0 @@
-#include "game/app/startup/Globals.h"
-
-PendingWebAddress pendingWebAddress;

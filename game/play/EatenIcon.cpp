@@ -1,8 +1,0 @@
-#include "game/play/EatenIcon.h"
-
-#include "pzui/Timer.h"
-
-void EatenIcon::update()
-{
-    wobble.step(Timer::getFrameStep());
-}

@@ -1,0 +1,263 @@
+#include "game/app/player/LevelProgress.h"
+#include "game/app/player/Options.h"
+#include "game/app/player/Profiles.h"
+#include "game/screens/ChangePlayerWindow.h"
+#include "game/screens/DeletePlayerWindow.h"
+#include "game/screens/EnterNameWindow.h"
+#include "game/screens/OptionsWindow.h"
+#include "game/screens/SaveFailureNotice.h"
+#include "game/screens/VictoryWindow.h"
+#include "game/startup/GameStartup.h"
+#include "pzui/CheckBox.h"
+#include "pzui/Manager.h"
+#include "pzui/Paths.h"
+#include "pzui/StringTable.h"
+#include "pzui/TextButton.h"
+#include "pzui/ToggleButtonGroup.h"
+#include "pzui/Window.h"
+#include "tests/game/app/FullDisk.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UserFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string kPrefix = "56523";
+
+const std::pair<std::string, std::string> kNoticeTexts[] = {
+    {"savefailed", "Not saved in %1%."},
+    {"profilenotrenamed", "%1% keeps the name."},
+    {"profilenotdeleted", "%1% stays."},
+};
+
+// The whole game as main runs it, in a per-user folder of its own, on a disk that the test can
+// make full while the game runs.
+class FullDiskTest : public ::testing::Test {
+protected:
+    FullDiskTest()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_folder = Paths::getInstance()->getUserFolder();
+    }
+
+    ~FullDiskTest() override
+    {
+        if (Manager::hasInstance())
+            shutdownGame();
+    }
+
+    // The notices' texts go into the string table first, as the language file would bring them.
+    bool start()
+    {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0)
+            return false;
+        std::string table = "<Workbook><Worksheet><Table>";
+        for (const auto& text : kNoticeTexts)
+            table += "<Row><Cell><Data>" + text.first + "</Data></Cell><Cell><Data>" + text.second
+                     + "</Data></Cell></Row>";
+        m_strings.writeFile("strings.xml", table + "</Table></Worksheet></Workbook>");
+        if (!StringTable::getInstance()->loadFile(m_strings.file("strings.xml")))
+            return false;
+        return initGame();
+    }
+
+    static void runFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Manager::getInstance()->update();
+            Manager::getInstance()->draw();
+        }
+    }
+
+    template <class T>
+    static T* screen(const char* name)
+    {
+        return dynamic_cast<T*>(Manager::getInstance()->findWindow(name));
+    }
+
+    // The player's files and what they hold; the debug log is no player's.
+    std::map<std::string, std::string> playerFiles() const
+    {
+        std::vector<std::string> names;
+        Paths::listFiles(m_folder, names);
+        std::map<std::string, std::string> files;
+        for (const std::string& name : names) {
+            if (name == "debugfile.txt")
+                continue;
+            std::ifstream in(m_folder + name, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            files[name] = text.str();
+        }
+        return files;
+    }
+
+    // An empty folder, then a session in which "Ann" wins shark1 and "Bob" frog1, Ann active at
+    // the end.
+    void playTwoProfiles()
+    {
+        std::vector<std::string> names;
+        Paths::listFiles(m_folder, names);
+        for (const std::string& name : names)
+            std::remove((m_folder + name).c_str());
+        std::ofstream(m_folder + kPrefix + "p123.xml")
+            << "<profiles active=\"Ann\"><profile name=\"Ann\"/><profile name=\"Bob\"/></profiles>";
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "shark1", 1, false, true, 65000));
+        Profiles::getInstance()->setActiveProfile("Bob");
+        ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "frog1", 1, false, true, 50000));
+        Profiles::getInstance()->setActiveProfile("Ann");
+        shutdownGame();
+    }
+
+    static int savedBestTime(const std::string& profile, const char* level)
+    {
+        LevelProgress* progress = LevelProgress::getInstance();
+        progress->unload();
+        progress->load(profile);
+        const LevelRecord* record = progress->findLevel(2, level, 1, false);
+        return record ? record->time : -1;
+    }
+
+    // The player selection dialog open on Bob, as the main menu opens it.
+    static ChangePlayerWindow* selectBob()
+    {
+        auto* selection = screen<ChangePlayerWindow>("changeplayerwindow");
+        selection->setVisible(true);
+        selection->setFocusLock(true);
+        selection->refreshList();
+        selection->getProfileList()->select(1);
+        runFrames(1);
+        return selection;
+    }
+
+    static void renameBob()
+    {
+        ChangePlayerWindow* selection = selectBob();
+        selection->buttonClicked(selection->getRenameButton());
+        auto* enterName = screen<EnterNameWindow>("enternamewindow");
+        enterName->setNameText("Rob");
+        enterName->submit();
+        runFrames(3);
+        EXPECT_FALSE(enterName->isPending());
+    }
+
+    static void deleteBob()
+    {
+        ChangePlayerWindow* selection = selectBob();
+        selection->buttonClicked(selection->getDeleteButton());
+        auto* deletePlayer = screen<DeletePlayerWindow>("deleteplayerwindow");
+        deletePlayer->buttonClicked(deletePlayer->getYesButton());
+        runFrames(3);
+        EXPECT_FALSE(deletePlayer->isDeleting());
+    }
+
+    static void winCrab()
+    {
+        ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "crab1", 1, false, true, 70000));
+        screen<VictoryWindow>("victorywindow")->continueToLevelSelect();
+    }
+
+    static void changeTheSettings()
+    {
+        auto* options = screen<OptionsWindow>("optionswindow");
+        options->setVisible(true);
+        options->getGamepadCheckBox()->setToggled(!Options::getInstance()->getJoystickOnNew());
+        options->buttonClicked(options->getOkButton());
+    }
+
+    testsupport::UserFolder m_userFolder;
+    testsupport::TempDir m_strings;
+    std::string m_folder;
+};
+
+TEST_F(FullDiskTest, NothingAPlayerHadIsLostAndThePlayerIsToldOnce)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> act;
+        // What the notice says beside the failed save; empty for nothing more.
+        std::string told;
+    };
+    const Case cases[] = {
+        {"renaming Bob", renameBob, "profilenotrenamed"},
+        {"deleting Bob", deleteBob, "profilenotdeleted"},
+        {"winning a level", winCrab, ""},
+        {"changing the settings", changeTheSettings, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        playTwoProfiles();
+        ASSERT_TRUE(start());
+        runFrames(2);
+        auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_FALSE(notice->isVisible());
+        const std::map<std::string, std::string> before = playerFiles();
+        testsupport::LogCapture log;
+        {
+            apptest::FullDisk fullDisk;
+            c.act();
+            runFrames(2);
+            EXPECT_GE(log.count("' could not be saved: No space left on device"), 1);
+            ASSERT_TRUE(notice->isVisible());
+            StringTable* strings = StringTable::getInstance();
+            std::string expected = strings->getText("savefailed", m_folder.substr(0, m_folder.size() - 1));
+            if (!c.told.empty())
+                expected += "\n" + strings->getText(c.told, "Bob");
+            EXPECT_EQ(notice->getText(), expected);
+
+            // The player's click, through whatever screen is open beneath.
+            const PZUI::Window& ok = *notice->getOkButton();
+            const int x = ok.getScreenLeft() + ok.getWidth() / 2;
+            const int y = ok.getScreenTop() + ok.getHeight() / 2;
+            Manager::getInstance()->getRoot()->mouseDown(x, y, 1);
+            Manager::getInstance()->getRoot()->mouseUp(x, y, 1);
+            runFrames(1);
+            EXPECT_FALSE(notice->isVisible());
+            EXPECT_FALSE(Options::getInstance()->writeXML());
+            runFrames(1);
+            EXPECT_FALSE(notice->isVisible()) << "once per session";
+            shutdownGame();
+        }
+        EXPECT_EQ(playerFiles(), before);
+
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Profiles::getInstance()->getProfileList(), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_EQ(savedBestTime("Ann", "shark1"), 65000);
+        EXPECT_EQ(savedBestTime("Bob", "frog1"), 50000);
+        shutdownGame();
+    }
+}
+
+TEST_F(FullDiskTest, ASaveThatFailsBeforeTheScreensExistIsToldOnceTheyDo)
+{
+    std::ofstream(m_folder + "options.xml.tmp") << "<options";
+    std::ofstream(m_folder + kPrefix + "p123.xml.tmp") << "<profiles";
+    {
+        apptest::FullDisk fullDisk;
+        ASSERT_TRUE(start());
+        auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->hasReportedSaveFailure());
+        shutdownGame();
+    }
+    EXPECT_EQ(playerFiles(), (std::map<std::string, std::string>{})) << "the interrupted saves are cleared away";
+}
+
+} // namespace

@@ -1,0 +1,472 @@
+#include "tools/contentgen/LevelLayout.h"
+
+#include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/LevelLook.h"
+#include "tools/contentgen/LevelWriter.h"
+
+#include "game/world/Layer.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The dressing of a sub-level: its seabed, the rocks and outcrops, what lies on them, and the
+// distance behind. The level's own stones give the floor its shapes; everyday things keep one
+// scale against the creatures, whatever they lie on.
+namespace contentgen {
+
+namespace {
+
+const float kUntinted[3] = {1.0f, 1.0f, 1.0f};
+
+// Height over width of a picture cell; 1 for a cell the pictures lack.
+double cellAspect(const std::string& cell)
+{
+    const ImageMapCellRef* found = ImageMaps::getInstance()->findCell(cell);
+    const int width = ImageMapCellRef::cellWidth(found);
+    const int height = ImageMapCellRef::cellHeight(found);
+    return width > 0 && height > 0 ? static_cast<double>(height) / width : 1.0;
+}
+
+// How a stone is drawn: its width against the setting's usual stone; how high its top rises over
+// its middle, in radii of the rock it covers when drawn 2.3 radii wide; the share of its height
+// that shows above the seabed; and whether it is round enough to cover a rock and carry things.
+struct Stone {
+    const char* cell;
+    double widthShare;
+    double crown;
+    double riseLow;
+    double riseHigh;
+    bool dome;
+};
+
+const Stone kStones[] = {
+    {"rock_middle1", 1.0, 0.58, 0.45, 0.8, true},    {"rock_middle2", 0.9, 0.84, 0.45, 0.8, true},
+    {"rock_boulder1", 0.75, 0.85, 0.55, 0.85, true}, {"rock_mossy1", 0.95, 0.66, 0.5, 0.8, true},
+    {"rock_ledge1", 1.1, 0.59, 0.5, 0.85, true},     {"rock_flat1", 1.0, 0.3, 0.6, 0.85, false},
+    {"rock_spire1", 0.45, 1.8, 0.6, 0.85, false},    {"rock_pebbles1", 0.55, 0.2, 0.7, 0.9, false},
+};
+
+const Stone& stoneOf(const std::string& cell)
+{
+    for (const Stone& stone : kStones) {
+        if (cell == stone.cell)
+            return stone;
+    }
+    return kStones[0];
+}
+
+bool isStone(const std::string& cell)
+{
+    return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
+}
+
+// Everyday things, as wide as this many player creatures at their start size.
+const struct {
+    const char* cell;
+    double widths;
+} kPropSizes[] = {
+    {"bottlecap", 0.3},      {"barnacle_body2", 0.35}, {"coconut", 0.5},     {"popcan", 0.55},
+    {"starfish", 0.55},      {"humanskull", 0.6},      {"helmet", 0.6},      {"armour_helmet", 0.6},
+    {"barnacle_body4", 0.6}, {"rubberducky", 0.7},     {"beerbottle", 0.75}, {"tricorn", 0.8},
+    {"beachball", 0.9},      {"lifevest", 0.9},        {"buoy", 0.9},        {"lifering", 1.1},
+    {"mine", 1.1},           {"cutlass", 1.3},         {"bucket", 1.3},      {"woodenbarrel", 1.4},
+    {"woodencrate", 1.6},    {"anchor", 1.7},          {"log", 2.6},
+};
+
+// 0 for what is not an everyday thing.
+double propWidths(const std::string& cell)
+{
+    for (const auto& prop : kPropSizes) {
+        if (cell == prop.cell)
+            return prop.widths;
+    }
+    return 0.0;
+}
+
+// The sand of the seabed: how wide a piece is laid, and how far its top lies above its middle
+// as a share of that width.
+constexpr double kSandWidth = 640.0;
+constexpr double kSandDepthShare = 0.445;
+// How far back the ridge behind the seabed looks, by the haze it takes on.
+constexpr float kRidgeDepth = 0.6f;
+
+} // namespace
+
+double LevelLayout::Anchor::topAt(double across) const
+{
+    // Rocks are rounded: lower toward their sides.
+    const double side = across / (1.15 * radius);
+    return centre.y - crown * radius * std::max(0.3, 1.0 - side * side);
+}
+
+std::string LevelLayout::stoneFor(Lcg& draws, bool dome) const
+{
+    std::vector<std::string> choices;
+    for (std::size_t i = 0; i < m_look.stones.size(); ++i) {
+        if (dome && !stoneOf(m_look.stones[i]).dome)
+            continue;
+        // The level's first stone is its commonest.
+        choices.push_back(m_look.stones[i]);
+        if (i == 0)
+            choices.push_back(m_look.stones[i]);
+    }
+    if (choices.empty())
+        return "rock_middle1";
+    return choices[static_cast<std::size_t>(draws.below(static_cast<int>(choices.size())))];
+}
+
+double LevelLayout::stoneCrown(const std::string& cell) { return stoneOf(cell).crown; }
+
+std::vector<std::string> LevelLayout::creatureBases() const
+{
+    std::vector<std::string> bases;
+    for (const auto* kinds :
+         {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats, &m_settings.specials}) {
+        for (const CreatureKind& kind : *kinds)
+            bases.push_back(kind.name.substr(0, kind.name.find('_')));
+    }
+    return bases;
+}
+
+// The dressing draws from the layout's generator exactly as many times as the creatures that
+// follow expect, whatever the level's look keeps or adds; what it adds draws from its own.
+bool LevelLayout::buildDressing(LevelWriter& writer)
+{
+    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const LevelLook& level = m_look;
+    Lcg extra(level.seed);
+    float haze[3];
+    for (int c = 0; c < 3; ++c)
+        haze[c] = std::max(0.0f, std::min(1.0f, look.tint[c] + level.hazeShift[c]));
+    bool ok = true;
+    // Far things take on the colour of the water.
+    auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
+                   const float colour[3], bool flip, int priority, float alpha) {
+        float tint[3];
+        for (int c = 0; c < 3; ++c)
+            tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
+        ok = writer.addDecoration(layer, cell, at, width, 0.0, flip, tint[0], tint[1], tint[2],
+                                  alpha * (1.0f - 0.2f * depth), priority) &&
+             ok;
+    };
+    // Stones of one level differ a little in colour, as stones do.
+    auto stoneTint = [&](double shade, float out[3]) {
+        const double light = shade * m_stoneDraws.range(0.88, 1.08);
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<float>(std::min(1.0, level.ground[c] * light));
+    };
+    // Where a decoration of that width stands with its foot a little below the ground at that height.
+    auto standing = [](const std::string& cell, double ground, double width) {
+        return ground - 0.42 * width * cellAspect(cell);
+    };
+    // A plain rock of the setting's lists takes the shape of one of the level's stones; an
+    // everyday thing its own size.
+    auto itemCell = [&](const std::string& cell) {
+        return cell == "rock_middle1" || cell == "rock_middle2" ? stoneFor(m_stoneDraws, false) : cell;
+    };
+    // A stone runs the level's stone size, larger than the plants it replaces.
+    auto itemWidth = [&](const std::string& cell, double plain, double stoneBoost) {
+        const double widths = propWidths(cell);
+        if (widths > 0.0)
+            return widths * m_settings.startWidth * m_stoneDraws.range(0.85, 1.15);
+        if (isStone(cell))
+            return stoneBoost * plain * stoneOf(cell).widthShare * level.stoneScale;
+        return plain;
+    };
+    // A stone takes the seabed's shade; anything else its own colours.
+    auto itemTint = [&](const std::string& cell, float out[3]) {
+        if (isStone(cell)) {
+            stoneTint(1.0, out);
+            return;
+        }
+        std::copy(kUntinted, kUntinted + 3, out);
+    };
+
+    if (m_sideScroll) {
+        // The ground itself, behind everything else: sand laid along the seabed in pieces that
+        // follow its slope, and on it the level's stones, of many shapes and sizes and spaced
+        // unevenly.
+        int step = 0;
+        for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0, ++step) {
+            const double usual = randomRange(320.0, 420.0) * level.stoneScale;
+            const bool darker = look.theme != LevelTheme::Ice && randomIndex(2) == 0;
+            const int priority = -60 - randomIndex(10);
+            const bool flipStone = randomIndex(2) == 0;
+            const bool flipSand = randomIndex(2) == 0;
+            float tint[3];
+            if (step % 2 == 0) {
+                const double left = seabedAt(x - 200.0);
+                const double right = seabedAt(x + 200.0);
+                const double slope = detAtan2(left - right, 400.0) * 180.0 / kPi;
+                for (int c = 0; c < 3; ++c)
+                    tint[c] = static_cast<float>(0.95 * level.ground[c]);
+                writer.addDecoration(m_layers[kCharacterLayer], "seabed1",
+                                     Vector2(x, 0.5 * (left + right) + kSandDepthShare * kSandWidth - 8.0), kSandWidth,
+                                     slope, flipSand, tint[0], tint[1], tint[2], 1.0f, -75 - step % 4);
+            }
+            if (m_stoneDraws.unit() > 0.6)
+                continue;
+            const std::string cell = stoneFor(m_stoneDraws, false);
+            const Stone& stone = stoneOf(cell);
+            const double stoneX = x + m_stoneDraws.range(-70.0, 70.0);
+            const double width = usual * stone.widthShare * m_stoneDraws.range(0.55, 1.15);
+            const double height = width * cellAspect(cell);
+            const double rise = m_stoneDraws.range(stone.riseLow, stone.riseHigh);
+            stoneTint(darker ? 0.9 : 1.0, tint);
+            put(m_layers[kCharacterLayer], cell, Vector2(stoneX, seabedAt(stoneX) + (0.5 - rise) * height), width,
+                0.1f, tint, flipStone, priority, 1.0f);
+        }
+    }
+    // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
+    // open water on the rocks and on outcrops further back.
+    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
+    const int floorCount = m_sideScroll ? 34 : 64;
+    for (int i = 0; i < floorCount; ++i) {
+        const std::string cell = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
+        const double x = randomRange(m_left + 50.0, m_right - 50.0);
+        const double width = itemWidth(cell, randomRange(90.0, 240.0), 1.6);
+        if (!m_sideScroll)
+            randomRange(m_top + 100.0, m_bottom - 100.0);
+        const int priority = -20 - randomIndex(10);
+        const bool flip = randomIndex(2) == 0;
+        if (extra.unit() >= level.floorKept)
+            continue;
+        float tint[3];
+        itemTint(cell, tint);
+        if (m_sideScroll) {
+            put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, tint,
+                flip, priority, 1.0f);
+            continue;
+        }
+        if (anchors.empty())
+            continue;
+        const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
+        const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
+        // Everyday things keep their size, smaller only for being further away; one too large for
+        // its rock is left off rather than shrunk.
+        const bool everyday = propWidths(cell) > 0.0;
+        const double onAnchor = everyday ? width * (1.0 - 0.5 * anchor.depth) : std::min(width, 0.9 * anchor.radius);
+        if (everyday && onAnchor > 1.1 * anchor.radius)
+            continue;
+        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)),
+            onAnchor, anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
+    }
+    for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
+        const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
+        const double x = extra.range(m_left + 50.0, m_right - 50.0);
+        const double width = itemWidth(cell, extra.range(90.0, 200.0), 1.6);
+        float tint[3];
+        itemTint(cell, tint);
+        put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, tint,
+            extra.below(2) == 0, -30 - extra.below(10), 1.0f);
+    }
+    if (m_sideScroll)
+        buildSeabedBackdrop(level, extra, put);
+    buildDrifts(level, extra, put);
+    // The middle distance on the layers behind, spread over what their parallax shows; in a
+    // side-scrolling level they stand on the seabed, smaller the further back.
+    for (int layerIndex = 3; layerIndex <= 6; ++layerIndex) {
+        const double parallax = m_layers[layerIndex]->getParallaxX();
+        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
+        const double distance = 1.0 - 0.1 * (6 - layerIndex);
+        const int count = 6 + randomIndex(4);
+        for (int i = 0; i < count; ++i) {
+            const std::string cell = itemCell(look.back[randomIndex(4)]);
+            const double x = randomRange(m_left, m_right) * parallax;
+            const double width = itemWidth(cell, randomRange(160.0, 380.0), 1.0) * distance;
+            // Under a surface how far below the seabed's usual depth it stands; in open water, where
+            // the outcrops stand in for it (nothing floats), a draw the creatures expect.
+            const double sunk = m_sideScroll ? randomRange(0.0, 80.0) : randomRange(m_top, m_bottom);
+            const int priority = randomIndex(20);
+            const bool flip = randomIndex(2) == 0;
+            if (!m_sideScroll)
+                continue;
+            float tint[3];
+            itemTint(cell, tint);
+            const double y =
+                isStone(cell) ? look.seabedDepth - width * 0.3 + sunk : standing(cell, look.seabedDepth + sunk, width);
+            put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, tint, flip, priority, 1.0f);
+        }
+    }
+    // Silhouettes far away, on the horizon.
+    const double distantParallax = m_layers[1]->getParallaxX();
+    for (int i = 0; i < 4; ++i) {
+        const char* cell = look.distant[randomIndex(3)];
+        const double x = randomRange(m_left, m_right) * distantParallax;
+        const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
+        const double width = randomRange(160.0, 300.0);
+        const bool flip = randomIndex(2) == 0;
+        if (m_sideScroll)
+            put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
+    }
+    // A few plants in front of everything on the seabed, see-through so that nothing hides behind
+    // them; in open water they would float over the creatures.
+    const double frontParallax = m_layers[8]->getParallaxX();
+    for (int i = 0; i < 6; ++i) {
+        const double x = randomRange(m_left, m_right) * frontParallax;
+        const double width = randomRange(180.0, 320.0);
+        const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
+        // Only plants: anything else in front would read as clutter, or as something to eat.
+        const char* cell = randomIndex(2) == 0 ? "seaweed1" : "seaweed2";
+        const bool flip = randomIndex(2) == 0;
+        if (m_sideScroll)
+            ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
+                 ok;
+    }
+    return ok;
+}
+
+std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    // A rock seldom lies alone: a smaller stone or two of the level lean at its foot, before it or
+    // behind it, so that no two rocks show one outline.
+    auto companions = [&](Layer* layer, const Vector2& centre, double radius, float depth, const float tint[3],
+                          int priority) {
+        const int count = m_stoneDraws.below(3);
+        for (int k = 0; k < count; ++k) {
+            const std::string cell = stoneFor(m_stoneDraws, false);
+            const double side = m_stoneDraws.below(2) == 0 ? -1.0 : 1.0;
+            const double width = radius * m_stoneDraws.range(0.8, 1.3) * stoneOf(cell).widthShare;
+            const Vector2 at = centre + Vector2(side * (1.05 * radius + 0.3 * width), radius * m_stoneDraws.range(0.1, 0.4));
+            put(layer, cell, at, width, depth, tint, m_stoneDraws.below(2) == 0,
+                priority + (m_stoneDraws.below(2) == 0 ? -1 : 1), 1.0f);
+        }
+    };
+    std::vector<Anchor> anchors;
+    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+        const double crown = i < m_rockCrowns.size() ? m_rockCrowns[i] : stoneCrown("rock_middle1");
+        anchors.push_back({m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, -5, crown});
+        // The maze's blocks are piled with stones already.
+        if (i < m_rockCrowns.size()) {
+            float tint[3];
+            for (int c = 0; c < 3; ++c)
+                tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * level.ground[c] * m_stoneDraws.range(0.9, 1.1)));
+            companions(m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, tint, -5);
+        }
+    }
+    // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
+    // carries a few items of the level's floor, everyday things at their own size.
+    for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
+        Layer* layer = m_layers[layerIndex];
+        const double parallax = layer->getParallaxX();
+        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
+        const double distance = 1.0 - 0.5 * depth;
+        const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
+        for (int i = 0; i < count; ++i) {
+            const double radius = extra.range(130.0, 260.0) * distance * level.stoneScale;
+            const Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
+                                 extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
+            const std::string cell = stoneFor(m_stoneDraws, true);
+            float tint[3];
+            const double light = m_stoneDraws.range(0.88, 1.08);
+            for (int c = 0; c < 3; ++c)
+                tint[c] = static_cast<float>(std::min(1.0, level.ground[c] * light));
+            put(layer, cell, centre, radius * 2.3, depth, tint, extra.below(2) == 0, -10, 1.0f);
+            companions(layer, centre, radius, depth, tint, -10);
+            const Anchor anchor{layer, centre, radius, depth, -10, stoneCrown(cell)};
+            anchors.push_back(anchor);
+            const int items = 1 + extra.below(3);
+            for (int item = 0; item < items; ++item) {
+                const std::string floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
+                const std::string itemCell = floorCell == "rock_middle1" || floorCell == "rock_middle2"
+                                                 ? stoneFor(m_stoneDraws, false)
+                                                 : floorCell;
+                const double across = extra.range(-0.6, 0.6) * radius;
+                const double plain = extra.range(0.35, 0.8) * radius;
+                const double widths = propWidths(itemCell);
+                const double width = widths > 0.0 ? widths * m_settings.startWidth * distance : plain;
+                if (width > 1.1 * radius)
+                    continue;
+                float itemTint[3] = {1.0f, 1.0f, 1.0f};
+                if (isStone(itemCell)) {
+                    for (int c = 0; c < 3; ++c)
+                        itemTint[c] = static_cast<float>(std::min(1.0, level.ground[c] * m_stoneDraws.range(0.9, 1.1)));
+                }
+                put(layer, itemCell,
+                    Vector2(centre.x + across, anchor.topAt(across) - 0.42 * width * cellAspect(itemCell)), width,
+                    depth, itemTint, extra.below(2) == 0, -20 - extra.below(10), 1.0f);
+            }
+        }
+    }
+    return anchors;
+}
+
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
+    // A ridge behind, hazy so that it looks far away, with a stone here and there.
+    Layer* far = m_layers[4];
+    const double farParallax = far->getParallaxX();
+    const double farLeft = m_left * farParallax - 400.0;
+    const double farRight = m_right * farParallax + 400.0;
+    for (double x = farLeft; x <= farRight; x += 230.0) {
+        const double wave = sinTurns(level.ridgeWaves * (x - farLeft) / (farRight - farLeft) + level.ridgePhase);
+        const double top = look.seabedDepth - level.ridgeHeight * (0.55 + 0.45 * wave);
+        const double width = extra.range(420.0, 580.0);
+        // Sand piled down to the bedrock, so that none floats, in neighbours that overlap well.
+        for (double centre = top + kSandDepthShare * width; centre - 0.5 * width < bedrock; centre += 0.8 * width)
+            put(far, "seabed1", Vector2(x + extra.range(-40.0, 40.0), centre), 1.4 * width, kRidgeDepth, level.ground,
+                extra.below(2) == 0, -20, 1.0f);
+        if (m_stoneDraws.unit() < 0.3) {
+            const std::string cell = stoneFor(m_stoneDraws, false);
+            const double stoneWidth = 0.6 * width * stoneOf(cell).widthShare;
+            put(far, cell, Vector2(x, top + (0.5 - stoneOf(cell).riseHigh) * stoneWidth * cellAspect(cell)),
+                stoneWidth, kRidgeDepth, level.ground, m_stoneDraws.below(2) == 0, -19, 1.0f);
+        }
+    }
+    // Tall things of the setting behind the player, their feet hidden by the ground in front;
+    // everyday things among them keep their own size.
+    for (int i = 0; i < level.tallCount; ++i) {
+        const int layerIndex = 5 + extra.below(2);
+        Layer* layer = m_layers[layerIndex];
+        const std::string& cell =
+            level.tall[static_cast<std::size_t>(extra.below(static_cast<int>(level.tall.size())))];
+        const double aspect = cellAspect(cell);
+        const double x = extra.range(m_left, m_right) * layer->getParallaxX();
+        const float depth = 0.25f * static_cast<float>(7 - layerIndex);
+        const bool flip = extra.below(2) == 0;
+        const int priority = extra.below(20);
+        if (cell == "pier_post2") {
+            // Posts piled from the seabed to above the surface, as a pier stands.
+            const double width = extra.range(80.0, 120.0);
+            const double height = width * aspect;
+            for (double bottom = bedrock; bottom > -150.0; bottom -= 0.95 * height)
+                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            continue;
+        }
+        // As tall as about half the water.
+        const double height = extra.range(0.3, 0.55) * look.seabedDepth;
+        const double widths = propWidths(cell);
+        const double width =
+            widths > 0.0 ? widths * m_settings.startWidth * (1.0 - 0.5 * depth) : std::min(height / aspect, 900.0);
+        const double foot = widths > 0.0 ? look.seabedDepth + 40.0 : bedrock;
+        put(layer, cell, Vector2(x, foot - 0.5 * width * aspect), width, depth, kUntinted, flip, priority, 1.0f);
+    }
+}
+
+void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
+{
+    // Clouds of tiny plankton far behind the creatures, too hazy to pass for food.
+    for (int i = 0; i < level.drifts; ++i) {
+        const int layerIndex = 3 + extra.below(3);
+        Layer* layer = m_layers[layerIndex];
+        const double parallax = layer->getParallaxX();
+        const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex)) * 0.9f;
+        const double top = m_sideScroll ? 200.0 : m_top + 200.0;
+        const double bottom = m_sideScroll ? 1000.0 : m_bottom - 200.0;
+        const Vector2 centre(extra.range(m_left, m_right) * parallax,
+                             extra.range(top, bottom) * (m_sideScroll ? 1.0 : parallax));
+        const double spread = extra.range(120.0, 320.0);
+        const int specks = 8 + extra.below(10);
+        for (int speck = 0; speck < specks; ++speck) {
+            const Vector2 at = centre + Vector2(extra.range(-1.0, 1.0) * spread, extra.range(-0.6, 0.6) * spread);
+            put(layer, extra.below(2) == 0 ? "phytoplankton1" : "phytoplankton2", at, extra.range(10.0, 22.0), depth,
+                kUntinted, extra.below(2) == 0, -40, 1.0f);
+        }
+    }
+}
+
+} // namespace contentgen
