@@ -537,6 +537,43 @@ TEST_F(KGraphicTest, UnturnedBlitsKeepTheirMirroringTintAndAlphaAndLeaveNoTintBe
     EXPECT_EQ(kGreen, pixel(60, 10));
 }
 
+TEST_F(KGraphicTest, AnEnlargedPictureAcrossTheWindowsEdgeShowsAsItDoesWhollyInside)
+{
+    // Four times enlarged: 128 x 128 pixels, its blocks' corners at its centre.
+    std::unique_ptr<KGraphic> picture = blockPicture(2, 2, {kRed, kGreen, kBlue, kWhite});
+    auto drawCentredAt = [&](int x, int y, bool flipX) {
+        m_screen.clear(0, 0, 0);
+        picture->blitAlphaRectFxF(0, 0, 32, 32, static_cast<float>(x - 16), static_cast<float>(y - 16), 0, 4, 1,
+                                  flipX);
+        return m_screen.readPixels();
+    };
+    auto channelGap = [](uint32_t a, uint32_t b) {
+        int gap = 0;
+        for (int shift : {0, 8, 16})
+            gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return gap;
+    };
+    const int width = 200;
+    for (bool flipX : {false, true}) {
+        const std::vector<uint32_t> inside = drawCentredAt(100, 80, flipX);
+        // Across the top left corner, then across the bottom right one.
+        for (const auto& centre : {std::pair<int, int>{14, 22}, std::pair<int, int>{181, 147}}) {
+            SCOPED_TRACE(testing::Message() << "flipX " << flipX << ", centre " << centre.first << ", " << centre.second);
+            const std::vector<uint32_t> across = drawCentredAt(centre.first, centre.second, flipX);
+            const int dx = 100 - centre.first;
+            const int dy = 80 - centre.second;
+            int worst = 0;
+            for (int y = std::max(0, centre.second - 64); y < std::min(160, centre.second + 64); ++y) {
+                for (int x = std::max(0, centre.first - 64); x < std::min(width, centre.first + 64); ++x)
+                    worst = std::max(worst, channelGap(across[static_cast<size_t>(y * width + x)],
+                                                       inside[static_cast<size_t>((y + dy) * width + x + dx)]));
+            }
+            EXPECT_LE(worst, 8);
+            EXPECT_EQ(kBlack, pixel(centre.first < 100 ? centre.first + 70 : centre.first - 70, centre.second));
+        }
+    }
+}
+
 TEST_F(KGraphicTest, AxisAlignedFillsGiveEachRowTheColourAtItsCentre)
 {
     std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());

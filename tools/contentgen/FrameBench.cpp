@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <set>
@@ -385,6 +386,8 @@ bool parseArguments(int argc, char** argv, Settings& settings)
             settings.csvPath = value;
         } else if (option == "--shots") {
             settings.shotFolder = value;
+            std::error_code error;
+            std::filesystem::create_directories(value, error);
         } else {
             return false;
         }

@@ -71,6 +71,46 @@ unsigned char mixedByte(unsigned char from, unsigned char to, float t)
     return value >= 255.0f ? 255 : (value > 0.0f ? static_cast<unsigned char>(value) : 0);
 }
 
+// One axis of a scaled copy cut down to the part that can show within [0, limit): the source keeps
+// whole texels, and the destination the place those texels had in the whole copy, so the picture
+// stays where it was and the same size. False when none of it shows.
+bool clipScaledSpan(int& sourceStart, int& sourceLength, int& destStart, int& destLength, int limit)
+{
+    const int destEnd = destStart + destLength;
+    if (destStart >= 0 && destEnd <= limit)
+        return true;
+    const int visibleStart = std::max(destStart, 0);
+    const int visibleEnd = std::min(destEnd, limit);
+    if (visibleStart >= visibleEnd)
+        return false;
+    const double perTexel = static_cast<double>(destLength) / sourceLength;
+    const int firstTexel = std::max(0, static_cast<int>(std::floor((visibleStart - destStart) / perTexel)));
+    const int endTexel = std::min(sourceLength, static_cast<int>(std::ceil((visibleEnd - destStart) / perTexel)));
+    if (firstTexel >= endTexel)
+        return false;
+    const int newDestStart = destStart + static_cast<int>(std::lround(firstTexel * perTexel));
+    const int newDestEnd = destStart + static_cast<int>(std::lround(endTexel * perTexel));
+    sourceStart += firstTexel;
+    sourceLength = endTexel - firstTexel;
+    destStart = newDestStart;
+    destLength = newDestEnd - newDestStart;
+    return destLength > 0;
+}
+
+// SDL's software renderer scales a copy that crosses the edge of what it draws into as a whole, into
+// a scratch picture of the copy's full size, before it cuts it: an enlarged picture that mostly
+// lies off the view costs all of its pixels. Cut down beforehand to the texels that can show, the
+// copy is scaled only where it is seen.
+bool clipScaledCopy(SDL_Renderer* renderer, SDL_Rect& source, SDL_Rect& dest)
+{
+    if (source.w == dest.w && source.h == dest.h)
+        return true;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    return clipScaledSpan(source.x, source.w, dest.x, dest.w, viewport.w) &&
+           clipScaledSpan(source.y, source.h, dest.y, dest.h, viewport.h);
+}
+
 } // namespace
 
 bool KGraphicSDL::copyAsRectangle(SDL_Renderer* renderer, const SDL_Vertex* v)
@@ -104,10 +144,13 @@ bool KGraphicSDL::copyAsRectangle(SDL_Renderer* renderer, const SDL_Vertex* v)
             return false;
         source.x = static_cast<int>(m_pixelWidth) - source.x - source.w;
     }
+    SDL_Rect dest = rectangle.pixels;
+    if (!clipScaledCopy(renderer, source, dest))
+        return true;
     const SDL_Color& colour = v[0].color;
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
-    const int result = SDL_RenderCopy(renderer, texture, &source, &rectangle.pixels);
+    const int result = SDL_RenderCopy(renderer, texture, &source, &dest);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return result == 0;
