@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/app/levels/LevelDefinitions.h"
+#include "tools/contentgen/ListedLevels.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,7 @@ namespace contenttest {
 // Every level the level lists name, once each, in list order: the levels a player can start.
 inline std::vector<std::string> levelListNames()
 {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-        for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-            if (seen.insert(entry->name).second)
-                names.push_back(entry->name);
-        }
-    }
-    return names;
+    return contentgen::listedLevels();
 }
 
 } // namespace contenttest

@@ -22,6 +22,7 @@
 // The game's files go to a temporary user folder of their own.
 
 #include "tools/contentgen/Autopilot.h"
+#include "tools/contentgen/ListedLevels.h"
 #include "tools/contentgen/LiveGame.h"
 #include "tools/contentgen/ScreenGrab.h"
 
@@ -46,7 +47,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
-#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,19 +149,6 @@ Row summarise(const std::string& level, const char* mode, const Samples& samples
         std::count_if(samples.frame.begin(), samples.frame.end(), [](double ms) { return ms > kSlowFrameMs; });
     row.slowShare = samples.frame.empty() ? 0.0 : static_cast<double>(slow) / static_cast<double>(row.frames);
     return row;
-}
-
-std::vector<std::string> listedLevels()
-{
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (int list = 0; list < LevelDefinitions::kListCount; ++list) {
-        for (const auto& entry : LevelDefinitions::getInstance()->getList(list)) {
-            if (seen.insert(entry->name).second)
-                names.push_back(entry->name);
-        }
-    }
-    return names;
 }
 
 std::string firstLineOf(const std::string& path, const std::string& prefix)
@@ -337,7 +324,7 @@ int runWithRenderer(const Settings& settings, const std::string& renderer)
     std::printf("\n%s renderer: %s; machine: %s\n", renderer.c_str(), describeRenderer(window->getRenderer()).c_str(),
                 describeMachine().c_str());
     printHeader();
-    const std::vector<std::string> levels = settings.levels.empty() ? listedLevels() : settings.levels;
+    const std::vector<std::string> levels = settings.levels.empty() ? contentgen::listedLevels() : settings.levels;
     std::vector<Row> rows;
     int failures = 0;
     for (const std::string& level : levels) {
