@@ -14,6 +14,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
+#include "game/world/MultiLevelDef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -514,7 +515,7 @@ bool generateLevels(Output& output)
                 ok = false;
                 continue;
             }
-            ok = output.writeFile(std::string(Output::kMultiLevels) + plan.name + ".xml",
+            ok = output.writeFile(std::string(Output::kMultiLevels) + MultiLevelDef::getFileName(plan.name) + ".xml",
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }

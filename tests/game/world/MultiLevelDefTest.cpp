@@ -258,17 +258,27 @@ TEST_F(MultiLevelDefTest, TheTransitionRunsHalfASecondOfGameTime)
     EXPECT_DOUBLE_EQ(definition->getTransitionProgress(), 1.0);
 }
 
-TEST_F(MultiLevelDefTest, AChainedLevelIsReadFromTheFileOfItsOwnName)
+TEST_F(MultiLevelDefTest, AChainedLevelIsReadFromTheFileOfItsStageAndKeepsItsOwnName)
 {
     Paths::getInstance()->setLevelsFolder(m_dir.path() + "/");
     ::mkdir(m_dir.file("multilevels").c_str(), 0755);
-    m_dir.writeFile("multilevels/sink1part1.xml", R"(<m><level name="a"/><level name="b"/></m>)");
-    m_dir.writeFile("multilevels/sink1stage1.xml", R"(<m><level name="c"/></m>)");
+    m_dir.writeFile("multilevels/sink1stage1.xml", R"(<m><level name="a"/><level name="b"/></m>)");
     MultiLevelDef definition(nullptr);
     definition.load("sink1part1");
     EXPECT_EQ(definition.getName(), "sink1part1");
     ASSERT_EQ(definition.getSubLevelCount(), 2);
     EXPECT_EQ(definition.getSubLevel(0)->getName(), "a");
+
+    struct Case {
+        const char* level;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"sink1part1", "sink1stage1"}, {"plankton1part3", "plankton1stage3"}, {"coral1", "coral1"},
+        {"party1", "party1"},          {"sinkpart", "sinkpart"},               {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MultiLevelDef::getFileName(c.level), c.file) << c.level;
 }
 
 } // namespace
