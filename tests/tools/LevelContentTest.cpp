@@ -73,6 +73,26 @@ std::vector<SubLevelEntry> subLevelsOf(const std::string& path)
     return entries;
 }
 
+// The multi-level file of a level of the lists.
+std::string multiLevelPath(const std::string& name)
+{
+    return kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+}
+
+// Every sub-level of the listed levels, once each, in list order.
+std::vector<SubLevelEntry> listedSubLevels()
+{
+    std::vector<SubLevelEntry> entries;
+    std::set<std::string> seen;
+    for (const std::string& name : contenttest::levelListNames()) {
+        for (const SubLevelEntry& entry : subLevelsOf(multiLevelPath(name))) {
+            if (seen.insert(entry.name).second)
+                entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 class LevelContentTest : public ::testing::Test {
 protected:
     LevelContentTest()
@@ -132,7 +152,7 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
 
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        const std::string path = multiLevelPath(name);
         MultiLevelDef definition(nullptr);
         definition.readXML(path);
         const std::vector<SubLevelEntry> entries = subLevelsOf(path);
@@ -292,7 +312,7 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
     ASSERT_TRUE(m_window.isOpen());
     for (const std::string& name : contenttest::levelListNames()) {
         SCOPED_TRACE(name);
-        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        const std::string path = multiLevelPath(name);
         MultiLevelDef definition(nullptr);
         definition.readXML(path);
         const std::vector<SubLevelEntry> entries = subLevelsOf(path);
@@ -379,7 +399,7 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
     constexpr double kSwimmingShareOfGold = 0.5;
     int countGoals = 0;
     for (const std::string& name : contenttest::levelListNames()) {
-        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
+        const std::string path = multiLevelPath(name);
         MultiLevelDef definition(nullptr);
         definition.readXML(path);
         const std::vector<SubLevelEntry> entries = subLevelsOf(path);
@@ -433,68 +453,63 @@ TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions
     std::map<int, int> controllers;
     int creatures = 0;
     int setMoving = 0;
-    std::set<std::string> seen;
-    for (const std::string& name : contenttest::levelListNames()) {
-        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
-        for (const SubLevelEntry& entry : subLevelsOf(path)) {
-            if (!seen.insert(entry.name).second)
-                continue;
-            SCOPED_TRACE(entry.name);
-            std::unique_ptr<Level> level = loadSubLevel(entry.name);
-            ASSERT_NE(level, nullptr);
-            std::vector<std::shared_ptr<ElementEntity>> entities;
-            level->getElementEngine()->collectEntities(entities);
-            std::set<int> ways;
-            for (const auto& entity : entities) {
-                ++creatures;
-                std::map<int, const EntityController*> given;
-                double lowestReaction = 1.0;
-                for (int i = 0; i < entity->getControllerCount(); ++i) {
-                    const EntityController* controller = entity->getController(i).get();
-                    const int type = controller->getTypeId();
-                    ++controllers[type];
-                    if (type == EntityController::kMoveDirection || type == EntityController::kPathFollow ||
-                        type == EntityController::kRandomArea)
-                        given[type] = controller;
-                    else if (type != EntityController::kContinueDirection)
-                        lowestReaction = std::min(lowestReaction, controller->getCurrentPriority());
-                }
-                setMoving += given.empty() ? 0 : 1;
-                for (const auto& way : given) {
-                    ways.insert(way.first);
-                    EXPECT_GT(way.second->getCurrentPriority(), 0.0) << entity->getName();
-                    EXPECT_LT(way.second->getCurrentPriority(), lowestReaction) << entity->getName();
-                }
-                if (const auto block = entity->getPathFollowVars()) {
-                    const auto* follower =
-                        dynamic_cast<const ControllerPathFollow*>(given[EntityController::kPathFollow]);
-                    ASSERT_NE(follower, nullptr)
-                        << entity->getName() << " follows '" << block->getPathName() << "', which the level lacks";
-                    EXPECT_EQ(follower->getPath()->getName(), block->getPathName());
-                }
-                if (const auto block = entity->getRandomAreaVars()) {
-                    const auto* wanderer =
-                        dynamic_cast<const ControllerRandomArea*>(given[EntityController::kRandomArea]);
-                    ASSERT_NE(wanderer, nullptr) << entity->getName() << " wanders in '" << block->getDefinedAreaName()
-                                                 << "', which the level lacks";
-                    EXPECT_EQ(wanderer->getArea()->getName(), block->getDefinedAreaName());
-                }
-                EXPECT_EQ(entity->getMoveDirectionVars() != nullptr, given.count(EntityController::kMoveDirection) == 1)
-                    << entity->getName();
+    const std::vector<SubLevelEntry> subLevels = listedSubLevels();
+    for (const SubLevelEntry& entry : subLevels) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        level->getElementEngine()->collectEntities(entities);
+        std::set<int> ways;
+        for (const auto& entity : entities) {
+            ++creatures;
+            std::map<int, const EntityController*> given;
+            double lowestReaction = 1.0;
+            for (int i = 0; i < entity->getControllerCount(); ++i) {
+                const EntityController* controller = entity->getController(i).get();
+                const int type = controller->getTypeId();
+                ++controllers[type];
+                if (type == EntityController::kMoveDirection || type == EntityController::kPathFollow ||
+                    type == EntityController::kRandomArea)
+                    given[type] = controller;
+                else if (type != EntityController::kContinueDirection)
+                    lowestReaction = std::min(lowestReaction, controller->getCurrentPriority());
             }
-            for (const int way : levelGiven)
-                EXPECT_TRUE(ways.count(way)) << "nothing moves by controller " << way;
+            setMoving += given.empty() ? 0 : 1;
+            for (const auto& way : given) {
+                ways.insert(way.first);
+                EXPECT_GT(way.second->getCurrentPriority(), 0.0) << entity->getName();
+                EXPECT_LT(way.second->getCurrentPriority(), lowestReaction) << entity->getName();
+            }
+            if (const auto block = entity->getPathFollowVars()) {
+                const auto* follower =
+                    dynamic_cast<const ControllerPathFollow*>(given[EntityController::kPathFollow]);
+                ASSERT_NE(follower, nullptr)
+                    << entity->getName() << " follows '" << block->getPathName() << "', which the level lacks";
+                EXPECT_EQ(follower->getPath()->getName(), block->getPathName());
+            }
+            if (const auto block = entity->getRandomAreaVars()) {
+                const auto* wanderer =
+                    dynamic_cast<const ControllerRandomArea*>(given[EntityController::kRandomArea]);
+                ASSERT_NE(wanderer, nullptr) << entity->getName() << " wanders in '" << block->getDefinedAreaName()
+                                             << "', which the level lacks";
+                EXPECT_EQ(wanderer->getArea()->getName(), block->getDefinedAreaName());
+            }
+            EXPECT_EQ(entity->getMoveDirectionVars() != nullptr, given.count(EntityController::kMoveDirection) == 1)
+                << entity->getName();
         }
+        for (const int way : levelGiven)
+            EXPECT_TRUE(ways.count(way)) << "nothing moves by controller " << way;
     }
     for (const auto& count : controllers)
         std::printf("controller %d: %d\n", count.first, count.second);
     std::printf("%d of %d creatures set moving by their level\n", setMoving, creatures);
-    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_EQ(subLevels.size(), 100u);
     EXPECT_GT(setMoving, creatures * 3 / 4);
     // Paths and areas move most of them; a few in every sub-level keep a heading.
     EXPECT_GT(controllers[EntityController::kPathFollow], creatures / 4);
     EXPECT_GT(controllers[EntityController::kRandomArea], creatures / 4);
-    EXPECT_GE(controllers[EntityController::kMoveDirection], 3 * static_cast<int>(seen.size()));
+    EXPECT_GE(controllers[EntityController::kMoveDirection], 3 * static_cast<int>(subLevels.size()));
 }
 
 // The sea floor is no row of one dome: every sub-level lays stones of several shapes on its
@@ -506,41 +521,36 @@ TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSiz
     const std::set<std::string> everyday = {"bucket",    "woodencrate", "woodenbarrel", "popcan",
                                             "beachball", "lifering",    "anchor",       "humanskull"};
     constexpr double kMostSpread = 1.4;
-    std::set<std::string> seen;
-    for (const std::string& name : contenttest::levelListNames()) {
-        const std::string path = kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
-        for (const SubLevelEntry& entry : subLevelsOf(path)) {
-            if (!seen.insert(entry.name).second)
+    const std::vector<SubLevelEntry> subLevels = listedSubLevels();
+    for (const SubLevelEntry& entry : subLevels) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr);
+        std::vector<Element*> elements;
+        level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
+        std::set<std::string> stones;
+        std::map<std::string, std::pair<double, double>> widths;
+        for (const Element* element : elements) {
+            if (element->getElementType() != Element::kDecoration)
                 continue;
-            SCOPED_TRACE(entry.name);
-            std::unique_ptr<Level> level = loadSubLevel(entry.name);
-            ASSERT_NE(level, nullptr);
-            std::vector<Element*> elements;
-            level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
-            std::set<std::string> stones;
-            std::map<std::string, std::pair<double, double>> widths;
-            for (const Element* element : elements) {
-                if (element->getElementType() != Element::kDecoration)
-                    continue;
-                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
-                if (cell.compare(0, 5, "rock_") == 0)
-                    stones.insert(cell);
-                if (!everyday.count(cell))
-                    continue;
-                auto found = widths.find(cell);
-                if (found == widths.end())
-                    found = widths.insert({cell, {element->getWidth(), element->getWidth()}}).first;
-                found->second.first = std::min(found->second.first, element->getWidth());
-                found->second.second = std::max(found->second.second, element->getWidth());
-            }
-            EXPECT_GE(stones.size(), 3u) << "the floor is built of too few stones";
-            for (const auto& cell : widths) {
-                EXPECT_LE(cell.second.second, kMostSpread * cell.second.first)
-                    << cell.first << " lies at widths from " << cell.second.first << " to " << cell.second.second;
-            }
+            const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+            if (cell.compare(0, 5, "rock_") == 0)
+                stones.insert(cell);
+            if (!everyday.count(cell))
+                continue;
+            auto found = widths.find(cell);
+            if (found == widths.end())
+                found = widths.insert({cell, {element->getWidth(), element->getWidth()}}).first;
+            found->second.first = std::min(found->second.first, element->getWidth());
+            found->second.second = std::max(found->second.second, element->getWidth());
+        }
+        EXPECT_GE(stones.size(), 3u) << "the floor is built of too few stones";
+        for (const auto& cell : widths) {
+            EXPECT_LE(cell.second.second, kMostSpread * cell.second.first)
+                << cell.first << " lies at widths from " << cell.second.first << " to " << cell.second.second;
         }
     }
-    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_EQ(subLevels.size(), 100u);
 }
 
 } // namespace
