@@ -1,5 +1,5 @@
 // Usage: framebench [--levels NAME[,NAME...]] [--modes 1p,2p,split] [--seconds S] [--warmup FRAMES]
-//                   [--renderer both|auto|software] [--csv FILE] [--shots FOLDER]
+//                   [--renderer both|auto|software] [--detail high|low] [--csv FILE] [--shots FOLDER]
 // Frame times of the real game: every level of the level lists (or the named ones) is started as
 // the level select starts it, in each mode (one player; two players sharing one view; two players
 // on a split screen), and the autopilot plays it for S seconds of game time (default 10) or until
@@ -15,9 +15,11 @@
 // and the share of frames over 16 ms, for the renderer SDL picks ("auto"; OpenGL on Mesa's
 // llvmpipe under Xvfb) and for SDL's software renderer ("software"), each in a process of its own.
 // The first FRAMES frames of each level (default 30), when its pictures reach the renderer, are
-// left out. With --shots the screen after the last frame of each level is saved as
-// FOLDER/LEVEL-MODE-RENDERER.png, to compare the pictures of two builds. Run it by hand under a real X display at the
-// size a player has, on the cores to measure:
+// left out. --detail low plays with the display options' high detail off, as a player on a slow
+// machine may choose (a quarter of the light rays, a third of the motes). With --shots the screen
+// after the last frame of each level is saved as FOLDER/LEVEL-MODE-RENDERER.png, to compare the
+// pictures of two builds. Run it by hand under a real X display at the size a player has, on the
+// cores to measure:
 //   SDL_AUDIODRIVER=dummy taskset -c 0,1 xvfb-run -a -s "-screen 0 1366x768x24" framebench --csv frames.csv
 // The game's files go to a temporary user folder of their own.
 
@@ -81,6 +83,7 @@ struct Settings {
     double seconds = 10.0;
     int warmupFrames = 30;
     std::vector<std::string> renderers;
+    bool highDetail = true;
     std::string csvPath;
     std::string shotFolder;
 };
@@ -321,8 +324,11 @@ int runWithRenderer(const Settings& settings, const std::string& renderer)
         shutdownGame();
         return 1;
     }
-    std::printf("\n%s renderer: %s; machine: %s\n", renderer.c_str(), describeRenderer(window->getRenderer()).c_str(),
-                describeMachine().c_str());
+    // As the display options' check box sets it; every level started afterwards follows it.
+    Options::getInstance()->setHighDetail(settings.highDetail);
+    std::printf("\n%s renderer: %s; machine: %s; %s detail\n", renderer.c_str(),
+                describeRenderer(window->getRenderer()).c_str(), describeMachine().c_str(),
+                settings.highDetail ? "high" : "low");
     printHeader();
     const std::vector<std::string> levels = settings.levels.empty() ? contentgen::listedLevels() : settings.levels;
     std::vector<Row> rows;
@@ -369,6 +375,10 @@ bool parseArguments(int argc, char** argv, Settings& settings)
             settings.warmupFrames = static_cast<int>(frames);
         } else if (option == "--renderer") {
             renderer = value;
+        } else if (option == "--detail") {
+            if (value != "high" && value != "low")
+                return false;
+            settings.highDetail = value == "high";
         } else if (option == "--csv") {
             settings.csvPath = value;
         } else if (option == "--shots") {
@@ -403,7 +413,7 @@ int main(int argc, char** argv)
     if (!parseArguments(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: %s [--levels NAME[,NAME...]] [--modes 1p,2p,split] [--seconds S] [--warmup FRAMES]\n"
-                     "       [--renderer both|auto|software] [--csv FILE] [--shots FOLDER]\n",
+                     "       [--renderer both|auto|software] [--detail high|low] [--csv FILE] [--shots FOLDER]\n",
                      argc > 0 ? argv[0] : "framebench");
         return 2;
     }
