@@ -189,6 +189,14 @@ bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, con
         return false;
     }
 
+    // SDL shows the software renderer's frames through an OpenGL texture unless told otherwise.
+    // Without a graphics card that is an upload and a window-sized draw by the software rasteriser
+    // every frame (about 6 ms at 1366 x 768 on two cores); an X11 window's own shared-memory picture
+    // shows the same pixels for a tenth of that. Elsewhere (Wayland) the texture is the only way.
+    // A value the player sets in the environment still wins.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    if (videoDriver && std::strcmp(videoDriver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Uint32 rendererFlags =
         SDL_RENDERER_ACCELERATED | (g_verticalSync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     m_renderer = SDL_CreateRenderer(m_sdlWindow, -1, rendererFlags);
