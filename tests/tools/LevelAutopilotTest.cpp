@@ -1,6 +1,6 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tests/tools/ContentGame.h"
-#include "tests/tools/LevelListNames.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include "game/app/levels/LevelDefinition.h"
 
@@ -53,7 +53,7 @@ std::vector<LevelFamily> levelFamilies()
     if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
         return {LevelFamily{familyOf(named), {named}}};
     std::vector<LevelFamily> families;
-    for (const std::string& level : contenttest::levelListNames()) {
+    for (const std::string& level : contentgen::listedLevels()) {
         const std::string family = familyOf(level);
         auto found = std::find_if(families.begin(), families.end(),
                                   [&](const LevelFamily& known) { return known.name == family; });
@@ -84,7 +84,7 @@ TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    ASSERT_EQ(contenttest::levelListNames().size(), 73u);
+    ASSERT_EQ(contentgen::listedLevels().size(), 73u);
     for (const std::string& name : GetParam().levels) {
         SCOPED_TRACE(name);
         const contentgen::AutopilotOutcome outcome = play(game, name);

@@ -27,7 +27,7 @@
 #include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
-#include "tests/tools/LevelListNames.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ std::vector<SubLevelEntry> listedSubLevels()
 {
     std::vector<SubLevelEntry> entries;
     std::set<std::string> seen;
-    for (const std::string& name : contenttest::levelListNames()) {
+    for (const std::string& name : contentgen::listedLevels()) {
         for (const SubLevelEntry& entry : subLevelsOf(multiLevelPath(name))) {
             if (seen.insert(entry.name).second)
                 entries.push_back(entry);
@@ -147,7 +147,7 @@ protected:
 TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhatItsGoalNeeds)
 {
     ASSERT_TRUE(m_window.isOpen());
-    const std::vector<std::string> names = contenttest::levelListNames();
+    const std::vector<std::string> names = contentgen::listedLevels();
     ASSERT_EQ(names.size(), 73u);
 
     for (const std::string& name : names) {
@@ -310,7 +310,7 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
 TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
 {
     ASSERT_TRUE(m_window.isOpen());
-    for (const std::string& name : contenttest::levelListNames()) {
+    for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::string path = multiLevelPath(name);
         MultiLevelDef definition(nullptr);
@@ -398,7 +398,7 @@ TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
     constexpr double kDecentSpeed = 400.0;
     constexpr double kSwimmingShareOfGold = 0.5;
     int countGoals = 0;
-    for (const std::string& name : contenttest::levelListNames()) {
+    for (const std::string& name : contentgen::listedLevels()) {
         const std::string path = multiLevelPath(name);
         MultiLevelDef definition(nullptr);
         definition.readXML(path);

@@ -1,5 +1,5 @@
 #include "tests/tools/ContentGame.h"
-#include "tests/tools/LevelListNames.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include "game/controllers/EntityController.h"
 #include "game/entities/BoneInstance.h"
@@ -88,7 +88,7 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    const std::vector<std::string> names = contenttest::levelListNames();
+    const std::vector<std::string> names = contentgen::listedLevels();
     ASSERT_EQ(names.size(), 73u);
     const int updates = static_cast<int>(kLeftAloneSeconds / Timer::getFrameStep() + 0.5);
     for (const std::string& name : names) {

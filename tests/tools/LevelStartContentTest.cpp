@@ -3,7 +3,7 @@
 #include "tests/game/play/ConsoleCapture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/ContentGame.h"
-#include "tests/tools/LevelListNames.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
     }
     std::set<std::string> unboundCalls;
     int comicsSeen = 0;
-    const std::vector<std::string> names = contenttest::levelListNames();
+    const std::vector<std::string> names = contentgen::listedLevels();
     ASSERT_EQ(names.size(), 73u);
     for (const std::string& name : names) {
         for (int players = 1; players <= 2; ++players) {

@@ -3,7 +3,7 @@
 #include "pzui/Font.h"
 #include "pzui/TextBox.h"
 #include "tests/tools/ContentGame.h"
-#include "tests/tools/LevelListNames.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include "KText.h"
 #include "KTrueText.h"
@@ -87,7 +87,7 @@ TEST(TipContentTest, EveryTipFitsItsWindowInCharactersItsFontHasInEveryWayOfPlay
     ASSERT_NE(tip, nullptr);
     const int screenHeight = Options::getInstance()->getScreenHeight();
     int tipsSeen = 0;
-    for (const std::string& name : contenttest::levelListNames()) {
+    for (const std::string& name : contentgen::listedLevels()) {
         for (const Way& way : kWays) {
             SCOPED_TRACE(name + ", " + way.name);
             Options::getInstance()->setControlMethodType(way.controlMethod);
@@ -107,7 +107,7 @@ TEST(TipContentTest, EveryTipFitsItsWindowInCharactersItsFontHasInEveryWayOfPlay
     for (const Way& way : kWays) {
         SCOPED_TRACE(way.name);
         Options::getInstance()->setControlMethodType(way.controlMethod);
-        ASSERT_TRUE(window.startLevel(contenttest::levelListNames().front(), way.players, false));
+        ASSERT_TRUE(window.startLevel(contentgen::listedLevels().front(), way.players, false));
         for (const char* show : {"boostTip()", "showTip(\"tip_grown\")"}) {
             ASSERT_EQ(luaL_dostring(state, show), LUA_OK) << lua_tostring(state, -1);
             expectFits(*tip, screenHeight);
