@@ -159,7 +159,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
     m_multiLevel = std::make_unique<MultiLevelDef>(this);
     m_multiLevel->load(multiLevelName);
     if (m_multiLevel->getSubLevelCount() == 0)
-        return refuseLevel(multiLevelName, "its multi-level file is missing or holds no level");
+        return refuseLevel(multiLevelName, "its multi-level file '" + MultiLevelDef::getFilePath(multiLevelName) +
+                                               "' is missing or holds no level");
     // Every sub-level the start plays through must have loaded: an empty one has no ground for
     // the player and no goal.
     const int unloaded = m_multiLevel->findUnloadedSubLevel(0, savedSubLevelIndex());

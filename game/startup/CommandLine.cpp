@@ -41,6 +41,16 @@ bool isWebAddress(const std::string& address)
     return true;
 }
 
+// Whether the argument is an option that, without "=", takes the next argument as its value.
+bool takesNextArgument(const char* argument)
+{
+    for (const AddressOption& entry : kAddressOptions) {
+        if (strcmp(argument, entry.option) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The value the command line gives the option, when it gives one.
 bool optionValue(int argc, const char* const* argv, const std::string& option, std::string& value)
 {
@@ -72,7 +82,16 @@ int joinCommandLine(int argc, const char* const* argv, char* buffer, size_t size
     int joined = 0;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i] ? argv[i] : "";
-        const size_t argumentLength = strlen(argument);
+        size_t argumentLength = strlen(argument);
+        // The switches are searched for in this line, and an address or a path given to an option
+        // may well hold "-metal" or "-verbose": an option's value never reaches the line.
+        bool valueFollows = false;
+        if (strncmp(argument, "--", 2) == 0) {
+            if (const char* equals = strchr(argument, '='))
+                argumentLength = static_cast<size_t>(equals - argument);
+            else
+                valueFollows = takesNextArgument(argument) && i + 1 < argc;
+        }
         // The argument, its space and the terminator must all fit.
         if (argumentLength + 2 > size - length)
             break;
@@ -80,6 +99,10 @@ int joinCommandLine(int argc, const char* const* argv, char* buffer, size_t size
         length += argumentLength;
         buffer[length++] = ' ';
         ++joined;
+        if (valueFollows) {
+            ++i;
+            ++joined;
+        }
     }
     buffer[length] = '\0';
     return joined;

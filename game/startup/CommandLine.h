@@ -4,15 +4,18 @@
 #include <functional>
 #include <string>
 
-// The joined command line: every argument after the program name, each followed by one space.
+// The joined command line: every argument after the program name but the options' values, each
+// followed by one space.
 const size_t kCommandLineSize = 1000;
 
-// Joins argv[1..] into buffer (size bytes, terminator included; zero-filled first). An argument
-// that would not fit, with its space, is left out together with every later one, so the text is
-// never cut inside an argument. Returns the number of arguments joined.
+// Joins argv[1..] into buffer (size bytes, terminator included; zero-filled first), leaving out
+// every option's value: what follows '=' in "--name=value", and the argument after an address
+// option given without '='. An argument that would not fit, with its space, is left out together
+// with every later one, so the text is never cut inside an argument. Returns the number of
+// arguments taken, the values left out included: fewer than argc - 1 means the line was full.
 int joinCommandLine(int argc, const char* const* argv, char* buffer, size_t size);
 
-// Switches found anywhere in the joined line (plain substring search).
+// Switches found anywhere in the joined line (plain substring search), which holds no option's value.
 struct LaunchSwitches {
     bool verbose = false;
     bool openGl = false;

@@ -13,7 +13,6 @@
 #include "KEngine.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -81,16 +80,6 @@ void MultiLevelDef::load(const std::string& name)
 std::string MultiLevelDef::getFilePath(const std::string& name)
 {
     return Paths::getInstance()->getLevelsFolder() + "multilevels/" + getFileName(name) + ".xml";
-}
-
-std::string MultiLevelDef::getFileName(const std::string& name)
-{
-    static const std::string kPart = "part";
-    const size_t at = name.rfind(kPart);
-    if (at == std::string::npos || at + kPart.size() >= name.size() ||
-        !std::isdigit(static_cast<unsigned char>(name[at + kPart.size()])))
-        return name;
-    return name.substr(0, at) + "stage" + name.substr(at + kPart.size());
 }
 
 void MultiLevelDef::readXML(const std::string& path)

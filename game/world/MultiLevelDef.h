@@ -28,9 +28,8 @@ public:
     // readXML of getFilePath (name), then setName (name).
     void load(const std::string& name);
     static std::string getFilePath(const std::string& name);
-    // The multi-level file's name for a level name: the name itself, except that a chained level's
-    // "part" followed by a digit is written "stage" ("sink1part1" is in "sink1stage1.xml").
-    static std::string getFileName(const std::string& name);
+    // The multi-level file's name for a level name: the name itself.
+    static std::string getFileName(const std::string& name) { return name; }
     // A file that does not load, has no root or holds a bad "level" record leaves the defaults and
     // no sub-levels (a bad record is logged, naming the file).
     void readXML(const std::string& path);

@@ -259,8 +259,25 @@ TEST(KImage, BmpLayouts)
     }
 }
 
+// A bit-field BMP of one row of the pixels, bits 16 or 32, with masks red, green, blue.
+Bytes bitFieldBmp(int bits, const uint32_t (&masks)[3], const std::vector<uint32_t>& pixels)
+{
+    Bytes b = bmpHeader(static_cast<int>(pixels.size()), 1, bits, 3);
+    const auto* maskBytes = reinterpret_cast<const unsigned char*>(masks);
+    b.insert(b.end(), maskBytes, maskBytes + 12);
+    const uint32_t offset = uint32_t(b.size());
+    std::memcpy(&b[10], &offset, 4);
+    for (uint32_t pixel : pixels) {
+        for (int i = 0; i < bits / 8; ++i)
+            b.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
+    }
+    b.resize((b.size() + 3) / 4 * 4, 0);
+    return b;
+}
+
 // Bit-field masks place each channel anywhere in the pixel, as one run of bits: narrower channels
-// are shifted up, wider ones keep their top 8 bits. An empty mask or one beyond the pixel is refused.
+// are scaled to the full range (the 16-bit 5-5-5 and 5-6-5 layouts are shifted up), wider ones keep
+// their top 8 bits. An empty mask or one beyond the pixel is refused.
 TEST(KImage, BmpBitFieldsWithAnyContiguousMasks)
 {
     const struct {
@@ -276,23 +293,16 @@ TEST(KImage, BmpBitFieldsWithAnyContiguousMasks)
          rgba(0x12, 0x34, 0x56), rgba(255, 255, 0)},
         {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF80004, 0x00000000}, true,
          rgba(255, 0x80, 1), rgba(0, 0, 0)},
-        {"4-4-4 in 16 bits", 16, {0x0F00, 0x00F0, 0x000F}, {0x0F81, 0x0010}, true, rgba(0xF0, 0x80, 0x10),
-         rgba(0, 0x10, 0)},
+        {"4-4-4 in 16 bits", 16, {0x0F00, 0x00F0, 0x000F}, {0x0F81, 0x0010}, true, rgba(255, 136, 17),
+         rgba(0, 17, 0)},
+        {"5-5-5 in 16 bits", 16, {0x7C00, 0x03E0, 0x001F}, {0x7FFF, 0x4210}, true, rgba(248, 248, 248),
+         rgba(128, 128, 128)},
         {"empty mask", 32, {0x00FF0000, 0, 0x000000FF}, {0, 0}, false, 0, 0},
         {"mask past 16 bits", 16, {0x1F0000, 0x07E0, 0x001F}, {0, 0}, false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes b = bmpHeader(2, 1, c.bits, 3);
-        b.insert(b.end(), reinterpret_cast<const unsigned char*>(c.masks),
-                 reinterpret_cast<const unsigned char*>(c.masks) + 12);
-        const uint32_t offset = uint32_t(b.size());
-        std::memcpy(&b[10], &offset, 4);
-        for (uint32_t pixel : c.pixels) {
-            for (int i = 0; i < c.bits / 8; ++i)
-                b.push_back(static_cast<unsigned char>(pixel >> (8 * i)));
-        }
-        b.resize((b.size() + 3) / 4 * 4, 0);
+        const Bytes b = bitFieldBmp(c.bits, c.masks, {c.pixels[0], c.pixels[1]});
         KImage image;
         LogCapture log;
         ASSERT_EQ(image.decodeImage(KImage::kKindBmp, b.data(), b.size()), c.decodes);
@@ -303,6 +313,34 @@ TEST(KImage, BmpBitFieldsWithAnyContiguousMasks)
         EXPECT_FALSE(image.hasAlpha());
         EXPECT_EQ(image.getPixels()[0], c.first);
         EXPECT_EQ(image.getPixels()[1], c.second);
+    }
+}
+
+// However narrow a channel, zero reads 0 and its full value 255: a one-bit white is white, not
+// grey. Between them a value reads value * 255 / full, rounded.
+TEST(KImage, BmpNarrowBitFieldChannelsSpanTheWholeRange)
+{
+    const struct {
+        int bits;
+        uint32_t middle;
+        unsigned middleReads;
+    } widths[] = {{1, 1, 255},  {2, 1, 85},   {3, 3, 109},  {4, 8, 136},
+                  {5, 16, 132}, {6, 32, 130}, {7, 64, 129}, {8, 128, 128}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.bits);
+        const uint32_t full = (1u << w.bits) - 1;
+        // Red above green above blue, each w.bits wide, in a 32-bit pixel.
+        const uint32_t masks[3] = {full << (2 * w.bits), full << w.bits, full};
+        const auto pixel = [&w](uint32_t r, uint32_t g, uint32_t b) {
+            return r << (2 * w.bits) | g << w.bits | b;
+        };
+        const Bytes b =
+            bitFieldBmp(32, masks, {pixel(0, full, w.middle), pixel(full, w.middle, 0), pixel(w.middle, 0, full)});
+        KImage image;
+        ASSERT_TRUE(image.decodeImage(KImage::kKindBmp, b.data(), b.size()));
+        EXPECT_EQ(image.getPixels()[0], rgba(0, 255, w.middleReads));
+        EXPECT_EQ(image.getPixels()[1], rgba(255, w.middleReads, 0));
+        EXPECT_EQ(image.getPixels()[2], rgba(w.middleReads, 0, 255));
     }
 }
 

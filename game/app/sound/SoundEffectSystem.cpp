@@ -81,10 +81,9 @@ void SoundEffectSystem::readTable(const std::string& path)
             double minTimeApart = SoundEffect::kDefaultMinTimeApart;
             element.getDouble("mintimeapart", minTimeApart);
 
-            // Built aside and entered whole, so a rejected record leaves the table as it was.
             auto sound = std::make_unique<SoundEffect>();
             sound->setMinTimeApart(minTimeApart);
-            bool tooMany = false;
+            int samplesLeftOut = 0;
             element.resetIteration();
             for (XmlElement sample = element.nextChildElement("sample"); sample.isValid();
                  sample = element.nextChildElement("sample")) {
@@ -94,18 +93,17 @@ void SoundEffectSystem::readTable(const std::string& path)
                     continue;
                 }
                 if (sound->getSampleCount() >= kMaxVoices) {
-                    tooMany = true;
-                    break;
+                    ++samplesLeftOut;
+                    continue;
                 }
                 float volume = 1.0f;
                 sample.getFloat("volume", volume);
                 sound->addSample(fileName, volume);
             }
-            if (tooMany) {
-                logRecord(path, "sound '" + name + "' has more than " + std::to_string(kMaxVoices) +
-                                    " samples; the sound is not loaded");
-                continue;
-            }
+            if (samplesLeftOut > 0)
+                logRecord(path, "sound '" + name + "' has " + std::to_string(kMaxVoices + samplesLeftOut) +
+                                    " samples, at most " + std::to_string(kMaxVoices) + "; the first " +
+                                    std::to_string(kMaxVoices) + " are kept");
             if (alwaysNeeded)
                 sound->load();
             m_sounds[name] = std::move(sound);
@@ -123,8 +121,9 @@ void SoundEffectSystem::readTable(const std::string& path)
             element.getInt("num", voiceCount);
             if (voiceCount > kMaxVoices) {
                 logRecord(path, "loopsound '" + name + "' asks for " + std::to_string(voiceCount) +
-                                    " voices, at most " + std::to_string(kMaxVoices) + "; the loop sound is not loaded");
-                continue;
+                                    " voices, at most " + std::to_string(kMaxVoices) + "; it gets " +
+                                    std::to_string(kMaxVoices));
+                voiceCount = kMaxVoices;
             }
             float volume = 1.0f;
             element.getFloat("volume", volume);

@@ -13,6 +13,7 @@ class SoundEffect;
 class SoundEffectSystem {
 public:
     // Voices one sound or loop sound may have: no more can sound at once on the mixer's channels.
+    // A table record that lists more samples or asks for more voices keeps this many.
     static constexpr int kMaxVoices = 16;
 
     static SoundEffectSystem* getInstance();

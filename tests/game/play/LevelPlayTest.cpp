@@ -492,6 +492,8 @@ TEST_F(LevelPlayTest, AMissingOrEmptyMultiLevelIsRefusedAndAnUntimedLevelClearsT
     EXPECT_EQ(window.getMultiLevel(), nullptr);
     EXPECT_EQ(window.getNumPlayerEntities(), 0);
     EXPECT_EQ(log.count("level 'nosuchlevel' refused"), 1);
+    EXPECT_EQ(log.count("'" + m_levels.file("multilevels/nosuchlevel.xml") + "' is missing"), 1)
+        << "the line names the file it looked for";
     m_levels.writeFile("multilevels/empty1.xml", "<multilevel/>");
     EXPECT_FALSE(window.startLevel("empty1", 1, false));
     EXPECT_EQ(window.getLevel(), nullptr);

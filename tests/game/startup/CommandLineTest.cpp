@@ -82,6 +82,39 @@ TEST(CommandLineTest, SwitchesAndRenderDriver)
     }
 }
 
+// An address or a path given to an option may hold the text of a switch; only the arguments that
+// are no option's value switch anything, and within them the search is still by substring.
+TEST(CommandLineTest, OptionValuesTurnNoSwitchOn)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        bool openGl, direct3d, metal, verbose, noMipmaps;
+        int driver;
+    };
+    const Case cases[] = {
+        {{"--score-server=http://scores-metal.example/", "-opengl"}, true, false, false, false, false, 0},
+        {{"-opengl", "--ad-server", "http://ads.example/-direct3d/"}, true, false, false, false, false, 0},
+        {{"--more-games-page=https://games.example/-verbose-nomipmaps", "-metal"}, false, false, true, false, false, 1},
+        {{"--log-folder=/home/me/-verbose", "x-nomipmapsy"}, false, false, false, false, true, 1},
+        {{"--score-server", "-opengl", "-verbose"}, false, false, false, true, false, 1},
+        {{"-verbose", "--ad-server"}, false, false, false, true, false, 1},
+        {{"--ad-server=-opengl", "--score-server", "--metal-", "-direct3d"}, false, true, false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        int taken = 0;
+        const std::string line = join(c.arguments, &taken);
+        EXPECT_EQ(taken, static_cast<int>(c.arguments.size())) << "nothing was cut: " << line;
+        const LaunchSwitches switches = readLaunchSwitches(line.c_str());
+        EXPECT_EQ(switches.openGl, c.openGl) << line;
+        EXPECT_EQ(switches.direct3d, c.direct3d) << line;
+        EXPECT_EQ(switches.metal, c.metal) << line;
+        EXPECT_EQ(switches.verbose, c.verbose) << line;
+        EXPECT_EQ(switches.noMipmaps, c.noMipmaps) << line;
+        EXPECT_EQ(chooseRenderDriver(switches), c.driver) << line;
+    }
+}
+
 // The three server addresses from the command line or the environment: the command line wins,
 // and a value that is no web address is refused with one line naming where it came from.
 TEST(CommandLineTest, ServerAddressesComeFromTheCommandLineOrTheEnvironment)

@@ -258,27 +258,22 @@ TEST_F(MultiLevelDefTest, TheTransitionRunsHalfASecondOfGameTime)
     EXPECT_DOUBLE_EQ(definition->getTransitionProgress(), 1.0);
 }
 
-TEST_F(MultiLevelDefTest, AChainedLevelIsReadFromTheFileOfItsStageAndKeepsItsOwnName)
+// A chained level's name ends in "partN" like any other level's name, and its file is named after it.
+TEST_F(MultiLevelDefTest, AChainedLevelIsReadFromTheFileOfItsOwnName)
 {
     Paths::getInstance()->setLevelsFolder(m_dir.path() + "/");
     ::mkdir(m_dir.file("multilevels").c_str(), 0755);
-    m_dir.writeFile("multilevels/sink1stage1.xml", R"(<m><level name="a"/><level name="b"/></m>)");
+    m_dir.writeFile("multilevels/reefpart2.xml", R"(<m><level name="a"/><level name="b"/></m>)");
+    m_dir.writeFile("multilevels/reefstage2.xml", R"(<m><level name="c"/></m>)");
     MultiLevelDef definition(nullptr);
-    definition.load("sink1part1");
-    EXPECT_EQ(definition.getName(), "sink1part1");
+    definition.load("reefpart2");
+    EXPECT_EQ(definition.getName(), "reefpart2");
     ASSERT_EQ(definition.getSubLevelCount(), 2);
     EXPECT_EQ(definition.getSubLevel(0)->getName(), "a");
+    EXPECT_EQ(MultiLevelDef::getFilePath("reefpart2"), m_dir.file("multilevels/reefpart2.xml"));
 
-    struct Case {
-        const char* level;
-        const char* file;
-    };
-    const Case cases[] = {
-        {"sink1part1", "sink1stage1"}, {"plankton1part3", "plankton1stage3"}, {"coral1", "coral1"},
-        {"party1", "party1"},          {"sinkpart", "sinkpart"},               {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MultiLevelDef::getFileName(c.level), c.file) << c.level;
+    for (const char* name : {"sink1part1", "plankton1part3", "coral1", "party1", "sinkpart", ""})
+        EXPECT_EQ(MultiLevelDef::getFileName(name), name);
 }
 
 } // namespace

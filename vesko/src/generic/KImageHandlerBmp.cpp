@@ -169,13 +169,15 @@ bool decodeRunLength(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, boo
     return true;
 }
 
-// Where one colour channel lies in a bit-field pixel, and how its value becomes 8 bits: narrower
-// channels are shifted up (5 bits to 248 at most, as the common 5-5-5 and 5-6-5 layouts always were),
-// wider ones keep their top 8 bits.
+// Where one colour channel lies in a bit-field pixel, and how its value becomes 8 bits: wider
+// channels keep their top 8 bits; narrower ones are scaled so that their full value is 255, except
+// in the 16-bit 5-5-5 and 5-6-5 layouts, which are shifted up (to 248 at most) as they always were
+// and as uncompressed 16-bit pixels are.
 struct ChannelField {
     uint32_t mask;
     int shift;
     int bits;
+    bool shiftedUp;
 };
 
 // False unless the mask is one run of set bits within the pixel.
@@ -192,14 +194,19 @@ bool describeField(uint32_t mask, int pixelBits, ChannelField& field)
     int bits = 0;
     while (bits < 32 && ((run >> bits) & 1) != 0)
         ++bits;
-    field = ChannelField{mask, shift, bits};
+    field = ChannelField{mask, shift, bits, false};
     return true;
 }
 
 inline uint32_t fieldValue(uint32_t pixel, const ChannelField& field)
 {
     const uint32_t value = (pixel & field.mask) >> field.shift;
-    return field.bits >= 8 ? value >> (field.bits - 8) : value << (8 - field.bits);
+    if (field.bits >= 8)
+        return value >> (field.bits - 8);
+    if (field.shiftedUp)
+        return value << (8 - field.bits);
+    const uint32_t full = (1u << field.bits) - 1;
+    return (value * 255 + full / 2) / full;
 }
 
 bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, bool& hasAlpha)
@@ -223,6 +230,10 @@ bool decodeBitFields(const BmpLayout& bmp, std::unique_ptr<uint32_t[]>& out, boo
         KEngine::logMessage("BMP: unsupported bit-field masks %08X %08X %08X", red, green, blue);
         return false;
     }
+    const bool classic16 =
+        bits == 16 && blue == 0x001F && ((red == 0x7C00 && green == 0x03E0) || (red == 0xF800 && green == 0x07E0));
+    for (ChannelField& field : fields)
+        field.shiftedUp = classic16;
     const uint64_t rowBytes = static_cast<uint64_t>(bmp.width) * (bits / 8);
     const uint64_t stride = (rowBytes + 3) / 4 * 4;
     if (stride * (bmp.height - 1) + rowBytes > bmp.length - bmp.pixelOffset) {

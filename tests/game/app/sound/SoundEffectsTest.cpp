@@ -12,6 +12,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -75,9 +76,6 @@ public:
 
 TEST_F(SoundEffectsTest, TableKeepsGoodRecordsAndRejectsBadOnesWhole)
 {
-    std::string choir;
-    for (int i = 0; i <= SoundEffectSystem::kMaxVoices; ++i)
-        choir += "<sample filename=\"c" + std::to_string(i) + "\"/>";
     writeTable(
         "<sound name=\"bite\" mintimeapart=\"0.25\">"
         "  <sample filename=\"bite\" volume=\"0.5\"/><sample volume=\"0.9\"/><sample filename=\"crunch\"/>"
@@ -88,9 +86,7 @@ TEST_F(SoundEffectsTest, TableKeepsGoodRecordsAndRejectsBadOnesWhole)
         "<loopsound name=\"motor\" filename=\"motor\" num=\"3\" volume=\"0.4\"/>"
         "<loopsound name=\"hum\" filename=\"hum\" num=\"0\"/>"
         "<loopsound name=\"nofile\"/>"
-        "<loopsound name=\"crowd\" filename=\"crowd\" num=\"17\"/>"
-        "<loopsound name=\"motor\" filename=\"motor2\" num=\"1000000\"/>"
-        "<sound name=\"choir\">" + choir + "</sound>"
+        "<loopsound name=\"motor\" num=\"2\"/>"
         "<music name=\"theme\"/>");
 
     SoundEffectSystem* system = SoundEffectSystem::getInstance();
@@ -119,14 +115,8 @@ TEST_F(SoundEffectsTest, TableKeepsGoodRecordsAndRejectsBadOnesWhole)
     ASSERT_EQ(motor->getVoiceCount(), 3);
     EXPECT_EQ(motor->getVoice(0)->getFileName(), "motor");
     EXPECT_FLOAT_EQ(motor->getVoice(2)->getBaseVolume(), 0.4f);
-    EXPECT_EQ(system->findLoopSound("crowd"), nullptr);
-    EXPECT_EQ(system->findSound("choir"), nullptr);
     EXPECT_EQ(system->findLoopSound("nofile"), nullptr);
     EXPECT_EQ(system->findSound("Bite"), nullptr);
-    const std::string file = m_sounds.file("soundeffects.xml");
-    EXPECT_TRUE(logged(file + "': loopsound 'crowd' asks for 17 voices"));
-    EXPECT_TRUE(logged(file + "': loopsound 'motor' asks for 1000000 voices"));
-    EXPECT_TRUE(logged(file + "': sound 'choir' has more than 16 samples"));
 
     // A loop sound without voices, and a sound without voices, play nothing.
     LoopSound* hum = system->findLoopSound("hum");
@@ -136,6 +126,45 @@ TEST_F(SoundEffectsTest, TableKeepsGoodRecordsAndRejectsBadOnesWhole)
     SoundEffect silent;
     silent.load();
     EXPECT_EQ(silent.play(1.0f, 0.0f), nullptr);
+}
+
+// More samples or voices than the mixer can sound at once: the sound keeps the first ones it lists,
+// with one line naming it, instead of going silent.
+TEST_F(SoundEffectsTest, ASoundListingTooManyVoicesKeepsTheFirstOnes)
+{
+    const int most = SoundEffectSystem::kMaxVoices;
+    std::string choir;
+    for (int i = 0; i < most + 4; ++i)
+        choir += "<sample filename=\"c" + std::to_string(i) + "\"/>";
+    writeTable("<sound name=\"choir\">" + choir + "</sound>"
+               "<loopsound name=\"crowd\" filename=\"motor\" num=\"" + std::to_string(most + 1) + "\"/>"
+               "<loopsound name=\"throng\" filename=\"motor\" num=\"1000000\" volume=\"0.5\"/>");
+
+    SoundEffectSystem* system = SoundEffectSystem::getInstance();
+    SoundEffect* sound = system->findSound("choir");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->getSampleCount(), most);
+    EXPECT_EQ(sound->getSample(0)->getFileName(), "c0");
+    EXPECT_EQ(sound->getSample(most - 1)->getFileName(), "c" + std::to_string(most - 1));
+    for (const char* name : {"crowd", "throng"}) {
+        LoopSound* loopSound = system->findLoopSound(name);
+        ASSERT_NE(loopSound, nullptr) << name;
+        EXPECT_EQ(loopSound->getVoiceCount(), most) << name;
+    }
+    EXPECT_FLOAT_EQ(system->findLoopSound("throng")->getVoice(most - 1)->getBaseVolume(), 0.5f);
+
+    const std::string file = m_sounds.file("soundeffects.xml");
+    for (const char* name : {"'choir'", "'crowd'", "'throng'"})
+        EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                                [name](const std::string& line) { return line.find(name) != std::string::npos; }),
+                  1)
+            << name;
+    const std::string at = std::to_string(most);
+    EXPECT_TRUE(logged(file + "': sound 'choir' has " + std::to_string(most + 4) + " samples, at most " + at +
+                       "; the first " + at + " are kept"));
+    EXPECT_TRUE(logged(file + "': loopsound 'crowd' asks for " + std::to_string(most + 1) + " voices, at most " + at +
+                       "; it gets " + at));
+    EXPECT_TRUE(logged(file + "': loopsound 'throng' asks for 1000000 voices"));
 }
 
 TEST_F(SoundEffectsTest, MissingTableLeavesBothTablesEmpty)
