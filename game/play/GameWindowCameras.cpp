@@ -205,20 +205,25 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
 
     const Level* level = getLevel();
     if (level) {
-        // A creature pressed against a wall on the level's edge reaches past the edge with the
-        // part of its picture that its body does not cover; the view may follow it that far.
         Box edges{level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
-        for (const std::shared_ptr<ElementEntity>& creature : creatures) {
-            if (!creature)
-                continue;
-            const Box whole = wholeCreature(creature);
-            edges.left = std::min(edges.left, whole.left);
-            edges.right = std::max(edges.right, whole.right);
-            edges.top = std::min(edges.top, whole.top);
-            edges.bottom = std::max(edges.bottom, whole.bottom);
+        // The shared view holds every creature wholly inside it, so where one pressed against a
+        // wall on the level's edge reaches past that edge, the view must reach as far, or the hold
+        // would push the creature off the wall.
+        if (creatures.size() >= 2) {
+            for (const std::shared_ptr<ElementEntity>& creature : creatures) {
+                if (!creature)
+                    continue;
+                const Box whole = wholeCreature(creature);
+                edges.left = std::min(edges.left, whole.left);
+                edges.right = std::max(edges.right, whole.right);
+                edges.top = std::min(edges.top, whole.top);
+                edges.bottom = std::max(edges.bottom, whole.bottom);
+            }
         }
         const bool keepBox = creatures.size() == 1 && first;
-        const Box box = keepBox ? wholeCreature(first) : Box();
+        Box box;
+        if (keepBox)
+            getEntityExtents(first, box.left, box.right, box.top, box.bottom);
         camera.update(edges.left, edges.right, edges.top, edges.bottom, keepBox, box.left, box.right, box.top,
                       box.bottom, viewIndex, getNumViews());
     }

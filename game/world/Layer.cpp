@@ -328,7 +328,7 @@ bool Layer::readBinary(BinaryReader& reader, int version, Level& level, int laye
                 level.addLoadedEntity(entity);
                 break;
             case 5:
-                level.getWaterAreas()->addWaterArea(std::static_pointer_cast<ElementWater>(element));
+                level.getWaterAreas()->addWaterArea(std::static_pointer_cast<ElementWater>(element), &level);
                 break;
             default:
                 break;

@@ -2,6 +2,7 @@
 #include "tools/contentgen/LiveGame.h"
 #include "tools/contentgen/ScreenGrab.h"
 
+#include "game/app/player/Options.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [1|2|split]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
@@ -31,7 +32,8 @@
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 // With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
 // they test the shared view: for the first 15 s the first player swims left (arrow keys) and the
-// second right (letter keys), then both swim right to the level's edge.
+// second right (letter keys), then both swim right to the level's edge. With split the same two
+// players swim the same course on a split screen, each view following its own player.
 namespace {
 
 constexpr double kApartSeconds = 15.0;
@@ -199,16 +201,17 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [PLAYERS]\n",
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [1|2|split]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
     const std::string playerArgument = argc == 5 ? argv[4] : "1";
-    if (playerArgument != "1" && playerArgument != "2") {
-        std::fprintf(stderr, "playreview: PLAYERS is 1 or 2\n");
+    if (playerArgument != "1" && playerArgument != "2" && playerArgument != "split") {
+        std::fprintf(stderr, "playreview: PLAYERS is 1, 2 or split\n");
         return 2;
     }
-    const int players = playerArgument == "2" ? 2 : 1;
+    const bool split = playerArgument == "split";
+    const int players = playerArgument == "1" ? 1 : 2;
     const std::string out = std::string(argv[1]) + "/";
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<double> moments;
@@ -232,6 +235,7 @@ int main(int argc, char** argv)
 
     if (!contentgen::startLiveGame("playreview"))
         return 1;
+    Options::getInstance()->setStoredSplitScreen(split);
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {

@@ -231,22 +231,49 @@ TEST_F(GameWindowCamerasTest, TwoPlayersAtOppositeEndsOfAWideLevelStayWhollyOnTh
     EXPECT_GT(right->getBodyOrigin().x - left->getBodyOrigin().x, 1000.0) << "as far apart as the view allows";
 }
 
-// A wall on the level's right edge stops the creature's body, but its picture reaches past the
-// edge: the view follows it there.
-TEST_F(GameWindowCamerasTest, APlayerAgainstTheWallAtTheLevelsRightEdgeStaysWhollyOnScreen)
+// A wall on the level's edge stops a creature's body while its picture reaches past the edge; the
+// view of one player still ends at the level's edge, in one view and in each view of a split screen.
+TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsAtTheLevelsEdgeWhereItsPlayerPressesAgainstAWall)
 {
     m_level.add(worldtest::wallBox(Vector2(2150, 0), 300, 4000));
-    auto player = addPlayer(Vector2(1700, 0));
+    m_level.add(worldtest::wallBox(Vector2(-2150, 0), 300, 4000));
+    auto right = addPlayer(Vector2(1700, 0));
+    window().setNumViews(1);
+    auto pressAgainstTheWalls = [&](const std::shared_ptr<ElementEntity>& left) {
+        for (int frame = 0; frame < 120; ++frame) {
+            right->setVelocity(600.0, 0.0);
+            if (left)
+                left->setVelocity(-600.0, 0.0);
+            m_level.step();
+            window().updateCameras();
+        }
+    };
+
+    pressAgainstTheWalls(nullptr);
+    ASSERT_GT(right->getBodyOrigin().x + right->getRadius(), 2000.0) << "reaching past the edge";
+    EXPECT_NEAR(viewOf(*window().getCamera(0)).getWorldRight(), 2000.0, 1e-6);
+
+    Options::getInstance()->setStoredSplitScreen(true);
+    Options::getInstance()->applySplitScreenSettings();
+    auto left = addPlayer(Vector2(-1700, 0));
+    window().setNumViews(2);
+    pressAgainstTheWalls(left);
+    ASSERT_LT(left->getBodyOrigin().x - left->getRadius(), -2000.0) << "reaching past the edge";
+    EXPECT_NEAR(viewOf(*window().getCamera(0)).getWorldRight(), 2000.0, 1e-6);
+    EXPECT_NEAR(viewOf(*window().getCamera(1)).getWorldLeft(), -2000.0, 1e-6);
+}
+
+// A player who outruns its camera (whose own move this frame ends its view at 579) is brought into
+// the view by its extents, the middle half of its bounding circle, as the camera aims by them.
+TEST_F(GameWindowCamerasTest, AViewOfOnePlayerHoldsThePlayersExtents)
+{
+    auto player = addPlayer(Vector2(700, -650));
     window().setNumViews(1);
 
-    for (int frame = 0; frame < 120; ++frame) {
-        player->setVelocity(600.0, 0.0);
-        m_level.step();
-        window().updateCameras();
-    }
-    EXPECT_GT(player->getBodyOrigin().x, 1990.0 - player->getRadius()) << "pressed against the wall";
-    EXPECT_GT(player->getBodyOrigin().x + player->getRadius(), 2000.0) << "reaching past the edge";
-    EXPECT_GT(wholeInside(*player, viewOf(*window().getCamera(0))), -0.02);
+    window().updateCameras();
+    const LayerView view = viewOf(*window().getCamera(0));
+    EXPECT_NEAR(view.getWorldRight(), 700.0 + halfExtent(*player), 1e-6);
+    EXPECT_NEAR(view.getWorldTop(), -650.0 - halfExtent(*player), 1e-6);
 }
 
 TEST_F(GameWindowCamerasTest, ANegativeOrUnknownViewIndexGivesCameraZero)

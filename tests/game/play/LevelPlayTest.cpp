@@ -547,7 +547,8 @@ TEST_F(LevelPlayTest, TwoPlayersOnOneStartPlayTwoKindsAndShareOneView)
 }
 
 // The level's water is read before the cameras of its start are made, and must still cover the
-// widest view they may zoom out to.
+// widest view they may zoom out to. On a split screen the two views may stand at opposite ends of
+// the level while the waves follow the middle between them, so the waves span the whole level.
 TEST_F(LevelPlayTest, TheWaterCoversTheWidestViewTheCamerasMayTake)
 {
     auto water = std::make_shared<ElementWater>();
@@ -558,16 +559,28 @@ TEST_F(LevelPlayTest, TheWaterCoversTheWidestViewTheCamerasMayTake)
     m_levels.writeFile("multilevels/pool1.xml",
                        R"(<multilevel><level name="pool1a" triggerarea="5000"/></multilevel>)");
     Options* options = Options::getInstance();
-    options->setStoredSplitScreen(false);
     GameWindow& window = m_game.window();
-    for (int players : {1, 2}) {
-        SCOPED_TRACE(players);
-        ASSERT_TRUE(window.startLevel("pool1", players, false));
+    struct Case {
+        int players;
+        bool split;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{1, true}, Case{2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.players << " players, split " << c.split);
+        options->setStoredSplitScreen(c.split);
+        ASSERT_TRUE(window.startLevel("pool1", c.players, false));
         ASSERT_GT(window.getMaxZoom(), window.getCamera(0)->getZoom());
         const WaterArea* area = window.getLevel()->getWaterAreas()->getArea(0);
         ASSERT_NE(area, nullptr);
-        EXPECT_DOUBLE_EQ(area->getViewSpanWidth(), (options->getScreenWidth() + 600) * window.getMaxZoom());
+        const double screenSpan = (options->getScreenWidth() + 600) * window.getMaxZoom();
         EXPECT_DOUBLE_EQ(area->getViewSpanHeight(), (options->getScreenHeight() + 600) * window.getMaxZoom());
+        if (window.getNumViews() == 1) {
+            EXPECT_DOUBLE_EQ(area->getViewSpanWidth(), screenSpan);
+            continue;
+        }
+        // The level runs from -1000 to 3000.
+        ASSERT_LT(screenSpan, 4300.0);
+        EXPECT_DOUBLE_EQ(area->getViewSpanWidth(), 4300.0);
+        EXPECT_DOUBLE_EQ(area->getStripWidth(), 4000.0) << "the waves cover the whole water";
     }
 }
 
