@@ -50,6 +50,7 @@ void ElementEntityDefs::completeCatalogue()
     // The kinds copy their prototypes before the rules are resolved: the copies serve the gallery
     // and the counters, which never consult rules.
     EatenEntityDefs::getInstance()->buildDefinitions();
+    nameGalleryPictures();
     finalizeDefinitions();
 }
 

@@ -70,6 +70,8 @@ private:
     void addLevelVariants1();
     void addLevelVariants2();
     void completeCatalogue();
+    // Every edible kind's picture name, by which the gallery orders the kinds.
+    void nameGalleryPictures();
     // Every kind drawn by a skeleton, but those named in given, measures its natural size from it,
     // with the skeletons' picture sheets loaded for the while.
     void measureNaturalSizes(const std::set<std::string>& given);

@@ -267,8 +267,12 @@ public:
     void setDisplayImageMap(const std::string& cellName);
     void setDisplayCell(const ImageMapCellRef* cell) { m_displayCell = cell; }
     void setDisplayAnimation(const AnimationDef* animation) { m_displayAnimation = animation; }
-    // The display sprite's image map, else the first extra sprite's; empty for none.
+    // The display sprite's image map, else the first extra sprite's, else the picture name given
+    // below; empty for none.
     std::string getSpriteImageName() const;
+    // Answered when no sprite names a map, as for an entity drawn by its skeleton or its display
+    // cell. The gallery sorts the kinds by it, so the catalogue gives one to every edible kind.
+    void setSpriteImageName(const std::string& name) { m_spriteImageName = name; }
 
     // Extra sprites: pictures chosen by speed in place of the display sprite.
     void addSprite(std::unique_ptr<EntitySprite> sprite);
@@ -868,6 +872,7 @@ private:
     std::unique_ptr<ImageMapSprite> m_displaySprite;
     int32_t m_currentExtraSprite = -1;
     std::vector<std::unique_ptr<EntitySprite>> m_extraSprites;
+    std::string m_spriteImageName;
     bool m_ownsSkeleton = false;
     Skeleton* m_skeleton = nullptr;
     std::unique_ptr<SkeletonInstance> m_skeletonInstance;

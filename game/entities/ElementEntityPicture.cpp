@@ -311,7 +311,7 @@ std::string ElementEntity::getSpriteImageName() const
         if (!name.empty())
             return name;
     }
-    return std::string();
+    return m_spriteImageName;
 }
 
 void ElementEntity::addSprite(std::unique_ptr<EntitySprite> sprite)

@@ -51,49 +51,60 @@ std::vector<const EatenIcon*> galleryRecords()
 EntityGallery::EntityGallery() : FramedDialog(PZUI::FancyWindow::kBorderFrame, "entitygallery", galleryLook())
 {
     std::vector<const EatenIcon*> records = galleryRecords();
-    sortRecords(records, &EntityGallery::imageNameOfKind);
+    sortRecords(records, &EntityGallery::sortKeyOfKind);
     build(std::move(records));
 }
 
-EntityGallery::EntityGallery(std::vector<const EatenIcon*> records, const ImageNameOf& imageNameOf)
+EntityGallery::EntityGallery(std::vector<const EatenIcon*> records, const SortKeyOf& sortKeyOf)
     : FramedDialog(PZUI::FancyWindow::kBorderFrame, "entitygallery", galleryLook())
 {
-    sortRecords(records, imageNameOf);
+    sortRecords(records, sortKeyOf);
     build(std::move(records));
 }
 
 EntityGallery::~EntityGallery() = default;
 
-bool EntityGallery::imageNameOfKind(const EatenIcon* record, std::string& name)
+bool EntityGallery::sortKeyOfKind(const EatenIcon* record, std::string& imageName, std::string& kindName)
 {
     if (!record || !EatenEntityDefs::hasInstance())
         return false;
     std::shared_ptr<EatenEntityDef> definition = EatenEntityDefs::getInstance()->getDefinition(record->kindIndex);
     if (!definition || !definition->getEntity())
         return false;
-    name = definition->getEntity()->getSpriteImageName();
+    imageName = definition->getEntity()->getSpriteImageName();
+    kindName = definition->getName();
     return true;
 }
 
-void EntityGallery::sortRecords(std::vector<const EatenIcon*>& records, const ImageNameOf& imageNameOf)
+void EntityGallery::sortRecords(std::vector<const EatenIcon*>& records, const SortKeyOf& sortKeyOf)
 {
     struct Keyed {
         const EatenIcon* record;
-        bool named;
-        std::string name;
+        bool known;
+        std::string imageName;
+        std::string kindName;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(records.size());
     for (const EatenIcon* record : records) {
-        Keyed entry{record, false, std::string()};
-        entry.named = imageNameOf && imageNameOf(record, entry.name);
+        Keyed entry{record, false, std::string(), std::string()};
+        entry.known = record && sortKeyOf && sortKeyOf(record, entry.imageName, entry.kindName);
         keyed.push_back(std::move(entry));
     }
-    // std::string compares bytes as unsigned characters, a shorter common prefix first.
+    // std::string compares bytes as unsigned characters, a shorter common prefix first. The sort
+    // is not stable: kinds that share a picture name (or have none) would come out in a different
+    // order from one start to the next without the kind's name to tell them apart.
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.named != b.named)
-            return a.named;
-        return a.named && a.name < b.name;
+        if (a.known != b.known)
+            return a.known;
+        if (!a.known) {
+            const int indexA = a.record ? a.record->kindIndex : -1;
+            const int indexB = b.record ? b.record->kindIndex : -1;
+            return indexA < indexB;
+        }
+        if (a.imageName != b.imageName)
+            return a.imageName < b.imageName;
+        return a.kindName < b.kindName;
     });
     for (size_t i = 0; i < keyed.size(); ++i)
         records[i] = keyed[i].record;

@@ -27,18 +27,20 @@ public:
     static constexpr int kRows = 3;
     static constexpr int kCellsPerPage = kColumns * kRows;
 
-    // The picture name of a record's kind; false when the record has no definition or entity.
-    using ImageNameOf = std::function<bool(const EatenIcon* record, std::string& name)>;
+    // What a record sorts by: its kind's picture name, then the kind's name; false when the record
+    // has no definition or entity.
+    using SortKeyOf = std::function<bool(const EatenIcon* record, std::string& imageName, std::string& kindName)>;
 
     // The records of the eaten totals' gallery table.
     EntityGallery();
-    // The given records (they outlive the gallery), sorted by the given picture names.
-    EntityGallery(std::vector<const EatenIcon*> records, const ImageNameOf& imageNameOf);
+    // The given records (they outlive the gallery), sorted by the given keys.
+    EntityGallery(std::vector<const EatenIcon*> records, const SortKeyOf& sortKeyOf);
     ~EntityGallery() override;
 
-    // By picture name, bytewise; a record without a picture name sorts after every other.
-    static void sortRecords(std::vector<const EatenIcon*>& records, const ImageNameOf& imageNameOf);
-    static bool imageNameOfKind(const EatenIcon* record, std::string& name);
+    // By picture name, then by kind name, both bytewise; a record without a key sorts after every
+    // other, by kind index. No two records tie, so the order is the same on every start.
+    static void sortRecords(std::vector<const EatenIcon*>& records, const SortKeyOf& sortKeyOf);
+    static bool sortKeyOfKind(const EatenIcon* record, std::string& imageName, std::string& kindName);
 
     void updatePageLabel();
     void updateEatenLabel();

@@ -12,6 +12,7 @@ public:
     // The record belongs to the eaten totals and outlives the cell.
     explicit GalleryItem(const EatenIcon* record);
 
+    const EatenIcon* getRecord() const { return m_record; }
     double getHighlight() const { return m_highlight; }
     double getAngle() const { return m_angle; }
 

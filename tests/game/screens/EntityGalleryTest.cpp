@@ -39,13 +39,20 @@ protected:
         return list;
     }
 
-    EntityGallery::ImageNameOf namesFrom(const std::map<int, std::string>& names) const
+    struct Key {
+        std::string imageName;
+        std::string kindName;
+    };
+
+    // A kind missing from the keys has no definition.
+    EntityGallery::SortKeyOf keysFrom(const std::map<int, Key>& keys) const
     {
-        return [names](const EatenIcon* record, std::string& name) {
-            const auto found = names.find(record->kindIndex);
-            if (found == names.end())
+        return [keys](const EatenIcon* record, std::string& imageName, std::string& kindName) {
+            const auto found = keys.find(record->kindIndex);
+            if (found == keys.end())
                 return false;
-            name = found->second;
+            imageName = found->second.imageName;
+            kindName = found->second.kindName;
             return true;
         };
     }
@@ -53,18 +60,32 @@ protected:
     std::vector<EatenIcon> m_kinds;
 };
 
-TEST_F(EntityGalleryTest, KindsSortByPictureNameWithUnknownOnesLast)
+// Enough kinds for the sort to move ties about: twenty share the empty picture name (as a kind
+// without a sprite or a given name has) and are listed against the order of their names; four have
+// picture names of their own ("Zebra" sorts before "apple" bytewise, "fish" before "fishy"); the
+// last two have no definition.
+TEST_F(EntityGalleryTest, KindsSortByPictureNameThenKindNameWithUnknownOnesLast)
 {
-    makeKinds(6);
+    makeKinds(26);
+    std::map<int, Key> keys;
+    for (int i = 0; i < 20; ++i)
+        keys[i] = {"", std::string("kind_") + static_cast<char>('t' - i)};
+    keys[20] = {"fishy", "kind_u"};
+    keys[21] = {"apple", "kind_v"};
+    keys[22] = {"Zebra", "kind_w"};
+    keys[23] = {"fish", "kind_x"};
     std::vector<const EatenIcon*> list = records();
-    // Index 1 and 4 have no definition; "Zebra" sorts before "apple" bytewise; "fish" before "fishy".
-    EntityGallery::sortRecords(list, namesFrom({{0, "fishy"}, {2, "apple"}, {3, "Zebra"}, {5, "fish"}}));
+    EntityGallery::sortRecords(list, keysFrom(keys));
+
+    std::vector<int> expected;
+    for (int i = 19; i >= 0; --i)
+        expected.push_back(i);
+    for (int i : {22, 21, 23, 20, 24, 25})
+        expected.push_back(i);
     std::vector<int> order;
     for (const EatenIcon* record : list)
         order.push_back(record->kindIndex);
-    ASSERT_EQ(order.size(), 6u);
-    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 4), (std::vector<int>{3, 2, 5, 0}));
-    EXPECT_TRUE((order[4] == 1 && order[5] == 4) || (order[4] == 4 && order[5] == 1));
+    EXPECT_EQ(order, expected);
 }
 
 // 37 kinds make three pages, the last with one cell; the arrows go round, and do nothing while a
@@ -72,7 +93,7 @@ TEST_F(EntityGalleryTest, KindsSortByPictureNameWithUnknownOnesLast)
 TEST_F(EntityGalleryTest, ArrowsTurnThePagesRound)
 {
     makeKinds(37);
-    auto* gallery = addScreen(new EntityGallery(records(), namesFrom({})));
+    auto* gallery = addScreen(new EntityGallery(records(), keysFrom({})));
     ASSERT_EQ(gallery->getPageCount(), 3);
     EXPECT_EQ(gallery->getCells().size(), 37u);
     EXPECT_EQ(gallery->getPage(2)->getChildren().size(), 1u);
@@ -101,7 +122,7 @@ TEST_F(EntityGalleryTest, ArrowsTurnThePagesRound)
 TEST_F(EntityGalleryTest, ACellRocksAndGrowsWhileHoveredAndSettlesAfterwards)
 {
     makeKinds(1);
-    auto* gallery = addScreen(new EntityGallery(records(), namesFrom({})));
+    auto* gallery = addScreen(new EntityGallery(records(), keysFrom({})));
     gallery->setVisible(true);
     step();
     GalleryItem* cell = gallery->getCells().front().get();

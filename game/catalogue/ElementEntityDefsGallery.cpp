@@ -1,0 +1,141 @@
+#include "game/catalogue/ElementEntityDefs.h"
+
+#include "game/catalogue/CatalogueNotation.h"
+#include "game/catalogue/EatenEntityDefs.h"
+#include "game/entities/ElementEntity.h"
+
+#include <cassert>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The gallery sorts the edible kinds by picture name, so the kinds' picture names are numbered in
+// the order a new player meets them: level by level along the level lists, and inside a level
+// sub-level by sub-level, the kinds new in a sub-level by name. The kinds no level lays out come
+// last, by name. Page 1 is then the first level, where a new profile's first meals show. A kind
+// that a level brings anew takes its place here.
+const char* const kGalleryOrder[] = {
+    // sink1part1: sink1a
+    "aircraftcarrier_base", "attackhelicopter_base", "destroyer_base", "fish_base", "fishfood_base",
+    "floatplane_base", "helicopter_base", "house2_base", "house3_base", "house_base", "hovercraft_base",
+    "killerwhale_base", "lighthouse_base", "seagull_base", "sealion_base", "shrimp_base",
+    // sink1b
+    "jumbojet_base",
+    // sink1c
+    "barracuda_base", "crab_base", "nuclearsubmarine_base", "sailboat_base",
+    // ducky1
+    "rubberducky_base",
+    // lobster1
+    "clownfish_base", "dory_base", "greatwhiteshark_base", "lobster_base", "yellow_base",
+    // jump1
+    "mackerel_base", "squid_base", "swordfish_base",
+    // sink1part2: sink1d, sink1e, sink1f
+    "yacht_base", "kayak_base", "scuba_base",
+    // pier2
+    "fisherman_base",
+    // grass1
+    "seahorse_base",
+    // scuba1
+    "personalsubmarine_base", "underwatercar_base",
+    // grass2
+    "biologist_base",
+    // frog1
+    "crocodile_base", "frog_base", "salmon_base",
+    // sink1part3: sink1g, sink1h
+    "spermwhale_base", "bluewhale_base",
+    // fisherman1: fisherman1a, fisherman1c
+    "tallship_base", "kraken_base",
+    // moby1
+    "jumbosquid_base", "krill_base",
+    // dolphin2part1
+    "aluminumfishingboat_base", "aquariumbuilding_base", "cruise_base", "fighterjet_base", "whitetipshark_base",
+    "windsurfer_base",
+    // treasure2
+    "doubloon_base", "goldbar_base", "octopus_base", "pearl_base",
+    // lifeguard1: lifeguard1a, lifeguard1b
+    "swimmerfemale_base", "swimmermale_base", "snorkle_base",
+    // jellyfish1
+    "jellyfish_base",
+    // mermaid1: mermaid1a, mermaid1b
+    "merman_base", "manatee_base", "mermaid_base",
+    // clampdown1
+    "oyster_base",
+    // octopus1
+    "turtle_base",
+    // treasure1
+    "treasurechest",
+    // barrel1
+    "palmtree_base",
+    // mines1
+    "mine_base",
+    // ferry1: ferry1a, ferry1b
+    "ferry_base", "jetski_base", "pelican_base",
+    // plankton1part1: plankton1a, plankton1b, plankton1c
+    "dolphin_base", "goldfish_base", "iceburg_base", "narwhal_base", "oilplatform_base", "oiltanker_base",
+    "penguin_base", "plankton2_base", "plankton3_base", "polarbear_base", "puffin_base", "walrus_base",
+    "woodenbarrel_base", "plankton1_base", "phytoplankton1_base",
+    // plankton1part2: plankton1e, plankton1g
+    "phytoplankton2_base", "clam_base",
+    // garbage1
+    "beerbottle_base", "bottlecap_base", "popcan_base",
+    // iceburg1
+    "raft_base",
+    // fighterjet1
+    "beluga_base",
+    // pier1
+    "bucket_base",
+    // lochness1
+    "lochness_base", "steamboat_base",
+    // coconut2
+    "log_base",
+    // skullhoop1
+    "humanskull_base",
+    // In no level.
+    "anchor_base", "anemone_base", "armour_breastplate_base", "armour_gauntlet_base", "armour_helmet_base",
+    "barnacle2_base", "barnacle4_base", "beachball_base", "braincoral1_base", "braincoral2_base", "buoy_base",
+    "canoe_base", "coconut_base", "crust1_base", "crust2_base", "cutlass_base", "earthchunk2_base",
+    "earthchunk3_base", "helmet_base", "innercore1_base", "jump_hoop_base", "lifeguardtower_base", "lifering_base",
+    "lifevest_base", "mantle1_base", "moon_base", "outercore1_base", "pier_boardwalk1_base", "pier_post2_base",
+    "pillarcoral1_base", "pillarcoral2_base", "redcoral1_base", "redcoral2_base", "rowboat_base", "seaweed2_base",
+    "seaweed_base", "staghorncoral1_base", "staghorncoral2_base", "starfish_base", "sunkenpiratesship_base",
+    "tricorn_base", "woodencrate_base",
+};
+
+// "007_fish" for the seventh kind, "fish_base": the place keeps the order, the stem shows the kind.
+std::string pictureName(int place, const std::string& kindName)
+{
+    const std::string suffix = "_base";
+    std::string stem = kindName;
+    if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+        stem.erase(stem.size() - suffix.size());
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d_", place);
+    return number + stem;
+}
+
+} // namespace
+
+void ElementEntityDefs::nameGalleryPictures()
+{
+    std::map<std::string, int> places;
+    int place = 0;
+    for (const char* kindName : kGalleryOrder)
+        places.emplace(kindName, ++place);
+
+    EatenEntityDefs* kinds = EatenEntityDefs::getInstance();
+    for (int index = 0; index < kinds->getDefinitionCount(); ++index) {
+        const std::string kindName = kinds->getKindName(index);
+        const std::shared_ptr<ElementEntity> entity = kinds->getKindEntity(index);
+        const auto found = places.find(kindName);
+        if (found == places.end()) {
+            assert(!"edible kind without a place in the gallery");
+            CatalogueNotation::logFault(kindName, "has no place in the gallery's order");
+            continue;
+        }
+        if (entity)
+            entity->setSpriteImageName(pictureName(found->second, kindName));
+    }
+}
