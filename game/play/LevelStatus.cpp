@@ -211,10 +211,15 @@ void LevelStatus::updateGrowth(double area, int unitStyle)
     m_growthBar->setValue(value);
 }
 
+double LevelStatus::shownSize(double area, int unitStyle, double scale)
+{
+    const double diameter = area > 0.0 ? 2.0 * std::sqrt(area / kPi) : 0.0;
+    return sizeFactorOf(unitStyle) * diameter * scale;
+}
+
 void LevelStatus::updateSizeText(int unitStyle)
 {
-    const double diameter = m_area > 0.0 ? 2.0 * std::sqrt(m_area / kPi) : 0.0;
-    const double size = sizeFactorOf(unitStyle) * diameter * m_sizeScale;
+    const double size = shownSize(m_area, unitStyle, m_sizeScale);
     if (size == m_lastSize)
         return;
     m_sizeText = UnitConverter::getInstance()->formatSize(size, false);

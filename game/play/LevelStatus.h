@@ -49,6 +49,10 @@ public:
     // A missing background cell draws nothing for itself; the parts are still drawn.
     void draw() override;
 
+    // The length in metres that the size text gives a player of that area, in a sub-level of
+    // that scale.
+    static double shownSize(double area, int unitStyle, double scale);
+
     bool isGrowthMode() const { return m_growthMode; }
     bool isCounterMode() const { return m_counterMode; }
     int getSpecialEaten() const { return m_specialEaten; }

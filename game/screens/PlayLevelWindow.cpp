@@ -12,6 +12,7 @@
 #include "game/screens/WidgetPlacement.h"
 #include "pzui/Colour.h"
 #include "pzui/DebugLog.h"
+#include "pzui/Font.h"
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -23,6 +24,8 @@
 #include "pzui/Transition.h"
 #include "pzui/Utilities.h"
 
+#include <algorithm>
+
 bool PlayLevelWindow::s_startedLevel = false;
 
 namespace {
@@ -31,6 +34,12 @@ const int kInitialHeight = 310;
 const double kFadeSeconds = 0.2;
 const double kLoadingFadeSeconds = 0.25;
 const int kLineThickness = 2;
+const int kRowHeight = 20;
+// From the table's left side: the divider before the times, and the times themselves.
+const int kDividerLeft = 44;
+const int kTimeLeft = 47;
+// Between a widened table's longest time and its right side.
+const int kTimeRightGap = 3;
 
 FramedDialog::Look playDialogLook()
 {
@@ -86,12 +95,8 @@ void PlayLevelWindow::setLevel(const std::string& levelName, int players, bool d
     const int starRow = StarDisplay::getInstance()->getWidth();
     const int tableTop = titleBand + 4 + starRow + 30;
     for (size_t i = 0; i < m_tableRows.size(); ++i)
-        m_tableRows[i] = tableTop + 20 * static_cast<int>(i);
-    const int tableLeft = (getWidth() - kTableWidth) / 2;
-    m_tableColumns = {tableLeft, tableLeft + 44, tableLeft + kTableWidth};
+        m_tableRows[i] = tableTop + kRowHeight * static_cast<int>(i);
     m_bestTimeLabel->setMargins(0, titleBand + 4);
-    for (size_t i = 0; i < m_timeLabels.size(); ++i)
-        m_timeLabels[i]->setMargins(tableLeft + 47, tableTop + 3 + 20 * static_cast<int>(i));
     setHeight(titleBand + 206 + starRow);
 
     const bool resumable =
@@ -119,6 +124,22 @@ void PlayLevelWindow::refreshTimes()
     m_bestTimeLabel->setText(screenText("levelselecttimeleft", completed ? clockText(bestMs) : std::string("-")));
     for (size_t i = 0; i < m_timeLabels.size(); ++i)
         m_timeLabels[i]->setText(clockText(times[i]));
+    placeTable();
+}
+
+void PlayLevelWindow::placeTable()
+{
+    // In the game's font the time column holds times under ten minutes; a longer one, as a long
+    // level's medal times are, widens the table rather than run over its right side.
+    int tableWidth = kTableWidth;
+    for (const std::unique_ptr<PZUI::Label>& label : m_timeLabels) {
+        if (Font* font = label->getFont())
+            tableWidth = std::max(tableWidth, kTimeLeft + font->getTextWidth(label->getText()) + kTimeRightGap);
+    }
+    const int tableLeft = (getWidth() - tableWidth) / 2;
+    m_tableColumns = {tableLeft, tableLeft + kDividerLeft, tableLeft + tableWidth};
+    for (size_t i = 0; i < m_timeLabels.size(); ++i)
+        m_timeLabels[i]->setMargins(tableLeft + kTimeLeft, m_tableRows[0] + 3 + kRowHeight * static_cast<int>(i));
 }
 
 void PlayLevelWindow::update()

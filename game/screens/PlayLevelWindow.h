@@ -19,6 +19,7 @@ class TextButton;
 class PlayLevelWindow : public FramedDialog {
 public:
     static constexpr int kWidth = 440;
+    // The medal table's width, unless a time needs more.
     static constexpr int kTableWidth = 114;
 
     PlayLevelWindow();
@@ -53,6 +54,8 @@ public:
     void buttonClicked(PZUI::Window* sender) override;
 
 private:
+    // Columns and time labels of the medal table, once the times are known.
+    void placeTable();
     void startThroughLoadingScreen();
 
     std::unique_ptr<PZUI::TextButton> m_playButton;

@@ -14,6 +14,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
+#include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
 
 #include <algorithm>
@@ -89,6 +90,18 @@ constexpr int kMedalDifficulty = 2;
 constexpr double kChainScaleStep = 1.5;
 // How large the player creature starts, as its width in level units.
 constexpr double kStartWidth = 110.0;
+// How long the player creature is in real life as the first sub-level of its family starts, in
+// metres, by kind (0 dolphin, 1 shark, 2 goldfish). Young creatures: a later stretch of a chain
+// starts as large as the stretch before it ended, and must still be a size the creature reaches.
+constexpr double kStartMetres[] = {1.6, 1.5, 0.03};
+
+struct FamilyStart {
+    const char* family;
+    double metres;
+};
+
+// A goldfish fry among the plankton: the last stretch of that chain starts 25 times longer.
+const FamilyStart kFamilyStarts[] = {{"plankton1", 0.01}};
 
 std::string kindBase(const std::string& name)
 {
@@ -413,10 +426,49 @@ double chainScale(int index)
     return scale;
 }
 
-std::string number(double value)
+// A scale as the multi-level file writes it: mantissa x 10^exponent.
+struct Scale {
+    double mantissa = 1.0;
+    int exponent = 0;
+};
+
+// The scale of a family's first sub-level: as many metres a unit as make the heads-up display give
+// the player creature its real-life length at the start, to two digits so that the files read
+// plainly. The later sub-levels of a chain multiply the mantissa.
+Scale familyScale(const SubLevelFamily& family)
+{
+    const int kind = family.playerKind >= 0 && family.playerKind <= 2 ? family.playerKind : 1;
+    double metres = kStartMetres[kind];
+    for (const FamilyStart& start : kFamilyStarts) {
+        if (family.base == std::string(start.family))
+            metres = start.metres;
+    }
+    const double units = LevelStatus::shownSize(startAreaFor(kind), kind, 1.0);
+    Scale scale;
+    if (units <= 0.0)
+        return scale;
+    double mantissa = metres / units;
+    while (mantissa >= 10.0) {
+        mantissa /= 10.0;
+        ++scale.exponent;
+    }
+    while (mantissa < 1.0) {
+        mantissa *= 10.0;
+        --scale.exponent;
+    }
+    scale.mantissa = std::round(mantissa * 10.0) / 10.0;
+    if (scale.mantissa >= 10.0) {
+        scale.mantissa /= 10.0;
+        ++scale.exponent;
+    }
+    return scale;
+}
+
+// Every digit of a chain's mantissa, so that its sub-levels keep the exact step between them.
+std::string exactNumber(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.6g", value);
+    std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 
@@ -431,6 +483,7 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
     const int limit = definition ? definition->getTimeLimit(difficulty) : 120;
     const bool chain = family.count > 1;
     const double growth = triggerGrowth(plan, family);
+    const Scale scale = familyScale(family);
 
     int specials = 0;
     std::ostringstream levels;
@@ -441,8 +494,9 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         const SubLevelResult result = found == results.end() ? SubLevelResult() : found->second;
         specials += result.specials;
         const double trigger = growth * result.startArea;
-        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chain ? chainScale(index) : 1.0)
-               << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
+        const double mantissa = scale.mantissa * (chain ? chainScale(index) : 1.0);
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(mantissa) << "\" exponent=\""
+               << scale.exponent << "\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
                << "\" triggerspecial=\"-1\" />\n";
     }
     std::ostringstream xml;
@@ -475,12 +529,13 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
     bool ok = true;
     std::ostringstream levels;
     int index = 0;
+    const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
         ok = writeFamily(output, catalogue, family, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
-        levels << "    <level name=\"" << name << "\" mantissa=\"" << number(chainScale(index++))
-               << "\" exponent=\"0\" posx=\"0\" posy=\"0\" triggerarea=\""
+        levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
+               << "\" exponent=\"" << scale.exponent << "\" posx=\"0\" posy=\"0\" triggerarea=\""
                << static_cast<long long>(kChainScaleStep * kChainScaleStep * results[name].startArea)
                << "\" triggerspecial=\"-1\" />\n";
     }

@@ -1,6 +1,7 @@
-// Usage: menureview OUTPUT_FOLDER — starts the whole game on the generated content beside the
-// program, with a player of its own in OUTPUT_FOLDER/user, and saves what a player sees: the main
-// menu, the level select with some levels won, the play dialog, the options menu, the creature
+// Usage: menureview OUTPUT_FOLDER [LEVEL,LEVEL,...] — starts the whole game on the generated
+// content beside the program, with a player of its own in OUTPUT_FOLDER/user, and saves what a
+// player sees: the main menu, the level select with some levels won, the play dialog (of the first
+// level, and of each level named, as "playdialog-LEVEL"), the options menu, the creature
 // gallery, the water of every climate in the "waterclimates" level and its score screen (the
 // gallery and the score screen also halfway through their fade-out). Run it
 // under a real X display (xvfb-run -a -s "-screen 0 1366x768x24") and look at the pictures as a
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,7 +127,7 @@ void eatSomeKinds()
     }
 }
 
-bool tourMenus()
+bool tourMenus(const std::vector<std::string>& dialogLevels)
 {
     Manager* manager = Manager::getInstance();
     auto* menu = dynamic_cast<MainMenu*>(findScreen("mainmenu"));
@@ -194,6 +196,11 @@ bool tourMenus()
         ok = runUntil([&] { return settled(dialog); }, 400) && ok;
         runUpdates(20);
         ok = save("playdialog") && ok;
+        for (const std::string& level : dialogLevels) {
+            dialog->setLevel(level, 1, false);
+            runUpdates(2);
+            ok = save("playdialog-" + level) && ok;
+        }
     }
     return ok;
 }
@@ -253,9 +260,17 @@ bool tourWater()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argc > 0 ? argv[0] : "menureview");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [LEVEL,LEVEL,...]\n", argc > 0 ? argv[0] : "menureview");
         return 2;
+    }
+    std::vector<std::string> dialogLevels;
+    if (argc == 3) {
+        std::stringstream names(argv[2]);
+        for (std::string name; std::getline(names, name, ',');) {
+            if (!name.empty())
+                dialogLevels.push_back(name);
+        }
     }
     g_out = std::string(argv[1]) + "/";
     const std::string user = g_out + "user";
@@ -280,7 +295,7 @@ int main(int argc, char** argv)
     }
     winFirstLevels(5);
     eatSomeKinds();
-    bool ok = tourMenus();
+    bool ok = tourMenus(dialogLevels);
     ok = tourWater() && ok;
     shutdownGame();
     return ok ? 0 : 1;
