@@ -37,16 +37,20 @@ public:
     // Every call or resume that the game makes into the scripts is one run, and a run has one
     // budget of instructions, shared by every coroutine it resumes and every hook a script sets;
     // the run that spends it is ended with an error, so a level script cannot hang the game.
-    // Measured on the development machine (8 cores, busy with builds), Lua runs 225 to 355
-    // million instructions a second in plain loops (arithmetic, calls, table writes) and 45 to 90
-    // million in loops that make strings or tables: 100 million ends a plain runaway within
-    // about 0.3 s of frozen picture and one that allocates within about 1 to 2 s, while a
-    // 20-million-iteration loop with a body of a few instructions still runs to its end.
-    static constexpr int kDefaultInstructionBudget = 100000000;
+    // Measured on the development machine while other builds kept its 8 cores busy, Lua runs 130
+    // to 340 million instructions a second in plain loops (arithmetic, calls, table writes), 40 to
+    // 90 million in loops that call the game's functions or make tables and strings, 25 million
+    // at worst (joining strings). 60 million ends a plain runaway within about 0.2 to 0.5 s of
+    // frozen picture and the others within about 0.7 to 1.5 s (2.4 s at worst), while a loop of
+    // 20 million iterations with a one-instruction body (40 million) still runs to its end.
+    static constexpr int kDefaultInstructionBudget = 60000000;
     // Each thread reports to the budget once per this many of its own instructions. A thread that
     // ends between two reports takes the rest uncounted, so starting a thread's count afresh (a
     // new coroutine, a hook set again) costs this much of the budget up front.
     static constexpr int kInstructionsPerCheck = 1000;
+    // What one call of a hook that a script set costs of the budget: a line hook is called for
+    // nearly every instruction, and each call takes as long as some 30 to 40 plain instructions.
+    static constexpr int kInstructionsPerScriptHook = 50;
     static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
     static int getInstructionBudget() { return s_instructionBudget; }
     // Bracket every call or resume the game makes into the scripts. A script that calls back into

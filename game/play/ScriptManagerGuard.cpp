@@ -49,22 +49,26 @@ int raiseBudgetSpent(lua_State* L, int level)
     return lua_error(L);
 }
 
-// A thread whose count starts afresh may have left up to one report uncounted.
+// A thread whose count starts afresh may have left up to one report uncounted. False, with
+// nothing charged, once the budget is spent.
 bool chargeFreshCount()
 {
+    if (budgetSpent()) {
+        return false;
+    }
     if (s_runDepth > 0) {
         s_instructionsCounted += ScriptManager::kInstructionsPerCheck;
     }
     return !budgetSpent();
 }
 
-void countInstructions(lua_State* L)
+void charge(lua_State* L, int instructions)
 {
     if (s_runDepth == 0) {
         // The developer console's own chunks run outside any run.
         return;
     }
-    s_instructionsCounted += lua_gethookcount(L);
+    s_instructionsCounted += instructions;
     if (!budgetSpent()) {
         return;
     }
@@ -76,7 +80,7 @@ void countInstructions(lua_State* L)
 
 void guardHook(lua_State* L, lua_Debug*)
 {
-    countInstructions(L);
+    charge(L, lua_gethookcount(L));
 }
 
 void chainedHook(lua_State* L, lua_Debug* event);
@@ -211,7 +215,7 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
 void chainedHook(lua_State* L, lua_Debug* event)
 {
     if (event->event == LUA_HOOKCOUNT) {
-        countInstructions(L);
+        charge(L, lua_gethookcount(L));
     }
     if (!lua_checkstack(L, 8)) {
         return;
@@ -240,6 +244,7 @@ void chainedHook(lua_State* L, lua_Debug* event)
             return;
         }
     }
+    charge(L, ScriptManager::kInstructionsPerScriptHook);
     runScriptHook(L, record, event->event, event->currentline);
     lua_settop(L, top);
 }

@@ -50,10 +50,17 @@ TEST_F(ScriptManagerGuardTest, ARunawayIsEndedWithinOneBudgetWhateverItDoesToThe
         {"starts many short game scripts", "for n = 1, 100000 do rounds = n activateScript('short') end", "true",
          roundsInBudget},
         {"clears the hook", "debug.sethook() for i = 1, 1e7 do end", "true", 0},
-        {"sets a count hook of its own",
-         "debug.sethook(counter, '', 100) for i = 1, 1e7 do end",
-         // The script's hook is still called as often as it asked, and reported as its own.
-         "hookCalls > 10000 and ownHook", 0},
+        {"catches the error in each coroutine",
+         "for n = 1, 1000 do pcall(function() coroutine.wrap(function() for i = 1, 10000 do end end)() end) end", "true",
+         0},
+        {"sets a count hook of its own", "debug.sethook(counter, '', 100) for i = 1, 1e7 do end",
+         // The script's hook is still called, and told of as its own.
+         "hookCalls > 1000 and ownHook", 0},
+        // Each call of a line hook costs far more than the instruction that calls it.
+        {"sets a line hook of its own",
+         "debug.sethook(function(event, line) rounds = rounds + 1 lastEvent = event lastLine = line end, 'l') "
+         "for i = 1, 1e7 do end",
+         "lastEvent == 'line' and lastLine == 1", kBudget / ScriptManager::kInstructionsPerScriptHook},
         {"loops inside its own hook",
          "debug.sethook(function() debug.sethook() for i = 1, 1e7 do end end, '', 1) local x = 1", "true", 0},
     };
@@ -65,7 +72,7 @@ TEST_F(ScriptManagerGuardTest, ARunawayIsEndedWithinOneBudgetWhateverItDoesToThe
         << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(std::string("rounds = 0 hookCalls = 0 ownHook = nil function runaway() ") + c.runaway +
+        ASSERT_TRUE(run(std::string("rounds = 0 hookCalls = 0 ownHook = nil lastEvent = nil function runaway() ") + c.runaway +
                         " note('escaped') end"))
             << m_error;
         scheduler().clear();
