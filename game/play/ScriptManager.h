@@ -49,7 +49,7 @@ public:
     // new coroutine, a hook set again) costs this much of the budget up front.
     static constexpr int kInstructionsPerCheck = 1000;
     // What one call of a hook that a script set costs of the budget: a line hook is called for
-    // nearly every instruction, and each call takes as long as some 30 to 40 plain instructions.
+    // nearly every instruction, and each call takes as long as some 30 to 60 plain instructions.
     static constexpr int kInstructionsPerScriptHook = 50;
     static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
     static int getInstructionBudget() { return s_instructionBudget; }
