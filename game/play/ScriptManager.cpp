@@ -18,18 +18,6 @@ const char kThreadAnchorKey = 0;
 // Run once, in this order; each defines functions and data for the level scripts.
 const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
 
-void endOverlongScript(lua_State* state, lua_Debug*)
-{
-    // From here on every instruction fails, so a script that catches the error cannot go on looping.
-    lua_sethook(state, endOverlongScript, LUA_MASKCOUNT, 1);
-    // Where the loop runs, not where its function was called from.
-    luaL_where(state, 0);
-    lua_pushfstring(state, "stopped after %d instructions without returning or yielding",
-                    ScriptManager::getInstructionBudget());
-    lua_concat(state, 2);
-    lua_error(state);
-}
-
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
@@ -63,18 +51,6 @@ std::string ScriptManager::errorText(lua_State* state, int index)
     return std::string("(error object is a ") + lua_typename(state, type) + " value)";
 }
 
-void ScriptManager::armInstructionBudget(lua_State* state)
-{
-    if (state && s_instructionBudget > 0)
-        lua_sethook(state, endOverlongScript, LUA_MASKCOUNT, s_instructionBudget);
-}
-
-void ScriptManager::disarmInstructionBudget(lua_State* state)
-{
-    if (state)
-        lua_sethook(state, nullptr, 0, 0);
-}
-
 ScriptManager::ScriptManager()
 {
     ++s_generation;
@@ -84,6 +60,7 @@ ScriptManager::ScriptManager()
         return;
     }
     openStandardLibraries();
+    installInstructionGuard();
     bindStartupGlobals();
     runStartupScripts();
 
@@ -172,9 +149,9 @@ bool ScriptManager::runScriptFile(const std::string& path)
     const int top = lua_gettop(m_state);
     int status = luaL_loadfilex(m_state, path.c_str(), nullptr);
     if (status == LUA_OK) {
-        armInstructionBudget(m_state);
+        beginGuardedRun(m_state);
         status = scriptPcall(m_state, 0, 1);
-        disarmInstructionBudget(m_state);
+        endGuardedRun();
     }
     if (status != LUA_OK) {
         KEngine::logMessage("script '%s': %s", path.c_str(), errorText(m_state, -1).c_str());
@@ -194,9 +171,9 @@ bool ScriptManager::callFunction(const std::string& name)
         lua_settop(m_state, top);
         return false;
     }
-    armInstructionBudget(m_state);
+    beginGuardedRun(m_state);
     const int status = scriptPcall(m_state, 0, 0);
-    disarmInstructionBudget(m_state);
+    endGuardedRun();
     if (status != LUA_OK) {
         KEngine::logMessage("lua %s: %s", name.c_str(), errorText(m_state, -1).c_str());
     }
@@ -216,6 +193,7 @@ lua_State* ScriptManager::newThread()
         return nullptr;
     }
     lua_State* thread = lua_newthread(m_state);
+    clearScriptHooks(thread);
     lua_pushlightuserdata(m_state, thread);
     lua_pushvalue(m_state, -2);
     lua_rawset(m_state, -4);

@@ -34,16 +34,36 @@ public:
     // The text of an error value: a string or number as such, anything else by its type name.
     static std::string errorText(lua_State* state, int index);
 
-    // A call or resume of a script that runs more instructions than this without returning or
-    // yielding is ended with an error (an endless loop in a level script must not hang the game).
-    // The default is far beyond what any level script needs in a frame; tests set a small one.
-    static constexpr int kDefaultInstructionBudget = 300000000;
+    // Every call or resume that the game makes into the scripts is one run, and a run has one
+    // budget of instructions, shared by every coroutine it resumes and every hook a script sets;
+    // the run that spends it is ended with an error, so a level script cannot hang the game.
+    // Measured on the development machine while other builds kept its 8 cores busy, Lua runs 130
+    // to 340 million instructions a second in plain loops (arithmetic, calls, table writes), 40 to
+    // 90 million in loops that call the game's functions or make tables and strings, 25 million
+    // at worst (joining strings). 60 million ends a plain runaway within about 0.2 to 0.5 s of
+    // frozen picture and the others within about 0.7 to 1.5 s (2.4 s at worst), while a loop of
+    // 20 million iterations with a one-instruction body (40 million) still runs to its end.
+    static constexpr int kDefaultInstructionBudget = 60000000;
+    // Each thread reports to the budget once per this many of its own instructions. A thread that
+    // ends between two reports takes the rest uncounted, so starting a thread's count afresh (a
+    // new coroutine, a hook set again) costs this much of the budget up front.
+    static constexpr int kInstructionsPerCheck = 1000;
+    // What one call of a hook that a script set costs of the budget: a line hook is called for
+    // nearly every instruction, and each call takes as long as some 30 to 60 plain instructions.
+    static constexpr int kInstructionsPerScriptHook = 50;
     static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
     static int getInstructionBudget() { return s_instructionBudget; }
-    // Before every call or resume the game makes on a state: a full budget for what runs next.
-    static void armInstructionBudget(lua_State* state);
-    // After a call on the main state, so that coroutines made later start without a count.
-    static void disarmInstructionBudget(lua_State* state);
+    // Bracket every call or resume the game makes into the scripts. A script that calls back into
+    // the game nests runs; only the outermost one starts with a full budget.
+    static void beginGuardedRun(lua_State* thread);
+    static void endGuardedRun();
+    // Inside a run that has spent its budget: the game starts no more scripts until it returns.
+    static bool isInstructionBudgetSpent();
+    // What the latest outermost run has counted so far, coroutines and hooks included.
+    static long long getInstructionsCounted();
+    // For a coroutine the game gives another function: a hook its last script set goes, the
+    // guard stays.
+    static void clearScriptHooks(lua_State* thread);
 
     lua_State* getState() const { return m_state; }
 
@@ -151,6 +171,9 @@ private:
     };
 
     void openStandardLibraries();
+    // Puts the guard on the main state, from which every thread inherits it, and gives scripts
+    // the coroutine and hook functions that keep it.
+    void installInstructionGuard();
     void bindStartupGlobals();
     void runStartupScripts();
     void bindRows(Owner owner, void* object);

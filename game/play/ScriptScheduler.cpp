@@ -62,8 +62,9 @@ const char* stringArgument(lua_State* state, int index)
 // error is logged and dropped. The coroutine's stack is left empty either way.
 int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
-    ScriptManager::armInstructionBudget(thread);
+    ScriptManager::beginGuardedRun(thread);
     const int status = lua_resume(thread, caller, argumentCount);
+    ScriptManager::endGuardedRun();
     if (status != LUA_OK && status != LUA_YIELD) {
         KEngine::logMessage("lua error in %s: %s", functionName.c_str(),
                             ScriptManager::errorText(thread, -1).c_str());
@@ -114,7 +115,9 @@ void ScriptScheduler::forgetSlotsOfClosedState()
 
 void ScriptScheduler::startScript(const std::string& functionName, lua_State* caller)
 {
-    if (!ScriptManager::hasInstance()) {
+    // A script that has run out of instructions is about to be ended; what it starts would only
+    // fail at its first instruction.
+    if (!ScriptManager::hasInstance() || ScriptManager::isInstructionBudgetSpent()) {
         return;
     }
     ScriptManager* scripts = ScriptManager::getInstance();
@@ -291,7 +294,7 @@ void ScriptScheduler::closeReleasedThreads()
                                   m_idleThreads.size() < kMaxIdleThreads;
             if (reusable) {
                 // A script may have hooked its own coroutine; the next function starts clean.
-                lua_sethook(thread, nullptr, 0, 0);
+                ScriptManager::clearScriptHooks(thread);
                 lua_settop(thread, 0);
                 m_idleThreads.push_back(thread);
             } else {

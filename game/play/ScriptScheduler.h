@@ -20,8 +20,9 @@ public:
     ~ScriptScheduler();
 
     // Starts a coroutine on the global function of that name and runs it to its first yield; a
-    // name that is no global function starts nothing. caller is the script state that asks, when
-    // a script does, so that nested starts stay within the script library's C-stack limit.
+    // name that is no global function starts nothing, nor does a script that has spent its run's
+    // instructions. caller is the script state that asks, when a script does, so that nested
+    // starts stay within the script library's C-stack limit.
     void startScript(const std::string& functionName, lua_State* caller = nullptr);
     // The same with the message's function and arguments; a name that is no global function makes
     // a coroutine that fails at once.

@@ -1,0 +1,123 @@
+#include "game/play/ScriptManager.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "tests/game/play/ScriptFixture.h"
+
+namespace {
+
+using playtest::LogCapture;
+
+const char* const kEndedLine = "instructions without returning or yielding";
+
+class ScriptManagerGuardTest : public playtest::ScriptFixture {
+protected:
+    ~ScriptManagerGuardTest() override { ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget); }
+
+    lua_Integer globalInteger(const char* name)
+    {
+        lua_getglobal(state(), name);
+        const lua_Integer value = lua_tointeger(state(), -1);
+        lua_pop(state(), 1);
+        return value;
+    }
+};
+
+// Each runaway is bounded, so that a guard it escapes lets it finish and say so, not hang the test.
+TEST_F(ScriptManagerGuardTest, ARunawayIsEndedWithinOneBudgetWhateverItDoesToTheGuard)
+{
+    // Small, so that the escapes below would run many budgets over before they finished.
+    constexpr int kBudget = 2000000;
+    ScriptManager::setInstructionBudget(kBudget);
+    struct Case {
+        const char* name;
+        const char* runaway;
+        // A script check that must hold after it is ended, and the most rounds it may get through.
+        const char* check;
+        lua_Integer maxRounds;
+    };
+    const lua_Integer roundsInBudget = kBudget / ScriptManager::kInstructionsPerCheck;
+    const Case cases[] = {
+        {"loops in fresh coroutines",
+         "for n = 1, 2000 do coroutine.wrap(function() for i = 1, 5000 do end end)() end", "true", 0},
+        {"makes many short coroutines",
+         "for n = 1, 100000 do rounds = n coroutine.resume(coroutine.create(function() for i = 1, 500 do end end)) end",
+         "true", roundsInBudget},
+        {"starts many short game scripts", "for n = 1, 100000 do rounds = n activateScript('short') end", "true",
+         roundsInBudget},
+        {"clears the hook", "debug.sethook() for i = 1, 1e7 do end", "true", 0},
+        {"catches the error in each coroutine",
+         "for n = 1, 1000 do pcall(function() coroutine.wrap(function() for i = 1, 10000 do end end)() end) end", "true",
+         0},
+        {"sets a count hook of its own", "debug.sethook(counter, '', 100) for i = 1, 1e7 do end",
+         // The script's hook is still called, and told of as its own.
+         "hookCalls > 1000 and ownHook", 0},
+        // Each call of a line hook costs far more than the instruction that calls it.
+        {"sets a line hook of its own",
+         "debug.sethook(function(event, line) rounds = rounds + 1 lastEvent = event lastLine = line end, 'l') "
+         "for i = 1, 1e7 do end",
+         "lastEvent == 'line' and lastLine == 1", kBudget / ScriptManager::kInstructionsPerScriptHook},
+        {"loops inside its own hook",
+         "debug.sethook(function() debug.sethook() for i = 1, 1e7 do end end, '', 1) local x = 1", "true", 0},
+    };
+    ASSERT_TRUE(run("function heartbeat() while true do note('beat') coroutine.yield() end end "
+                    "function short() end "
+                    "function counter() hookCalls = hookCalls + 1 "
+                    "  local f, mask, count = debug.gethook() ownHook = f == counter and mask == '' and count == 100 end "
+                    "function later() note('later') end"))
+        << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(std::string("rounds = 0 hookCalls = 0 ownHook = nil lastEvent = nil function runaway() ") + c.runaway +
+                        " note('escaped') end"))
+            << m_error;
+        scheduler().clear();
+        clearNotes();
+        scheduler().startScript("heartbeat");
+        LogCapture log;
+
+        scheduler().startScript("runaway");
+        EXPECT_GT(ScriptManager::getInstructionsCounted(), kBudget);
+        EXPECT_LT(ScriptManager::getInstructionsCounted(), kBudget + 4 * ScriptManager::kInstructionsPerCheck);
+        EXPECT_EQ(log.countContaining(kEndedLine), 1);
+        EXPECT_EQ(log.countContaining("lua error in runaway: "), 1);
+        if (c.maxRounds > 0) {
+            EXPECT_LE(globalInteger("rounds"), c.maxRounds + 1);
+        }
+        ASSERT_TRUE(run(std::string("checked = ") + c.check)) << m_error;
+        lua_getglobal(state(), "checked");
+        EXPECT_TRUE(lua_toboolean(state(), -1));
+        lua_pop(state(), 1);
+
+        // The level goes on: the other script keeps its pace and new ones run.
+        frame(2);
+        scheduler().startScript("later");
+        EXPECT_EQ(notes(), "beat beat beat later");
+        EXPECT_EQ(log.countContaining(kEndedLine), 1);
+    }
+}
+
+TEST_F(ScriptManagerGuardTest, TheGamesBudgetLetsALongLoopFinishAndEndsARunaway)
+{
+    ASSERT_TRUE(run("function long() local sum = 0 for i = 1, 20000000 do sum = sum + i end note(sum) end "
+                    "function runaway() for n = 1, 400 do coroutine.wrap(function() for i = 1, 1000000 do end end)() end "
+                    "note('escaped') end"))
+        << m_error;
+    LogCapture log;
+
+    scheduler().startScript("long");
+    EXPECT_EQ(notes(), "200000010000000");
+    EXPECT_GT(ScriptManager::getInstructionsCounted(), 39000000) << "every iteration was counted";
+
+    scheduler().startScript("runaway");
+    EXPECT_EQ(notes(), "200000010000000");
+    EXPECT_LT(ScriptManager::getInstructionsCounted(),
+              ScriptManager::kDefaultInstructionBudget + 4 * ScriptManager::kInstructionsPerCheck);
+    EXPECT_EQ(log.countContaining(kEndedLine), 1);
+}
+
+} // namespace
