@@ -137,7 +137,7 @@ PZUI::Window* g_screens[kScreenCount] = {};
 SaveFailureNotice* g_saveFailureNotice = nullptr;
 bool g_saveFailedBeforeScreens = false;
 
-void onPlayerFileNotSaved(const std::string&, const std::string&)
+void onPlayerFileNotSaved(const std::string&, int)
 {
     if (g_saveFailureNotice)
         g_saveFailureNotice->reportSaveFailure(Paths::getInstance()->getUserFolder());
@@ -392,7 +392,7 @@ void createScreens()
     g_saveFailureNotice = new SaveFailureNotice();
     manager->addWindow(g_saveFailureNotice);
     if (g_saveFailedBeforeScreens)
-        onPlayerFileNotSaved(std::string(), std::string());
+        onPlayerFileNotSaved(std::string(), 0);
 
     PZUI::Window* logoScreens = g_screens[0];
     auto* reveal = new PZUI::Transition();
