@@ -33,13 +33,6 @@ bool endsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Without a per-user folder every player's path is relative to the folder the game was started
-// from, which is no place for them.
-bool hasUserFolder()
-{
-    return !Paths::getInstance()->getUserFolder().empty();
-}
-
 // 0, or the error number of the failure.
 int writeAll(int descriptor, const std::string& text)
 {
@@ -82,7 +75,8 @@ int flushFolderOf(const std::string& path)
 
 bool loadPlayerFile(XmlDocument& document, const std::string& path)
 {
-    if (!hasUserFolder())
+    // Without a per-user folder the path is a bare name in the folder the game was started from.
+    if (!Paths::getInstance()->hasUserFolder())
         return false;
     if (document.loadFile(path))
         return true;
@@ -110,17 +104,13 @@ void setPlayerFileAside(const std::string& path, const std::string& problem)
 
 bool savePlayerFile(const XmlDocument& document, const std::string& path)
 {
-    int error = 0;
-    bool saved = false;
-    if (!hasUserFolder())
-        error = ENOENT;
-    else
-        saved = s_writer ? s_writer(document, path, error) : writePlayerFile(document, path, error);
-    if (saved)
+    const bool hasFolder = Paths::getInstance()->hasUserFolder();
+    int error = ENOENT;
+    if (hasFolder && (s_writer ? s_writer(document, path, error) : writePlayerFile(document, path, error)))
         return true;
     if (error == 0)
         error = EIO;
-    const std::string reason = hasUserFolder() ? std::strerror(error) : "there is no per-user folder";
+    const std::string reason = hasFolder ? std::strerror(error) : "there is no per-user folder";
     KEngine::logMessage("%s", ("'" + path + "' could not be saved: " + reason).c_str());
     if (s_saveFailureHandler)
         s_saveFailureHandler(path, error);
