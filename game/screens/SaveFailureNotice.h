@@ -6,8 +6,8 @@
 
 // Tells the player that the game's files could not be saved: the first failed save of a session
 // names the folder and the reason in the player's words, later ones show nothing more; a profile
-// that could not be renamed, deleted or left is told every time. Start-up adds it to the root window, hidden and in front of every screen;
-// OK hides it again. Named "savefailurenotice".
+// that could not be renamed, deleted or left is told every time. Start-up adds it to the root
+// window, hidden and in front of every screen; OK hides it again. Named "savefailurenotice".
 class SaveFailureNotice : public NotifyOkWindow {
 public:
     static constexpr const char* kName = "savefailurenotice";
