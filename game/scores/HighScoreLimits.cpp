@@ -85,6 +85,8 @@ void HighScoreLimits::readXML()
 
 bool HighScoreLimits::writeXML() const
 {
+    if (!Paths::getInstance()->hasUserFolder())
+        return false;
     XmlElement root("highscorelimits");
     for (const HighScoreLimit& limit : m_limits) {
         XmlElement element("highscorelimit");

@@ -7,6 +7,7 @@
 #include "game/screens/DeletePlayerWindow.h"
 #include "game/screens/EnterNameWindow.h"
 #include "game/screens/LoadingDisplay.h"
+#include "game/screens/SaveFailureNotice.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/WidgetPlacement.h"
 #include "pzui/Manager.h"
@@ -140,7 +141,14 @@ void ChangePlayerWindow::update()
 void ChangePlayerWindow::switchProfile()
 {
     Profiles* profiles = Profiles::getInstance();
-    profiles->setActiveProfile(getSelectedName());
+    if (!profiles->setActiveProfile(getSelectedName())) {
+        // The player being left keeps playing, and the list shows it.
+        SaveFailureNotice::tellPlayer(screenText("profilenotswitched", profiles->getActiveProfile()));
+        selectActiveProfile();
+        m_leaving = false;
+        m_loadingDrawn = false;
+        return;
+    }
     const std::string& active = profiles->getActiveProfile();
     if (!TotalEntitiesEaten::getInstance()->isLoaded())
         TotalEntitiesEaten::getInstance()->load(active);

@@ -12,8 +12,9 @@ class ToggleButtonGroup;
 
 // The list of player profiles: pick the one to play with, make a new one, rename or delete one.
 // OK makes the chosen profile active, with the loading text on screen while its files are read,
-// and returns to the main menu. Named "changeplayerwindow"; start-up creates it hidden and adds it
-// to the root window.
+// and returns to the main menu; when the profile being left cannot be saved, it stays active, the
+// list selects it again and the player is told. Named "changeplayerwindow"; start-up creates it
+// hidden and adds it to the root window.
 class ChangePlayerWindow : public FramedDialog {
 public:
     ChangePlayerWindow();

@@ -1,5 +1,6 @@
 #include "game/startup/GameStartup.h"
 
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,14 +136,19 @@ PZUI::Window* g_screens[kScreenCount] = {};
 // In front of every screen from the moment they exist; a save that fails earlier (the settings are
 // written before there is anything to show) is told as soon as it is there.
 SaveFailureNotice* g_saveFailureNotice = nullptr;
-bool g_saveFailedBeforeScreens = false;
+struct EarlySaveFailure {
+    bool happened = false;
+    std::string path;
+    int error = 0;
+};
+EarlySaveFailure g_saveFailedBeforeScreens;
 
-void onPlayerFileNotSaved(const std::string&, const std::string&)
+void onPlayerFileNotSaved(const std::string& path, int error)
 {
     if (g_saveFailureNotice)
-        g_saveFailureNotice->reportSaveFailure(Paths::getInstance()->getUserFolder());
-    else
-        g_saveFailedBeforeScreens = true;
+        g_saveFailureNotice->reportSaveFailure(path, error);
+    else if (!g_saveFailedBeforeScreens.happened)
+        g_saveFailedBeforeScreens = {true, path, error};
 }
 
 struct SingletonRow {
@@ -225,21 +231,19 @@ void setOptionsServices(KWindow* window)
     Options::setServices(services);
 }
 
-// Saves the loaded progress files of the named profile and reads them again.
+// Saves the loaded progress files of the named profile and reads them again. A data set that could
+// not be saved keeps what it holds: its file lacks the part that was not saved.
 void reloadProfileData(const std::string& profileName)
 {
     TotalEntitiesEaten* eaten = TotalEntitiesEaten::getInstance();
-    if (eaten->isLoaded())
-        eaten->unload();
-    eaten->load(profileName);
+    if (eaten->unload())
+        eaten->load(profileName);
     MidLevelProgress* midLevel = MidLevelProgress::getInstance();
-    if (midLevel->isLoaded())
-        midLevel->unload();
-    midLevel->load(profileName);
+    if (midLevel->unload())
+        midLevel->load(profileName);
     LevelProgress* progress = LevelProgress::getInstance();
-    if (progress->isLoaded())
-        progress->unload();
-    progress->load(profileName);
+    if (progress->unload())
+        progress->load(profileName);
 }
 
 void loadProfileFromConsole(const std::string& profileName)
@@ -391,8 +395,8 @@ void createScreens()
 
     g_saveFailureNotice = new SaveFailureNotice();
     manager->addWindow(g_saveFailureNotice);
-    if (g_saveFailedBeforeScreens)
-        onPlayerFileNotSaved(std::string(), std::string());
+    if (g_saveFailedBeforeScreens.happened)
+        onPlayerFileNotSaved(g_saveFailedBeforeScreens.path, g_saveFailedBeforeScreens.error);
 
     PZUI::Window* logoScreens = g_screens[0];
     auto* reveal = new PZUI::Transition();
@@ -423,15 +427,21 @@ void deleteScreens()
 
 } // namespace
 
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool initGame()
 {
+    ignoreFileSizeLimitSignal();
     setSafeAreaInsets(0, 0, 0, 0);
     KWindow* window = createEngineWindow();
 
     log("Get Options Instance");
     DisplayModes::getInstance();
     setOptionsServices(window);
-    g_saveFailedBeforeScreens = false;
+    g_saveFailedBeforeScreens = EarlySaveFailure();
     setPlayerFileSaveFailureHandler(onPlayerFileNotSaved);
     gameOptions = Options::getInstance();
     removeStalePlayerFileTemporaries(Paths::getInstance()->getUserFolder(), gameOptions->getSaveFilePrefix());

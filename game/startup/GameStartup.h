@@ -9,6 +9,11 @@ struct GuiEvent;
 extern Options* gameOptions;
 extern Cheats* gameCheats;
 
+// A limit on the size of files (ulimit -f) then makes a write that passes it fail with an error,
+// which a save reports, instead of ending the game. initGame does it first; main does it before
+// anything else, for the files it may write earlier.
+void ignoreFileSizeLimitSignal();
+
 // Builds the running game before the first frame: the settings, cheats, advertisement feed, the GUI
 // manager with its game window, the menu music, the active profile's data and every screen, hidden
 // and added to the root window; then the logo screens start to show. False when the game window

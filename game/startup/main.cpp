@@ -29,7 +29,7 @@ KWindow* appCreateWindow(const char* commandLine)
     KMiscTools::initMiscTools();
 
     const LaunchSwitches switches = readLaunchSwitches(commandLine);
-    if (switches.verbose) {
+    if (switches.verbose && Paths::getInstance()->hasUserFolder()) {
         const std::string logPath = Paths::getInstance()->getUserFolder() + "verboselog.txt";
         KEngine::enableLog(logPath.c_str(), "Zolvane", "1", false);
     }
@@ -62,6 +62,7 @@ void appShutdown()
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeLimitSignal();
     if (wantsHelp(argc, argv)) {
         std::fputs(helpText().c_str(), stdout);
         return 0;

@@ -21,8 +21,10 @@ void DebugLog::deleteInstance()
 DebugLog::DebugLog()
     : m_path(Paths::getInstance()->getUserFolder() + "debugfile.txt")
 {
-    // Without a writable user folder the game runs on without its trace.
-    m_file = std::fopen(m_path.c_str(), "w");
+    // Without a writable user folder the game runs on without its trace (and without one at all,
+    // the bare name would land in the folder the game was started from).
+    if (Paths::getInstance()->hasUserFolder())
+        m_file = std::fopen(m_path.c_str(), "w");
 }
 
 DebugLog::~DebugLog()

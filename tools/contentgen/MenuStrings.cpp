@@ -156,7 +156,18 @@ const MenuText kMenuTexts[] = {
     {"namealreadyexists", "That name is taken already. Please choose another."},
     {"profilenotrenamed", "%1% keeps this name: the new one could not be saved."},
     {"profilenotdeleted", "%1% was not deleted: the list of players could not be saved."},
+    {"profilenotswitched", "%1% is still the player: their progress could not be saved first."},
     {"savefailed", "Your progress could not be saved in %1%. Please make room on the disk; the game keeps trying."},
+    {"savefailednopermission",
+     "Your progress could not be saved in %1%: the game is not allowed to write there. Please give it that right; "
+     "the game keeps trying."},
+    {"savefailedreadonly",
+     "Your progress could not be saved in %1%: that disk can only be read. Please make it writable; the game keeps "
+     "trying."},
+    {"savefailedother", "Your progress could not be saved in %1% (%2%). The game keeps trying."},
+    {"savefoldermissing",
+     "Your progress cannot be saved: the game could not make its folder for your files. Nothing is kept when the "
+     "game ends."},
     {"alreadyusedprofilelabel", "That name is used online already. Please choose another."},
     {"none", "None"},
     // Gallery.

@@ -158,6 +158,8 @@ void SplashAds::loadShownList()
 
 void SplashAds::saveShownList() const
 {
+    if (!Paths::getInstance()->hasUserFolder())
+        return;
     XmlElement root("splashesshown");
     for (const SplashShownRecord& record : m_shownList) {
         XmlElement entry("splashshown");

@@ -122,11 +122,10 @@ bool LevelProgress::writeXML(const std::string& fileName) const
     return ProfileFile::save(root, fileName);
 }
 
-void LevelProgress::save() const
+bool LevelProgress::save() const
 {
     const std::string fileName = kProgressFile.activeFile();
-    if (!fileName.empty())
-        writeXML(fileName + ".xml");
+    return fileName.empty() || writeXML(fileName + ".xml");
 }
 
 bool LevelProgress::saveAs(const std::string& fileName) const
@@ -134,13 +133,15 @@ bool LevelProgress::saveAs(const std::string& fileName) const
     return writeXML(fileName + ".xml");
 }
 
-void LevelProgress::unload()
+bool LevelProgress::unload()
 {
     if (!m_loaded)
-        return;
-    save();
+        return true;
+    if (!save())
+        return false;
     m_data.reset();
     m_loaded = false;
+    return true;
 }
 
 LevelRecord* LevelProgress::findLevel(int difficulty, const std::string& name, int numPlayers, bool deadly) const

@@ -30,11 +30,14 @@ public:
     // has no "levelprogress" element.
     void readXML(const std::string& fileName);
     bool writeXML(const std::string& fileName) const;
-    // Writes the active profile's progress file; nothing when no profile is active.
-    void save() const;
+    // Writes the active profile's progress file; nothing when no profile is active. False when the
+    // write failed.
+    bool save() const;
     // Writes to name + ".xml" (a profile's name changes); false when the write failed.
     bool saveAs(const std::string& fileName) const;
-    void unload();
+    // Saves as save does and drops the data; when that save fails nothing is dropped: the data
+    // stay loaded and false is answered.
+    bool unload();
     bool isLoaded() const { return m_loaded; }
 
     ProgressData* getData() { return m_data.get(); }

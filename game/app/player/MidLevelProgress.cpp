@@ -116,11 +116,10 @@ bool MidLevelProgress::writeXML(const std::string& fileName) const
     return ProfileFile::save(root, fileName);
 }
 
-void MidLevelProgress::save()
+bool MidLevelProgress::save()
 {
     const std::string fileName = kMidLevelFile.activeFile();
-    if (!fileName.empty())
-        writeXML(fileName + ".xml");
+    return fileName.empty() || writeXML(fileName + ".xml");
 }
 
 bool MidLevelProgress::saveAs(const std::string& fileName)
@@ -128,12 +127,12 @@ bool MidLevelProgress::saveAs(const std::string& fileName)
     return writeXML(fileName + ".xml");
 }
 
-void MidLevelProgress::saveIfDirty()
+bool MidLevelProgress::saveIfDirty()
 {
     if (!m_savePending)
-        return;
-    save();
-    m_savePending = false;
+        return true;
+    m_savePending = !save();
+    return !m_savePending;
 }
 
 void MidLevelProgress::update()
@@ -141,19 +140,19 @@ void MidLevelProgress::update()
     if (!m_savePending)
         return;
     m_saveCountdown -= Timer::getFrameStep();
-    if (m_saveCountdown <= 0.0) {
-        save();
-        m_savePending = false;
-    }
+    if (m_saveCountdown <= 0.0 && !saveIfDirty())
+        m_saveCountdown = m_saveDelay;
 }
 
-void MidLevelProgress::unload()
+bool MidLevelProgress::unload()
 {
     if (!m_loaded)
-        return;
-    saveIfDirty();
+        return true;
+    if (!saveIfDirty())
+        return false;
     m_entries.clear();
     m_loaded = false;
+    return true;
 }
 
 MidLevelEntry* MidLevelProgress::findEntry(const std::string& multiLevelName, int difficulty, int numPlayers,

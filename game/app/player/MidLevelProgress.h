@@ -27,16 +27,20 @@ public:
     void readXML(const std::string& fileName);
     // Writes every entry to the user folder + file name; false when the write failed.
     bool writeXML(const std::string& fileName) const;
-    // Writes the active profile's mid-level file; nothing when no profile is active.
-    void save();
+    // Writes the active profile's mid-level file; nothing when no profile is active. False when the
+    // write failed.
+    bool save();
     // Writes to name + ".xml" (a profile's name changes); false when the write failed.
     bool saveAs(const std::string& fileName);
-    // Writes at once when a change is pending.
-    void saveIfDirty();
-    // Every game update: counts a pending write down by the frame step and writes when it runs out.
+    // Writes at once when a change is pending. A write that fails leaves the change pending, and
+    // false is answered.
+    bool saveIfDirty();
+    // Every game update: counts a pending write down by the frame step and writes when it runs out;
+    // a write that fails is tried again after another delay.
     void update();
-    // When loaded: writes a pending change at once, frees the entries and clears loaded.
-    void unload();
+    // When loaded: writes a pending change at once, frees the entries and clears loaded. When that
+    // write fails nothing is dropped: the entries stay loaded and false is answered.
+    bool unload();
     bool isLoaded() const { return m_loaded; }
 
     // The first entry of that key in list order, or null.

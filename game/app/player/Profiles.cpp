@@ -14,26 +14,42 @@
 #include "KEngine.h"
 
 #include <algorithm>
+#include <iterator>
 
 Profiles* Profiles::s_instance = nullptr;
 
 namespace {
 
+bool isProgressLoaded() { return LevelProgress::getInstance()->isLoaded(); }
+void loadProgress(const std::string& name) { LevelProgress::getInstance()->load(name); }
+bool unloadProgress() { return LevelProgress::getInstance()->unload(); }
+bool saveProgressAs(const std::string& fileName) { return LevelProgress::getInstance()->saveAs(fileName); }
 bool isMidLevelLoaded() { return MidLevelProgress::getInstance()->isLoaded(); }
 void loadMidLevel(const std::string& name) { MidLevelProgress::getInstance()->load(name); }
-void unloadMidLevel() { MidLevelProgress::getInstance()->unload(); }
+bool unloadMidLevel() { return MidLevelProgress::getInstance()->unload(); }
 bool saveMidLevelAs(const std::string& fileName) { return MidLevelProgress::getInstance()->saveAs(fileName); }
 bool isEatenLoaded() { return TotalEntitiesEaten::getInstance()->isLoaded(); }
 void loadEaten(const std::string& name) { TotalEntitiesEaten::getInstance()->load(name); }
-void unloadEaten() { TotalEntitiesEaten::getInstance()->unload(); }
+bool unloadEaten() { return TotalEntitiesEaten::getInstance()->unload(); }
 bool saveEatenAs(const std::string& fileName) { return TotalEntitiesEaten::getInstance()->saveAs(fileName); }
-bool saveProgressAs(const std::string& fileName) { return LevelProgress::getInstance()->saveAs(fileName); }
 
-void unloadLevelProgress()
+struct ProfileStore {
+    bool (*isLoaded)();
+    void (*load)(const std::string& profileName);
+    bool (*unload)();
+};
+
+// In the order a switch unloads and loads them.
+const ProfileStore kProfileStores[] = {
+    {isProgressLoaded, loadProgress, unloadProgress},
+    {isMidLevelLoaded, loadMidLevel, unloadMidLevel},
+    {isEatenLoaded, loadEaten, unloadEaten},
+};
+
+void loadProfileData(const std::string& profileName)
 {
-    LevelProgress* progress = LevelProgress::getInstance();
-    if (progress->isLoaded())
-        progress->unload();
+    for (const ProfileStore& store : kProfileStores)
+        store.load(profileName);
 }
 
 std::string userFilePath(const std::string& fileName)
@@ -170,22 +186,39 @@ void Profiles::selectDefaultProfile()
         m_activeProfile = m_profiles.front();
 }
 
-void Profiles::setActiveProfile(const std::string& name)
+bool Profiles::setActiveProfile(const std::string& name)
 {
     if (name == m_activeProfile)
-        return;
-
-    unloadLevelProgress();
-    if (isMidLevelLoaded())
-        unloadMidLevel();
-    if (isEatenLoaded())
-        unloadEaten();
-
+        return true;
+    if (!unloadProfileData()) {
+        KEngine::logMessage("%s", ("profile '" + name + "' not made active: the data of '" + m_activeProfile
+                                   + "' could not be saved").c_str());
+        return false;
+    }
     m_activeProfile = name;
+    loadProfileData(name);
+    return true;
+}
 
-    LevelProgress::getInstance()->load(name);
-    loadMidLevel(name);
-    loadEaten(name);
+bool Profiles::unloadProfileData()
+{
+    bool unloaded[std::size(kProfileStores)] = {};
+    for (std::size_t i = 0; i < std::size(kProfileStores); ++i) {
+        const ProfileStore& store = kProfileStores[i];
+        if (!store.isLoaded())
+            continue;
+        if (store.unload()) {
+            unloaded[i] = true;
+            continue;
+        }
+        // What the others held was just written to their files, so reading them again loses nothing.
+        for (std::size_t j = 0; j < i; ++j) {
+            if (unloaded[j])
+                kProfileStores[j].load(m_activeProfile);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool Profiles::renameProfile(const std::string& oldName, const std::string& newName)
@@ -198,16 +231,15 @@ bool Profiles::renameProfile(const std::string& oldName, const std::string& newN
         return false;
     }
 
-    if (oldName != m_activeProfile) {
-        if (isEatenLoaded())
-            unloadEaten();
-        if (isMidLevelLoaded())
-            unloadMidLevel();
-        unloadLevelProgress();
-
-        loadEaten(oldName);
-        loadMidLevel(oldName);
-        LevelProgress::getInstance()->load(oldName);
+    const std::string previousActive = m_activeProfile;
+    const bool renamesAnother = oldName != previousActive;
+    if (renamesAnother) {
+        if (!unloadProfileData()) {
+            KEngine::logMessage("%s", ("profile '" + oldName + "' keeps its name: the data of '" + previousActive
+                                       + "' could not be saved").c_str());
+            return false;
+        }
+        loadProfileData(oldName);
     }
     m_activeProfile = newName;
 
@@ -224,7 +256,15 @@ bool Profiles::renameProfile(const std::string& oldName, const std::string& newN
             for (const std::string& fileName : written)
                 deleteUserFile(fileName);
         }
-        m_activeProfile = oldName;
+        if (renamesAnother) {
+            // The renamed profile's data go unsaved (its files hold them as they were read), and the
+            // profile that was active before is again.
+            m_activeProfile.clear();
+            unloadProfileData();
+            if (!previousActive.empty())
+                loadProfileData(previousActive);
+        }
+        m_activeProfile = previousActive;
         KEngine::logMessage("%s", ("profile '" + oldName + "' keeps its name: the files of '" + newName
                                    + "' could not be saved").c_str());
         return false;
@@ -276,11 +316,7 @@ bool Profiles::deleteProfile(const std::string& name)
     if (wasActive) {
         // With no profile active the data are dropped unsaved: their files go next.
         m_activeProfile.clear();
-        unloadLevelProgress();
-        if (isMidLevelLoaded())
-            unloadMidLevel();
-        if (isEatenLoaded())
-            unloadEaten();
+        unloadProfileData();
     }
 
     deleteUserFile(getEatenFileName(name));

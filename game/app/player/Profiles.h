@@ -25,11 +25,14 @@ public:
     bool addProfile(const std::string& name);
     void addDefaultProfile();
     void selectDefaultProfile();
-    // Saves and unloads the active profile's data, then loads the named profile's.
-    void setActiveProfile(const std::string& name);
-    // False, and nothing changes, when another profile already has the new name. False as well
-    // when a file of the new name or the profiles file could not be written: what was written is
-    // removed again and the profile keeps its old name and files (it stays the active one).
+    // Saves and unloads the active profile's data, then loads the named profile's. False, and the
+    // active profile stays with everything it holds, when its data could not be saved.
+    bool setActiveProfile(const std::string& name);
+    // False, and nothing changes, when another profile already has the new name or (renaming a
+    // profile that is not the active one) the active profile's data could not be saved. False as
+    // well when a file of the new name or the profiles file could not be written: what was written
+    // is removed again, the profile keeps its old name and files, and the profile that was active
+    // before stays (or is again) the active one.
     bool renameProfile(const std::string& oldName, const std::string& newName);
     // False, and nothing changes, when the profiles file could not be written; the profile's
     // files are deleted only after it was.
@@ -59,6 +62,10 @@ private:
     Profiles();
     ~Profiles() = default;
 
+    // Unloads the level progress, mid-level progress and eaten totals, each saving under the active
+    // profile's name first. When a save fails, those unloaded before it are read again from the files
+    // just written and false is answered: nothing is dropped.
+    bool unloadProfileData();
     // The profiles file as it would be with that active name and list.
     static bool writeList(const std::string& active, const std::vector<std::string>& names);
     // Saves each loaded data set under the profile name's file, in the order eaten totals,

@@ -129,11 +129,10 @@ bool TotalEntitiesEaten::writeXML(const std::string& fileName) const
     return ProfileFile::save(root, fileName);
 }
 
-void TotalEntitiesEaten::save() const
+bool TotalEntitiesEaten::save() const
 {
     const std::string fileName = kEatenFile.activeFile();
-    if (!fileName.empty())
-        writeXML(fileName + ".xml");
+    return fileName.empty() || writeXML(fileName + ".xml");
 }
 
 bool TotalEntitiesEaten::saveAs(const std::string& fileName) const
@@ -141,13 +140,15 @@ bool TotalEntitiesEaten::saveAs(const std::string& fileName) const
     return writeXML(fileName + ".xml");
 }
 
-void TotalEntitiesEaten::unload()
+bool TotalEntitiesEaten::unload()
 {
     if (!m_loaded)
-        return;
-    save();
+        return true;
+    if (!save())
+        return false;
     m_totals.reset();
     m_loaded = false;
+    return true;
 }
 
 void TotalEntitiesEaten::addEaten(const ElementEntity* entity, int n)

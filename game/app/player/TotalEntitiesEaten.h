@@ -31,12 +31,14 @@ public:
     // Writes every kind's count in name order; false, and nothing written, without totals or
     // when the write failed.
     bool writeXML(const std::string& fileName) const;
-    // Writes the active profile's eaten file; nothing when no profile is active.
-    void save() const;
+    // Writes the active profile's eaten file; nothing when no profile is active. False when the
+    // write failed.
+    bool save() const;
     // Writes to name + ".xml" (a profile's name changes); false when the write failed.
     bool saveAs(const std::string& fileName) const;
-    // When loaded: saves as save does, frees the totals and clears loaded.
-    void unload();
+    // When loaded: saves as save does, frees the totals and clears loaded. When that save fails
+    // nothing is dropped: the totals stay loaded and false is answered.
+    bool unload();
     bool isLoaded() const { return m_loaded; }
 
     // Adds n to the count of the entity's kind; nothing for an entity without a kind or without

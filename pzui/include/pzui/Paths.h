@@ -20,8 +20,12 @@ public:
     std::string getFontsFolder() const { return m_fontsFolder; }
     std::string getGraphicsFolder() const { return m_graphicsFolder; }
     std::string getSoundsFolder() const { return m_soundsFolder; }
-    // The writable per-user folder (options, profiles, progress, logs).
+    // The writable per-user folder (options, profiles, progress, logs); empty when it could not be
+    // made.
     std::string getUserFolder() const { return m_userFolder; }
+    // Whether there is one. Without it nothing may be written: a file name alone would put the file
+    // in the folder the game was started from.
+    bool hasUserFolder() const { return !m_userFolder.empty(); }
 
     // Appends the bare names of the folder's files (not sub-folders), sorted bytewise, to list,
     // which is not cleared first; answers how many were appended.

@@ -1,25 +1,24 @@
 #pragma once
 
 #include "game/app/player/PlayerFile.h"
-#include "pzui/XmlDocument.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace apptest {
 
-// While it lives, saves of the player's files fail as they do on a full disk: every save, or only
-// those whose path contains `failingPathPart`; the others are written as usual.
+// While it lives, saves of the player's files fail as they do on a full disk (or with another
+// error of the system): every save, or only those whose path contains `failingPathPart`; the others
+// are written as usual.
 class FullDisk {
 public:
-    explicit FullDisk(const std::string& failingPathPart = std::string())
+    explicit FullDisk(const std::string& failingPathPart = std::string(), int error = ENOSPC)
     {
-        setPlayerFileWriter([failingPathPart](const XmlDocument& document, const std::string& path,
-                                              std::string& reason) {
+        setPlayerFileWriter([failingPathPart, error](const XmlDocument& document, const std::string& path,
+                                                     int& failure) {
             if (path.find(failingPathPart) == std::string::npos)
-                return document.saveFile(path, &reason);
-            reason = std::strerror(ENOSPC);
+                return writePlayerFile(document, path, failure);
+            failure = error;
             return false;
         });
     }

@@ -23,7 +23,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -40,6 +47,11 @@ const std::pair<std::string, std::string> kNoticeTexts[] = {
     {"savefailed", "Not saved in %1%."},
     {"profilenotrenamed", "%1% keeps the name."},
     {"profilenotdeleted", "%1% stays."},
+    {"profilenotswitched", "%1% plays on."},
+    {"savefailednopermission", "Not allowed in %1%."},
+    {"savefailedreadonly", "Read-only %1%."},
+    {"savefailedother", "Not saved in %1%: %2%."},
+    {"savefoldermissing", "No folder of your own."},
 };
 
 // The whole game as main runs it, in a per-user folder of its own, on a disk that the test can
@@ -166,6 +178,16 @@ protected:
         EXPECT_FALSE(deletePlayer->isDeleting());
     }
 
+    static void switchToBob()
+    {
+        ChangePlayerWindow* selection = selectBob();
+        selection->buttonClicked(selection->getOkButton());
+        runFrames(3);
+        EXPECT_EQ(Profiles::getInstance()->getActiveProfile(), "Ann");
+        EXPECT_TRUE(selection->isVisible());
+        EXPECT_EQ(selection->getSelectedName(), "Ann") << "the list shows who still plays";
+    }
+
     static void winCrab()
     {
         ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "crab1", 1, false, true, 70000));
@@ -190,14 +212,16 @@ TEST_F(FullDiskTest, NothingAPlayerHadIsLostAndThePlayerIsToldOnce)
     struct Case {
         const char* label;
         std::function<void()> act;
-        // What the notice says beside the failed save; empty for nothing more.
+        // What the notice says beside the failed save, of whom; empty for nothing more.
         std::string told;
+        std::string toldOf;
     };
     const Case cases[] = {
-        {"renaming Bob", renameBob, "profilenotrenamed"},
-        {"deleting Bob", deleteBob, "profilenotdeleted"},
-        {"winning a level", winCrab, ""},
-        {"changing the settings", changeTheSettings, ""},
+        {"renaming Bob", renameBob, "profilenotrenamed", "Bob"},
+        {"deleting Bob", deleteBob, "profilenotdeleted", "Bob"},
+        {"switching to Bob", switchToBob, "profilenotswitched", "Ann"},
+        {"winning a level", winCrab, "", ""},
+        {"changing the settings", changeTheSettings, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -218,7 +242,7 @@ TEST_F(FullDiskTest, NothingAPlayerHadIsLostAndThePlayerIsToldOnce)
             StringTable* strings = StringTable::getInstance();
             std::string expected = strings->getText("savefailed", m_folder.substr(0, m_folder.size() - 1));
             if (!c.told.empty())
-                expected += "\n" + strings->getText(c.told, "Bob");
+                expected += "\n" + strings->getText(c.told, c.toldOf);
             EXPECT_EQ(notice->getText(), expected);
 
             // The player's click, through whatever screen is open beneath.
@@ -258,6 +282,102 @@ TEST_F(FullDiskTest, ASaveThatFailsBeforeTheScreensExistIsToldOnceTheyDo)
         shutdownGame();
     }
     EXPECT_EQ(playerFiles(), (std::map<std::string, std::string>{})) << "the interrupted saves are cleared away";
+}
+
+TEST_F(FullDiskTest, TheNoticeSaysWhyInThePlayersWords)
+{
+    struct Case {
+        int error;
+        const char* key;
+    };
+    const Case cases[] = {
+        {ENOSPC, "savefailed"},
+        {EACCES, "savefailednopermission"},
+        {EROFS, "savefailedreadonly"},
+        {EIO, "savefailedother"},
+    };
+    const std::string folder = m_folder.substr(0, m_folder.size() - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(start());
+        runFrames(1);
+        testsupport::LogCapture log;
+        {
+            apptest::FullDisk fullDisk(std::string(), c.error);
+            changeTheSettings();
+            runFrames(1);
+        }
+        auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
+        ASSERT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->getText(), StringTable::getInstance()->getText(c.key, folder, std::strerror(c.error)));
+        shutdownGame();
+    }
+}
+
+TEST_F(FullDiskTest, WithoutAFolderOfItsOwnTheGameKeepsNothingInTheFolderItStartedFrom)
+{
+    // SDL cannot make the per-user folder inside a file.
+    m_strings.writeFile("notafolder", "");
+    setenv("XDG_DATA_HOME", m_strings.file("notafolder").c_str(), 1);
+    Paths::deleteInstance();
+    testsupport::TempDir startFolder;
+    const std::string testFolder = std::filesystem::current_path().string();
+    std::filesystem::current_path(startFolder.path());
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            std::filesystem::current_path(folder);
+            Paths::deleteInstance();
+        }
+    } restore{testFolder};
+
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(Paths::getInstance()->hasUserFolder());
+    runFrames(2);
+    auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
+    ASSERT_TRUE(notice->isVisible());
+    const std::string told = StringTable::getInstance()->getText("savefoldermissing");
+    EXPECT_EQ(notice->getText(), told);
+    winCrab();
+    changeTheSettings();
+    runFrames(2);
+    EXPECT_EQ(notice->getText(), told) << "once";
+    shutdownGame();
+
+    EXPECT_TRUE(std::filesystem::is_empty(startFolder.path()));
+}
+
+TEST_F(FullDiskTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame)
+{
+    const std::string path = m_folder + "options.xml";
+    const auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The game runs in a child, so that the signal, if it comes, ends only the child.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int found = 1;
+        if (start()) {
+            const std::string before = contents();
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Options::getInstance()->setJoystickOnNew(!Options::getInstance()->getJoystickOnNew());
+            const bool saved = Options::getInstance()->writeXML();
+            found = saved ? 2 : contents() != before ? 3 : std::ifstream(path + ".tmp").good() ? 4 : 0;
+        }
+        _exit(found);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: no start, 2: reported as saved, 3: the old file changed, 4: half a file was left";
 }
 
 } // namespace

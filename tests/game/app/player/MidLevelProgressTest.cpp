@@ -3,6 +3,7 @@
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 #include "tests/game/app/AppFixture.h"
+#include "tests/game/app/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>
@@ -141,6 +142,23 @@ TEST_F(MidLevelProgressTest, AChangeIsWrittenFiveSecondsAfterTheLastOne)
     runUpdates(400);
     m_progress->saveIfDirty();
     EXPECT_FALSE(userFileExists(midLevelFile()));
+}
+
+TEST_F(MidLevelProgressTest, AChangeThatCouldNotBeWrittenStaysPendingAndKeepsItsEntries)
+{
+    m_progress->recordProgress(m_dino, 2, 1, false, 1.0, false);
+    {
+        apptest::FullDisk fullDisk;
+        runUpdates(313);
+        EXPECT_FALSE(m_progress->unload()) << "the entries would be lost";
+        EXPECT_TRUE(m_progress->isLoaded());
+        EXPECT_TRUE(m_progress->hasEntry("dino", 2, 1, false));
+    }
+    runUpdates(312);
+    EXPECT_FALSE(userFileExists(midLevelFile())) << "tried again only after another delay";
+    runUpdates(1);
+    EXPECT_NE(readUserFile(midLevelFile()).find(R"(levelname="dino6")"), std::string::npos);
+    EXPECT_TRUE(m_progress->unload());
 }
 
 TEST_F(MidLevelProgressTest, ExcludedSubLevelsAndMissingEntriesScheduleNothing)

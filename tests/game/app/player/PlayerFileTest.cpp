@@ -6,13 +6,20 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using apptest::kPrefix;
 
 class PlayerFileTest : public apptest::AppFixture {
 protected:
-    ~PlayerFileTest() override { setPlayerFileSaveFailureHandler(nullptr); }
+    ~PlayerFileTest() override
+    {
+        setPlayerFileSaveFailureHandler(nullptr);
+        setPlayerFileFlush(nullptr);
+    }
 
     int logLinesContaining(const std::string& text) const
     {
@@ -20,34 +27,40 @@ protected:
             return line.find(text) != std::string::npos;
         }));
     }
-};
 
-TEST_F(PlayerFileTest, AFailedSaveKeepsTheOldFileIsLoggedAndReportedAndTheNextSaveTriesAgain)
-{
-    Profiles* profiles = Profiles::getInstance();
-    profiles->addProfile("alice");
-    profiles->setActiveProfile("alice");
-    std::vector<std::string> reported;
-    setPlayerFileSaveFailureHandler(
-        [&](const std::string& path, const std::string& reason) { reported.push_back(path + ": " + reason); });
-
-    struct Case {
+    struct Save {
         const char* label;
         std::function<void()> save;
         std::string file;
     };
-    const Case cases[] = {
-        {"settings", [] { Options::getInstance()->writeXML(); }, "options.xml"},
-        {"profile list", [] { Profiles::getInstance()->writeXML(); }, kPrefix + "p123.xml"},
-        {"level progress", [] { LevelProgress::getInstance()->save(); },
-         Profiles::getProgressFileName("alice") + ".xml"},
-        {"eaten totals", [] { TotalEntitiesEaten::getInstance()->save(); },
-         Profiles::getEatenFileName("alice") + ".xml"},
-        {"mid-level progress", [] { MidLevelProgress::getInstance()->save(); },
-         Profiles::getMidLevelFileName("alice") + ".xml"},
-    };
+
+    // Every kind of player's file with what saves it, "alice" active.
+    static std::vector<Save> everyPlayerFile()
+    {
+        Profiles* profiles = Profiles::getInstance();
+        profiles->addProfile("alice");
+        profiles->setActiveProfile("alice");
+        return {
+            {"settings", [] { Options::getInstance()->writeXML(); }, "options.xml"},
+            {"profile list", [] { Profiles::getInstance()->writeXML(); }, kPrefix + "p123.xml"},
+            {"level progress", [] { LevelProgress::getInstance()->save(); },
+             Profiles::getProgressFileName("alice") + ".xml"},
+            {"eaten totals", [] { TotalEntitiesEaten::getInstance()->save(); },
+             Profiles::getEatenFileName("alice") + ".xml"},
+            {"mid-level progress", [] { MidLevelProgress::getInstance()->save(); },
+             Profiles::getMidLevelFileName("alice") + ".xml"},
+        };
+    }
+};
+
+TEST_F(PlayerFileTest, AFailedSaveKeepsTheOldFileIsLoggedAndReportedAndTheNextSaveTriesAgain)
+{
+    const std::vector<Save> cases = everyPlayerFile();
+    std::vector<std::string> reported;
+    setPlayerFileSaveFailureHandler(
+        [&](const std::string& path, int error) { reported.push_back(path + ": " + std::strerror(error)); });
     const std::string noSpace = std::strerror(ENOSPC);
-    for (const Case& c : cases) {
+    for (const Save& c : cases) {
         SCOPED_TRACE(c.label);
         writeUserFile(c.file, "<old/>");
         m_log.clear();
@@ -64,6 +77,52 @@ TEST_F(PlayerFileTest, AFailedSaveKeepsTheOldFileIsLoggedAndReportedAndTheNextSa
         c.save();
         EXPECT_NE(readUserFile(c.file), "<old/>") << "the next save is written";
         EXPECT_EQ(reported.size(), 1u);
+    }
+}
+
+TEST_F(PlayerFileTest, ASaveIsOnTheDiskBeforeItReplacesTheOldFileAndAFailedFlushKeepsTheOldFile)
+{
+    const std::vector<Save> cases = everyPlayerFile();
+    struct Flush {
+        bool folder;
+        ino_t inode;
+        std::string fileThen;
+    };
+    for (const Save& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeUserFile(c.file, "<old/>");
+        std::vector<Flush> flushes;
+        setPlayerFileFlush([&](int descriptor) {
+            struct stat status {};
+            fstat(descriptor, &status);
+            flushes.push_back({S_ISDIR(status.st_mode), status.st_ino, readUserFile(c.file)});
+            return fsync(descriptor);
+        });
+        c.save();
+        struct stat saved {};
+        struct stat folder {};
+        ASSERT_EQ(stat(userFile(c.file).c_str(), &saved), 0);
+        ASSERT_EQ(stat(Paths::getInstance()->getUserFolder().c_str(), &folder), 0);
+        ASSERT_EQ(flushes.size(), 2u);
+        EXPECT_FALSE(flushes[0].folder);
+        EXPECT_EQ(flushes[0].inode, saved.st_ino) << "the new file itself";
+        EXPECT_EQ(flushes[0].fileThen, "<old/>") << "flushed before it replaces the old file";
+        EXPECT_TRUE(flushes[1].folder);
+        EXPECT_EQ(flushes[1].inode, folder.st_ino) << "the folder that holds it";
+        EXPECT_NE(flushes[1].fileThen, "<old/>") << "flushed after the rename";
+
+        writeUserFile(c.file, "<old/>");
+        m_log.clear();
+        setPlayerFileFlush([](int) {
+            errno = EIO;
+            return -1;
+        });
+        c.save();
+        EXPECT_EQ(readUserFile(c.file), "<old/>");
+        EXPECT_FALSE(userFileExists(c.file + ".tmp"));
+        EXPECT_EQ(m_log, std::vector<std::string>{"'" + userFile(c.file) + "' could not be saved: "
+                                                  + std::strerror(EIO)});
+        setPlayerFileFlush(nullptr);
     }
 }
 

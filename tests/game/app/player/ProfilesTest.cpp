@@ -182,6 +182,38 @@ TEST_F(ProfilesTest, SwitchingSavesTheOldProfileAndLoadsTheNewOne)
     EXPECT_EQ(bestTime("crab1"), 60000);
 }
 
+TEST_F(ProfilesTest, ASwitchThatCannotSaveTheActiveProfileIsRefusedAndDropsNothing)
+{
+    for (const char* kind : {"pr", "ml", "ea"}) {
+        SCOPED_TRACE(kind);
+        Profiles* profiles = twoSavedProfiles();
+        // alice improves a time and leaves a multi-level behind; neither is saved yet.
+        writeUserFile(file("alice", "ml"), R"(<midlevelprogress><midlevel multilevelname="reef" )"
+                                           R"(difficulty="normal" numplayers="1" deadly="false" /></midlevelprogress>)");
+        MidLevelProgress::getInstance()->unload();
+        MidLevelProgress::getInstance()->load("alice");
+        MidLevelProgress::getInstance()->removeEntry("reef", 2, 1, false);
+        LevelProgress::getInstance()->recordResult(2, "crab1", 1, false, true, 60000);
+        const std::string failing = readUserFile(file("alice", kind));
+        {
+            apptest::FullDisk fullDisk(file("alice", kind));
+            EXPECT_FALSE(profiles->setActiveProfile("bob"));
+        }
+        EXPECT_EQ(profiles->getActiveProfile(), "alice");
+        EXPECT_TRUE(LevelProgress::getInstance()->isLoaded());
+        EXPECT_TRUE(MidLevelProgress::getInstance()->isLoaded());
+        EXPECT_TRUE(TotalEntitiesEaten::getInstance()->isLoaded());
+        EXPECT_EQ(bestTime("crab1"), 60000);
+        EXPECT_FALSE(MidLevelProgress::getInstance()->hasEntry("reef", 2, 1, false));
+        EXPECT_EQ(readUserFile(file("alice", kind)), failing);
+
+        EXPECT_TRUE(profiles->setActiveProfile("bob")) << "the next try, with room on the disk";
+        EXPECT_EQ(bestTime("frog1"), 50000);
+        EXPECT_EQ(readUserFile(file("alice", "ml")).find("reef"), std::string::npos);
+        EXPECT_EQ(savedBestTime("alice", "crab1"), 60000);
+    }
+}
+
 TEST_F(ProfilesTest, RenamingTheActiveProfileMovesItsFiles)
 {
     Profiles* profiles = twoProfiles();
@@ -238,14 +270,14 @@ TEST_F(ProfilesTest, ARenameThatCannotBeSavedKeepsTheOldNameAndEveryFile)
     struct Case {
         const char* label;
         const char* renamed;
-        const char* level;
         std::string failingFile;
     };
     const Case cases[] = {
-        {"the active profile, the list", "alice", "crab1", kPrefix + "p123.xml"},
-        {"the active profile, its progress after the other files", "alice", "crab1", file("carol", "pr")},
-        {"another profile, the list", "bob", "frog1", kPrefix + "p123.xml"},
-        {"another profile, its eaten totals first of all", "bob", "frog1", file("carol", "ea")},
+        {"the active profile, the list", "alice", kPrefix + "p123.xml"},
+        {"the active profile, its progress after the other files", "alice", file("carol", "pr")},
+        {"another profile, the list", "bob", kPrefix + "p123.xml"},
+        {"another profile, its eaten totals first of all", "bob", file("carol", "ea")},
+        {"another profile, when the active one cannot be saved first", "bob", file("alice", "pr")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -255,9 +287,10 @@ TEST_F(ProfilesTest, ARenameThatCannotBeSavedKeepsTheOldNameAndEveryFile)
             apptest::FullDisk fullDisk(c.failingFile);
             EXPECT_FALSE(profiles->renameProfile(c.renamed, "carol"));
         }
-        EXPECT_EQ(profiles->getActiveProfile(), c.renamed) << "a renamed profile is the active one";
+        EXPECT_EQ(profiles->getActiveProfile(), "alice") << "the profile that was active before";
         EXPECT_EQ(profiles->getProfileList(), (std::vector<std::string>{"alice", "bob"}));
-        EXPECT_GT(bestTime(c.level), 0) << "its data stay loaded";
+        EXPECT_EQ(bestTime("crab1"), 61000) << "its data are the ones loaded";
+        EXPECT_EQ(bestTime("frog1"), -1);
         EXPECT_EQ(userFiles(), before) << "nothing was deleted and nothing of the new name is left";
 
         profiles = restart();
