@@ -55,9 +55,15 @@ TEST(DebugLogTest, TheFirstLineOfARunIsNumberOne)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            testsupport::UserFolder userFolder;
-            DebugLog::getInstance()->write("Get Options Instance");
-            std::exit(readLog() == "1 Get Options Instance\n" ? 0 : 1);
+            bool numberedOne = false;
+            {
+                testsupport::UserFolder userFolder;
+                DebugLog::getInstance()->write("Get Options Instance");
+                numberedOne = readLog() == "1 Get Options Instance\n";
+                DebugLog::deleteInstance();
+                Paths::deleteInstance();
+            }
+            std::exit(numberedOne ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
