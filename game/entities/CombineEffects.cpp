@@ -1,19 +1,38 @@
 #include "game/entities/CombineEffects.h"
 
 #include "game/entities/CombineEffect.h"
+#include "game/entities/InteractionRule.h"
 
 CombineEffects* CombineEffects::s_instance = nullptr;
 
 namespace {
 
-// Row: a's code toward b; column: b's code toward a.
+using Effect = CombineEffect;
+
+// The rows and the columns stand in the order of the interaction codes.
+static_assert(InteractionRule::kIgnore == 0 && InteractionRule::kBump == 1 && InteractionRule::kEat == 2 &&
+              InteractionRule::kDamage == 3 && InteractionRule::kDie == 4 && InteractionRule::kDamageAndDie == 5 &&
+              CombineEffects::kCodeCount == 6);
+
+// Row: a's code toward b; column: b's code toward a; both in the order of the codes (ignore, bump, eat,
+// damage, die, damage and die).
 constexpr int kModes[CombineEffects::kCodeCount][CombineEffects::kCodeCount] = {
-    {0, 0, 2, 0, 0, 0},
-    {0, 4, 2, 6, 9, 11},
-    {1, 1, 3, 1, 1, 1},
-    {0, 5, 2, 7, 9, 11},
-    {0, 8, 2, 8, 12, 12},
-    {0, 10, 2, 10, 12, 12},
+    // a ignores b
+    {Effect::kNothing, Effect::kNothing, Effect::kSecondEats, Effect::kNothing, Effect::kNothing, Effect::kNothing},
+    // a bumps b
+    {Effect::kNothing, Effect::kBothSpin, Effect::kSecondEats, Effect::kSecondDamages, Effect::kSecondDies,
+     Effect::kSecondDamagesAndDies},
+    // a eats b
+    {Effect::kFirstEats, Effect::kFirstEats, Effect::kBothWantToEat, Effect::kFirstEats, Effect::kFirstEats,
+     Effect::kFirstEats},
+    // a damages b
+    {Effect::kNothing, Effect::kFirstDamages, Effect::kSecondEats, Effect::kBothDamage, Effect::kSecondDies,
+     Effect::kSecondDamagesAndDies},
+    // a dies
+    {Effect::kNothing, Effect::kFirstDies, Effect::kSecondEats, Effect::kFirstDies, Effect::kBothDie, Effect::kBothDie},
+    // a damages b and dies
+    {Effect::kNothing, Effect::kFirstDamagesAndDies, Effect::kSecondEats, Effect::kFirstDamagesAndDies,
+     Effect::kBothDie, Effect::kBothDie},
 };
 
 const CombineEffect kDoNothing(CombineEffect::kNothing);

@@ -96,6 +96,7 @@ Manager::Manager()
 {
     // The objects made below reach the manager through getInstance while it is being built.
     s_instance = this;
+    beginLoadingProgress();
     m_window = g_engineWindow;
 
     readDisplaySettings();

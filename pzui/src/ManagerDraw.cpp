@@ -96,6 +96,13 @@ void Manager::drawLetterbox()
 
 void Manager::resetUIScale() { g_uiScale = 1.0; }
 
+void Manager::beginLoadingProgress()
+{
+    g_loadingFinished = false;
+    g_loadingStep = 0;
+    g_loadingFill = 0;
+}
+
 void Manager::endLoadingProgress()
 {
     g_loadingFinished = true;

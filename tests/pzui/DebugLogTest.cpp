@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,24 +24,49 @@ std::string readLog()
     return text.str();
 }
 
-// The line counter belongs to the process, so the whole story runs in one test.
+// The line counter belongs to the process: the numbers go on from whatever the program logged before.
 TEST(DebugLogTest, NumbersEveryLineAndWritesTheTextAsGiven)
 {
     testsupport::UserFolder userFolder;
 
     DebugLog::getInstance()->write("Get Options Instance");
-    EXPECT_EQ(readLog(), "1 Get Options Instance\n") << "on disk at once";
+    const std::string firstLine = readLog();
+    const int first = std::atoi(firstLine.c_str());
+    EXPECT_EQ(firstLine, std::to_string(first) + " Get Options Instance\n") << "on disk at once";
 
     DebugLog::getInstance()->write("100% done %s %d %n");
     DebugLog::getInstance()->write(std::string(12, '\n'));
-    EXPECT_EQ(readLog(), "1 Get Options Instance\n2 100% done %s %d %n\n3 " + std::string(13, '\n'));
+    EXPECT_EQ(readLog(), firstLine + std::to_string(first + 1) + " 100% done %s %d %n\n" + std::to_string(first + 2) +
+                             " " + std::string(13, '\n'));
 
     DebugLog::deleteInstance();
     DebugLog::getInstance()->write("URL: http://example.org/");
-    EXPECT_EQ(readLog(), "4 URL: http://example.org/\n") << "a new instance starts the file anew";
+    EXPECT_EQ(readLog(), std::to_string(first + 3) + " URL: http://example.org/\n")
+        << "a new instance starts the file anew";
 
     DebugLog::deleteInstance();
     Paths::deleteInstance();
+}
+
+// Only a fresh process shows where the counter starts, so this case runs in one of its own.
+TEST(DebugLogTest, TheFirstLineOfARunIsNumberOne)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool numberedOne = false;
+            {
+                testsupport::UserFolder userFolder;
+                DebugLog::getInstance()->write("Get Options Instance");
+                numberedOne = readLog() == "1 Get Options Instance\n";
+                DebugLog::deleteInstance();
+                Paths::deleteInstance();
+            }
+            std::exit(numberedOne ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(DebugLogTest, WhileTheFileCannotBeOpenedTheLinesGoNowhereAndAreStillCounted)

@@ -324,6 +324,30 @@ TEST_F(ManagerWindowTest, TheLoadingBarFillsInTwentyTwoStepsUntilStartupEnds)
     EXPECT_EQ(getLoadingProgressStep(), 23) << "nothing is drawn after start-up";
 }
 
+// The loading state outlives the manager; a start-up that ran to its end before must leave the next
+// one an empty bar that still fills.
+TEST_F(ManagerWindowTest, EveryStartupFillsItsLoadingBarFromEmpty)
+{
+    ASSERT_TRUE(m_sdlStarted);
+    useSettings(1024, 768, false);
+    const struct {
+        int frames;
+        int fill;
+    } startups[] = {{5, 170}, {1, 34}};
+    for (const auto& startup : startups) {
+        Manager* manager = start();
+        ASSERT_NE(manager, nullptr);
+        for (int frame = 0; frame < startup.frames; ++frame)
+            drawLoadingProgress();
+        EXPECT_EQ(getLoadingProgressStep(), startup.frames);
+        EXPECT_EQ(getLoadingProgressFill(), startup.fill);
+        manager->finishStartup();
+        // The manager takes the engine window, and SDL with it.
+        Manager::deleteInstance();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0);
+    }
+}
+
 TEST_F(ManagerWindowTest, AnUnavailableModeIsReplacedBeforeTheWindowOpens)
 {
     ASSERT_TRUE(m_sdlStarted);

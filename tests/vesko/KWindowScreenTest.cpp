@@ -54,6 +54,10 @@ void fill(SDL_Renderer* renderer, int x, int y, int w, int h, Uint8 r, Uint8 g, 
 // cost more than drawing most of it; on X11 the frame goes to the window's own picture instead.
 TEST(KWindowScreenTest, ASoftwareFrameReachesTheX11WindowWithoutATextureBetween)
 {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        GTEST_SKIP() << "no X display can be opened: run it under xvfb-run, as CTest does";
+    XCloseDisplay(display);
     testsupport::HeadlessWindow game(320, 240);
     ASSERT_TRUE(game.isOpen());
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");

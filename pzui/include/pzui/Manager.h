@@ -193,7 +193,9 @@ private:
     void drawLetterbox();
     void deleteLibrarySingletons();
     static void resetUIScale();
-    // Start-up loading frames: ended by finishStartup; the picture goes before the engine window.
+    // Start-up loading frames: each manager's start-up fills the bar from empty, and finishStartup
+    // ends it; the picture goes before the engine window.
+    static void beginLoadingProgress();
     static void endLoadingProgress();
     static void deleteLoadingPicture();
 

@@ -5,6 +5,7 @@
 #include "game/entities/SkeletonManager.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
+#include "tests/game/entities/SampleSkeleton.h"
 #include "tests/game/entities/SkeletonFileWriter.h"
 #include "tests/pzui/ImageMapFixture.h"
 
@@ -16,59 +17,13 @@
 namespace {
 
 using imagemaptest::LogCapture;
+using skeletontest::boneKey;
 using skeletontest::SkeletonFileWriter;
 
-BoneKey key(float time, float angle, float x = 0.0f, float y = 0.0f)
-{
-    BoneKey made;
-    made.time = time;
-    made.angle = angle;
-    made.x = x;
-    made.y = y;
-    return made;
-}
-
-// A root with a picture whose cell no map holds, a turning body with a holding and a wrapping
-// track and a tinted picture, and a positioned fin that fires events.
+// The sample skeleton with a root picture whose cell no map holds and a body picture of the fish map.
 std::unique_ptr<Skeleton> makeFish(const std::string& name)
 {
-    auto skeleton = std::make_unique<Skeleton>();
-    skeleton->setName(name);
-    Bone* root = skeleton->getRoot();
-    auto lost = std::make_unique<BoneImageDef>();
-    lost->setCellName("no_such_cell");
-    root->addImage(std::move(lost));
-
-    auto body = std::make_unique<Bone>();
-    body->setName("body");
-    body->setAngle(30.0f);
-    body->setLength(12.0f);
-    body->getTrack(2)->addKey(key(0.0f, 5.0f));
-    body->getTrack(2)->addKey(key(0.998f, -5.0f));
-    body->getTrack(0)->addKey(key(0.25f, 10.0f));
-    body->getTrack(0)->addKey(key(0.99f, 20.0f));
-    auto picture = std::make_unique<BoneImageDef>();
-    picture->setCellName("fish_c");
-    picture->setPlacement(90.0f, 3.0f, -2.0f);
-    picture->setDrawOrder(4);
-    ColourKey tinted;
-    tinted.time = 0.5f;
-    tinted.tint = Colour(1.0f, 0.5f, 0.25f, 1.0f);
-    tinted.corners[ColourKey::kTopRight] = Colour(0.0f, 0.0f, 1.0f, 0.5f);
-    tinted.scaleX = 2.0f;
-    picture->getColourTracks().getTrack(9)->addKey(tinted);
-    body->addImage(std::move(picture));
-
-    auto fin = std::make_unique<Bone>();
-    fin->setName("fin");
-    fin->setPositioned(true);
-    fin->setOffsetX(4.0f);
-    fin->setOffsetY(-3.0f);
-    fin->setFiresEvents(true);
-    fin->getTrack(1)->addKey(key(0.5f, 0.0f, 1.0f, 2.0f));
-    body->addChild(std::move(fin));
-    root->addChild(std::move(body));
-    return skeleton;
+    return skeletontest::makeSampleSkeleton(name, "no_such_cell", "fish_c");
 }
 
 std::string bytesOf(const Skeleton& skeleton)
@@ -205,7 +160,7 @@ TEST_F(SkeletonFileTest, ACopyIsDeepAndTheWalksAreInTreeOrder)
     EXPECT_EQ(copied[1]->getImages()[0]->getOwner(), copied[1]);
 
     copied[1]->setBlendsWithOverride(true);
-    copied[1]->getTrack(2)->addKey(key(1.0f, 7.0f));
+    copied[1]->getTrack(2)->addKey(boneKey(1.0f, 7.0f));
     EXPECT_FALSE(original[1]->blendsWithOverride());
     EXPECT_EQ(original[1]->getTrack(2)->getKeys().size(), 2u);
 }
