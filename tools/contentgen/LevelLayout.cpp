@@ -455,6 +455,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
+    // What walks the floor stays in its own sub-level: carried into the next one, drawn smaller about
+    // the surface, it would hang in mid-water.
+    auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
     auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
         return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
@@ -478,6 +481,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        if (entity && staysOnItsFloor(kind))
+            entity->setTranLevs(0);
         addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
         return entity;
     };
@@ -548,9 +553,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             continue;
         const CreatureKind& kind = *placed;
         m_threatNames.push_back(kind.name);
-        addResident(writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5)), kind, area, Role::Threat,
-                    habitat);
-        m_threats.push_back({at, area, kind.reachPerRootArea});
+        const std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        addResident(entity, kind, area, Role::Threat, habitat);
+        if (!staysOnItsFloor(kind))
+            m_threats.push_back({at, area, kind.reachPerRootArea});
+        else if (entity)
+            entity->setTranLevs(0);
         m_guarded.push_back({at, guard});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});

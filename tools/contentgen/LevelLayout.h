@@ -44,6 +44,11 @@ struct CreatureKind {
     // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
     double preyReach = 0.0;
     Motion motion = Motion::None;
+    // Walks the floor and never swims.
+    bool walks = false;
+    // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
+    // root of its area; known for what moves on the floor.
+    double feetPerRootArea = 0.5;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -147,7 +152,8 @@ private:
                  const std::vector<Obstacle>* keepOff) const;
     int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
                  const std::vector<Obstacle>* keepOff) const;
-    int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius,
+    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
+    int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
                   double halfHeight, const std::vector<Obstacle>* keepOff) const;

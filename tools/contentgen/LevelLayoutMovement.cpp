@@ -33,6 +33,7 @@ constexpr int kFewestCruisers = 3;
 constexpr int kSteerAhead = 1;
 constexpr int kSteerWithOffset = 2;
 constexpr double kAimAheadWidths = 1.5;
+constexpr double kFloorAimAheadWidths = 0.5;
 // Meals of one kind this close together swim as a school of at most this many.
 constexpr double kSchoolReach = 450.0;
 constexpr std::size_t kLargestSchool = 6;
@@ -262,7 +263,7 @@ int LevelLayout::planLine(MovementPlan& plan, Lcg& random, const Vector2& throug
     return plan.addWay(std::move(best), false, radius, keepOff);
 }
 
-int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius,
+int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                                const std::vector<Obstacle>* keepOff) const
 {
     const double reach = random.range(200.0, 450.0);
@@ -282,9 +283,17 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
         right += kStep;
     if (right - left < 200.0)
         return -1;
-    std::vector<Vector2> points;
-    for (const double x : {left, at.x, right, at.x, left})
-        points.emplace_back(x, seabedAt(x) - 0.9 * radius);
+    // Over every bend of the seabed between the ends, so that the feet keep to it all the way.
+    std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
+    const double bend = (m_right - m_left + 400.0) / static_cast<double>(std::max<std::size_t>(m_seabed.size(), 2) - 1);
+    for (std::size_t i = 0; i < m_seabed.size(); ++i) {
+        const double x = m_left - 200.0 + bend * static_cast<double>(i);
+        if (x > left && x < right)
+            points.emplace_back(x, m_seabed[i] - feetBelow);
+    }
+    points.emplace_back(right, seabedAt(right) - feetBelow);
+    std::vector<Vector2> back(points.rbegin() + 1, points.rend());
+    points.insert(points.end(), back.begin(), back.end());
     return plan.addWay(std::move(points), false, radius, keepOff);
 }
 
@@ -572,7 +581,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
-            takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), keepOff), kSteerAhead, pace);
+            const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
+            takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff), kSteerAhead,
+                     pace);
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
@@ -688,7 +699,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             block->setPathName(wayNames[index]);
             block->setLoop(true);
             block->setType(choice.type);
-            block->setAimAhead(kAimAheadWidths);
+            // On the floor a point far ahead would cut through the rises of the seabed, or over its hollows.
+            const bool onFloor = m_sideScroll && m_residents[i].habitat == Habitat::Bottom;
+            block->setAimAhead(onFloor ? kFloorAimAheadWidths : kAimAheadWidths);
             entity.setPathFollowVars(block);
             break;
         }

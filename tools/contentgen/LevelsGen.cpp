@@ -155,10 +155,10 @@ bool bySize(const CreatureKind& a, const CreatureKind& b)
     return a.name < b.name;
 }
 
-// The catalogue as the layouts see it.
+// The catalogue as the layouts see it; the session measures what the catalogue does not know yet.
 class Catalogue {
 public:
-    Catalogue()
+    explicit Catalogue(EntityGeometryMeasurer& session)
     {
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
@@ -170,7 +170,8 @@ public:
             kind.edible = prototype.getEatenDefIndex() != -1;
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
-            kind.habitat = habitatOf(entry.first);
+            kind.walks = prototype.walksUnderWater();
+            kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
             const double width = prototype.widthFromArea(1.0);
@@ -179,6 +180,12 @@ public:
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
+            // What walks the floor stands on its feet, the lowest point of its picture, as the
+            // geometry file will give it.
+            EntityGeometry geometry;
+            if (kind.habitat == Habitat::Bottom && kind.motion == Motion::Propelled && width > 0.0 &&
+                session.measure(entry.first, geometry) && geometry.retBottom > 0.0)
+                kind.feetPerRootArea = geometry.retBottom * width;
             m_kinds[entry.first] = kind;
         }
     }
@@ -504,7 +511,7 @@ bool generateLevels(Output& output)
         return false;
     bool ok = true;
     {
-        const Catalogue catalogue;
+        const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
         for (const SubLevelFamily& family : subLevelFamilies())
             ok = writeFamily(output, catalogue, family, results) && ok;
