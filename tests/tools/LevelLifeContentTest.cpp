@@ -178,8 +178,9 @@ bool groundUnder(const Level& level, double x, double& ground)
     const double from = level.getWaterLevel() + 1.0;
     const double to = level.getEdgeBottom() + 1000.0;
     FirstWall wall;
-    level.getElementEngine()->getWorld()->RayCast(&wall, b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(from * physicsScale)),
-                                                  b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(to * physicsScale)));
+    level.getElementEngine()->getWorld()->RayCast(
+        &wall, b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(from * physicsScale)),
+        b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(to * physicsScale)));
     ground = from + (to - from) * wall.fraction;
     return wall.found;
 }

@@ -166,8 +166,27 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
     return true;
 }
 
+double LevelLayout::firstLevelFoodEnd() const
+{
+    return m_settings.firstLevel ? m_left + kFirstLevelFoodShare * (m_right - m_left) : m_right;
+}
+
+double LevelLayout::fenceFor(const CreatureKind& kind, double area) const
+{
+    if (!m_settings.firstLevel || !kind.hurtsPlayer)
+        return kNoFence;
+    // The player at its goal, eating the last meal: as far past the meal as its whole width.
+    const double growth =
+        m_settings.startArea > 0.0 ? std::max(1.0, m_settings.triggerArea / m_settings.startArea) : 1.0;
+    const double playerReach = m_settings.startWidth * std::sqrt(growth);
+    return firstLevelFoodEnd() + playerReach + kind.playerNotice + kind.reachPerRootArea * std::sqrt(area);
+}
+
 bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
 {
+    // In the first level a new player eating its way along never comes near a hunter.
+    if (at.x > firstLevelFoodEnd())
+        return false;
     // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
     if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
         return false;
@@ -534,7 +553,11 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                            (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
                 });
             };
-            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+            // The first level's hunters keep to their own stretch of it, beyond its food.
+            auto placeable = [&](const Vector2& spot) {
+                return spot.x >= fenceFor(kind, area) && clearOfSpecials(spot);
+            };
+            auto open = [&](const Vector2& spot) { return placeable(spot) && leavesAWayThrough({spot, guard}); };
             const double radius = spacing(kind, area, habitat);
             bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
             if (!found && countGoal)
@@ -543,19 +566,21 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                            [&](const std::string& name) { return name == kind.name; });
             if (!found && !shown)
-                found =
-                    findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, placeable, countGoal);
             if (found)
                 placed = &kind;
-
         }
         if (!placed)
             continue;
         const CreatureKind& kind = *placed;
         m_threatNames.push_back(kind.name);
-        const std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         addResident(entity, kind, area, Role::Threat, habitat);
-        if (!staysOnItsFloor(kind))
+        // Carried into the next sub-level, drawn smaller about the origin, a hunter of the first
+        // level would land amid its food.
+        const bool staysBehind = staysOnItsFloor(kind) || (m_settings.firstLevel && kind.hurtsPlayer);
+        if (!staysBehind)
             m_threats.push_back({at, area, kind.reachPerRootArea});
         else if (entity)
             entity->setTranLevs(0);
