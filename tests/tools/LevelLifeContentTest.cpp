@@ -158,9 +158,9 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
     }
 }
 
-// The top of the terrain under x in a side-scrolling level: the first wall a ray from the surface
-// straight down meets. False when it meets none.
-bool groundUnder(const Level& level, double x, double& ground)
+// The top of the terrain under a point: the first wall a ray from there straight down meets. False
+// when it meets none.
+bool groundUnder(const Level& level, const Vector2& point, double& ground)
 {
     struct FirstWall : b2RayCastCallback {
         float fraction = 1.0f;
@@ -175,7 +175,8 @@ bool groundUnder(const Level& level, double x, double& ground)
             return at;
         }
     };
-    const double from = level.getWaterLevel() + 1.0;
+    const double x = point.x;
+    const double from = point.y;
     const double to = level.getEdgeBottom() + 1000.0;
     FirstWall wall;
     level.getElementEngine()->getWorld()->RayCast(
@@ -194,16 +195,17 @@ double feetAboveGround(const Level& level, const ElementEntity& walker, const Ve
     double right = 0.0;
     double bottom = 0.0;
     walker.getImageRect(left, top, right, bottom);
+    // From above its head: a walker sunk a little into the ground still stands on that ground.
     double ground = 0.0;
-    if (!groundUnder(level, at.x, ground))
+    if (!groundUnder(level, Vector2(at.x, at.y + top), ground))
         return -1e9;
     return ground - (at.y + bottom);
 }
 
-// A creature that walks and never swims belongs on the floor of a side-scrolling level: the way it
-// walks runs over the floor at its feet, it wanders in no area above the floor, and it stands on
-// the floor after some seconds of play, also when the game has carried it into a later sub-level.
-// (In a level seen from above the whole sea is floor.)
+// A creature that walks and never swims belongs on the floor: the way it walks runs over the
+// floor at its feet, it wanders in no area above the floor, and it stands on the floor after some
+// seconds of play, also when the game has carried it into a later sub-level. (A level of open water
+// has no floor, and no walker.)
 TEST(LevelLifeContentTest, EveryWalkerKeepsToTheFloor)
 {
     // Walking over the bends of the seabed its feet leave it a little, or sink a little into the
@@ -224,8 +226,6 @@ TEST(LevelLifeContentTest, EveryWalkerKeepsToTheFloor)
             game.window().startSubLevel(subLevel);
             Level* level = game.window().getLevel();
             ASSERT_EQ(level->getName(), subLevel);
-            if (!level->isSideScroll())
-                continue;
             std::vector<std::shared_ptr<ElementEntity>> entities;
             level->getElementEngine()->collectEntities(entities);
             std::vector<std::shared_ptr<ElementEntity>> onFoot;

@@ -475,8 +475,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     }
 
     // What walks the floor stays in its own sub-level: carried into the next one, drawn smaller about
-    // the surface, it would hang in mid-water.
+    // the surface, it would hang in mid-water. Open water has no floor for it at all.
     auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
+    auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
     auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
         return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
@@ -484,6 +485,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
     // the player rests on the surface.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
+        if (!hasAFloorFor(kind))
+            return std::shared_ptr<ElementEntity>();
         Habitat habitat = habitatOf(kind);
         if (meal && habitat == Habitat::Air)
             habitat = Habitat::Surface;
@@ -540,6 +543,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         double guard = 0.0;
         for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
+            if (!hasAFloorFor(kind))
+                continue;
             const double reach = kind.reachPerRootArea * std::sqrt(area);
             guard = kWaryDistance + reach;
             habitat = habitatOf(kind);
@@ -603,7 +608,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     const bool ice = m_settings.family && m_settings.family->theme == LevelTheme::Ice;
     for (const CreatureKind& kind : food) {
         const Habitat habitat = habitatOf(kind);
-        if (!ice || habitat == Habitat::Water || habitat == Habitat::Bottom)
+        if ((!ice || habitat == Habitat::Water || habitat == Habitat::Bottom) && hasAFloorFor(kind))
             firstMeals.push_back(kind);
     }
     if (firstMeals.empty())
