@@ -594,6 +594,8 @@ public:
     bool getSteerFlagA() const { return m_steerFlagA; }
     void setSteerFlagB(bool flag) { m_steerFlagB = flag; }
     void setSteerFlags(bool first, bool second);
+    // A walker that never swims (the crab): in the water too it walks, so it belongs on the floor.
+    bool walksUnderWater() const { return m_steerFlags[0] && !m_steerFlags[1]; }
     void setSteerFlagC(bool flag) { m_steerFlagC = flag; }
     bool getSteerFlagC() const { return m_steerFlagC; }
     void setUprightTurn(bool limited, double tilt);

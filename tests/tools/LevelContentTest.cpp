@@ -553,4 +553,38 @@ TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSiz
     EXPECT_EQ(subLevels.size(), 100u);
 }
 
+// The silhouettes on the horizon are seen through the haze: two that overlap show as one thing
+// drawn twice, so each stands on open sky of its own.
+TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    int silhouettes = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        SCOPED_TRACE(entry.name);
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr);
+        const ElementEngine& engine = *level->getElementEngine();
+        for (int index = 0; index < engine.getLayerCount(); ++index) {
+            if (engine.getLayer(index)->getName() != "distant")
+                continue;
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            std::vector<std::pair<double, double>> spans;
+            for (const Element* element : elements) {
+                if (element->getElementType() == Element::kDecoration)
+                    spans.push_back({element->getPosition().x - 0.5 * element->getWidth(),
+                                     element->getPosition().x + 0.5 * element->getWidth()});
+            }
+            std::sort(spans.begin(), spans.end());
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                EXPECT_GE(spans[i].first, spans[i - 1].second)
+                    << "the silhouette from " << spans[i].first << " to " << spans[i].second
+                    << " overlaps the one from " << spans[i - 1].first << " to " << spans[i - 1].second;
+            }
+            silhouettes += static_cast<int>(spans.size());
+        }
+    }
+    EXPECT_GT(silhouettes, 100);
+}
+
 } // namespace

@@ -1,15 +1,24 @@
 #include "tests/tools/ContentGame.h"
 #include "tools/contentgen/ListedLevels.h"
 
+#include "game/controllers/ControllerPathFollow.h"
+#include "game/controllers/ControllerRandomArea.h"
 #include "game/controllers/EntityController.h"
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/SkeletonInstance.h"
+#include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementPath.h"
 #include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
+#include "game/world/PhysicsBridge.h"
+#include "game/world/PhysicsScale.h"
 #include "pzui/Matrix2x3f.h"
+#include "pzui/Path.h"
 #include "pzui/Timer.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +156,126 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
         std::printf("%s: %d of %d swimmers under way, %d set moving\n", name.c_str(), underWay, swimmers, movers);
         EXPECT_GE(underWay, kMostSwimmers * swimmers) << underWay << " of " << swimmers << " swimmers under way";
     }
+}
+
+// The top of the terrain under a point: the first wall a ray from there straight down meets. False
+// when it meets none.
+bool groundUnder(const Level& level, const Vector2& point, double& ground)
+{
+    struct FirstWall : b2RayCastCallback {
+        float fraction = 1.0f;
+        bool found = false;
+        float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float at) override
+        {
+            const std::shared_ptr<Element> element = PhysicsBridge::elementOf(fixture);
+            if (!element || element->getElementType() != Element::kWall)
+                return -1.0f;
+            found = true;
+            fraction = at;
+            return at;
+        }
+    };
+    const double x = point.x;
+    const double from = point.y;
+    const double to = level.getEdgeBottom() + 1000.0;
+    FirstWall wall;
+    level.getElementEngine()->getWorld()->RayCast(
+        &wall, b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(from * physicsScale)),
+        b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(to * physicsScale)));
+    ground = from + (to - from) * wall.fraction;
+    return wall.found;
+}
+
+// How far the feet of a walker whose middle is at `at` stand above the ground (below it when
+// negative).
+double feetAboveGround(const Level& level, const ElementEntity& walker, const Vector2& at)
+{
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    walker.getImageRect(left, top, right, bottom);
+    // From above its head: a walker sunk a little into the ground still stands on that ground.
+    double ground = 0.0;
+    if (!groundUnder(level, Vector2(at.x, at.y + top), ground))
+        return -1e9;
+    return ground - (at.y + bottom);
+}
+
+// A creature that walks and never swims belongs on the floor: the way it walks runs over the
+// floor at its feet, it wanders in no area above the floor, and it stands on the floor after some
+// seconds of play, also when the game has carried it into a later sub-level. (A level of open water
+// has no floor, and no walker.)
+TEST(LevelLifeContentTest, EveryWalkerKeepsToTheFloor)
+{
+    // Walking over the bends of the seabed its feet leave it a little, or sink a little into the
+    // sand; more shows it afloat, or buried.
+    constexpr double kMostGapInWidths = 0.2;
+    constexpr double kMostSunkInWidths = 0.4;
+    constexpr double kPlaySeconds = 8.0;
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    int walkers = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
+        const MultiLevelDef* multiLevel = game.window().getMultiLevel();
+        for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
+            // Every sub-level as each level reaches it, with what the game carries into it.
+            const std::string subLevel = multiLevel->getSubLevel(index)->getName();
+            SCOPED_TRACE(name + " " + subLevel);
+            game.window().startSubLevel(subLevel);
+            Level* level = game.window().getLevel();
+            ASSERT_EQ(level->getName(), subLevel);
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level->getElementEngine()->collectEntities(entities);
+            std::vector<std::shared_ptr<ElementEntity>> onFoot;
+            for (const auto& entity : entities) {
+                if (entity->walksUnderWater() && !entity->isDead() && !entity->isRemoved())
+                    onFoot.push_back(entity);
+            }
+            auto expectOnTheFloor = [&](const ElementEntity& walker, const Vector2& at, const char* what) {
+                const double gap = feetAboveGround(*level, walker, at);
+                EXPECT_LE(gap, kMostGapInWidths * walker.getWidth())
+                    << walker.getName() << " " << what << " (" << at.x << ", " << at.y << ") afloat, its feet " << gap
+                    << " over the floor";
+                EXPECT_GE(gap, -kMostSunkInWidths * walker.getWidth())
+                    << walker.getName() << " " << what << " (" << at.x << ", " << at.y << ") sunk " << -gap
+                    << " into the floor";
+            };
+            for (const auto& walker : onFoot) {
+                for (int i = 0; i < walker->getControllerCount(); ++i) {
+                    const EntityController* controller = walker->getController(i).get();
+                    if (const auto* follower = dynamic_cast<const ControllerPathFollow*>(controller)) {
+                        const PZUI::Path& way = *follower->getPath()->getPath();
+                        for (int step = 0; step <= 40; ++step)
+                            expectOnTheFloor(*walker, way.getPositionAt(step / 40.0), "walks a way through");
+                    }
+                    if (const auto* wanderer = dynamic_cast<const ControllerRandomArea*>(controller)) {
+                        const ElementDefinedArea& area = *wanderer->getArea();
+                        for (int step = 0; step <= 10; ++step) {
+                            const double x = area.getLeft() + (area.getRight() - area.getLeft()) * step / 10.0;
+                            expectOnTheFloor(*walker, Vector2(x, area.getTop()), "wanders up to");
+                            expectOnTheFloor(*walker, Vector2(x, area.getBottom()), "wanders down to");
+                        }
+                    }
+                }
+            }
+            if (onFoot.empty())
+                continue;
+            walkers += static_cast<int>(onFoot.size());
+            for (int frame = 0; frame < static_cast<int>(kPlaySeconds / Timer::getFrameStep()); ++frame) {
+                if (game.window().isTipActive())
+                    game.window().setTipActive(false);
+                game.window().update();
+            }
+            ASSERT_EQ(game.window().getLevel(), level) << "the level moved on without a player";
+            for (const auto& walker : onFoot) {
+                if (!walker->isDead() && !walker->isRemoved())
+                    expectOnTheFloor(*walker, walker->getPosition(), "stands at");
+            }
+        }
+    }
+    EXPECT_GT(walkers, 20);
 }
 
 } // namespace

@@ -166,8 +166,27 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
     return true;
 }
 
+double LevelLayout::firstLevelFoodEnd() const
+{
+    return m_settings.firstLevel ? m_left + kFirstLevelFoodShare * (m_right - m_left) : m_right;
+}
+
+double LevelLayout::fenceFor(const CreatureKind& kind, double area) const
+{
+    if (!m_settings.firstLevel || !kind.hurtsPlayer)
+        return kNoFence;
+    // The player at its goal, eating the last meal: as far past the meal as its whole width.
+    const double growth =
+        m_settings.startArea > 0.0 ? std::max(1.0, m_settings.triggerArea / m_settings.startArea) : 1.0;
+    const double playerReach = m_settings.startWidth * std::sqrt(growth);
+    return firstLevelFoodEnd() + playerReach + kind.playerNotice + kind.reachPerRootArea * std::sqrt(area);
+}
+
 bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
 {
+    // In the first level a new player eating its way along never comes near a hunter.
+    if (at.x > firstLevelFoodEnd())
+        return false;
     // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
     if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
         return false;
@@ -455,6 +474,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             threats.push_back(kind);
     }
 
+    // What walks the floor stays in its own sub-level: carried into the next one, drawn smaller about
+    // the surface, it would hang in mid-water. Open water has no floor for it at all.
+    auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
+    auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
     auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
         return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
@@ -462,6 +485,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
     // the player rests on the surface.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
+        if (!hasAFloorFor(kind))
+            return std::shared_ptr<ElementEntity>();
         Habitat habitat = habitatOf(kind);
         if (meal && habitat == Habitat::Air)
             habitat = Habitat::Surface;
@@ -478,6 +503,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
+        if (entity && staysOnItsFloor(kind))
+            entity->setTranLevs(0);
         addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
         return entity;
     };
@@ -516,6 +543,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         double guard = 0.0;
         for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
+            if (!hasAFloorFor(kind))
+                continue;
             const double reach = kind.reachPerRootArea * std::sqrt(area);
             guard = kWaryDistance + reach;
             habitat = habitatOf(kind);
@@ -529,7 +558,11 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                            (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
                 });
             };
-            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+            // The first level's hunters keep to their own stretch of it, beyond its food.
+            auto placeable = [&](const Vector2& spot) {
+                return spot.x >= fenceFor(kind, area) && clearOfSpecials(spot);
+            };
+            auto open = [&](const Vector2& spot) { return placeable(spot) && leavesAWayThrough({spot, guard}); };
             const double radius = spacing(kind, area, habitat);
             bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
             if (!found && countGoal)
@@ -538,19 +571,24 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                            [&](const std::string& name) { return name == kind.name; });
             if (!found && !shown)
-                found =
-                    findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, placeable, countGoal);
             if (found)
                 placed = &kind;
-
         }
         if (!placed)
             continue;
         const CreatureKind& kind = *placed;
         m_threatNames.push_back(kind.name);
-        addResident(writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5)), kind, area, Role::Threat,
-                    habitat);
-        m_threats.push_back({at, area, kind.reachPerRootArea});
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        addResident(entity, kind, area, Role::Threat, habitat);
+        // Carried into the next sub-level, drawn smaller about the origin, a hunter of the first
+        // level would land amid its food.
+        const bool staysBehind = staysOnItsFloor(kind) || (m_settings.firstLevel && kind.hurtsPlayer);
+        if (!staysBehind)
+            m_threats.push_back({at, area, kind.reachPerRootArea});
+        else if (entity)
+            entity->setTranLevs(0);
         m_guarded.push_back({at, guard});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
@@ -570,7 +608,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     const bool ice = m_settings.family && m_settings.family->theme == LevelTheme::Ice;
     for (const CreatureKind& kind : food) {
         const Habitat habitat = habitatOf(kind);
-        if (!ice || habitat == Habitat::Water || habitat == Habitat::Bottom)
+        if ((!ice || habitat == Habitat::Water || habitat == Habitat::Bottom) && hasAFloorFor(kind))
             firstMeals.push_back(kind);
     }
     if (firstMeals.empty())

@@ -44,6 +44,15 @@ struct CreatureKind {
     // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
     double preyReach = 0.0;
     Motion motion = Motion::None;
+    // Touching it, or its attack, costs the player some of its size; it goes for a player this
+    // close to it (edge to edge), 0 when it never does.
+    bool hurtsPlayer = false;
+    double playerNotice = 0.0;
+    // Walks the floor and never swims.
+    bool walks = false;
+    // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
+    // root of its area; known for what moves on the floor.
+    double feetPerRootArea = 0.5;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -75,6 +84,9 @@ struct SubLevelSettings {
     std::uint32_t seed = 1;
     // Threats that the game carries over from the sub-level before, in this sub-level's units.
     std::vector<PlacedThreat> carriedThreats;
+    // A sub-level of the first level a player meets, where a new player learns to eat before it
+    // learns to flee.
+    bool firstLevel = false;
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -106,6 +118,11 @@ private:
                       const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
     bool isMealReachable(const Vector2& at, double area, double reach) const;
+    // In the first level, where its food ends, and where the middle of a hunter of that kind and
+    // area keeps right of so that it never notices a player eating there; elsewhere no food end
+    // and kNoFence.
+    double firstLevelFoodEnd() const;
+    double fenceFor(const CreatureKind& kind, double area) const;
     struct Obstacle {
         Vector2 centre;
         double radius;
@@ -143,14 +160,17 @@ private:
     // way also keeps the spread of its members clear. Each returns the index of what it added to
     // the plan, or -1 when nothing fits there.
     struct MovementPlan;
+    // A way or haunt of a hunter of the first level keeps right of `leftmost` (its middle does).
+    static constexpr double kNoFence = -1e9;
     int planLoop(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double size,
-                 const std::vector<Obstacle>* keepOff) const;
+                 const std::vector<Obstacle>* keepOff, double leftmost = kNoFence) const;
     int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
                  const std::vector<Obstacle>* keepOff) const;
-    int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius,
+    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
+    int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                  double halfHeight, const std::vector<Obstacle>* keepOff) const;
+                  double halfHeight, const std::vector<Obstacle>* keepOff, double leftmost = kNoFence) const;
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -183,6 +203,9 @@ private:
     static constexpr double kWaryDistance = 420.0;
     // How far the hunters of a count goal keep from what it counts.
     static constexpr double kSpecialGuardDistance = 450.0;
+    // The share of the first level's width, from its left edge where the player starts, that its
+    // food lies along; its hunters keep to the rest, beyond the reach of a player eating there.
+    static constexpr double kFirstLevelFoodShare = 0.5;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 

@@ -91,6 +91,9 @@ constexpr double kSandWidth = 640.0;
 constexpr double kSandDepthShare = 0.445;
 // How far back the ridge behind the seabed looks, by the haze it takes on.
 constexpr float kRidgeDepth = 0.6f;
+// How many silhouettes stand on the horizon, and the least open sky between two of them.
+constexpr int kHorizonSilhouettes = 4;
+constexpr double kHorizonGap = 40.0;
 
 } // namespace
 
@@ -290,14 +293,18 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, tint, flip, priority, 1.0f);
         }
     }
-    // Silhouettes far away, on the horizon.
+    // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
+    // that overlapped would show as one thing drawn twice.
     const double distantParallax = m_layers[1]->getParallaxX();
-    for (int i = 0; i < 4; ++i) {
+    const double stretch = (m_right - m_left) * distantParallax / kHorizonSilhouettes;
+    for (int i = 0; i < kHorizonSilhouettes; ++i) {
         const char* cell = look.distant[randomIndex(3)];
-        const double x = randomRange(m_left, m_right) * distantParallax;
+        const double along = random01();
         const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
         const double width = randomRange(160.0, 300.0);
         const bool flip = randomIndex(2) == 0;
+        const double room = std::max(0.0, stretch - width - kHorizonGap);
+        const double x = m_left * distantParallax + stretch * i + 0.5 * (stretch - room) + along * room;
         if (m_sideScroll)
             put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
     }

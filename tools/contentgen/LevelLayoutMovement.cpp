@@ -33,6 +33,7 @@ constexpr int kFewestCruisers = 3;
 constexpr int kSteerAhead = 1;
 constexpr int kSteerWithOffset = 2;
 constexpr double kAimAheadWidths = 1.5;
+constexpr double kFloorAimAheadWidths = 0.5;
 // Meals of one kind this close together swim as a school of at most this many.
 constexpr double kSchoolReach = 450.0;
 constexpr std::size_t kLargestSchool = 6;
@@ -208,7 +209,7 @@ bool LevelLayout::isOpenAlong(const Vector2& from, const Vector2& to, double rad
 }
 
 int LevelLayout::planLoop(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread,
-                          double size, const std::vector<Obstacle>* keepOff) const
+                          double size, const std::vector<Obstacle>* keepOff, double leftmost) const
 {
     const double clearance = kBodyShare * radius + spread;
     const double flatness = m_sideScroll ? random.range(0.25, 0.4) : random.range(0.35, 0.7);
@@ -222,8 +223,10 @@ int LevelLayout::planLoop(MovementPlan& plan, Lcg& random, const Vector2& throug
             LevelWriter::curveThrough(points, true, curve);
             const int samples = std::max(8, static_cast<int>(curve.getLength() / kStep));
             bool open = true;
-            for (int i = 0; i <= samples && open; ++i)
-                open = isOpenWater(curve.getPositionAt(i / static_cast<double>(samples)), clearance, keepOff);
+            for (int i = 0; i <= samples && open; ++i) {
+                const Vector2 point = curve.getPositionAt(i / static_cast<double>(samples));
+                open = point.x >= leftmost && isOpenWater(point, clearance, keepOff);
+            }
             if (open)
                 return plan.addWay(std::move(points), true, radius, keepOff);
         }
@@ -262,7 +265,7 @@ int LevelLayout::planLine(MovementPlan& plan, Lcg& random, const Vector2& throug
     return plan.addWay(std::move(best), false, radius, keepOff);
 }
 
-int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius,
+int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                                const std::vector<Obstacle>* keepOff) const
 {
     const double reach = random.range(200.0, 450.0);
@@ -282,22 +285,30 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
         right += kStep;
     if (right - left < 200.0)
         return -1;
-    std::vector<Vector2> points;
-    for (const double x : {left, at.x, right, at.x, left})
-        points.emplace_back(x, seabedAt(x) - 0.9 * radius);
+    // Over every bend of the seabed between the ends, so that the feet keep to it all the way.
+    std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
+    const double bend = (m_right - m_left + 400.0) / static_cast<double>(std::max<std::size_t>(m_seabed.size(), 2) - 1);
+    for (std::size_t i = 0; i < m_seabed.size(); ++i) {
+        const double x = m_left - 200.0 + bend * static_cast<double>(i);
+        if (x > left && x < right)
+            points.emplace_back(x, m_seabed[i] - feetBelow);
+    }
+    points.emplace_back(right, seabedAt(right) - feetBelow);
+    std::vector<Vector2> back(points.rbegin() + 1, points.rend());
+    points.insert(points.end(), back.begin(), back.end());
     return plan.addWay(std::move(points), false, radius, keepOff);
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                           double halfHeight, const std::vector<Obstacle>* keepOff) const
+                           double halfHeight, const std::vector<Obstacle>* keepOff, double leftmost) const
 {
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
         // A stretch of the sky or of the surface, slid in from the level's edge.
-        const double leftmost = m_left + 250.0;
+        const double leftEdge = std::max(m_left + 250.0, leftmost);
         const double rightmost = m_right - 250.0;
-        const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
-        const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
+        const double width = std::min(2.0 * halfWidth, rightmost - leftEdge);
+        const double left = std::max(leftEdge, std::min(at.x - 0.5 * width, rightmost - width));
         const bool air = habitat == Habitat::Air;
         const double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
         const double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
@@ -321,7 +332,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
             }
             return false;
         });
-        if (!straight || !isOpenWater(from, body, keepOff))
+        if (!straight || from.x < leftmost || !isOpenWater(from, body, keepOff))
             continue;
         double left = from.x;
         double right = from.x;
@@ -331,7 +342,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         // falls, and a box grown deep first could hardly widen. A side that is blocked leaves its
         // share of the size to the other.
         for (bool leftOpen = true, rightOpen = true; leftOpen || rightOpen;) {
-            leftOpen = leftOpen && right - left + kStep <= 2.0 * halfWidth &&
+            leftOpen = leftOpen && right - left + kStep <= 2.0 * halfWidth && left - kStep >= leftmost &&
                        isOpenWater(Vector2(left - kStep, from.y), body, keepOff);
             left -= leftOpen ? kStep : 0.0;
             rightOpen = rightOpen && right - left + kStep <= 2.0 * halfWidth &&
@@ -460,6 +471,10 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         return (stayNear(resident) ? 0.5 : 1.0) * clampRange(0.8 * width, 40.0, 160.0);
     };
 
+    // The first level's hunters move only in the water they keep to, beyond its food.
+    auto fenceOf = [&](const Resident& resident) {
+        return resident.role == Role::Threat ? fenceFor(resident.kind, resident.area) : kNoFence;
+    };
     auto takePath = [&](std::size_t i, int way, int type, double unitsPerSecond) {
         if (way < 0)
             return false;
@@ -478,6 +493,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     // it has come to. Under a surface, where a heading soon meets the seabed, the air or a floe,
     // sooner.
     auto takeHeading = [&](std::size_t i, double unitsPerSecond) {
+        // A heading would take a hunter of the first level anywhere.
+        if (fenceOf(m_residents[i]) != kNoFence)
+            return false;
         const bool bounded = m_sideScroll && m_residents[i].habitat != Habitat::Air;
         choices[i] = {Way::Heading, -1, kSteerAhead, unitsPerSecond, bounded ? 4.0 : 8.0, bounded ? 9.0 : 16.0};
         return true;
@@ -496,12 +514,14 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     auto hauntFor = [&](const Resident& resident, double halfWidth) {
         const double radius = radiusOf(resident);
         const std::vector<Obstacle>* keepOff = keepOffOf(resident);
-        const int shared = plan.sharedHaunt(resident.at, resident.habitat, radius, keepOff);
+        const double leftmost = fenceOf(resident);
+        // A haunt planned for another may reach beyond a fence.
+        const int shared = leftmost == kNoFence ? plan.sharedHaunt(resident.at, resident.habitat, radius, keepOff) : -1;
         if (shared >= 0)
             return shared;
         halfWidth = std::max(halfWidth, 1.2 * kSmallestHauntInRadii * radius);
         const double halfHeight = std::max(halfWidth * random.range(0.4, 0.7), 1.5 * radius);
-        return planHaunt(plan, resident.at, resident.habitat, radius, halfWidth, halfHeight, keepOff);
+        return planHaunt(plan, resident.at, resident.habitat, radius, halfWidth, halfHeight, keepOff, leftmost);
     };
 
     // Schools first: meals of one kind and about one size that lie close together share a loop and
@@ -572,7 +592,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
-            takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), keepOff), kSteerAhead, pace);
+            const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
+            takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff), kSteerAhead,
+                     pace);
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
@@ -593,7 +615,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             if (!takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace))
                 takePath(i,
                          planLoop(plan, random, resident.at, radiusOf(resident), 0.0,
-                                  std::max(400.0, 2.5 * radiusOf(resident)), keepOff),
+                                  std::max(400.0, 2.5 * radiusOf(resident)), keepOff, fenceOf(resident)),
                          kSteerAhead, pace);
             break;
         case Role::Special:
@@ -631,7 +653,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         for (std::size_t i = 0; i < m_residents.size(); ++i) {
             const Resident& resident = m_residents[i];
             if (resident.kind.motion != Motion::Propelled || schooled[i] || resident.habitat != Habitat::Water ||
-                resident.role == Role::Special ||
+                resident.role == Role::Special || fenceOf(resident) != kNoFence ||
                 (missing == Way::Heading && (resident.role != Role::Meal || resident.area >= kSmallFry * start)))
                 continue;
             // Nor does it give up the last of another way.
@@ -688,7 +710,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             block->setPathName(wayNames[index]);
             block->setLoop(true);
             block->setType(choice.type);
-            block->setAimAhead(kAimAheadWidths);
+            // On the floor a point far ahead would cut through the rises of the seabed, or over its hollows.
+            const bool onFloor = m_sideScroll && m_residents[i].habitat == Habitat::Bottom;
+            block->setAimAhead(onFloor ? kFloorAimAheadWidths : kAimAheadWidths);
             entity.setPathFollowVars(block);
             break;
         }

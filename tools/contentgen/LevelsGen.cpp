@@ -136,6 +136,39 @@ bool huntsSmaller(const InteractionRuleLists* rules)
     return false;
 }
 
+// How far off it goes for the player; -1 when it never does.
+double playerNoticeOf(const ElementEntity& prototype)
+{
+    double notice = -1.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                notice = std::max({notice, controller.getAffectDist(), controller.getFirstAffectDist()});
+        }
+    }
+    return notice;
+}
+
+// True when touching it, or its attack, costs the player some of its size.
+bool hurtsPlayer(const ElementEntity& prototype)
+{
+    const int player = InteractionRule::getPlayerTypeId();
+    if (const InteractionRuleLists* rules = prototype.getInteractionRules()) {
+        for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+            for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+                const bool harmful = rule->code == InteractionRule::kEat || rule->code == InteractionRule::kDamage ||
+                                     rule->code == InteractionRule::kDamageAndDie;
+                if ((rule->any || rule->typeId == player) && harmful)
+                    return true;
+            }
+        }
+    }
+    return playerNoticeOf(prototype) >= 0.0;
+}
+
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
 {
     if (prototype.isInanimate() || kStationaryKinds.count(base))
@@ -168,10 +201,10 @@ bool bySize(const CreatureKind& a, const CreatureKind& b)
     return a.name < b.name;
 }
 
-// The catalogue as the layouts see it.
+// The catalogue as the layouts see it; the session measures what the catalogue does not know yet.
 class Catalogue {
 public:
-    Catalogue()
+    explicit Catalogue(EntityGeometryMeasurer& session)
     {
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
@@ -182,8 +215,11 @@ public:
             kind.naturalArea = prototype.areaFromWidth(prototype.getNaturalWidth());
             kind.edible = prototype.getEatenDefIndex() != -1;
             kind.predator = huntsSmaller(prototype.getInteractionRules());
+            kind.hurtsPlayer = hurtsPlayer(prototype);
+            kind.playerNotice = std::max(0.0, playerNoticeOf(prototype));
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
-            kind.habitat = habitatOf(entry.first);
+            kind.walks = prototype.walksUnderWater();
+            kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
             const double width = prototype.widthFromArea(1.0);
@@ -192,6 +228,12 @@ public:
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
+            // What walks the floor stands on its feet, the lowest point of its picture, as the
+            // geometry file will give it.
+            EntityGeometry geometry;
+            if (kind.habitat == Habitat::Bottom && kind.motion == Motion::Propelled && width > 0.0 &&
+                session.measure(entry.first, geometry) && geometry.retBottom > 0.0)
+                kind.feetPerRootArea = geometry.retBottom * width;
             m_kinds[entry.first] = kind;
         }
     }
@@ -362,9 +404,23 @@ struct SubLevelResult {
     int specials = 0;
 };
 
+// The level a new player meets first: the first of the one-player list. Null when no plan makes it.
+const MultiLevelPlan* firstLevelPlan()
+{
+    const LevelDefinitionList& list = LevelDefinitions::getInstance()->getList(LevelDefinitions::kOnePlayer);
+    if (list.empty())
+        return nullptr;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        if (list.front()->name == plan.name)
+            return &plan;
+    }
+    return nullptr;
+}
+
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family,
                  std::map<std::string, SubLevelResult>& results)
 {
+    const MultiLevelPlan* first = firstLevelPlan();
     std::vector<CreatureKind> general;
     std::vector<std::vector<CreatureKind>> perSubLevel;
     catalogue.familyKinds(family, general, perSubLevel);
@@ -401,6 +457,8 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
+        settings.firstLevel = first && family.base == std::string(first->family) && index >= first->firstSub &&
+                              index < first->firstSub + first->subCount;
 
         LevelWriter writer;
         LevelLayout layout(settings);
@@ -559,7 +617,7 @@ bool generateLevels(Output& output)
         return false;
     bool ok = true;
     {
-        const Catalogue catalogue;
+        const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
         for (const SubLevelFamily& family : subLevelFamilies())
             ok = writeFamily(output, catalogue, family, results) && ok;
