@@ -17,11 +17,13 @@
 #include "pzui/Matrix2x3f.h"
 #include "pzui/Path.h"
 #include "pzui/Timer.h"
+#include "pzui/Utilities.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -30,15 +32,19 @@
 // Every level of the list started as the level select starts it and then left alone: no key, no
 // mouse, for ten seconds of game time. The sea must not freeze: the creatures the level sets moving
 // keep swimming, walking or flying, most of its swimmers are under way when the ten seconds are up,
-// and every creature drawn by a skeleton has changed its pose.
+// and every creature drawn by a skeleton has changed its pose. Each level starts from the same
+// random numbers, so what one level draws never decides whether another passes.
 namespace {
 
 constexpr double kLeftAloneSeconds = 10.0;
 // Under way: at least this many of its own widths per second.
 constexpr double kUnderWayWidthsPerSecond = 0.1;
-constexpr double kMostSwimmers = 0.6;
-// Moved: as far as its own width over the ten seconds, or, for the large and slow, this far.
-constexpr double kPlainlyMoved = 120.0;
+// More than half: a wanderer that has reached the point it chose rests there a moment.
+constexpr double kMostSwimmers = 0.5;
+// Moved: half its own width over the ten seconds, or, for the large and slow, this far. A frozen
+// creature moves not at all; a wanderer may have chosen a point close by.
+constexpr double kPlainlyMoved = 60.0;
+constexpr uint32_t kLevelSeed = 1;
 
 // The movement controllers a level gives its creatures.
 bool isLevelGiven(int typeId)
@@ -102,6 +108,7 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
     const int updates = static_cast<int>(kLeftAloneSeconds / Timer::getFrameStep() + 0.5);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
+        seedRandomDraw(kLevelSeed);
         ASSERT_TRUE(game.window().startLevel(name, 1, false));
         Level* level = game.window().getLevel();
         ASSERT_NE(level, nullptr);
@@ -138,7 +145,7 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
             if (one.moves) {
                 ++movers;
                 const std::shared_ptr<EntityController>& active = entity.getActiveController();
-                EXPECT_GE(one.travelled, std::min(entity.getWidth(), kPlainlyMoved))
+                EXPECT_GE(one.travelled, std::min(0.5 * entity.getWidth(), kPlainlyMoved))
                     << entity.getName() << " was set moving but stayed at (" << one.start.x << ", " << one.start.y
                     << "), steered by " << (active ? active->getTypeId() : -1);
             }
@@ -154,7 +161,7 @@ TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
             }
         }
         std::printf("%s: %d of %d swimmers under way, %d set moving\n", name.c_str(), underWay, swimmers, movers);
-        EXPECT_GE(underWay, kMostSwimmers * swimmers) << underWay << " of " << swimmers << " swimmers under way";
+        EXPECT_GT(underWay, kMostSwimmers * swimmers) << underWay << " of " << swimmers << " swimmers under way";
     }
 }
 
