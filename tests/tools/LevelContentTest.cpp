@@ -554,7 +554,8 @@ TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSiz
 }
 
 // The silhouettes on the horizon are seen through the haze: two that overlap show as one thing
-// drawn twice, so each stands on open sky of its own.
+// drawn twice, so each stands on open sky of its own; and none is the picture of a creature of its
+// sub-level, which floats at the surface close by.
 TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -564,6 +565,11 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
         ASSERT_NE(level, nullptr);
         const ElementEngine& engine = *level->getElementEngine();
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        level->getElementEngine()->collectEntities(entities);
+        std::set<std::string> creatures;
+        for (const auto& entity : entities)
+            creatures.insert(entity->getName().substr(0, entity->getName().find('_')));
         for (int index = 0; index < engine.getLayerCount(); ++index) {
             if (engine.getLayer(index)->getName() != "distant")
                 continue;
@@ -571,9 +577,12 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
             engine.getLayer(index)->collectAll(elements);
             std::vector<std::pair<double, double>> spans;
             for (const Element* element : elements) {
-                if (element->getElementType() == Element::kDecoration)
-                    spans.push_back({element->getPosition().x - 0.5 * element->getWidth(),
-                                     element->getPosition().x + 0.5 * element->getWidth()});
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                spans.push_back({element->getPosition().x - 0.5 * element->getWidth(),
+                                 element->getPosition().x + 0.5 * element->getWidth()});
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                EXPECT_EQ(creatures.count(cell), 0u) << "the horizon shows a " << cell << ", a creature of its own";
             }
             std::sort(spans.begin(), spans.end());
             for (std::size_t i = 1; i < spans.size(); ++i) {

@@ -298,7 +298,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     const double distantParallax = m_layers[1]->getParallaxX();
     const double stretch = (m_right - m_left) * distantParallax / kHorizonSilhouettes;
     for (int i = 0; i < kHorizonSilhouettes; ++i) {
-        const char* cell = look.distant[randomIndex(3)];
+        const std::string& cell = m_look.distant[randomIndex(3)];
         const double along = random01();
         const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
         const double width = randomRange(160.0, 300.0);

@@ -325,6 +325,21 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
             look.tall.push_back(cell);
     }
     look.tallCount = look.tall.empty() ? 0 : 4 + random.below(10);
+    // Stand-ins for a silhouette that is one of the creatures: the setting's others first, then
+    // shapes any coast may have far off.
+    std::vector<std::string> skyline;
+    for (const char* cell : themeLookFor(theme).distant) {
+        if (usable(cell))
+            skyline.push_back(cell);
+    }
+    for (const char* cell : {"palmtree", "rock_middle2", "rock_middle1"}) {
+        if (usable(cell))
+            skyline.push_back(cell);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const char* cell = themeLookFor(theme).distant[i];
+        look.distant[i] = usable(cell) || skyline.empty() ? cell : skyline[i % skyline.size()];
+    }
     look.ridgeHeight = random.range(160.0, 460.0);
     look.ridgeWaves = random.range(0.6, 3.2);
     look.ridgePhase = random.unit();

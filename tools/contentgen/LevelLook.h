@@ -25,6 +25,9 @@ struct LevelLook {
     // Tall things standing behind the player in side-scrolling levels, and how many of them.
     std::vector<std::string> tall;
     int tallCount = 0;
+    // The three silhouettes the horizon picks among: the setting's, but none that is one of its
+    // creatures, which floats at the surface close by and would show twice.
+    std::string distant[3];
     // The far ridge: its height above the seabed, how many waves it makes across the level, and
     // where they start.
     double ridgeHeight = 0.0;
