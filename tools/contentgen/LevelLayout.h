@@ -14,6 +14,7 @@
 
 class ElementEntity;
 class Layer;
+class Level;
 
 namespace contentgen {
 
@@ -75,6 +76,9 @@ struct SubLevelSettings {
     std::uint32_t seed = 1;
     // Threats that the game carries over from the sub-level before, in this sub-level's units.
     std::vector<PlacedThreat> carriedThreats;
+    // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
+    // its body against a wall, per square root of its area.
+    double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -96,6 +100,8 @@ private:
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
+    // The largest a player creature grows in the sub-level as written so far.
+    double largestPlayerArea(const Level& level) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water; a spot that `allowed` turns down is never taken.
