@@ -4,7 +4,9 @@
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
+#include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
+#include "game/world/ElementEngine.h"
 #include "game/world/ElementWall.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
@@ -70,6 +72,8 @@ constexpr double kQuickestGrowthRate = 0.25;
 constexpr double kSlowestGrowthRate = 0.1;
 constexpr double kChainGrowthRate = 0.2;
 constexpr double kGrowthSeconds = 6.0;
+// No meal grows a creature past this many times the sub-level's goal.
+constexpr double kGoalOvergrowth = 1.25;
 
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
@@ -290,7 +294,6 @@ bool LevelLayout::build(LevelWriter& writer)
                                       kLayerSettings[i].sorted, kLayerSettings[i].above);
     }
     Level& level = writer.level();
-    level.setEdges(m_left, m_top, m_right, m_bottom);
     level.setSideScroll(m_sideScroll);
     level.setGrowthRate(growthRate());
     level.setWaterLayers(3, 4, kCharacterLayer);
@@ -306,10 +309,10 @@ bool LevelLayout::build(LevelWriter& writer)
     Layer* characters = m_layers[kCharacterLayer];
     const double area = m_settings.startArea;
     const int kind = m_settings.family ? m_settings.family->playerKind : 1;
+    const int secondKind = kind == 2 ? 0 : kind + 1;
     writer.addGooStart(characters, m_start, area, kind, true, false, false, 0);
     writer.addGooStart(characters, m_start + Vector2(0.0, -110.0), area, kind, false, true, false, 0);
-    writer.addGooStart(characters, m_start + Vector2(0.0, 110.0), area, kind == 2 ? 0 : kind + 1, false, false, true,
-                       0);
+    writer.addGooStart(characters, m_start + Vector2(0.0, 110.0), area, secondKind, false, false, true, 0);
     m_placed.push_back({m_start, 250.0});
 
     const double waterTop = m_sideScroll ? 100.0 : m_top + 100.0;
@@ -327,7 +330,35 @@ bool LevelLayout::build(LevelWriter& writer)
 
     buildCreatures(writer);
     buildMovement(writer);
+
+    // A view that follows one player stops at the edges. They lie outside the walls by as far as
+    // the picture of either player's creature can reach past its body at the largest size it
+    // reaches here, so that a player pressed against a wall still sees the whole of itself.
+    auto reachOf = [&](int playerKind) {
+        return playerKind >= 0 && playerKind <= 2 ? m_settings.pictureReachPerRootArea[playerKind] : 0.0;
+    };
+    const double margin = std::ceil(std::max(reachOf(kind), reachOf(secondKind)) * std::sqrt(largestPlayerArea(level)));
+    level.setEdges(m_left - margin, m_top - margin, m_right + margin, m_bottom + margin);
     return true;
+}
+
+double LevelLayout::largestPlayerArea(const Level& level) const
+{
+    // A meal never grows a player past the game's limit over the goal, nor can one player grow by
+    // more than everything edible here at the sub-level's growth rate: that bounds a count goal,
+    // whose goal is no size.
+    double food = 0.0;
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    level.getElementEngine()->collectEntities(entities);
+    for (const std::shared_ptr<ElementEntity>& entity : entities) {
+        const ElementEntity* kind = ElementEntityDefs::getInstance()->getDefinitionPointer(entity->getName());
+        if (kind && kind->getEatenDefIndex() != -1)
+            food += entity->getArea() * kind->getExtraValue();
+    }
+    const double largest = m_settings.startArea + growthRate() * food;
+    if (m_settings.triggerArea <= 0.0)
+        return largest;
+    return std::min(largest, kGoalOvergrowth * m_settings.triggerArea);
 }
 
 void LevelLayout::buildTerrain(LevelWriter& writer)

@@ -14,6 +14,7 @@
 
 class ElementEntity;
 class Layer;
+class Level;
 
 namespace contentgen {
 
@@ -87,6 +88,9 @@ struct SubLevelSettings {
     // A sub-level of the first level a player meets, where a new player learns to eat before it
     // learns to flee.
     bool firstLevel = false;
+    // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
+    // its body against a wall, per square root of its area.
+    double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -108,6 +112,8 @@ private:
     double seabedAt(double x) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
+    // The largest a player creature grows in the sub-level as written so far.
+    double largestPlayerArea(const Level& level) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water; a spot that `allowed` turns down is never taken.

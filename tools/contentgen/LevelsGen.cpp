@@ -16,10 +16,16 @@
 #include "game/entities/InteractionRuleLists.h"
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
+#include "game/world/ShapeDefConPoly.h"
+#include "game/world/ShapeDefs.h"
+#include "pzui/XmlDocument.h"
+#include "pzui/XmlElement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -334,13 +340,85 @@ std::uint32_t seedFor(const std::string& name)
     return hash;
 }
 
+// The player creatures by kind: 0 dolphin, 1 shark, 2 goldfish.
+const char* const kPlayerKinds[] = {"dolphin", "shark", "goldfish"};
+
 double startAreaFor(int playerKind)
 {
-    static const char* const kPlayers[] = {"dolphin", "shark", "goldfish"};
-    const char* name = kPlayers[playerKind >= 0 && playerKind <= 2 ? playerKind : 1];
+    const char* name = kPlayerKinds[playerKind >= 0 && playerKind <= 2 ? playerKind : 1];
     const ElementEntity* player = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
     const double area = player ? player->areaFromWidth(kStartWidth) : 0.0;
     return area > 1.0 ? std::floor(area) : 3000.0;
+}
+
+double distanceToSegment(const Vector2& point, const Vector2& from, const Vector2& to)
+{
+    const Vector2 along = to - from;
+    const double squared = along.x * along.x + along.y * along.y;
+    double share = 0.0;
+    if (squared > 0.0)
+        share = std::max(0.0, std::min(1.0, ((point.x - from.x) * along.x + (point.y - from.y) * along.y) / squared));
+    const Vector2 apart = point - (from + along * share);
+    return std::sqrt(apart.x * apart.x + apart.y * apart.y);
+}
+
+// How far the picture of each player creature can reach past its body against a wall, per square
+// root of its area, from the geometry the game reads for it. The game draws the picture inside a
+// box of its natural width and height, which it measures over every pose of the creature's
+// animations, centred on the body and turning with it; turned any way against a wall, the picture
+// then reaches past the body by at most the distance from the box's farthest corner to the body.
+// False, with a message, when the file does not give each player creature one outline.
+bool readPictureReach(const std::string& geometryFile, double reachPerRootArea[3])
+{
+    XmlDocument document;
+    document.loadFile(geometryFile);
+    XmlElement root = document.rootElement();
+    bool found[3] = {false, false, false};
+    root.resetIteration();
+    for (XmlElement entry = root.nextChildElement("entitydef"); entry.isValid();
+         entry = root.nextChildElement("entitydef")) {
+        std::string name;
+        entry.getString("name", name);
+        const auto kind = std::find(std::begin(kPlayerKinds), std::end(kPlayerKinds), name);
+        if (kind == std::end(kPlayerKinds))
+            continue;
+        int naturalWidth = 0;
+        int naturalHeight = 0;
+        double coverage = 0.0;
+        double aspectRatio = 0.0;
+        entry.getInt("natwidth", naturalWidth);
+        entry.getInt("natheight", naturalHeight);
+        entry.getDouble("coverage", coverage);
+        entry.getDouble("ar", aspectRatio);
+        ShapeDefs body;
+        entry.resetIteration();
+        XmlElement shapes = entry.nextChildElement("collisionshapes");
+        if (shapes.isValid())
+            body.readXML(shapes, true);
+        const bool oneOutline =
+            body.getShapes().size() == 1 && body.getShapes()[0]->getShapeKind() == ShapeDef::kPolygon;
+        if (!oneOutline || naturalWidth <= 0 || !(coverage * aspectRatio > 0.0))
+            break;
+        const std::vector<Vector2>& outline = static_cast<const ShapeDefConPoly&>(*body.getShapes()[0]).getPoints();
+        const double halfHeight = 0.5 * naturalHeight / naturalWidth;
+        double farthest = 0.0;
+        for (const Vector2& corner : {Vector2(0.5, halfHeight), Vector2(-0.5, halfHeight), Vector2(0.5, -halfHeight),
+                                      Vector2(-0.5, -halfHeight)}) {
+            double nearest = std::numeric_limits<double>::max();
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                nearest = std::min(nearest, distanceToSegment(corner, outline[i], outline[(i + 1) % outline.size()]));
+            farthest = std::max(farthest, nearest);
+        }
+        // Lengths in the file are in natural widths.
+        const auto index = kind - std::begin(kPlayerKinds);
+        reachPerRootArea[index] = farthest / std::sqrt(coverage * aspectRatio);
+        found[index] = true;
+    }
+    if (found[0] && found[1] && found[2])
+        return true;
+    std::fprintf(stderr, "contentgen: '%s' does not give each player creature's size and outline\n",
+                 geometryFile.c_str());
+    return false;
 }
 
 // The general kinds of a family spread over its sub-levels by size, with one kind of overlap, so
@@ -417,7 +495,7 @@ const MultiLevelPlan* firstLevelPlan()
     return nullptr;
 }
 
-bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family,
+bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
                  std::map<std::string, SubLevelResult>& results)
 {
     const MultiLevelPlan* first = firstLevelPlan();
@@ -459,6 +537,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.carriedThreats = carried;
         settings.firstLevel = first && family.base == std::string(first->family) && index >= first->firstSub &&
                               index < first->firstSub + first->subCount;
+        std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
 
         LevelWriter writer;
         LevelLayout layout(settings);
@@ -581,7 +660,7 @@ const SubLevelFamily kClimateFamilies[] = {
     {"climatearct", 1, LevelTheme::Ice, 1, true, ""},
 };
 
-bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
+bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const double pictureReach[3])
 {
     std::map<std::string, SubLevelResult> results;
     bool ok = true;
@@ -589,7 +668,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
     int index = 0;
     const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
-        ok = writeFamily(output, catalogue, family, results) && ok;
+        ok = writeFamily(output, catalogue, family, pictureReach, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
@@ -612,6 +691,9 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue)
 
 bool generateLevels(Output& output)
 {
+    double pictureReach[3] = {};
+    if (!readPictureReach(output.folder() + Output::kEditable + "entityintersections.xml", pictureReach))
+        return false;
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
@@ -620,7 +702,7 @@ bool generateLevels(Output& output)
         const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
         for (const SubLevelFamily& family : subLevelFamilies())
-            ok = writeFamily(output, catalogue, family, results) && ok;
+            ok = writeFamily(output, catalogue, family, pictureReach, results) && ok;
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             const SubLevelFamily* family = findFamily(plan.family);
             if (!family) {
@@ -632,7 +714,7 @@ bool generateLevels(Output& output)
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }
-        ok = writeClimateShowcase(output, catalogue) && ok;
+        ok = writeClimateShowcase(output, catalogue, pictureReach) && ok;
     }
     LevelDefinitions::deleteInstance();
     session.close();
