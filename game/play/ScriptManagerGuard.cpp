@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
 
 // Lua's count hook is the only way to stop a script, but a hook belongs to one thread, counts only
 // that thread's instructions, and the debug library lets a script replace it. So the guard hook is
@@ -22,8 +24,19 @@ enum ScriptHookField { kHookFunction = 1, kHookMask, kHookCount, kHookPending };
 
 const char* const kHookEventNames[] = {"call", "return", "line", "count", "tail call"};
 
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+enum class RunLimit { kNone, kInstructions, kTime };
+
 int s_runDepth = 0;
 long long s_instructionsCounted = 0;
+ScriptManager::RunClock s_runClock = steadySeconds;
+double s_runStartSeconds = 0.0;
+// The first limit the latest outermost run passed; it stays passed until the next one begins.
+RunLimit s_limitPassed = RunLimit::kNone;
 
 // Inside a script's hook: the coroutine that runs it and the thread it serves, so that the hook
 // functions called from it without a thread mean the hooked one, as they would in plain Lua.
@@ -35,16 +48,28 @@ HookService s_hookService;
 
 bool budgetSpent()
 {
-    return s_runDepth > 0 && s_instructionsCounted > ScriptManager::getInstructionBudget();
+    if (s_runDepth == 0) {
+        return false;
+    }
+    if (s_limitPassed == RunLimit::kNone && s_instructionsCounted > ScriptManager::getInstructionBudget()) {
+        s_limitPassed = RunLimit::kInstructions;
+    }
+    return s_limitPassed != RunLimit::kNone;
 }
 
-// The error that ends a run; level 0 points at the Lua code a hook interrupted, level 1 at the
-// caller of a C function.
+// The error that ends a run, naming the limit it passed; level 0 points at the Lua code a hook
+// interrupted, level 1 at the caller of a C function.
 int raiseBudgetSpent(lua_State* L, int level)
 {
     luaL_where(L, level);
-    lua_pushfstring(L, "stopped after %d instructions without returning or yielding",
-                    ScriptManager::getInstructionBudget());
+    if (s_limitPassed == RunLimit::kTime) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%g", ScriptManager::kRunTimeLimitSeconds);
+        lua_pushfstring(L, "stopped after running for more than %s s without returning or yielding", seconds);
+    } else {
+        lua_pushfstring(L, "stopped after %d instructions without returning or yielding",
+                        ScriptManager::getInstructionBudget());
+    }
     lua_concat(L, 2);
     return lua_error(L);
 }
@@ -69,6 +94,9 @@ void charge(lua_State* L, int instructions)
         return;
     }
     s_instructionsCounted += instructions;
+    if (s_limitPassed == RunLimit::kNone && s_runClock() - s_runStartSeconds > ScriptManager::kRunTimeLimitSeconds) {
+        s_limitPassed = RunLimit::kTime;
+    }
     if (!budgetSpent()) {
         return;
     }
@@ -415,6 +443,7 @@ void ScriptManager::installInstructionGuard()
 {
     s_runDepth = 0;
     s_instructionsCounted = 0;
+    s_limitPassed = RunLimit::kNone;
     s_hookService = HookService{};
     installGuard(m_state);
     // The library's own versions would let a script's coroutines start uncounted or its hook
@@ -425,10 +454,14 @@ void ScriptManager::installInstructionGuard()
     replaceField(m_state, LUA_DBLIBNAME, "gethook", guardedGetHook);
 }
 
+void ScriptManager::setRunClock(RunClock clock) { s_runClock = clock ? clock : steadySeconds; }
+
 void ScriptManager::beginGuardedRun(lua_State* thread)
 {
     if (s_runDepth == 0) {
         s_instructionsCounted = 0;
+        s_limitPassed = RunLimit::kNone;
+        s_runStartSeconds = s_runClock();
     } else {
         chargeFreshCount();
     }
@@ -459,7 +492,7 @@ void ScriptManager::endGuardedRun()
     }
 }
 
-bool ScriptManager::isInstructionBudgetSpent() { return budgetSpent(); }
+bool ScriptManager::isRunBudgetSpent() { return budgetSpent(); }
 
 long long ScriptManager::getInstructionsCounted() { return s_instructionsCounted; }
 

@@ -13,10 +13,33 @@ namespace {
 using playtest::LogCapture;
 
 const char* const kEndedLine = "instructions without returning or yielding";
+const char* const kOutOfTimeLine = "running for more than 1 s without returning or yielding";
+
+// The runs' clock in these tests: it stands still unless a script moves it with passSeconds(s), so
+// that no test depends on how fast this machine is.
+double s_fakeSeconds = 0.0;
+
+double fakeClock() { return s_fakeSeconds; }
+
+int passSeconds(lua_State* L)
+{
+    s_fakeSeconds += luaL_checknumber(L, 1);
+    return 0;
+}
 
 class ScriptManagerGuardTest : public playtest::ScriptFixture {
 protected:
-    ~ScriptManagerGuardTest() override { ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget); }
+    ScriptManagerGuardTest()
+    {
+        s_fakeSeconds = 1000.0;
+        ScriptManager::setRunClock(fakeClock);
+        lua_register(state(), "passSeconds", passSeconds);
+    }
+    ~ScriptManagerGuardTest() override
+    {
+        ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget);
+        ScriptManager::setRunClock(nullptr);
+    }
 
     lua_Integer globalInteger(const char* name)
     {
@@ -118,6 +141,59 @@ TEST_F(ScriptManagerGuardTest, TheGamesBudgetLetsALongLoopFinishAndEndsARunaway)
     EXPECT_LT(ScriptManager::getInstructionsCounted(),
               ScriptManager::kDefaultInstructionBudget + 4 * ScriptManager::kInstructionsPerCheck);
     EXPECT_EQ(log.countContaining(kEndedLine), 1);
+}
+
+TEST_F(ScriptManagerGuardTest, TwentyMillionIterationsOfACountingLoopFinishUnderTheGamesBudget)
+{
+    struct Case {
+        const char* loop;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"count = 0 while count < 20000000 do count = count + 1 end note(count)", "20000000"},
+        {"total = 0 for i = 1, 20000000 do total = total + i end note(total)", "200000010000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        ASSERT_TRUE(run(std::string("function long() ") + c.loop + " end")) << m_error;
+        clearNotes();
+        LogCapture log;
+
+        scheduler().startScript("long");
+        EXPECT_EQ(notes(), c.result);
+        EXPECT_EQ(log.countContaining("without returning or yielding"), 0);
+    }
+}
+
+TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
+{
+    // Each step passes time on the runs' clock, then runs enough instructions to report it.
+    struct Case {
+        const char* name;
+        const char* steps;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"passes the limit in one run", "for n = 1, 3 do step(0.4) end", true},
+        {"stays within it", "for n = 1, 3 do step(0.3) end", false},
+        {"passes it in a coroutine it resumes", "step(0.6) coroutine.wrap(function() step(0.6) end)()", true},
+        {"yields between its steps", "for n = 1, 3 do step(0.6) coroutine.yield() end", false},
+    };
+    ASSERT_TRUE(run("function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(std::string("function slow() ") + c.steps + " note('finished') end")) << m_error;
+        scheduler().clear();
+        clearNotes();
+        LogCapture log;
+
+        scheduler().startScript("slow");
+        frame(3);
+        EXPECT_EQ(notes(), c.ended ? "" : "finished");
+        EXPECT_EQ(log.countContaining(kOutOfTimeLine), c.ended ? 1 : 0);
+        EXPECT_EQ(log.countContaining("lua error in slow: "), c.ended ? 1 : 0);
+        EXPECT_LT(ScriptManager::getInstructionsCounted(), 100000) << "far below the instruction budget";
+    }
 }
 
 } // namespace
