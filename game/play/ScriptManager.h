@@ -68,6 +68,10 @@ public:
     // the game nests runs; only the outermost one starts with a full budget.
     static void beginGuardedRun(lua_State* thread);
     static void endGuardedRun();
+    // Bracket a wait of the game's own inside a script's call (a request to the score server may
+    // take seconds): the script does not run meanwhile, so the clock of its run does not count it.
+    static void beginUncountedWait();
+    static void endUncountedWait();
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
     static bool isRunBudgetSpent();
     // What the latest outermost run has counted so far, coroutines and hooks included.

@@ -37,6 +37,7 @@ ScriptManager::RunClock s_runClock = steadySeconds;
 double s_runStartSeconds = 0.0;
 // The first limit the latest outermost run passed; it stays passed until the next one begins.
 RunLimit s_limitPassed = RunLimit::kNone;
+double s_waitStartSeconds = 0.0;
 
 // Inside a script's hook: the coroutine that runs it and the thread it serves, so that the hook
 // functions called from it without a thread mean the hooked one, as they would in plain Lua.
@@ -489,6 +490,15 @@ void ScriptManager::endGuardedRun()
 {
     if (s_runDepth > 0) {
         --s_runDepth;
+    }
+}
+
+void ScriptManager::beginUncountedWait() { s_waitStartSeconds = s_runClock(); }
+
+void ScriptManager::endUncountedWait()
+{
+    if (s_runDepth > 0) {
+        s_runStartSeconds += s_runClock() - s_waitStartSeconds;
     }
 }
 

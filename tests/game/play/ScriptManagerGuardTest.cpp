@@ -4,9 +4,14 @@
 
 #include <lua.hpp>
 
+#include <atomic>
 #include <string>
 
+#include "game/scores/HighScoreProtocol.h"
+#include "game/scores/HighScoreScriptFunctions.h"
+#include "pzui/WinHttpHelperManager.h"
 #include "tests/game/play/ScriptFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -16,14 +21,16 @@ const char* const kEndedLine = "instructions without returning or yielding";
 const char* const kOutOfTimeLine = "running for more than 1 s without returning or yielding";
 
 // The runs' clock in these tests: it stands still unless a script moves it with passSeconds(s), so
-// that no test depends on how fast this machine is.
-double s_fakeSeconds = 0.0;
+// that no test depends on how fast this machine is. A test server may move it from its own thread.
+std::atomic<double> s_fakeSeconds{0.0};
 
-double fakeClock() { return s_fakeSeconds; }
+double fakeClock() { return s_fakeSeconds.load(); }
+
+void passFakeSeconds(double seconds) { s_fakeSeconds.store(s_fakeSeconds.load() + seconds); }
 
 int passSeconds(lua_State* L)
 {
-    s_fakeSeconds += luaL_checknumber(L, 1);
+    passFakeSeconds(luaL_checknumber(L, 1));
     return 0;
 }
 
@@ -31,7 +38,7 @@ class ScriptManagerGuardTest : public playtest::ScriptFixture {
 protected:
     ScriptManagerGuardTest()
     {
-        s_fakeSeconds = 1000.0;
+        s_fakeSeconds.store(1000.0);
         ScriptManager::setRunClock(fakeClock);
         lua_register(state(), "passSeconds", passSeconds);
     }
@@ -178,7 +185,17 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
         {"stays within it", "for n = 1, 3 do step(0.3) end", false},
         {"passes it in a coroutine it resumes", "step(0.6) coroutine.wrap(function() step(0.6) end)()", true},
         {"yields between its steps", "for n = 1, 3 do step(0.6) coroutine.yield() end", false},
+        // The game's own wait is not the script's running.
+        {"waits for the score server", "step(0.4) assert(getLevelScores(0, 10, 'reef1', 'one') == 'scores') step(0.4)",
+         false},
     };
+    testsupport::LoopbackHttpServer server;
+    server.setFallback([](const std::string&, const std::string&) {
+        passFakeSeconds(5.0);
+        return testsupport::LoopbackHttpServer::Reply{200, "scores"};
+    });
+    HighScoreProtocol::setServerBaseAddress(server.url("/scores"));
+    lua_register(state(), "getLevelScores", &HighScoreScriptFunctions::getLevelScores);
     ASSERT_TRUE(run("function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +211,8 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
         EXPECT_EQ(log.countContaining("lua error in slow: "), c.ended ? 1 : 0);
         EXPECT_LT(ScriptManager::getInstructionsCounted(), 100000) << "far below the instruction budget";
     }
+    HighScoreProtocol::setServerBaseAddress("");
+    WinHttpHelperManager::deleteInstance();
 }
 
 } // namespace
