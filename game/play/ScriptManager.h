@@ -187,8 +187,9 @@ private:
 
     void openStandardLibraries();
     // Puts the guard on the main state, from which every thread inherits it, and gives scripts
-    // the coroutine and hook functions that keep it.
-    void installInstructionGuard();
+    // the coroutine and hook functions that keep it and metatable functions that give them no
+    // finalizer.
+    void installScriptGuard();
     void bindStartupGlobals();
     void runStartupScripts();
     void bindRows(Owner owner, void* object);

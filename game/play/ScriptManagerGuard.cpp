@@ -5,12 +5,19 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 // Lua's count hook is the only way to stop a script, but a hook belongs to one thread, counts only
 // that thread's instructions, and the debug library lets a script replace it. So the guard hook is
 // on every thread from its birth (a thread inherits its creator's hook, and the game's own threads
 // are given it), each thread reports its instructions to one budget per run, and scripts get
 // coroutine and hook functions that keep the guard under whatever they ask for.
+//
+// Lua runs a finalizer with every hook off, so no guard could end one that loops, and level scripts
+// have no need of finalizers. So no metatable with a __gc field is set by a script, and none that the
+// libraries gave a __gc (file handles, the auxiliary library's buffers) is changed by a script or
+// handed to one, nor is the registry that holds them: the finalizer called is whatever __gc the
+// metatable holds when the object goes, however late it was put there.
 
 namespace {
 
@@ -429,6 +436,132 @@ int guardedWrap(lua_State* L)
     return 1;
 }
 
+bool holdsFinalizer(lua_State* L, int metatableIndex)
+{
+    if (lua_type(L, metatableIndex) != LUA_TTABLE) {
+        return false;
+    }
+    metatableIndex = lua_absindex(L, metatableIndex);
+    lua_pushliteral(L, "__gc");
+    const bool holds = lua_rawget(L, metatableIndex) != LUA_TNIL;
+    lua_pop(L, 1);
+    return holds;
+}
+
+int refuseFinalizer(lua_State* L, const char* function)
+{
+    return luaL_error(L, "%s: a metatable with __gc is refused, as a finalizer runs where no limit can end it",
+                      function);
+}
+
+int refuseLibraryMetatable(lua_State* L, const char* function)
+{
+    return luaL_error(L, "%s: this metatable holds a finalizer of the game's libraries and is not given to scripts",
+                      function);
+}
+
+// Raises the refusal when setting the metatable at 2 on the value at 1 would give it a finalizer of
+// the script's, or change one a library gave it.
+void checkMetatableChange(lua_State* L, const char* function)
+{
+    if (holdsFinalizer(L, 2)) {
+        refuseFinalizer(L, function);
+    }
+    if (lua_getmetatable(L, 1)) {
+        if (holdsFinalizer(L, -1)) {
+            refuseLibraryMetatable(L, function);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// setmetatable(table, metatable), as in plain Lua, under the rules on finalizers.
+int guardedSetMetatable(lua_State* L)
+{
+    const int type = lua_type(L, 2);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL) {
+        return luaL_error(L, "cannot change a protected metatable");
+    }
+    checkMetatableChange(L, "setmetatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
+// debug.setmetatable(value, metatable), as in plain Lua, under the rules on finalizers.
+int guardedDebugSetMetatable(lua_State* L)
+{
+    const int type = lua_type(L, 2);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    checkMetatableChange(L, "debug.setmetatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
+// getmetatable(value), as in plain Lua, except for a metatable that holds a finalizer.
+int guardedGetMetatable(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL) {
+        return 1;
+    }
+    if (holdsFinalizer(L, -1)) {
+        return refuseLibraryMetatable(L, "getmetatable");
+    }
+    return 1;
+}
+
+// debug.getmetatable(value), as in plain Lua, except for a metatable that holds a finalizer.
+int guardedDebugGetMetatable(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (holdsFinalizer(L, -1)) {
+        return refuseLibraryMetatable(L, "debug.getmetatable");
+    }
+    return 1;
+}
+
+// The registry holds the metatables of file handles and buffers by name.
+int refusedGetRegistry(lua_State* L)
+{
+    return luaL_error(L, "debug.getregistry: the registry holds finalizers of the game's libraries and is not "
+                         "given to scripts");
+}
+
+// The io library makes the file metatable its own __index, so any file handle would hand it out
+// (io.stdout.__index); the methods go to a table of their own.
+void separateFileMethods(lua_State* L)
+{
+    if (luaL_getmetatable(L, LUA_FILEHANDLE) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        if (lua_type(L, -2) == LUA_TSTRING && std::strncmp(lua_tostring(L, -2), "__", 2) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+}
+
 void replaceField(lua_State* L, const char* library, const char* name, lua_CFunction function)
 {
     if (lua_getglobal(L, library) == LUA_TTABLE) {
@@ -440,7 +573,7 @@ void replaceField(lua_State* L, const char* library, const char* name, lua_CFunc
 
 } // namespace
 
-void ScriptManager::installInstructionGuard()
+void ScriptManager::installScriptGuard()
 {
     s_runDepth = 0;
     s_instructionsCounted = 0;
@@ -453,6 +586,13 @@ void ScriptManager::installInstructionGuard()
     replaceField(m_state, LUA_COLIBNAME, "wrap", guardedWrap);
     replaceField(m_state, LUA_DBLIBNAME, "sethook", guardedSetHook);
     replaceField(m_state, LUA_DBLIBNAME, "gethook", guardedGetHook);
+    // The same holds for the functions that could give a script a finalizer.
+    replaceField(m_state, "_G", "setmetatable", guardedSetMetatable);
+    replaceField(m_state, "_G", "getmetatable", guardedGetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "setmetatable", guardedDebugSetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "getmetatable", guardedDebugGetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "getregistry", refusedGetRegistry);
+    separateFileMethods(m_state);
 }
 
 void ScriptManager::setRunClock(RunClock clock) { s_runClock = clock ? clock : steadySeconds; }

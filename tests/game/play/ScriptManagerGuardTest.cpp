@@ -215,4 +215,82 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
     WinHttpHelperManager::deleteInstance();
 }
 
+// A finalizer runs with every hook off: one that looped would hang the game for good. These record
+// that they ran instead, so that a way around the rules shows as a failure, not a hung test.
+TEST_F(ScriptManagerGuardTest, NoScriptFunctionBecomesAFinalizer)
+{
+    struct Case {
+        const char* name;
+        const char* attempt;
+        // What the one logged line says.
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"sets a metatable with __gc", "setmetatable({}, {__gc = finalizer}) collectgarbage()", "__gc is refused"},
+        {"sets one through the debug library", "debug.setmetatable({}, {__gc = finalizer})", "__gc is refused"},
+        // A file handle is marked for finalization as it is made; whatever __gc its metatable holds
+        // when it goes is called, even one added later.
+        {"changes a file's metatable", "getmetatable(io.tmpfile()).__gc = finalizer", "not given to scripts"},
+        {"changes it through the debug library", "debug.getmetatable(io.tmpfile()).__gc = finalizer",
+         "not given to scripts"},
+        {"changes it through the file's own methods", "io.tmpfile().__index.__gc = finalizer", "__index"},
+        {"changes it through the registry", "debug.getregistry()['FILE*'].__gc = finalizer", "not given to scripts"},
+        {"gives a file a metatable to change later",
+         "local metatable = {} debug.setmetatable(io.tmpfile(), metatable) metatable.__gc = finalizer",
+         "not given to scripts"},
+        {"takes away a file's metatable first",
+         "local file = io.tmpfile() debug.setmetatable(file, nil) "
+         "debug.setmetatable(file, {}) getmetatable(file).__gc = finalizer",
+         "not given to scripts"},
+        {"changes the buffers' metatable through the registry",
+         "string.rep('x', 100000) debug.getregistry().LUABOX.__gc = finalizer", "not given to scripts"},
+    };
+    ASSERT_TRUE(run("function finalizer() finalized = true end function later() note('later') end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(std::string("finalized = false function attempt() ") + c.attempt + " note('escaped') end"))
+            << m_error;
+        clearNotes();
+        LogCapture log;
+
+        scheduler().startScript("attempt");
+        // New files and large buffers, which get the metatables a script may have reached, then
+        // collected with whatever the script left behind.
+        ASSERT_TRUE(run("local file = io.tmpfile() file = nil local text = string.rep('x', 100000) "
+                        "text = table.concat({text, text}) collectgarbage() collectgarbage()"))
+            << m_error;
+        lua_getglobal(state(), "finalized");
+        EXPECT_FALSE(lua_toboolean(state(), -1)) << "a script function ran as a finalizer";
+        lua_pop(state(), 1);
+        EXPECT_EQ(log.countContaining("lua error in attempt: "), 1);
+        EXPECT_EQ(log.countContaining(c.reason), 1);
+
+        scheduler().startScript("later");
+        EXPECT_EQ(notes(), "later") << "the game goes on";
+    }
+}
+
+TEST_F(ScriptManagerGuardTest, MetatablesWithoutAFinalizerWorkAsInPlainLua)
+{
+    ASSERT_TRUE(run("function shapes() "
+                    "  local shape = setmetatable({}, {__index = {sides = 3}}) "
+                    "  local counter = setmetatable({}, {__call = function(self, n) return n + 1 end}) "
+                    "  local locked = setmetatable({}, {__metatable = 'mine'}) "
+                    "  local weak = setmetatable({}, {__mode = 'k'}) "
+                    "  note(shape.sides) note(counter(1)) note(getmetatable(locked)) note(getmetatable(weak).__mode) "
+                    "  note(debug.getmetatable(shape).__index.sides) "
+                    "  debug.setmetatable(shape, nil) note(getmetatable(shape) == nil) "
+                    "  note(getmetatable('').__index == string) "
+                    "  note(pcall(setmetatable, locked, {})) "
+                    "  local file = io.tmpfile() file:write('sea') file:seek('set') "
+                    "  note(file:read('a')) note(io.type(file)) file:close() note(io.type(file)) "
+                    "end"))
+        << m_error;
+    LogCapture log;
+
+    scheduler().startScript("shapes");
+    EXPECT_EQ(notes(), "3 2 mine k 3 true true false sea file closed file");
+    EXPECT_EQ(log.countContaining("lua error"), 0);
+}
+
 } // namespace
