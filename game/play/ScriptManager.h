@@ -186,9 +186,9 @@ private:
     };
 
     void openStandardLibraries();
-    // Puts the guard on the main state, from which every thread inherits it, and gives scripts
-    // the coroutine and hook functions that keep it and metatable functions that give them no
-    // finalizer.
+    // Puts the guard on the main state, from which every thread inherits it, gives scripts the
+    // coroutine and hook functions that keep it and metatable functions that give them no
+    // finalizer, and loads no native library for them.
     void installScriptGuard();
     void bindStartupGlobals();
     void runStartupScripts();

@@ -562,6 +562,25 @@ void separateFileMethods(lua_State* L)
     lua_pop(L, 1);
 }
 
+int refusedLoadLib(lua_State* L)
+{
+    return luaL_error(L, "package.loadlib: native libraries are not loaded by scripts");
+}
+
+// Lua 5.3 searches for a module in this order: preload, Lua files, native libraries, native
+// libraries by their root name. Only the first two stay.
+void dropNativeSearchers(lua_State* L)
+{
+    const int top = lua_gettop(L);
+    if (lua_getglobal(L, LUA_LOADLIBNAME) == LUA_TTABLE && lua_getfield(L, -1, "searchers") == LUA_TTABLE) {
+        for (lua_Integer index = luaL_len(L, -1); index > 2; --index) {
+            lua_pushnil(L);
+            lua_rawseti(L, -2, index);
+        }
+    }
+    lua_settop(L, top);
+}
+
 void replaceField(lua_State* L, const char* library, const char* name, lua_CFunction function)
 {
     if (lua_getglobal(L, library) == LUA_TTABLE) {
@@ -593,6 +612,10 @@ void ScriptManager::installScriptGuard()
     replaceField(m_state, LUA_DBLIBNAME, "getmetatable", guardedDebugGetMetatable);
     replaceField(m_state, LUA_DBLIBNAME, "getregistry", refusedGetRegistry);
     separateFileMethods(m_state);
+    // A native library would bring all of the library's own versions back (the Lua library itself
+    // opens a fresh base or debug library), and anything else native with them.
+    replaceField(m_state, LUA_LOADLIBNAME, "loadlib", refusedLoadLib);
+    dropNativeSearchers(m_state);
 }
 
 void ScriptManager::setRunClock(RunClock clock) { s_runClock = clock ? clock : steadySeconds; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <lua.hpp>
 
 #include <atomic>
@@ -32,6 +33,13 @@ int passSeconds(lua_State* L)
 {
     passFakeSeconds(luaL_checknumber(L, 1));
     return 0;
+}
+
+// The file of the Lua library that this program runs on.
+std::string luaLibraryFile()
+{
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&lua_newstate), &info) && info.dli_fname ? info.dli_fname : "";
 }
 
 class ScriptManagerGuardTest : public playtest::ScriptFixture {
@@ -244,7 +252,17 @@ TEST_F(ScriptManagerGuardTest, NoScriptFunctionBecomesAFinalizer)
          "not given to scripts"},
         {"changes the buffers' metatable through the registry",
          "string.rep('x', 100000) debug.getregistry().LUABOX.__gc = finalizer", "not given to scripts"},
+        // The Lua library opens the base library's own functions afresh over the game's.
+        {"loads the Lua library", "package.loadlib(lualib, 'luaopen_base')() setmetatable({}, {__gc = finalizer})",
+         "native libraries are not loaded"},
+        {"requires it as a module",
+         "package.cpath = lualib require('base-afresh') setmetatable({}, {__gc = finalizer})",
+         "module 'base-afresh' not found"},
     };
+    const std::string lualib = luaLibraryFile();
+    ASSERT_NE(lualib.find("liblua"), std::string::npos) << lualib;
+    lua_pushstring(state(), lualib.c_str());
+    lua_setglobal(state(), "lualib");
     ASSERT_TRUE(run("function finalizer() finalized = true end function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
