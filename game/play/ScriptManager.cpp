@@ -60,7 +60,7 @@ ScriptManager::ScriptManager()
         return;
     }
     openStandardLibraries();
-    installInstructionGuard();
+    installScriptGuard();
     bindStartupGlobals();
     runStartupScripts();
 

@@ -35,30 +35,45 @@ public:
     static std::string errorText(lua_State* state, int index);
 
     // Every call or resume that the game makes into the scripts is one run, and a run has one
-    // budget of instructions, shared by every coroutine it resumes and every hook a script sets;
-    // the run that spends it is ended with an error, so a level script cannot hang the game.
-    // Measured on the development machine while other builds kept its 8 cores busy, Lua runs 130
-    // to 340 million instructions a second in plain loops (arithmetic, calls, table writes), 40 to
-    // 90 million in loops that call the game's functions or make tables and strings, 25 million
-    // at worst (joining strings). 60 million ends a plain runaway within about 0.2 to 0.5 s of
-    // frozen picture and the others within about 0.7 to 1.5 s (2.4 s at worst), while a loop of
-    // 20 million iterations with a one-instruction body (40 million) still runs to its end.
-    static constexpr int kDefaultInstructionBudget = 60000000;
-    // Each thread reports to the budget once per this many of its own instructions. A thread that
-    // ends between two reports takes the rest uncounted, so starting a thread's count afresh (a
-    // new coroutine, a hook set again) costs this much of the budget up front.
+    // budget, shared by every coroutine it resumes and every hook a script sets: a time and a count
+    // of instructions. The run that spends either is ended with an error, so a level script cannot
+    // hang the game.
+    // How fast Lua runs depends on what a loop does: measured on the development machine while
+    // other builds kept its 8 cores busy, 340 million instructions a second in an empty loop, 220
+    // to 290 million in arithmetic and calls, 75 million calling the game's functions, 5 to 15
+    // million making tables and strings. So no count of instructions is a steady length of frozen
+    // picture, and the clock decides. A second is far more than a level script's resume takes and
+    // short enough that a player sees a stall, not a hang.
+    static constexpr double kRunTimeLimitSeconds = 1.0;
+    // The count is the backstop that does not depend on the machine or its load. A loop of 20
+    // million iterations runs to its end under it when each iteration takes up to 7 instructions
+    // (a counting while loop on a global takes 6, a for loop adding into a global 4), and it ends
+    // the fastest runaways in about half a second, before the clock does.
+    static constexpr int kDefaultInstructionBudget = 150000000;
+    // Each thread reports to the budget once per this many of its own instructions, and the clock
+    // is read at each report. A thread that ends between two reports takes the rest uncounted, so
+    // starting a thread's count afresh (a new coroutine, a hook set again) costs this much of the
+    // budget up front.
     static constexpr int kInstructionsPerCheck = 1000;
     // What one call of a hook that a script set costs of the budget: a line hook is called for
     // nearly every instruction, and each call takes as long as some 30 to 60 plain instructions.
     static constexpr int kInstructionsPerScriptHook = 50;
     static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
     static int getInstructionBudget() { return s_instructionBudget; }
+    // Seconds on a clock that never goes back, which times the runs. Tests put a clock of their own
+    // in its place; null puts the steady clock back.
+    using RunClock = double (*)();
+    static void setRunClock(RunClock clock);
     // Bracket every call or resume the game makes into the scripts. A script that calls back into
     // the game nests runs; only the outermost one starts with a full budget.
     static void beginGuardedRun(lua_State* thread);
     static void endGuardedRun();
+    // Bracket a wait of the game's own inside a script's call (a request to the score server may
+    // take seconds): the script does not run meanwhile, so the clock of its run does not count it.
+    static void beginUncountedWait();
+    static void endUncountedWait();
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
-    static bool isInstructionBudgetSpent();
+    static bool isRunBudgetSpent();
     // What the latest outermost run has counted so far, coroutines and hooks included.
     static long long getInstructionsCounted();
     // For a coroutine the game gives another function: a hook its last script set goes, the
@@ -171,9 +186,10 @@ private:
     };
 
     void openStandardLibraries();
-    // Puts the guard on the main state, from which every thread inherits it, and gives scripts
-    // the coroutine and hook functions that keep it.
-    void installInstructionGuard();
+    // Puts the guard on the main state, from which every thread inherits it, gives scripts the
+    // coroutine and hook functions that keep it and metatable functions that give them no
+    // finalizer, and loads no native library for them.
+    void installScriptGuard();
     void bindStartupGlobals();
     void runStartupScripts();
     void bindRows(Owner owner, void* object);

@@ -2,13 +2,22 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 // Lua's count hook is the only way to stop a script, but a hook belongs to one thread, counts only
 // that thread's instructions, and the debug library lets a script replace it. So the guard hook is
 // on every thread from its birth (a thread inherits its creator's hook, and the game's own threads
 // are given it), each thread reports its instructions to one budget per run, and scripts get
 // coroutine and hook functions that keep the guard under whatever they ask for.
+//
+// Lua runs a finalizer with every hook off, so no guard could end one that loops, and level scripts
+// have no need of finalizers. So no metatable with a __gc field is set by a script, and none that the
+// libraries gave a __gc (file handles, the auxiliary library's buffers) is changed by a script or
+// handed to one, nor is the registry that holds them: the finalizer called is whatever __gc the
+// metatable holds when the object goes, however late it was put there.
 
 namespace {
 
@@ -22,8 +31,20 @@ enum ScriptHookField { kHookFunction = 1, kHookMask, kHookCount, kHookPending };
 
 const char* const kHookEventNames[] = {"call", "return", "line", "count", "tail call"};
 
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+enum class RunLimit { kNone, kInstructions, kTime };
+
 int s_runDepth = 0;
 long long s_instructionsCounted = 0;
+ScriptManager::RunClock s_runClock = steadySeconds;
+double s_runStartSeconds = 0.0;
+// The first limit the latest outermost run passed; it stays passed until the next one begins.
+RunLimit s_limitPassed = RunLimit::kNone;
+double s_waitStartSeconds = 0.0;
 
 // Inside a script's hook: the coroutine that runs it and the thread it serves, so that the hook
 // functions called from it without a thread mean the hooked one, as they would in plain Lua.
@@ -35,16 +56,28 @@ HookService s_hookService;
 
 bool budgetSpent()
 {
-    return s_runDepth > 0 && s_instructionsCounted > ScriptManager::getInstructionBudget();
+    if (s_runDepth == 0) {
+        return false;
+    }
+    if (s_limitPassed == RunLimit::kNone && s_instructionsCounted > ScriptManager::getInstructionBudget()) {
+        s_limitPassed = RunLimit::kInstructions;
+    }
+    return s_limitPassed != RunLimit::kNone;
 }
 
-// The error that ends a run; level 0 points at the Lua code a hook interrupted, level 1 at the
-// caller of a C function.
+// The error that ends a run, naming the limit it passed; level 0 points at the Lua code a hook
+// interrupted, level 1 at the caller of a C function.
 int raiseBudgetSpent(lua_State* L, int level)
 {
     luaL_where(L, level);
-    lua_pushfstring(L, "stopped after %d instructions without returning or yielding",
-                    ScriptManager::getInstructionBudget());
+    if (s_limitPassed == RunLimit::kTime) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof(seconds), "%g", ScriptManager::kRunTimeLimitSeconds);
+        lua_pushfstring(L, "stopped after running for more than %s s without returning or yielding", seconds);
+    } else {
+        lua_pushfstring(L, "stopped after %d instructions without returning or yielding",
+                        ScriptManager::getInstructionBudget());
+    }
     lua_concat(L, 2);
     return lua_error(L);
 }
@@ -69,6 +102,9 @@ void charge(lua_State* L, int instructions)
         return;
     }
     s_instructionsCounted += instructions;
+    if (s_limitPassed == RunLimit::kNone && s_runClock() - s_runStartSeconds > ScriptManager::kRunTimeLimitSeconds) {
+        s_limitPassed = RunLimit::kTime;
+    }
     if (!budgetSpent()) {
         return;
     }
@@ -400,6 +436,151 @@ int guardedWrap(lua_State* L)
     return 1;
 }
 
+bool holdsFinalizer(lua_State* L, int metatableIndex)
+{
+    if (lua_type(L, metatableIndex) != LUA_TTABLE) {
+        return false;
+    }
+    metatableIndex = lua_absindex(L, metatableIndex);
+    lua_pushliteral(L, "__gc");
+    const bool holds = lua_rawget(L, metatableIndex) != LUA_TNIL;
+    lua_pop(L, 1);
+    return holds;
+}
+
+int refuseFinalizer(lua_State* L, const char* function)
+{
+    return luaL_error(L, "%s: a metatable with __gc is refused, as a finalizer runs where no limit can end it",
+                      function);
+}
+
+int refuseLibraryMetatable(lua_State* L, const char* function)
+{
+    return luaL_error(L, "%s: this metatable holds a finalizer of the game's libraries and is not given to scripts",
+                      function);
+}
+
+// Raises the refusal when setting the metatable at 2 on the value at 1 would give it a finalizer of
+// the script's, or change one a library gave it.
+void checkMetatableChange(lua_State* L, const char* function)
+{
+    if (holdsFinalizer(L, 2)) {
+        refuseFinalizer(L, function);
+    }
+    if (lua_getmetatable(L, 1)) {
+        if (holdsFinalizer(L, -1)) {
+            refuseLibraryMetatable(L, function);
+        }
+        lua_pop(L, 1);
+    }
+}
+
+// setmetatable(table, metatable), as in plain Lua, under the rules on finalizers.
+int guardedSetMetatable(lua_State* L)
+{
+    const int type = lua_type(L, 2);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL) {
+        return luaL_error(L, "cannot change a protected metatable");
+    }
+    checkMetatableChange(L, "setmetatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
+// debug.setmetatable(value, metatable), as in plain Lua, under the rules on finalizers.
+int guardedDebugSetMetatable(lua_State* L)
+{
+    const int type = lua_type(L, 2);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    checkMetatableChange(L, "debug.setmetatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
+// getmetatable(value), as in plain Lua, except for a metatable that holds a finalizer.
+int guardedGetMetatable(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (luaL_getmetafield(L, 1, "__metatable") != LUA_TNIL) {
+        return 1;
+    }
+    if (holdsFinalizer(L, -1)) {
+        return refuseLibraryMetatable(L, "getmetatable");
+    }
+    return 1;
+}
+
+// debug.getmetatable(value), as in plain Lua, except for a metatable that holds a finalizer.
+int guardedDebugGetMetatable(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    if (!lua_getmetatable(L, 1)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (holdsFinalizer(L, -1)) {
+        return refuseLibraryMetatable(L, "debug.getmetatable");
+    }
+    return 1;
+}
+
+// The registry holds the metatables of file handles and buffers by name.
+int refusedGetRegistry(lua_State* L)
+{
+    return luaL_error(L, "debug.getregistry: the registry holds finalizers of the game's libraries and is not "
+                         "given to scripts");
+}
+
+// The io library makes the file metatable its own __index, so any file handle would hand it out
+// (io.stdout.__index); the methods go to a table of their own.
+void separateFileMethods(lua_State* L)
+{
+    if (luaL_getmetatable(L, LUA_FILEHANDLE) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        if (lua_type(L, -2) == LUA_TSTRING && std::strncmp(lua_tostring(L, -2), "__", 2) != 0) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, -4);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+}
+
+int refusedLoadLib(lua_State* L)
+{
+    return luaL_error(L, "package.loadlib: native libraries are not loaded by scripts");
+}
+
+// Lua 5.3 searches for a module in this order: preload, Lua files, native libraries, native
+// libraries by their root name. Only the first two stay.
+void dropNativeSearchers(lua_State* L)
+{
+    const int top = lua_gettop(L);
+    if (lua_getglobal(L, LUA_LOADLIBNAME) == LUA_TTABLE && lua_getfield(L, -1, "searchers") == LUA_TTABLE) {
+        for (lua_Integer index = luaL_len(L, -1); index > 2; --index) {
+            lua_pushnil(L);
+            lua_rawseti(L, -2, index);
+        }
+    }
+    lua_settop(L, top);
+}
+
 void replaceField(lua_State* L, const char* library, const char* name, lua_CFunction function)
 {
     if (lua_getglobal(L, library) == LUA_TTABLE) {
@@ -411,10 +592,11 @@ void replaceField(lua_State* L, const char* library, const char* name, lua_CFunc
 
 } // namespace
 
-void ScriptManager::installInstructionGuard()
+void ScriptManager::installScriptGuard()
 {
     s_runDepth = 0;
     s_instructionsCounted = 0;
+    s_limitPassed = RunLimit::kNone;
     s_hookService = HookService{};
     installGuard(m_state);
     // The library's own versions would let a script's coroutines start uncounted or its hook
@@ -423,12 +605,27 @@ void ScriptManager::installInstructionGuard()
     replaceField(m_state, LUA_COLIBNAME, "wrap", guardedWrap);
     replaceField(m_state, LUA_DBLIBNAME, "sethook", guardedSetHook);
     replaceField(m_state, LUA_DBLIBNAME, "gethook", guardedGetHook);
+    // The same holds for the functions that could give a script a finalizer.
+    replaceField(m_state, "_G", "setmetatable", guardedSetMetatable);
+    replaceField(m_state, "_G", "getmetatable", guardedGetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "setmetatable", guardedDebugSetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "getmetatable", guardedDebugGetMetatable);
+    replaceField(m_state, LUA_DBLIBNAME, "getregistry", refusedGetRegistry);
+    separateFileMethods(m_state);
+    // A native library would bring all of the library's own versions back (the Lua library itself
+    // opens a fresh base or debug library), and anything else native with them.
+    replaceField(m_state, LUA_LOADLIBNAME, "loadlib", refusedLoadLib);
+    dropNativeSearchers(m_state);
 }
+
+void ScriptManager::setRunClock(RunClock clock) { s_runClock = clock ? clock : steadySeconds; }
 
 void ScriptManager::beginGuardedRun(lua_State* thread)
 {
     if (s_runDepth == 0) {
         s_instructionsCounted = 0;
+        s_limitPassed = RunLimit::kNone;
+        s_runStartSeconds = s_runClock();
     } else {
         chargeFreshCount();
     }
@@ -459,7 +656,16 @@ void ScriptManager::endGuardedRun()
     }
 }
 
-bool ScriptManager::isInstructionBudgetSpent() { return budgetSpent(); }
+void ScriptManager::beginUncountedWait() { s_waitStartSeconds = s_runClock(); }
+
+void ScriptManager::endUncountedWait()
+{
+    if (s_runDepth > 0) {
+        s_runStartSeconds += s_runClock() - s_waitStartSeconds;
+    }
+}
+
+bool ScriptManager::isRunBudgetSpent() { return budgetSpent(); }
 
 long long ScriptManager::getInstructionsCounted() { return s_instructionsCounted; }
 

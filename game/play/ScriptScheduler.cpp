@@ -115,9 +115,9 @@ void ScriptScheduler::forgetSlotsOfClosedState()
 
 void ScriptScheduler::startScript(const std::string& functionName, lua_State* caller)
 {
-    // A script that has run out of instructions is about to be ended; what it starts would only
-    // fail at its first instruction.
-    if (!ScriptManager::hasInstance() || ScriptManager::isInstructionBudgetSpent()) {
+    // A script that has run out of its budget is about to be ended; what it starts would only fail
+    // at its first instruction.
+    if (!ScriptManager::hasInstance() || ScriptManager::isRunBudgetSpent()) {
         return;
     }
     ScriptManager* scripts = ScriptManager::getInstance();

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include "game/play/ScriptManager.h"
 #include "game/scores/HighScoreProtocol.h"
 #include "pzui/HttpRequest.h"
 #include "pzui/Utilities.h"
@@ -27,9 +28,12 @@ bool postAndWait(const std::string& address, const std::string& body, std::strin
     answer.clear();
     if (address.empty())
         return false;
+    ScriptManager::beginUncountedWait();
     HttpRequest request;
     request.startPost(address, body, 0);
-    if (request.waitForResult() != HttpRequest::kStatusDone)
+    const int32_t status = request.waitForResult();
+    ScriptManager::endUncountedWait();
+    if (status != HttpRequest::kStatusDone)
         return false;
     answer = request.getResponseText();
     return true;
