@@ -61,10 +61,9 @@ class ContentReproducibleTest : public ::testing::TestWithParam<int> {};
 // commit the result.
 //
 // One kind of content per case, so the kinds run side by side. Kinds hand each other nothing but
-// files (the geometry and the levels read the pictures and skeletons written before them, the
-// levels the geometry too), so each kind runs on a copy of the committed content: when every kind
-// reproduces its own files from the committed files of the others, a fresh run of them all in
-// order reproduces every file.
+// files (the geometry and the levels read the pictures and skeletons written before them), so
+// each kind runs on a copy of the committed content: when every kind reproduces its own files from
+// the committed files of the others, a fresh run of them all in order reproduces every file.
 TEST_P(ContentReproducibleTest, AFreshRunReproducesEveryCommittedFileByteForByte)
 {
     int count = 0;

@@ -16,10 +16,6 @@
 #include "game/entities/InteractionRuleLists.h"
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
-#include "game/world/ShapeDefConPoly.h"
-#include "game/world/ShapeDefs.h"
-#include "pzui/XmlDocument.h"
-#include "pzui/XmlElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,58 +363,34 @@ double distanceToSegment(const Vector2& point, const Vector2& from, const Vector
 // box of its natural width and height, which it measures over every pose of the creature's
 // animations, centred on the body and turning with it; turned any way against a wall, the picture
 // then reaches past the body by at most the distance from the box's farthest corner to the body.
-// False, with a message, when the file does not give each player creature one outline.
-bool readPictureReach(const std::string& geometryFile, double reachPerRootArea[3])
+// False, with a message, when a player creature is not measured with a body outline.
+bool measurePictureReach(EntityGeometryMeasurer& session, double reachPerRootArea[3])
 {
-    XmlDocument document;
-    document.loadFile(geometryFile);
-    XmlElement root = document.rootElement();
-    bool found[3] = {false, false, false};
-    root.resetIteration();
-    for (XmlElement entry = root.nextChildElement("entitydef"); entry.isValid();
-         entry = root.nextChildElement("entitydef")) {
-        std::string name;
-        entry.getString("name", name);
-        const auto kind = std::find(std::begin(kPlayerKinds), std::end(kPlayerKinds), name);
-        if (kind == std::end(kPlayerKinds))
-            continue;
-        int naturalWidth = 0;
-        int naturalHeight = 0;
-        double coverage = 0.0;
-        double aspectRatio = 0.0;
-        entry.getInt("natwidth", naturalWidth);
-        entry.getInt("natheight", naturalHeight);
-        entry.getDouble("coverage", coverage);
-        entry.getDouble("ar", aspectRatio);
-        ShapeDefs body;
-        entry.resetIteration();
-        XmlElement shapes = entry.nextChildElement("collisionshapes");
-        if (shapes.isValid())
-            body.readXML(shapes, true);
-        const bool oneOutline =
-            body.getShapes().size() == 1 && body.getShapes()[0]->getShapeKind() == ShapeDef::kPolygon;
-        if (!oneOutline || naturalWidth <= 0 || !(coverage * aspectRatio > 0.0))
-            break;
-        const std::vector<Vector2>& outline = static_cast<const ShapeDefConPoly&>(*body.getShapes()[0]).getPoints();
-        const double halfHeight = 0.5 * naturalHeight / naturalWidth;
+    for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
+        EntityGeometry geometry;
+        if (!session.measure(kPlayerKinds[index], geometry) || geometry.body.size() < 3 ||
+            geometry.naturalWidth <= 0 || !(geometry.coverage * geometry.aspectRatio > 0.0)) {
+            std::fprintf(stderr, "contentgen: player creature '%s' has no measured size and body\n",
+                         kPlayerKinds[index]);
+            return false;
+        }
+        const std::vector<GeometryPoint>& body = geometry.body;
+        const double halfHeight = 0.5 * geometry.naturalHeight / geometry.naturalWidth;
         double farthest = 0.0;
         for (const Vector2& corner : {Vector2(0.5, halfHeight), Vector2(-0.5, halfHeight), Vector2(0.5, -halfHeight),
                                       Vector2(-0.5, -halfHeight)}) {
             double nearest = std::numeric_limits<double>::max();
-            for (std::size_t i = 0; i < outline.size(); ++i)
-                nearest = std::min(nearest, distanceToSegment(corner, outline[i], outline[(i + 1) % outline.size()]));
+            for (std::size_t i = 0; i < body.size(); ++i) {
+                const GeometryPoint& from = body[i];
+                const GeometryPoint& to = body[(i + 1) % body.size()];
+                nearest = std::min(nearest, distanceToSegment(corner, Vector2(from.x, from.y), Vector2(to.x, to.y)));
+            }
             farthest = std::max(farthest, nearest);
         }
-        // Lengths in the file are in natural widths.
-        const auto index = kind - std::begin(kPlayerKinds);
-        reachPerRootArea[index] = farthest / std::sqrt(coverage * aspectRatio);
-        found[index] = true;
+        // Lengths of the geometry are in natural widths.
+        reachPerRootArea[index] = farthest / std::sqrt(geometry.coverage * geometry.aspectRatio);
     }
-    if (found[0] && found[1] && found[2])
-        return true;
-    std::fprintf(stderr, "contentgen: '%s' does not give each player creature's size and outline\n",
-                 geometryFile.c_str());
-    return false;
+    return true;
 }
 
 // The general kinds of a family spread over its sub-levels by size, with one kind of overlap, so
@@ -691,12 +663,14 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const doub
 
 bool generateLevels(Output& output)
 {
-    double pictureReach[3] = {};
-    if (!readPictureReach(output.folder() + Output::kEditable + "entityintersections.xml", pictureReach))
-        return false;
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
+    double pictureReach[3] = {};
+    if (!measurePictureReach(session, pictureReach)) {
+        session.close();
+        return false;
+    }
     bool ok = true;
     {
         const Catalogue catalogue(session);
