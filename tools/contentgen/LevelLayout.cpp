@@ -112,6 +112,13 @@ int LevelLayout::randomIndex(int count)
     return randomDraw() % count;
 }
 
+double LevelLayout::seabedKnotX(std::size_t index) const
+{
+    const std::size_t knots = std::max<std::size_t>(m_seabed.size(), 2);
+    const double spacing = (m_right - m_left + 400.0) / static_cast<double>(knots - 1);
+    return m_left - 200.0 + spacing * static_cast<double>(index);
+}
+
 double LevelLayout::seabedAt(double x) const
 {
     if (m_seabed.size() < 2)
@@ -388,11 +395,10 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.05;
         for (int i = 0; i < knots; ++i)
             m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
-        const double spacing = (m_right - m_left + 400.0) / (knots - 1);
         const double floorBottom = m_bottom + margin;
         for (int i = 0; i + 1 < knots; ++i) {
-            const double x0 = m_left - 200.0 + spacing * i;
-            const double x1 = x0 + spacing;
+            const double x0 = seabedKnotX(static_cast<std::size_t>(i));
+            const double x1 = seabedKnotX(static_cast<std::size_t>(i) + 1);
             const double y0 = m_seabed[static_cast<std::size_t>(i)];
             const double y1 = m_seabed[static_cast<std::size_t>(i) + 1];
             writer.addWall(characters, Vector2((x0 + x1) * 0.5, (std::min(y0, y1) + floorBottom) * 0.5),

@@ -110,6 +110,9 @@ private:
     double randomRange(double low, double high);
     int randomIndex(int count);
     double seabedAt(double x) const;
+    // Where the seabed's knot of that index lies across: the knots run evenly from 200 units before
+    // the left edge to 200 units past the right one.
+    double seabedKnotX(std::size_t index) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
     // The largest a player creature grows in the sub-level as written so far.

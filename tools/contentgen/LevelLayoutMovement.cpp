@@ -287,9 +287,8 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
         return -1;
     // Over every bend of the seabed between the ends, so that the feet keep to it all the way.
     std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
-    const double bend = (m_right - m_left + 400.0) / static_cast<double>(std::max<std::size_t>(m_seabed.size(), 2) - 1);
     for (std::size_t i = 0; i < m_seabed.size(); ++i) {
-        const double x = m_left - 200.0 + bend * static_cast<double>(i);
+        const double x = seabedKnotX(i);
         if (x > left && x < right)
             points.emplace_back(x, m_seabed[i] - feetBelow);
     }
