@@ -1,6 +1,7 @@
 // The water of a busy view: two areas with their particles at full load, one update apart from one
-// draw, at 1024 x 768 under the software renderer; and the surface bands drawn with the tile
-// repeated by the engine's wrap mode against the same strips clamped.
+// draw, at 1024 x 768 under the software renderer; the surface bands drawn with the tile repeated
+// by the engine's wrap mode against the same strips clamped; and the distant-wave strips in one
+// view and in the two views of a split screen.
 #include "game/app/player/Options.h"
 #include "game/effects/AirBloodEngine.h"
 #include "game/effects/AirBubbleEngine.h"
@@ -13,6 +14,9 @@
 #include "game/world/ElementWater.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
@@ -21,6 +25,7 @@
 
 #include "KEngine.h"
 #include "KGraphic.h"
+#include "KMatrix4.h"
 #include "KVertexList.h"
 #include "KWindow.h"
 #include "KWindowSDL.h"
@@ -262,6 +267,53 @@ void BM_SurfaceBands(benchmark::State& state)
     tile->setTextureWrap(0);
 }
 BENCHMARK(BM_SurfaceBands)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The distant-wave strips of a tropical surface seen from the surface, with the game's own strip
+// pictures: one view over the whole window (argument 1), or two side-by-side views, each placed
+// by the window's world transform and clip as the split screen places them (argument 2).
+void BM_DistantWaveStrips(benchmark::State& state)
+{
+    Scene scene;
+    char* base = SDL_GetBasePath();
+    ImageMaps::setFolder(std::string(base ? base : "") + "assets/built/graphics");
+    SDL_free(base);
+    const ImageMapCellRef* cell = ImageMaps::getInstance()->findCell("watersurfacebacktrop");
+    if (!cell || !cell->getImageMap()) {
+        state.SkipWithError("no strip pictures");
+        return;
+    }
+    cell->getImageMap()->load();
+    const int views = static_cast<int>(state.range(0));
+    const int viewWidth = kScreenWidth / views;
+    Options::getInstance()->setViewWidth(viewWidth);
+    Options::getInstance()->setViewHeight(kScreenHeight);
+    auto element = std::make_shared<ElementWater>();
+    element->setCorner2(Vector2(6000.0, 4000.0));
+    element->setCorner1(Vector2(-6000.0, 0.0));
+    element->setCorner2(Vector2(6000.0, 4000.0));
+    element->setSurfaceTracking(true);
+    WaterArea area(*element, kScreenWidth, kScreenHeight);
+    Camera camera;
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, viewWidth, kScreenHeight, false, initDrawRecord());
+    KWindow* window = KWindowSDL::getCurrent();
+    for (auto _ : state) {
+        for (int i = 0; i < views; ++i) {
+            KMatrix4 offset;
+            offset.setTranslation(static_cast<float>(i * viewWidth), 0.0f, 0.0f);
+            window->setWorldTransform(offset);
+            window->setClipRect(true, static_cast<float>(i * viewWidth), 0.0f, static_cast<float>((i + 1) * viewWidth),
+                                static_cast<float>(kScreenHeight));
+            area.drawSurfaceBack(view, 1.0, initDrawRecord());
+        }
+        window->resetWorldView();
+        window->setClipRect(false, 0.0f, 0.0f, 0.0f, 0.0f);
+        SDL_RenderFlush(KWindowSDL::getCurrentRenderer());
+    }
+    ImageMaps::deleteInstance();
+    ImageMaps::setFolder("");
+}
+BENCHMARK(BM_DistantWaveStrips)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -60,10 +60,10 @@ void InjuryFlash::draw(int x1, int y1, int x2, int y2)
     if (!map)
         return;
     map->setColour(0.7f, 0.1f, 0.3f, static_cast<float>(std::min(alpha, 1.0)));
-    const float left = static_cast<float>(x1);
-    const float top = static_cast<float>(y1);
-    const float right = static_cast<float>(x2);
-    const float bottom = static_cast<float>(y2);
-    map->drawCellQuad(left, top, right, top, right, bottom, left, bottom);
+    // Through the window's world transform, which places this view in a split screen; the colour
+    // carries the flash's alpha.
+    const ImageMapCell& cell = map->getCell(map->getCurrentCell());
+    map->drawCellMatrixF(cell.x1, cell.y1, cell.x2, cell.y2, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, x1, y1, x2, y1, x2, y2, x1,
+                         y2, 0.0, 0.0, 0.0, 1.0);
     map->resetColour();
 }

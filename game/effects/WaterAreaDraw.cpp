@@ -464,18 +464,18 @@ void WaterArea::drawPerspectiveStrips(const LayerView& view, double alpha, doubl
         const double start = strip.origin + std::floor((left - strip.origin) / width) * width;
         const int tiles = floorToInt((right - left) / width + 2.0);
         picture->setBlitColor(1.0f, 1.0f, 1.0f, static_cast<float>(alpha));
+        auto f = [](double value) { return static_cast<float>(value); };
         for (int i = 0; i < tiles; ++i) {
             const double x = start + width * i;
             const Vector2 a = transform.transform(Vector2(x, strip.top));
             const Vector2 b = transform.transform(Vector2(x + width, strip.top));
             const Vector2 c = transform.transform(Vector2(x + width, strip.bottom));
             const Vector2 d = transform.transform(Vector2(x, strip.bottom));
-            picture->blitArbitraryQuad(
-                static_cast<float>(cell.x1), static_cast<float>(cell.y1), static_cast<float>(cell.x2),
-                static_cast<float>(cell.y1), static_cast<float>(cell.x2), static_cast<float>(cell.y2),
-                static_cast<float>(cell.x1), static_cast<float>(cell.y2), static_cast<float>(a.x),
-                static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(c.x),
-                static_cast<float>(c.y), static_cast<float>(d.x), static_cast<float>(d.y));
+            // Through the window's world transform, which places this view in a split screen; the
+            // blit colour carries the pass alpha.
+            picture->blitMatrixQuad(f(cell.x1), f(cell.y1), f(cell.x2), f(cell.y2), 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                                    f(a.x), f(a.y), f(b.x), f(b.y), f(c.x), f(c.y), f(d.x), f(d.y), 0.0f, 0.0f, 0.0f,
+                                    1.0f);
         }
         picture->resetBlitColor();
     }

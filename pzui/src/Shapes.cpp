@@ -69,8 +69,8 @@ void Shapes::drawLine(PZUI::ViewMapping* view, double x1, double y1, double x2, 
     KGraphic* graphic = picture();
     if (!graphic)
         return;
-    graphic->drawLine(f(screenX(view, x1)), f(screenY(view, y1)), f(screenX(view, x2)),
-                      f(screenY(view, y2)), f(r), f(g), f(b), f(a));
+    graphic->drawWorldLine(f(screenX(view, x1)), f(screenY(view, y1)), f(screenX(view, x2)),
+                           f(screenY(view, y2)), f(r), f(g), f(b), f(a));
 }
 
 void Shapes::fillRect(PZUI::ViewMapping* view, double x1, double y1, double x2, double y2,
@@ -140,7 +140,7 @@ void Shapes::drawCircleLines(PZUI::ViewMapping* view, double x, double y, double
         to.rotate((i + 1) * step);
         from += centre;
         to += centre;
-        graphic->drawLine(f(from.x), f(from.y), f(to.x), f(to.y), f(r), f(g), f(b), f(a));
+        graphic->drawWorldLine(f(from.x), f(from.y), f(to.x), f(to.y), f(r), f(g), f(b), f(a));
     }
 }
 
@@ -165,8 +165,8 @@ void Shapes::fillCircle(PZUI::ViewMapping* view, double x, double y, double radi
         if (left < 0.0)
             continue;
         const int halfWidth = static_cast<int>(std::sqrt(left) + 0.5);
-        graphic->drawLine(f(centreX - halfWidth), f(row), f(centreX + halfWidth), f(row), f(r),
-                          f(g), f(b), f(a));
+        graphic->drawWorldLine(f(centreX - halfWidth), f(row), f(centreX + halfWidth), f(row), f(r), f(g), f(b),
+                               f(a));
     }
 }
 

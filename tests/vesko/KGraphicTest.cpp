@@ -436,7 +436,7 @@ TEST_F(KGraphicTest, StretchedBlitMirrorsByFlippingTheDestination)
     }
 }
 
-TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
+TEST_F(KGraphicTest, FillsAndWorldLinesFollowTheWorldViewPlainLinesDoNot)
 {
     std::unique_ptr<KGraphic> graphic(KEngine::createKGraphic());
     ASSERT_TRUE(graphic);
@@ -446,6 +446,7 @@ TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
     graphic->drawRect(10, 10, 20, 20, 1, 0, 0, 1);
     graphic->drawLine(100, 10, 100, 60, 0, 1, 0, 1);
     graphic->drawRect(60, 60, 70, 70, 1, 1, 1, 0);
+    graphic->drawWorldLine(70, 5, 70, 20, 0, 0, 1, 1);
     m_screen.window()->resetWorldView();
     EXPECT_EQ(kRed, pixel(21, 21));
     EXPECT_EQ(kRed, pixel(38, 38));
@@ -453,6 +454,8 @@ TEST_F(KGraphicTest, FillsFollowTheWorldViewExceptLines)
     EXPECT_EQ(kGreen, pixel(100, 30));
     EXPECT_EQ(kBlack, pixel(100, 80));
     EXPECT_EQ(kBlack, pixel(130, 130));
+    EXPECT_EQ(kBlue, pixel(140, 30));
+    EXPECT_EQ(kBlack, pixel(70, 15));
 
     // Quad corners clockwise from top-left; the colours come top-left, top-right, bottom-left,
     // bottom-right.

@@ -5,10 +5,12 @@
 #include "game/app/player/Options.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/controllers/ControllerGreyGoo.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/screens/TipWindow.h"
 #include "game/startup/GameStartup.h"
+#include "game/world/Camera.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 
@@ -21,7 +23,7 @@
 #include <string>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [1|2|split]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] [1|2|split|stacked]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
@@ -33,13 +35,19 @@
 // With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
 // they test the shared view: for the first 15 s the first player swims left (arrow keys) and the
 // second right (letter keys), then both swim right to the level's edge. With split the same two
-// players swim the same course on a split screen, each view following its own player.
+// players swim the same course on a split screen, each view following its own player, both also
+// swimming up so that they keep to the surface, the views side by side; with stacked one above the
+// other. A moment written with an "h" (for example 45h)
+// shows every view hurt: each view's injury flash starts a few updates before it and is at its
+// brightest when the screen is saved.
 namespace {
 
 constexpr double kApartSeconds = 15.0;
 // The moment of the open tip, and the most updates it is given to come in and lay itself out.
 constexpr double kTipMoment = -1.0;
 constexpr int kTipUpdates = 2000;
+// How long before a hurt moment the views' flashes start: past their rise, within their hold.
+constexpr double kFlashLead = 0.08;
 
 using contentgen::ScreenPicture;
 using contentgen::grabScreen;
@@ -122,9 +130,10 @@ ControllerGreyGoo* steeringOf(GameWindow& game, int player)
     return dynamic_cast<ControllerGreyGoo*>(creature->getController(0).get());
 }
 
-// The two players' course at a moment of game time: apart first, then both to the right. Each
-// player has one half of the keyboard, whatever the options say.
-void steerApart(GameWindow& game, double seconds)
+// The two players' course at a moment of game time: apart first, then both to the right; with
+// toSurface both also swim up all the while, so that each keeps to the surface. Each player has
+// one half of the keyboard, whatever the options say.
+void steerApart(GameWindow& game, double seconds, bool toSurface)
 {
     ControllerGreyGoo* first = steeringOf(game, 0);
     ControllerGreyGoo* second = steeringOf(game, 1);
@@ -136,11 +145,27 @@ void steerApart(GameWindow& game, double seconds)
     KInput::setKeyDown(kKeyLeft, apart);
     KInput::setKeyDown(kKeyRight, !apart);
     KInput::setKeyDown(second->getKeyRight(), true);
+    KInput::setKeyDown(kKeyUp, toSurface);
+    KInput::setKeyDown(second->getKeyUp(), toSurface);
+}
+
+// One moment of game time at which the screen is saved; hurt shows every view's injury flash.
+struct Moment {
+    double seconds = 0.0;
+    bool hurt = false;
+};
+
+void flashEveryView(GameWindow& game)
+{
+    for (int view = 0; view < game.getNumViews(); ++view) {
+        if (Camera* camera = game.getCamera(view))
+            camera->getInjuryFlash()->trigger(0.1);
+    }
 }
 
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
-bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<double>& moments,
-            int players)
+bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<Moment>& moments,
+            int players, bool toSurface)
 {
     GameWindow* game = contentgen::showGameWindow();
     if (!game)
@@ -156,7 +181,9 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     bool ok = true;
     bool playing = true;
     std::vector<ScreenPicture> thumbnails;
-    for (double moment : moments) {
+    for (const Moment& at : moments) {
+        const double moment = at.seconds;
+        bool flashed = !at.hurt;
         // The level waits behind its tip while it slides in.
         const TipWindow* tip = findTip(*game);
         for (int update = 0; moment == kTipMoment && tip && update < kTipUpdates && game->isTipActive(); ++update) {
@@ -166,18 +193,24 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
                 break;
         }
         while (playing && played + 0.5 * Timer::getFrameStep() < moment) {
+            if (!flashed && played + 0.5 * Timer::getFrameStep() >= moment - kFlashLead) {
+                flashEveryView(*game);
+                flashed = true;
+            }
             window.processEvents();
             contentgen::closeTip(*game);
             if (players == 2)
-                steerApart(*game, played);
+                steerApart(*game, played, toSurface);
             else
                 autopilot.steer();
             Manager::getInstance()->update();
             playing = players == 2 ? !game->isVictoryReached() && !game->isFailureReached() : autopilot.afterUpdate();
             played += Timer::getFrameStep();
         }
+        if (!flashed)
+            flashEveryView(*game);
         char seconds[32];
-        std::snprintf(seconds, sizeof(seconds), "%.0f", moment);
+        std::snprintf(seconds, sizeof(seconds), at.hurt ? "%.0fh" : "%.0f", moment);
         const std::string path = out + name + "-" + (moment == kTipMoment ? "tip" : seconds) + ".png";
         if (saveScreen(path, thumbnails)) {
             std::printf("%s\n", path.c_str());
@@ -201,45 +234,51 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
 int main(int argc, char** argv)
 {
     if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[,SECONDS...]] [1|2|split]\n",
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] "
+                     "[1|2|split|stacked]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
     const std::string playerArgument = argc == 5 ? argv[4] : "1";
-    if (playerArgument != "1" && playerArgument != "2" && playerArgument != "split") {
-        std::fprintf(stderr, "playreview: PLAYERS is 1, 2 or split\n");
+    if (playerArgument != "1" && playerArgument != "2" && playerArgument != "split" && playerArgument != "stacked") {
+        std::fprintf(stderr, "playreview: PLAYERS is 1, 2, split or stacked\n");
         return 2;
     }
-    const bool split = playerArgument == "split";
+    const bool stacked = playerArgument == "stacked";
+    const bool split = playerArgument == "split" || stacked;
     const int players = playerArgument == "1" ? 1 : 2;
     const std::string out = std::string(argv[1]) + "/";
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
-    std::vector<double> moments;
+    std::vector<Moment> moments;
     for (const std::string& item : CatalogueNotation::splitTopLevel(argc >= 4 ? argv[3] : "0,60", ",")) {
         if (item == "tip" && moments.empty()) {
-            moments.push_back(kTipMoment);
+            moments.push_back({kTipMoment, false});
             continue;
         }
+        const bool hurt = !item.empty() && item.back() == 'h';
+        const std::string number = hurt ? item.substr(0, item.size() - 1) : item;
         char* end = nullptr;
-        const double seconds = std::strtod(item.c_str(), &end);
-        if (end == item.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
+        const double seconds = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 3600.0) {
             std::fprintf(stderr, "playreview: '%s' is not a number of seconds from 0 to 3600\n", item.c_str());
             return 2;
         }
-        if (!moments.empty() && seconds < moments.back()) {
+        if (!moments.empty() && seconds < moments.back().seconds) {
             std::fprintf(stderr, "playreview: the moments must come in order\n");
             return 2;
         }
-        moments.push_back(seconds);
+        moments.push_back({seconds, hurt});
     }
 
     if (!contentgen::startLiveGame("playreview"))
         return 1;
     Options::getInstance()->setStoredSplitScreen(split);
+    Options::getInstance()->setStoredSplitScreenHorizontal(stacked);
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
-        if (!window || !review(*window, out, name, moments, players))
+        if (!window || !review(*window, out, name, moments, players, split))
             ++failures;
     }
     shutdownGame();

@@ -183,4 +183,6 @@ public:
     // Render targets only (others: nothing): every pixel becomes this colour, its alpha included
     // (each channel by the colour rule). What the renderer draws into is left as it was.
     virtual void clearRenderTarget(float r, float g, float b, float a) = 0;
+    // As drawLine, with both ends passed through the world transform as the fills' corners are.
+    virtual void drawWorldLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) = 0;
 };

@@ -137,6 +137,7 @@ public:
     void readPixels(uint32_t** outPixels) override;
     void reservedNoOp(int value) override;
     void clearRenderTarget(float r, float g, float b, float a) override;
+    void drawWorldLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a) override;
 
     // For the engine's own drawing code and tests.
     SDL_Texture* getTexture() const { return m_texture; }

@@ -406,6 +406,13 @@ void KGraphicSDL::drawLine(float x1, float y1, float x2, float y2, float r, floa
     SDL_RenderDrawLineF(renderer, x1, y1, x2, y2);
 }
 
+void KGraphicSDL::drawWorldLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a)
+{
+    const float* w = worldTransform();
+    drawLine(w[0] * x1 + w[1] * y1 + w[2], w[3] * x1 + w[4] * y1 + w[5], w[0] * x2 + w[1] * y2 + w[2],
+             w[3] * x2 + w[4] * y2 + w[5], r, g, b, a);
+}
+
 void KGraphicSDL::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a)
 {
     SDL_Renderer* renderer = KWindowSDL::getCurrentRenderer();

@@ -16,7 +16,8 @@ class Window;
 // Draws untextured primitives in a colour of four doubles (0..1). Coordinates are screen pixels
 // when the view is null, else world coordinates of that level layer, which the view maps to the
 // screen (radii by its horizontal scale). The screens' calls that pass a window (or null) draw in
-// screen pixels. Nothing is drawn before the game window exists.
+// screen pixels. Every shape, lines included, then passes through the window's world transform,
+// which places a view of a split screen. Nothing is drawn before the game window exists.
 class Shapes {
 public:
     // Created on first use.

@@ -18,6 +18,7 @@
 
 #include "KEngine.h"
 #include "KGraphic.h"
+#include "KWindow.h"
 
 #include <cmath>
 #include <memory>
@@ -275,6 +276,60 @@ TEST_F(WaterAreaDrawTest, ABandRepeatsTheTileAlongTheStripInsteadOfStretchingIts
 } // namespace
 
 namespace {
+
+TEST_F(WaterAreaDrawTest, TheDistantWaveStripsTileTheWholeViewWhereTheWorldTransformPlacesIt)
+{
+    // The nearer strip green, the farther one red, each 32 units wide, on a 100 x 80 view.
+    imagemaptest::Picture sheet(64, 16);
+    sheet.fill(0, 0, 32, 16, imagemaptest::kGreen);
+    sheet.fill(32, 0, 64, 16, imagemaptest::kRed);
+    sheet.writePng(m_graphics.file("strips.png"));
+    writeImageMaps("  <imagemap name=\"strips\" width=\"64\" height=\"16\">\n"
+                   "    <cell name=\"watersurfacebacktrop\" x1=\"0\" y1=\"0\" x2=\"32\" y2=\"16\"/>\n"
+                   "    <cell name=\"watersurfacefarbacktrop\" x1=\"32\" y1=\"0\" x2=\"64\" y2=\"16\"/>\n"
+                   "  </imagemap>\n");
+    ImageMap* strips = ImageMaps::getInstance()->getMap("strips");
+    ASSERT_NE(strips, nullptr);
+    strips->load();
+    ASSERT_NE(strips->getPicture(), nullptr);
+    strips->getPicture()->setTextureQuality(false);
+    Options::getInstance()->setViewWidth(100);
+    Options::getInstance()->setViewHeight(80);
+    m_water.setShowSurface(false);
+    m_water.setSurfaceTracking(true);
+    const std::unique_ptr<WaterArea> area = makeArea();
+    // From 100 above the surface the strips lie 3 to 5 times the surface offset above it.
+    Camera camera;
+    camera.setPosition(Vector2(0.0, -100.0));
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, 100, 80, false, initDrawRecord());
+    bool below = false;
+    const double v = area->computeSurfaceOffset(view.getTransform(), initDrawRecord(), below);
+    ASSERT_LT(v, 0.0);
+    const int farRow = static_cast<int>(4.47 * v + 100.0 + 40.0);
+    const int nearRow = static_cast<int>(3.53 * v + 100.0 + 40.0);
+    const int belowRow = static_cast<int>(3.0 * v + 100.0 + 40.0) + 3;
+    ASSERT_GT(farRow, 0);
+    ASSERT_LT(belowRow, 80);
+
+    // The view alone, and moved as a split screen places its second view beside or below.
+    struct Place {
+        int x;
+        int y;
+    };
+    for (const Place& place : {Place{0, 0}, Place{100, 0}, Place{0, 80}}) {
+        SCOPED_TRACE(std::to_string(place.x) + ", " + std::to_string(place.y));
+        m_screen.clear(0, 0, 0);
+        m_screen.window()->setWorldView(static_cast<float>(place.x), static_cast<float>(place.y), 0.0f, 1.0f, false);
+        area->drawSurfaceBack(view, 1.0, initDrawRecord());
+        m_screen.window()->resetWorldView();
+        for (int x : {1, 50, 98}) {
+            EXPECT_EQ(pixel(place.x + x, place.y + farRow), imagemaptest::kRed) << "at " << x;
+            EXPECT_EQ(pixel(place.x + x, place.y + nearRow), imagemaptest::kGreen) << "at " << x;
+            EXPECT_EQ(pixel(place.x + x, place.y + belowRow), imagemaptest::kBlack) << "at " << x;
+        }
+    }
+}
 
 TEST_F(WaterAreaDrawTest, AnUnknownClimateIsLoggedOnceAndDrawsOnlyItsUntexturedLayers)
 {

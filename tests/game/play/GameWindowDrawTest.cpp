@@ -1,5 +1,6 @@
 #include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"
+#include "game/effects/InjuryFlash.h"
 #include "game/effects/WaterAreas.h"
 #include "game/play/GameWindow.h"
 #include "game/world/Camera.h"
@@ -8,10 +9,14 @@
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/GuiSettings.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Manager.h"
+#include "pzui/Shapes.h"
 #include "pzui/Timer.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/pzui/ImageMapFixture.h"
 #include "tests/support/EngineAccess.h"
 
 #include <SDL.h>
@@ -219,9 +224,56 @@ protected:
         EXPECT_NEAR(found.b, expected.b, tolerance) << "at " << x << ", " << y;
     }
 
+    // The pictures the views draw over the level: the distant-wave strips of the tropical climate,
+    // the nearer one green and the farther one red, and the injury flash's picture, white; all
+    // solid. Written before the game starts, which reads the image maps.
+    static bool writeViewPictures(const testsupport::TempDir& graphics)
+    {
+        imagemaptest::Picture sheet(64, 32);
+        sheet.fill(0, 0, 32, 16, imagemaptest::kGreen);
+        sheet.fill(32, 0, 64, 16, imagemaptest::kRed);
+        sheet.fill(0, 16, 16, 32, imagemaptest::kWhite);
+        sheet.writePng(graphics.file("views.png"));
+        graphics.writeFile("imagemaps.xml",
+                           "<imagemaps>\n  <imagemap name=\"views\" width=\"64\" height=\"32\">\n"
+                           "    <cell name=\"watersurfacebacktrop\" x1=\"0\" y1=\"0\" x2=\"32\" y2=\"16\"/>\n"
+                           "    <cell name=\"watersurfacefarbacktrop\" x1=\"32\" y1=\"0\" x2=\"64\" y2=\"16\"/>\n"
+                           "    <cell name=\"injureclear\" x1=\"0\" y1=\"16\" x2=\"16\" y2=\"32\"/>\n"
+                           "  </imagemap>\n</imagemaps>\n");
+        return true;
+    }
+
+    // Loaded and sampled nearest, so that their edges stay exact.
+    void loadViewPictures()
+    {
+        ImageMap* map = ImageMaps::getInstance()->getMap("views");
+        ASSERT_NE(map, nullptr);
+        map->load();
+        ASSERT_NE(map->getPicture(), nullptr);
+        map->getPicture()->setTextureQuality(false);
+    }
+
+    // The view's rectangle on the screen, as the split screen places it: view 0 on the right of a
+    // side-by-side split and on top of a stacked one.
+    struct ScreenRect {
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+    static ScreenRect placeOf(int views, bool sideBySide, int view)
+    {
+        if (views <= 1)
+            return {0, 0, kScreenWidth, kScreenHeight};
+        if (sideBySide)
+            return {view == 0 ? kScreenWidth / 2 : 0, 0, kScreenWidth / 2, kScreenHeight};
+        return {0, view == 0 ? 0 : kScreenHeight / 2, kScreenWidth, kScreenHeight / 2};
+    }
+
     static constexpr Rgb kWhite{255, 255, 255};
     static constexpr Rgb kBlack{0, 0, 0};
 
+    const bool m_picturesWritten = writeViewPictures(m_graphics);
     EngineScreen m_screen;
     playtest::RunningGame m_game;
     testsupport::TempDir m_files;
@@ -392,6 +444,128 @@ TEST_F(GameWindowDrawTest, ADelayedBackdropWaitsForThreeSecondsOfItsOwnSubLevel)
     }
     EXPECT_NEAR(window().getElapsedSubLevelTime(), 3.0, 0.02);
     EXPECT_NEAR(updates * 0.016, 3.0, 0.02);
+}
+
+TEST_F(GameWindowDrawTest, EachSplitViewDrawsItsDistantWaveStripsAcrossItsWholeWidthAndOnlyThere)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    setSafeAreaInsets(0, 0, 0, 0);
+    loadViewPictures();
+    // Perspective water whose surface rests at y 0, without its surface bands: from a camera at
+    // the surface the strips lie 20 x 3 to 20 x 5 above it, the far one above the near one.
+    auto water = std::make_shared<ElementWater>();
+    water->setCorner2(Vector2(1000, 1000));
+    water->setCorner1(Vector2(-1000, 0));
+    water->setSurfaceTracking(true);
+    m_multiLevel->getCurrentSubLevel()->getWaterAreas()->addWaterArea(water);
+
+    struct Case {
+        bool sideBySide;
+        int surfaceView;
+    };
+    const Case cases[] = {{true, 0}, {true, 1}, {false, 0}, {false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sideBySide ? "side by side" : "stacked") + ", view at the surface " +
+                     std::to_string(c.surfaceView));
+        useViews(2, c.sideBySide);
+        // The other view looks at the water far below its surface, where no strips show.
+        window().getCamera(c.surfaceView)->setPosition(Vector2(0, 0));
+        window().getCamera(1 - c.surfaceView)->setPosition(Vector2(0, 3000));
+        drawOnWhite();
+
+        const ScreenRect place = placeOf(2, c.sideBySide, c.surfaceView);
+        const ScreenRect other = placeOf(2, c.sideBySide, 1 - c.surfaceView);
+        const int surfaceRow = place.top + place.height / 2;
+        const int farRow = surfaceRow - 90;
+        const int nearRow = surfaceRow - 70;
+        for (int x : {place.left + 1, place.left + place.width / 2, place.left + place.width - 2}) {
+            expectPixel(x, farRow, {255, 0, 0});
+            expectPixel(x, nearRow, {0, 255, 0});
+            expectPixel(x, surfaceRow - 110, kWhite);
+            expectPixel(x, surfaceRow - 50, kWhite);
+        }
+        for (int x : {other.left + 1, other.left + other.width / 2, other.left + other.width - 2}) {
+            for (int y : {other.top + other.height / 2 - 90, other.top + other.height / 2 - 70})
+                expectPixel(x, y, kWhite);
+        }
+    }
+}
+
+TEST_F(GameWindowDrawTest, TheInjuryFlashTintsTheWholeViewItIsDrawnForAndNoOther)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    setSafeAreaInsets(0, 0, 0, 0);
+    loadViewPictures();
+    struct Case {
+        const char* name;
+        int views;
+        bool sideBySide;
+        int hurtView;
+    };
+    const Case cases[] = {{"one view", 1, true, 0},
+                          {"side by side, right", 2, true, 0},
+                          {"side by side, left", 2, true, 1},
+                          {"stacked, top", 2, false, 0},
+                          {"stacked, bottom", 2, false, 1}};
+    // The white picture tinted (0.7, 0.1, 0.3), opaque at the flash's brightest.
+    const Rgb tint{179, 25, 76};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // New cameras, whose flashes are idle.
+        window().setNumViews(0);
+        useViews(c.views, c.sideBySide);
+        InjuryFlash* flash = window().getCamera(c.hurtView)->getInjuryFlash();
+        flash->trigger(0.1);
+        // Past the flash's rise and within its hold.
+        for (int update = 0; update < 5; ++update)
+            flash->update();
+        ASSERT_GE(flash->getAlpha(), 1.0);
+        drawOnWhite();
+
+        const ScreenRect hurt = placeOf(c.views, c.sideBySide, c.hurtView);
+        for (int x : {hurt.left + 1, hurt.left + hurt.width / 2, hurt.left + hurt.width - 2}) {
+            for (int y : {hurt.top + 1, hurt.top + hurt.height / 2, hurt.top + hurt.height - 2})
+                expectPixel(x, y, tint);
+        }
+        if (c.views > 1) {
+            const ScreenRect other = placeOf(c.views, c.sideBySide, 1 - c.hurtView);
+            for (int x : {other.left + 1, other.left + other.width / 2, other.left + other.width - 2}) {
+                for (int y : {other.top + 3, other.top + other.height / 2, other.top + other.height - 4})
+                    expectPixel(x, y, kWhite);
+            }
+        }
+    }
+}
+
+TEST_F(GameWindowDrawTest, EachSplitViewDrawsItsDeveloperShapesWhereItsLevelIs)
+{
+    startLevels("reefa", "reefb");
+    m_multiLevel->releasePreviousWater();
+    setSafeAreaInsets(0, 0, 0, 0);
+    // The overlay's water-level line at the level's water level 0, its edges at +-100, and a
+    // queued line 50 above the middle, all seen from cameras at the origin.
+    Cheats::getInstance()->showPhysicsDebug = true;
+    m_multiLevel->getCurrentSubLevel()->setSideScroll(true);
+    Shapes::getInstance()->drawLineDelayed(true, -50, -50, 50, -50, 1.0, 0.0, 0.0, 1.0);
+    for (bool sideBySide : {true, false}) {
+        useViews(2, sideBySide);
+        drawOnWhite();
+        for (int view = 0; view < 2; ++view) {
+            SCOPED_TRACE(std::string(sideBySide ? "side by side" : "stacked") + ", view " + std::to_string(view));
+            const ScreenRect place = placeOf(2, sideBySide, view);
+            const int middleX = place.left + place.width / 2;
+            const int middleY = place.top + place.height / 2;
+            expectPixel(place.left + 10, middleY, {0, 0, 255});
+            expectPixel(place.left + place.width - 10, middleY, {0, 0, 255});
+            expectPixel(middleX - 100, middleY - 30, {127, 127, 255});
+            expectPixel(middleX + 100, middleY + 30, {127, 127, 255});
+            expectPixel(middleX, middleY - 50, {255, 0, 0});
+            expectPixel(middleX, middleY - 60, kWhite);
+        }
+    }
+    Shapes::getInstance()->clearDelayedShapes();
 }
 
 } // namespace
