@@ -19,7 +19,7 @@ const char kThreadAnchorKey = 0;
 // Run once, in this order; each defines functions and data for the level scripts.
 const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
 
-// What the game reads of a binding record's metatable, in place of the table itself.
+// What getmetatable answers for a binding record, in place of its metatable.
 const char* const kBindingMetatableName = "game function binding";
 
 // An error outside every protected call: Lua aborts the program once this returns.

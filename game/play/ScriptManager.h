@@ -56,11 +56,11 @@ public:
     static constexpr int kInstructionsPerScriptHook = 50;
     // A request to the score server blocks the game for up to 12 s; a run may wait this long in all.
     static constexpr double kRunWaitLimitSeconds = 15.0;
-    // What the script state may hold while a script runs: the game's own scripts hold under 2 MB,
-    // so this leaves any level script room to spare, yet one library call over all of it (a sort, a
-    // full collection, a copy of a string) takes well under a second. A script that asks for more
-    // gets Lua's own "not enough memory" error. The game's own code is not bounded, so that nothing
-    // it does on the state can fail for a script's sake.
+    // What the script state may hold while a script runs. The game's start-up scripts and bindings
+    // hold under 100 KB and a level script's data far less than a megabyte, so this leaves room to
+    // spare, yet one library call over all of it (a sort, a full collection, a copy of a string)
+    // takes well under a second. A script that asks for more gets Lua's own memory error. The game's
+    // own code is not bounded, so that nothing it does on the state can fail for a script's sake.
     static constexpr std::size_t kScriptMemoryLimitBytes = std::size_t(32) << 20;
     static void setInstructionBudget(long long instructions) { s_instructionBudget = instructions; }
     static long long getInstructionBudget() { return s_instructionBudget; }
@@ -82,8 +82,6 @@ public:
     static bool isRunBudgetSpent();
     // What the latest outermost run has counted so far, coroutines and hooks included.
     static long long getInstructionsCounted();
-    // Bytes the script state holds now.
-    std::size_t getMemoryInUse() const { return m_memoryInUse; }
     // For a coroutine the game gives another function: a hook its last script set goes, the
     // guard stays.
     static void clearScriptHooks(lua_State* thread);
@@ -183,6 +181,10 @@ public:
         void* object;
     };
 
+    ScriptManager(const ScriptManager&) = delete;
+    ScriptManager& operator=(const ScriptManager&) = delete;
+
+private:
     // The script function that calls the plain function as game code, then ends the run if it has
     // spent its budget meanwhile.
     template <int (*Function)(lua_State*)>
@@ -192,10 +194,6 @@ public:
     template <auto Member>
     static int memberFunction(lua_State* state);
 
-    ScriptManager(const ScriptManager&) = delete;
-    ScriptManager& operator=(const ScriptManager&) = delete;
-
-private:
     ScriptManager();
     ~ScriptManager();
 

@@ -409,7 +409,7 @@ int guardedSetLocal(lua_State* L)
     const int argument = lua_isthread(L, 1) ? 1 : 0;
     lua_State* thread = argument ? lua_tothread(L, 1) : L;
     const int level = static_cast<int>(luaL_checkinteger(L, argument + 1));
-    const Frame frame = argument ? Frame{thread, level, false} : frameAt(L, level, stackDepth(L));
+    const Frame frame = argument ? Frame{thread, level, false} : frameAt(L, level, inScriptHook(L) ? stackDepth(L) : 0);
     lua_Debug found;
     if (!lua_getstack(frame.thread, frame.level, &found)) {
         return luaL_argerror(L, argument + 1, "level out of range");

@@ -31,7 +31,10 @@ int s_runDepth = 0;
 long long s_instructionsCounted = 0;
 // Null: the runs are timed by the game thread's processor time and the waits by the steady clock.
 ScriptManager::RunClock s_testClock = nullptr;
+// The run's start on the run clock, once known (see runTimeSpent), and on the coarse wall clock.
 double s_runStartSeconds = 0.0;
+bool s_runStartKnown = false;
+double s_runStartWallSeconds = 0.0;
 // The coarse wall time before which the run cannot have used its time (see runTimeSpent).
 double s_preciseReadDue = 0.0;
 // The first limit the latest outermost run passed; it stays passed until the next one begins.
@@ -83,11 +86,28 @@ double waitClockSeconds()
 // The thread's processor time costs a system call to read, about as long as a thousand
 // instructions run, while the coarse wall clock costs next to nothing. A thread runs no longer
 // than the wall time that passes, so the processor time is read only once the wall clock, less
-// what it may lag, says the run could have used its time.
-void notePreciseRead(double usedSeconds)
+// what it may lag, says the run could have used its time; and a run's start is read only once it
+// has lasted long enough to matter, as most runs are a resume of a few instructions.
+constexpr double kFirstPreciseReadSeconds = 0.05;
+
+void startRunClock()
 {
-    s_preciseReadDue =
-        coarseWallSeconds() + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - 2.0 * coarseWallResolution();
+    s_runStartWallSeconds = coarseWallSeconds();
+    s_runStartKnown = s_testClock != nullptr;
+    s_runStartSeconds = s_testClock ? s_testClock() : 0.0;
+    s_preciseReadDue = s_runStartWallSeconds + kFirstPreciseReadSeconds;
+}
+
+// Reads the processor time; the first read of a run sets its start, as if it had run all the wall
+// time it has lasted so far, which overstates it by at most the first few hundredths of a second.
+double processorSecondsUsed(double wallNow)
+{
+    const double now = threadProcessorSeconds();
+    if (!s_runStartKnown) {
+        s_runStartSeconds = now - (wallNow - s_runStartWallSeconds + coarseWallResolution());
+        s_runStartKnown = true;
+    }
+    return now - s_runStartSeconds;
 }
 
 bool runTimeSpent()
@@ -95,11 +115,12 @@ bool runTimeSpent()
     if (s_testClock) {
         return s_testClock() - s_runStartSeconds > ScriptManager::kRunTimeLimitSeconds;
     }
-    if (coarseWallSeconds() < s_preciseReadDue) {
+    const double wallNow = coarseWallSeconds();
+    if (wallNow < s_preciseReadDue) {
         return false;
     }
-    const double usedSeconds = threadProcessorSeconds() - s_runStartSeconds;
-    notePreciseRead(usedSeconds);
+    const double usedSeconds = processorSecondsUsed(wallNow);
+    s_preciseReadDue = wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - 2.0 * coarseWallResolution();
     return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
 }
 
@@ -282,17 +303,17 @@ struct LibraryCall {
 // Stands for the methods of file handles.
 constexpr const char* kFileMethods = "FILE*";
 constexpr LibraryCall kCheckedLibraryCalls[] = {
-    {"_G", "collectgarbage"}, {"_G", "dofile"},       {"_G", "load"},          {"_G", "loadfile"},
-    {"_G", "print"},          {"_G", "tonumber"},
-    {"string", "byte"},       {"string", "char"},     {"string", "dump"},      {"string", "find"},
-    {"string", "format"},     {"string", "gsub"},     {"string", "lower"},     {"string", "match"},
-    {"string", "pack"},       {"string", "packsize"}, {"string", "rep"},       {"string", "reverse"},
-    {"string", "sub"},        {"string", "unpack"},   {"string", "upper"},     {"table", "concat"},
-    {"table", "insert"},      {"table", "move"},      {"table", "pack"},       {"table", "remove"},
-    {"table", "sort"},        {"table", "unpack"},    {"utf8", "char"},        {"utf8", "codepoint"},
-    {"utf8", "len"},          {"utf8", "offset"},     {"io", "read"},          {"io", "write"},
-    {"io", "popen"},          {"os", "execute"},      {"coroutine", "resume"}, {kFileMethods, "read"},
-    {kFileMethods, "write"},
+    {"_G", "collectgarbage"}, {"_G", "dofile"}, {"_G", "load"}, {"_G", "loadfile"}, {"_G", "print"},
+    {"_G", "tonumber"},
+    {"string", "byte"}, {"string", "char"}, {"string", "dump"}, {"string", "find"}, {"string", "format"},
+    {"string", "gsub"}, {"string", "lower"}, {"string", "match"}, {"string", "pack"}, {"string", "packsize"},
+    {"string", "rep"}, {"string", "reverse"}, {"string", "sub"}, {"string", "unpack"}, {"string", "upper"},
+    {"table", "concat"}, {"table", "insert"}, {"table", "move"}, {"table", "pack"}, {"table", "remove"},
+    {"table", "sort"}, {"table", "unpack"},
+    {"utf8", "char"}, {"utf8", "codepoint"}, {"utf8", "len"}, {"utf8", "offset"},
+    {"io", "read"}, {"io", "write"}, {"io", "popen"}, {"os", "execute"},
+    {"coroutine", "resume"},
+    {kFileMethods, "read"}, {kFileMethods, "write"},
 };
 constexpr std::size_t kCheckedLibraryCallCount = sizeof(kCheckedLibraryCalls) / sizeof(kCheckedLibraryCalls[0]);
 
@@ -448,8 +469,6 @@ ScriptManager::GameCode::GameCode()
 
 ScriptManager::GameCode::~GameCode() { s_scriptRunning = m_scriptWasRunning; }
 
-
-
 void ScriptManager::afterGameFunction(lua_State* state) { endSpentRun(state, 1); }
 
 void ScriptManager::setRunClock(RunClock clock) { s_testClock = clock; }
@@ -460,8 +479,7 @@ void ScriptManager::beginGuardedRun(lua_State* thread)
         s_instructionsCounted = 0;
         s_limitPassed = RunLimit::kNone;
         s_waitedSeconds = 0.0;
-        s_runStartSeconds = runClockSeconds();
-        notePreciseRead(0.0);
+        startRunClock();
     }
     // A thread left failing every instruction by the last run's end, or carrying a script's hook,
     // gets its hooks set anew; a plain guarded one keeps its count.
@@ -491,6 +509,10 @@ double ScriptManager::beginScoreServerWait()
 {
     if (s_runDepth == 0) {
         return std::numeric_limits<double>::infinity();
+    }
+    // The start must be known before the wait, whose wall time is not the script's.
+    if (!s_runStartKnown) {
+        processorSecondsUsed(coarseWallSeconds());
     }
     s_waitStartRunSeconds = runClockSeconds();
     s_waitStartWaitSeconds = waitClockSeconds();
