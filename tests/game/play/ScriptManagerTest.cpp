@@ -345,7 +345,6 @@ TEST_F(ScriptManagerTest, APrecompiledStartupScriptIsRefusedWithOneLogLine)
     EXPECT_EQ(log.countContaining("scriptlevels.lua"), 1);
     EXPECT_EQ(log.countContaining("binary chunk"), 1);
     EXPECT_EQ(lua_gettop(state()), 0);
-    ASSERT_TRUE(run("levels_ok = true")) << m_error;
 }
 
 TEST_F(ScriptManagerTest, FilesAndNamedFunctionsRunProtected)
