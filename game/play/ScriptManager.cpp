@@ -4,6 +4,7 @@
 
 #include "KEngine.h"
 #include "game/app/input/Cheats.h"
+#include "game/play/ScriptManagerGuard.h"
 #include "game/play/ScriptableEntities.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
@@ -18,12 +19,22 @@ const char kThreadAnchorKey = 0;
 // Run once, in this order; each defines functions and data for the level scripts.
 const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
 
+// What getmetatable answers for a binding record, in place of its metatable.
+const char* const kBindingMetatableName = "game function binding";
+
+// An error outside every protected call: Lua aborts the program once this returns.
+int logPanic(lua_State* state)
+{
+    KEngine::logMessage("script manager: unprotected script error: %s", ScriptManager::errorText(state, -1).c_str());
+    return 0;
+}
+
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
 int ScriptManager::s_generation = 0;
 std::string ScriptManager::s_scriptsFolder;
-int ScriptManager::s_instructionBudget = ScriptManager::kDefaultInstructionBudget;
+long long ScriptManager::s_instructionBudget = ScriptManager::kDefaultInstructionBudget;
 std::map<std::string, int (*)(lua_State*)> ScriptManager::s_providedFunctions;
 
 ScriptManager* ScriptManager::getInstance()
@@ -54,11 +65,12 @@ std::string ScriptManager::errorText(lua_State* state, int index)
 ScriptManager::ScriptManager()
 {
     ++s_generation;
-    m_state = luaL_newstate();
+    m_state = lua_newstate(&ScriptManager::allocate, &m_memoryInUse);
     if (!m_state) {
         KEngine::logMessage("%s", "script manager: the script state could not be made");
         return;
     }
+    lua_atpanic(m_state, logPanic);
     openStandardLibraries();
     installScriptGuard();
     bindStartupGlobals();
@@ -147,7 +159,7 @@ bool ScriptManager::runScriptFile(const std::string& path)
         return false;
     }
     const int top = lua_gettop(m_state);
-    int status = luaL_loadfilex(m_state, path.c_str(), nullptr);
+    int status = scriptguard::loadTextFile(m_state, path.c_str(), "t", false);
     if (status == LUA_OK) {
         beginGuardedRun(m_state);
         status = scriptPcall(m_state, 0, 1);
@@ -233,7 +245,7 @@ void ScriptManager::bindRows(Owner owner, void* object)
     }
 }
 
-void ScriptManager::provideFunction(const std::string& name, int (*function)(lua_State*))
+void ScriptManager::provideWrapped(const std::string& name, int (*function)(lua_State*))
 {
     s_providedFunctions[name] = function;
 }
@@ -246,16 +258,17 @@ void ScriptManager::bindRow(const GlobalRow& row, void* object)
         function = provided == s_providedFunctions.end() ? nullptr : provided->second;
     }
     if (!m_state || !function || (row.owner != Owner::kNone && !object)) {
-        noteBinding(row.name, false, nullptr, nullptr);
+        noteBinding(row.name, false, nullptr, nullptr, nullptr);
         return;
     }
     if (row.owner == Owner::kNone) {
         bindFunction(row.name, function);
         return;
     }
-    void* memory = pushBindingRecord(sizeof(BindingRecord));
+    const void* recordClass = ownerClass(row.owner);
+    void* memory = pushBindingRecord(sizeof(BindingRecord), recordClass);
     new (memory) BindingRecord{object};
-    bindTopAsClosure(row.name, function, object);
+    bindTopAsClosure(row.name, function, object, recordClass);
 }
 
 void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))
@@ -265,19 +278,38 @@ void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))
     }
     lua_pushcclosure(m_state, function, 0);
     lua_setglobal(m_state, name);
-    noteBinding(name, true, nullptr, function);
+    noteBinding(name, true, nullptr, function, nullptr);
 }
 
-void* ScriptManager::pushBindingRecord(std::size_t size) { return m_state ? lua_newuserdata(m_state, size) : nullptr; }
+void* ScriptManager::pushBindingRecord(std::size_t size, const void* recordClass)
+{
+    if (!m_state) {
+        return nullptr;
+    }
+    void* memory = lua_newuserdata(m_state, size);
+    // The metatable is protected, so no script can reach it to give it to a value of its own.
+    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, recordClass) != LUA_TTABLE) {
+        lua_pop(m_state, 1);
+        lua_createtable(m_state, 0, 1);
+        lua_pushstring(m_state, kBindingMetatableName);
+        lua_setfield(m_state, -2, "__metatable");
+        lua_pushvalue(m_state, -1);
+        lua_rawsetp(m_state, LUA_REGISTRYINDEX, recordClass);
+    }
+    lua_setmetatable(m_state, -2);
+    return memory;
+}
 
-void ScriptManager::bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object)
+void ScriptManager::bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object,
+                                     const void* recordClass)
 {
     lua_pushcclosure(m_state, thunk, 1);
     lua_setglobal(m_state, name);
-    noteBinding(name, true, object, thunk);
+    noteBinding(name, true, object, thunk, recordClass);
 }
 
-void ScriptManager::noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*))
+void ScriptManager::noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*),
+                                const void* recordClass)
 {
     auto found = m_boundGlobals.find(name);
     if (found == m_boundGlobals.end()) {
@@ -286,10 +318,32 @@ void ScriptManager::noteBinding(const char* name, bool bound, const void* object
     }
     found->second.object = object;
     found->second.thunk = thunk;
+    found->second.recordClass = recordClass;
     m_bindingOrder[found->second.orderIndex].bound = bound;
 }
 
-void* ScriptManager::upvalueRecord(lua_State* state) { return lua_touserdata(state, lua_upvalueindex(1)); }
+void* ScriptManager::testBindingRecord(lua_State* state, int index, const void* recordClass)
+{
+    if (!recordClass || lua_type(state, index) != LUA_TUSERDATA || !lua_checkstack(state, 2) ||
+        !lua_getmetatable(state, index)) {
+        return nullptr;
+    }
+    lua_rawgetp(state, LUA_REGISTRYINDEX, recordClass);
+    const bool ofThatClass = lua_rawequal(state, -1, -2) != 0;
+    lua_pop(state, 2);
+    return ofThatClass ? lua_touserdata(state, index) : nullptr;
+}
+
+void* ScriptManager::bindingRecord(lua_State* state, const void* recordClass)
+{
+    // The debug library could put any value in a closure's upvalue: only a record of the class the
+    // function casts it to is read.
+    void* record = testBindingRecord(state, lua_upvalueindex(1), recordClass);
+    if (!record) {
+        luaL_error(state, "a game function was called with a binding that is not its own");
+    }
+    return record;
+}
 
 void ScriptManager::releaseObject(const void* object)
 {
@@ -304,7 +358,7 @@ void ScriptManager::releaseObject(const void* object)
         // something else under the name since.
         lua_getglobal(m_state, name.c_str());
         if (lua_tocfunction(m_state, -1) == global.thunk && lua_getupvalue(m_state, -1, 1)) {
-            if (auto* record = static_cast<BindingRecord*>(lua_touserdata(m_state, -1))) {
+            if (auto* record = static_cast<BindingRecord*>(testBindingRecord(m_state, -1, global.recordClass))) {
                 record->object = nullptr;
             }
             lua_pop(m_state, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <new>
 #include <string>
@@ -35,43 +36,48 @@ public:
     static std::string errorText(lua_State* state, int index);
 
     // Every call or resume that the game makes into the scripts is one run, and a run has one
-    // budget, shared by every coroutine it resumes and every hook a script sets: a time and a count
-    // of instructions. The run that spends either is ended with an error, so a level script cannot
-    // hang the game.
-    // How fast Lua runs depends on what a loop does: measured on the development machine while
-    // other builds kept its 8 cores busy, 340 million instructions a second in an empty loop, 220
-    // to 290 million in arithmetic and calls, 75 million calling the game's functions, 5 to 15
-    // million making tables and strings. So no count of instructions is a steady length of frozen
-    // picture, and the clock decides. A second is far more than a level script's resume takes and
+    // budget, shared by every coroutine it resumes and every hook a script sets: processor time, a
+    // count of instructions and time spent waiting for the score server. The run that spends any of
+    // them is ended with an error, so a level script cannot hang the game.
+    // The time is the game thread's processor time, not wall time, so that a busy machine ends
+    // nothing an idle one finishes. A second is far more than a level script's resume takes and
     // short enough that a player sees a stall, not a hang.
     static constexpr double kRunTimeLimitSeconds = 1.0;
-    // The count is the backstop that does not depend on the machine or its load. A loop of 20
-    // million iterations runs to its end under it when each iteration takes up to 7 instructions
-    // (a counting while loop on a global takes 6, a for loop adding into a global 4), and it ends
-    // the fastest runaways in about half a second, before the clock does.
-    static constexpr int kDefaultInstructionBudget = 150000000;
-    // Each thread reports to the budget once per this many of its own instructions, and the clock
-    // is read at each report. A thread that ends between two reports takes the rest uncounted, so
-    // starting a thread's count afresh (a new coroutine, a hook set again) costs this much of the
-    // budget up front.
+    // The count is a backstop for a clock that cannot be read or stands still (tests set one), and
+    // must never end what the time limit lets finish: the fastest loop Lua runs, an empty one, makes
+    // under 500 million instructions in a second of the development machine's processor time.
+    static constexpr long long kDefaultInstructionBudget = 4000000000LL;
+    // Each thread reports to the budget once per this many of its own instructions, and the limits
+    // are checked at each report; they are checked as well whenever a library or game function
+    // that can do much work returns, whenever a coroutine is made and whenever a hook is set.
     static constexpr int kInstructionsPerCheck = 1000;
     // What one call of a hook that a script set costs of the budget: a line hook is called for
     // nearly every instruction, and each call takes as long as some 30 to 60 plain instructions.
     static constexpr int kInstructionsPerScriptHook = 50;
-    static void setInstructionBudget(int instructions) { s_instructionBudget = instructions; }
-    static int getInstructionBudget() { return s_instructionBudget; }
-    // Seconds on a clock that never goes back, which times the runs. Tests put a clock of their own
-    // in its place; null puts the steady clock back.
+    // A request to the score server blocks the game for up to 12 s; a run may wait this long in all.
+    static constexpr double kRunWaitLimitSeconds = 15.0;
+    // What the script state may hold while a script runs. The game's start-up scripts and bindings
+    // hold under 100 KB and a level script's data far less than a megabyte, so this leaves room to
+    // spare, yet one library call over all of it (a sort, a full collection, a copy of a string)
+    // takes well under a second. A script that asks for more gets Lua's own memory error. The game's
+    // own code is not bounded, so that nothing it does on the state can fail for a script's sake.
+    static constexpr std::size_t kScriptMemoryLimitBytes = std::size_t(32) << 20;
+    static void setInstructionBudget(long long instructions) { s_instructionBudget = instructions; }
+    static long long getInstructionBudget() { return s_instructionBudget; }
+    // Seconds on a clock that never goes back, which times the runs and the waits. Tests put a clock
+    // of their own in place of both; null puts back the game thread's processor time for the runs
+    // and the steady clock for the waits.
     using RunClock = double (*)();
     static void setRunClock(RunClock clock);
     // Bracket every call or resume the game makes into the scripts. A script that calls back into
     // the game nests runs; only the outermost one starts with a full budget.
     static void beginGuardedRun(lua_State* thread);
     static void endGuardedRun();
-    // Bracket a wait of the game's own inside a script's call (a request to the score server may
-    // take seconds): the script does not run meanwhile, so the clock of its run does not count it.
-    static void beginUncountedWait();
-    static void endUncountedWait();
+    // Bracket a request to the score server inside a script's call. The begin answers how many
+    // seconds the request may still wait (nothing is sent at 0 or less); the wait counts against
+    // the run's waits, never against its processor time.
+    static double beginScoreServerWait();
+    static void endScoreServerWait();
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
     static bool isRunBudgetSpent();
     // What the latest outermost run has counted so far, coroutines and hooks included.
@@ -79,6 +85,20 @@ public:
     // For a coroutine the game gives another function: a hook its last script set goes, the
     // guard stays.
     static void clearScriptHooks(lua_State* thread);
+
+    // Marks the game's own code inside a run, for as long as it lives: the memory limit does not
+    // hold there, as none of that code is written to be cut short by a Lua error. Every script
+    // function of the game is wrapped in one (gameFunction, memberFunction).
+    class GameCode {
+    public:
+        GameCode();
+        ~GameCode();
+        GameCode(const GameCode&) = delete;
+        GameCode& operator=(const GameCode&) = delete;
+
+    private:
+        bool m_scriptWasRunning;
+    };
 
     lua_State* getState() const { return m_state; }
 
@@ -135,19 +155,28 @@ public:
     // Script functions of the floors above play, which the fixed order names but play does not
     // know: the online scores' "printWebsite" and the rest, which start-up hands over before the
     // first instance binds them, and the level select's "loadLevel", which it hands over as it
-    // registers. A global whose function was never handed over stays unbound. A member function is
-    // handed over as memberFunction<&Class::member>; the row's object is then of that class.
-    static void provideFunction(const std::string& name, int (*function)(lua_State*));
+    // registers. A global whose function was never handed over stays unbound. A member function's
+    // row has an object of the member's class.
+    template <int (*Function)(lua_State*)>
+    static void provideFunction(const std::string& name)
+    {
+        provideWrapped(name, &gameFunction<Function>);
+    }
     template <auto Member>
-    static int memberFunction(lua_State* state);
+    static void provideMember(const std::string& name)
+    {
+        provideWrapped(name, &memberFunction<Member>);
+    }
 
-    // Binds a plain function to a global.
+    // Binds a function to a global as it is; it is the function's own task to be a whole script
+    // function of the game (gameFunction does it for one).
     void bindFunction(const char* name, int (*function)(lua_State*));
     // Binds a member function of an object that outlives every script call to a global.
     template <class T>
     void bindMember(const char* name, T* object, int (T::*member)(lua_State*));
 
-    // What a member binding keeps in its closure: the object first, null once it is released.
+    // What a member binding keeps in its closure: the object first, null once it is released. Its
+    // metatable, one of the game's own for each class, tells whose record it is.
     struct BindingRecord {
         void* object;
     };
@@ -156,6 +185,15 @@ public:
     ScriptManager& operator=(const ScriptManager&) = delete;
 
 private:
+    // The script function that calls the plain function as game code, then ends the run if it has
+    // spent its budget meanwhile.
+    template <int (*Function)(lua_State*)>
+    static int gameFunction(lua_State* state);
+    // The same for a member function, on the object of the closure's binding record; a record
+    // that is not one of the member's class is refused with an error.
+    template <auto Member>
+    static int memberFunction(lua_State* state);
+
     ScriptManager();
     ~ScriptManager();
 
@@ -169,6 +207,8 @@ private:
     };
     // Every script global of the game, in binding order.
     static const std::vector<GlobalRow>& globalRows();
+    // The class of the objects of that owner's rows, as bindingClass names it.
+    static const void* ownerClass(Owner owner);
 
     template <class T>
     struct MemberBinding {
@@ -184,66 +224,115 @@ private:
     struct MemberClass<int (T::*)(lua_State*)> {
         using type = T;
     };
+    // A key of its own for each class of binding record: the registry holds the class's metatable
+    // under it.
+    template <class T>
+    static const void* bindingClass()
+    {
+        static const char key = 0;
+        return &key;
+    }
+    static void provideWrapped(const std::string& name, int (*function)(lua_State*));
 
     void openStandardLibraries();
-    // Puts the guard on the main state, from which every thread inherits it, gives scripts the
-    // coroutine and hook functions that keep it and metatable functions that give them no
-    // finalizer, and loads no native library for them.
-    void installScriptGuard();
     void bindStartupGlobals();
     void runStartupScripts();
     void bindRows(Owner owner, void* object);
     void bindRow(const GlobalRow& row, void* object);
-    // Pushes a new userdata of that size for a binding record; null without a state.
-    void* pushBindingRecord(std::size_t size);
-    void bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object);
-    void noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*));
-    static void* upvalueRecord(lua_State* state);
+    // Pushes a new userdata of that size with the metatable of that class of binding record; null
+    // without a state.
+    void* pushBindingRecord(std::size_t size, const void* recordClass);
+    void bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object, const void* recordClass);
+    void noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*),
+                     const void* recordClass);
+    // The binding record of that class at the index, or null for any other value.
+    static void* testBindingRecord(lua_State* state, int index, const void* recordClass);
+    // The running closure's binding record; raises an error when it is not of that class.
+    static void* bindingRecord(lua_State* state, const void* recordClass);
+
+    // Puts the guard on the main state, from which every thread inherits it, and gives scripts
+    // library functions that keep it (ScriptManagerGuard.cpp and the files beside it).
+    void installScriptGuard();
+    // The state's allocator: it counts what the state holds and refuses to grow past the limit
+    // while a script, not the game, runs.
+    static void* allocate(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
+    // After a game function, inside a run: raises the error that ends the run when it has spent its
+    // budget.
+    static void afterGameFunction(lua_State* state);
 
     lua_State* m_state = nullptr;
+    std::size_t m_memoryInUse = 0;
     std::vector<GlobalBinding> m_bindingOrder;
     struct BoundGlobal {
         size_t orderIndex = 0;
         const void* object = nullptr;
         int (*thunk)(lua_State*) = nullptr;
+        const void* recordClass = nullptr;
     };
     std::map<std::string, BoundGlobal> m_boundGlobals;
 
     static ScriptManager* s_instance;
     static int s_generation;
     static std::string s_scriptsFolder;
-    static int s_instructionBudget;
+    static long long s_instructionBudget;
     static std::map<std::string, int (*)(lua_State*)> s_providedFunctions;
 };
 
 template <class T>
 void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua_State*))
 {
-    void* memory = pushBindingRecord(sizeof(MemberBinding<T>));
+    const void* recordClass = bindingClass<MemberBinding<T>>();
+    void* memory = pushBindingRecord(sizeof(MemberBinding<T>), recordClass);
     if (!memory) {
         return;
     }
     new (memory) MemberBinding<T>{BindingRecord{object}, member};
-    bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>, object);
+    bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>, object, recordClass);
 }
 
+// The error of a wrong record is raised before the game code starts, and the run's end after it
+// has finished, so that no error ever passes over the game's own frames.
 template <class T>
 int ScriptManager::luaMemberThunk(lua_State* state)
 {
-    auto* binding = static_cast<MemberBinding<T>*>(upvalueRecord(state));
-    if (!binding || !binding->record.object) {
+    auto* binding = static_cast<MemberBinding<T>*>(bindingRecord(state, bindingClass<MemberBinding<T>>()));
+    if (!binding->record.object) {
         return 0;
     }
-    return (static_cast<T*>(binding->record.object)->*binding->member)(state);
+    int results = 0;
+    {
+        const GameCode gameCode;
+        results = (static_cast<T*>(binding->record.object)->*binding->member)(state);
+    }
+    afterGameFunction(state);
+    return results;
+}
+
+template <int (*Function)(lua_State*)>
+int ScriptManager::gameFunction(lua_State* state)
+{
+    int results = 0;
+    {
+        const GameCode gameCode;
+        results = Function(state);
+    }
+    afterGameFunction(state);
+    return results;
 }
 
 template <auto Member>
 int ScriptManager::memberFunction(lua_State* state)
 {
     using Object = typename MemberClass<decltype(Member)>::type;
-    auto* record = static_cast<BindingRecord*>(upvalueRecord(state));
-    if (!record || !record->object) {
+    auto* record = static_cast<BindingRecord*>(bindingRecord(state, bindingClass<Object>()));
+    if (!record->object) {
         return 0;
     }
-    return (static_cast<Object*>(record->object)->*Member)(state);
+    int results = 0;
+    {
+        const GameCode gameCode;
+        results = (static_cast<Object*>(record->object)->*Member)(state);
+    }
+    afterGameFunction(state);
+    return results;
 }

@@ -22,21 +22,24 @@ std::string textArgument(lua_State* state, int index)
 // A number argument made whole: anything that does not read as a number counts as 0.
 int wholeArgument(lua_State* state, int index) { return roundToInt(lua_tonumberx(state, index, nullptr)); }
 
-// Posts and waits; true with the answer when the request completed. An empty address sends nothing.
+// Posts and waits; true with the answer when the request completed. An empty address sends nothing,
+// nor does a script's run that has waited all it may.
 bool postAndWait(const std::string& address, const std::string& body, std::string& answer)
 {
     answer.clear();
     if (address.empty())
         return false;
-    ScriptManager::beginUncountedWait();
-    HttpRequest request;
-    request.startPost(address, body, 0);
-    const int32_t status = request.waitForResult();
-    ScriptManager::endUncountedWait();
-    if (status != HttpRequest::kStatusDone)
-        return false;
-    answer = request.getResponseText();
-    return true;
+    const double secondsLeft = ScriptManager::beginScoreServerWait();
+    bool done = false;
+    if (secondsLeft > 0.0) {
+        HttpRequest request;
+        request.startPost(address, body, 0);
+        done = request.waitForResult(secondsLeft) == HttpRequest::kStatusDone;
+        if (done)
+            answer = request.getResponseText();
+    }
+    ScriptManager::endScoreServerWait();
+    return done;
 }
 
 int returnText(lua_State* state, const std::string& text)

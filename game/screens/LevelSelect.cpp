@@ -132,7 +132,7 @@ LevelSelect::LevelSelect(const std::string& graphicsFolder)
         addChild(m_backingFrame.get());
     }
 
-    ScriptManager::provideFunction("loadLevel", &ScriptManager::memberFunction<&LevelSelect::loadLevel>);
+    ScriptManager::provideMember<&LevelSelect::loadLevel>("loadLevel");
     if (ScriptManager::hasInstance())
         ScriptManager::getInstance()->registerLevelSelect(this);
     Cheats::addLevelsUnlockedListener(this);

@@ -354,13 +354,13 @@ void setPlayServices()
     makers.makeSwitchToTabletWindow = []() -> PZUI::Window* { return new SwitchToTabletWindow(); };
     GameWindow::setScreenMakers(makers);
 
-    ScriptManager::provideFunction("printWebsite", &HighScoreScriptFunctions::printWebsite);
-    ScriptManager::provideFunction("validProfileName", &HighScoreScriptFunctions::validProfileName);
-    ScriptManager::provideFunction("createProfile", &HighScoreScriptFunctions::createProfile);
-    ScriptManager::provideFunction("changeProfileName", &HighScoreScriptFunctions::changeProfileName);
-    ScriptManager::provideFunction("getLevelRank", &HighScoreScriptFunctions::getLevelRank);
-    ScriptManager::provideFunction("getLevelScores", &HighScoreScriptFunctions::getLevelScores);
-    ScriptManager::provideFunction("submitScores", &HighScoreScriptFunctions::submitScores);
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::printWebsite>("printWebsite");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::validProfileName>("validProfileName");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::createProfile>("createProfile");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::changeProfileName>("changeProfileName");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::getLevelRank>("getLevelRank");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::getLevelScores>("getLevelScores");
+    ScriptManager::provideFunction<&HighScoreScriptFunctions::submitScores>("submitScores");
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "pzui/HttpRequest.h"
 
+#include <algorithm>
+
 #include "pzui/WinHttpHelper.h"
 #include "pzui/WinHttpHelperManager.h"
 
@@ -29,10 +31,12 @@ int32_t HttpRequest::getStatus() const
 
 double HttpRequest::s_waitLimitSeconds = HttpRequest::kWaitLimitSeconds;
 
-int32_t HttpRequest::waitForResult()
+int32_t HttpRequest::waitForResult() { return waitForResult(s_waitLimitSeconds); }
+
+int32_t HttpRequest::waitForResult(double limitSeconds)
 {
     if (m_helper)
-        WinHttpHelperManager::getInstance()->waitFor(m_helper, s_waitLimitSeconds);
+        WinHttpHelperManager::getInstance()->waitFor(m_helper, std::min(limitSeconds, s_waitLimitSeconds));
     return getStatus();
 }
 

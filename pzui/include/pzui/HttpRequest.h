@@ -31,8 +31,10 @@ public:
     // 1 running, 2 done, 3 failed. Only meaningful after a start (1 before it).
     int32_t getStatus() const;
     // For callers that must block the game loop (the score functions of scripts): services the request
-    // until it ends and gives up after the wait limit in real time. Returns the status (2 or 3).
+    // until it ends and gives up after the wait limit in real time, or after the caller's own limit
+    // when that is shorter. Returns the status (2 or 3).
     int32_t waitForResult();
+    int32_t waitForResult(double limitSeconds);
 
     std::string getResponseText() const;
     // The bytes of a binary answer; the caller owns them. A second call yields none (size 0).

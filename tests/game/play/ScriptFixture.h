@@ -42,6 +42,28 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// A precompiled chunk made to lie: its one instruction reads upvalue 255 of a function that has one.
+// Lua 5.3 runs it as it finds it, reading far past the closure.
+inline std::string crookedChunk()
+{
+    lua_State* plain = luaL_newstate();
+    luaL_openlibs(plain);
+    std::string chunk;
+    if (luaL_dostring(plain, "local u = 1 local dump = string.dump(function() return u end, true) "
+                             "local instruction = string.unpack('<I4', dump, 51) "
+                             "assert(instruction & 0x3F == 5, 'the first instruction reads an upvalue') "
+                             "return dump:sub(1, 50) .. string.pack('<I4', instruction | (255 << 23)) .. dump:sub(55)") ==
+        LUA_OK) {
+        size_t size = 0;
+        const char* bytes = lua_tolstring(plain, -1, &size);
+        chunk.assign(bytes, size);
+    } else {
+        ADD_FAILURE() << lua_tostring(plain, -1);
+    }
+    lua_close(plain);
+    return chunk;
+}
+
 // The running game's script state with its game window's scheduler, and a script-side record:
 // note(value) appends to the list that notes() reads back, space-separated; text(value) writes
 // numbers without a fraction as integers, as the scheduler hands every number over as a float.

@@ -5,14 +5,18 @@
 #include <dlfcn.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/scores/HighScoreProtocol.h"
 #include "game/scores/HighScoreScriptFunctions.h"
 #include "pzui/WinHttpHelperManager.h"
 #include "tests/game/play/ScriptFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,6 +39,24 @@ int passSeconds(lua_State* L)
     return 0;
 }
 
+// Library calls that take long without a Lua instruction of their own: C functions that a library
+// function calls back (a metamethod, a replacement), each passing this much time.
+constexpr double kSlowStepSeconds = 0.1;
+
+int slowIndex(lua_State* L)
+{
+    passFakeSeconds(kSlowStepSeconds);
+    lua_pushliteral(L, "x");
+    return 1;
+}
+
+int slowLess(lua_State* L)
+{
+    passFakeSeconds(kSlowStepSeconds);
+    lua_pushboolean(L, 0);
+    return 1;
+}
+
 // The file of the Lua library that this program runs on.
 std::string luaLibraryFile()
 {
@@ -49,6 +71,8 @@ protected:
         s_fakeSeconds.store(1000.0);
         ScriptManager::setRunClock(fakeClock);
         lua_register(state(), "passSeconds", passSeconds);
+        lua_register(state(), "slowIndex", slowIndex);
+        lua_register(state(), "slowLess", slowLess);
     }
     ~ScriptManagerGuardTest() override
     {
@@ -78,15 +102,9 @@ TEST_F(ScriptManagerGuardTest, ARunawayIsEndedWithinOneBudgetWhateverItDoesToThe
         const char* check;
         lua_Integer maxRounds;
     };
-    const lua_Integer roundsInBudget = kBudget / ScriptManager::kInstructionsPerCheck;
     const Case cases[] = {
         {"loops in fresh coroutines",
          "for n = 1, 2000 do coroutine.wrap(function() for i = 1, 5000 do end end)() end", "true", 0},
-        {"makes many short coroutines",
-         "for n = 1, 100000 do rounds = n coroutine.resume(coroutine.create(function() for i = 1, 500 do end end)) end",
-         "true", roundsInBudget},
-        {"starts many short game scripts", "for n = 1, 100000 do rounds = n activateScript('short') end", "true",
-         roundsInBudget},
         {"clears the hook", "debug.sethook() for i = 1, 1e7 do end", "true", 0},
         {"catches the error in each coroutine",
          "for n = 1, 1000 do pcall(function() coroutine.wrap(function() for i = 1, 10000 do end end)() end) end", "true",
@@ -139,34 +157,17 @@ TEST_F(ScriptManagerGuardTest, ARunawayIsEndedWithinOneBudgetWhateverItDoesToThe
     }
 }
 
-TEST_F(ScriptManagerGuardTest, TheGamesBudgetLetsALongLoopFinishAndEndsARunaway)
-{
-    ASSERT_TRUE(run("function long() local sum = 0 for i = 1, 20000000 do sum = sum + i end note(sum) end "
-                    "function runaway() for n = 1, 400 do coroutine.wrap(function() for i = 1, 1000000 do end end)() end "
-                    "note('escaped') end"))
-        << m_error;
-    LogCapture log;
-
-    scheduler().startScript("long");
-    EXPECT_EQ(notes(), "200000010000000");
-    EXPECT_GT(ScriptManager::getInstructionsCounted(), 39000000) << "every iteration was counted";
-
-    scheduler().startScript("runaway");
-    EXPECT_EQ(notes(), "200000010000000");
-    EXPECT_LT(ScriptManager::getInstructionsCounted(),
-              ScriptManager::kDefaultInstructionBudget + 4 * ScriptManager::kInstructionsPerCheck);
-    EXPECT_EQ(log.countContaining(kEndedLine), 1);
-}
-
 TEST_F(ScriptManagerGuardTest, TwentyMillionIterationsOfACountingLoopFinishUnderTheGamesBudget)
 {
     struct Case {
         const char* loop;
         const char* result;
     };
+    // The clock stands still here, so only the count could end them.
     const Case cases[] = {
         {"count = 0 while count < 20000000 do count = count + 1 end note(count)", "20000000"},
         {"total = 0 for i = 1, 20000000 do total = total + i end note(total)", "200000010000000"},
+        {"count = 0 while count < 20000000 do count = math.floor(count + 1) end note(count)", "20000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
@@ -176,6 +177,7 @@ TEST_F(ScriptManagerGuardTest, TwentyMillionIterationsOfACountingLoopFinishUnder
 
         scheduler().startScript("long");
         EXPECT_EQ(notes(), c.result);
+        EXPECT_GT(ScriptManager::getInstructionsCounted(), 79000000) << "every iteration was counted";
         EXPECT_EQ(log.countContaining("without returning or yielding"), 0);
     }
 }
@@ -230,28 +232,37 @@ TEST_F(ScriptManagerGuardTest, NoScriptFunctionBecomesAFinalizer)
     struct Case {
         const char* name;
         const char* attempt;
-        // What the one logged line says.
+        // What the one logged line says; null for an attempt that goes through and changes nothing.
         const char* reason;
     };
     const Case cases[] = {
         {"sets a metatable with __gc", "setmetatable({}, {__gc = finalizer}) collectgarbage()", "__gc is refused"},
         {"sets one through the debug library", "debug.setmetatable({}, {__gc = finalizer})", "__gc is refused"},
+        // Lua makes no finalizer of a field added later.
+        {"adds __gc to a table's metatable", "local metatable = {} setmetatable({}, metatable) metatable.__gc = finalizer",
+         nullptr},
         // A file handle is marked for finalization as it is made; whatever __gc its metatable holds
-        // when it goes is called, even one added later.
-        {"changes a file's metatable", "getmetatable(io.tmpfile()).__gc = finalizer", "not given to scripts"},
-        {"changes it through the debug library", "debug.getmetatable(io.tmpfile()).__gc = finalizer",
-         "not given to scripts"},
+        // when it goes is called, even one added later. Scripts see a copy.
+        {"changes a file's metatable", "getmetatable(io.tmpfile()).__gc = finalizer", nullptr},
+        {"changes it through the debug library", "debug.getmetatable(io.tmpfile()).__gc = finalizer", nullptr},
         {"changes it through the file's own methods", "io.tmpfile().__index.__gc = finalizer", "__index"},
         {"changes it through the registry", "debug.getregistry()['FILE*'].__gc = finalizer", "not given to scripts"},
         {"gives a file a metatable to change later",
          "local metatable = {} debug.setmetatable(io.tmpfile(), metatable) metatable.__gc = finalizer",
-         "not given to scripts"},
+         "cannot change a protected metatable"},
         {"takes away a file's metatable first",
          "local file = io.tmpfile() debug.setmetatable(file, nil) "
          "debug.setmetatable(file, {}) getmetatable(file).__gc = finalizer",
-         "not given to scripts"},
+         "cannot change a protected metatable"},
         {"changes the buffers' metatable through the registry",
          "string.rep('x', 100000) debug.getregistry().LUABOX.__gc = finalizer", "not given to scripts"},
+        // A buffer lies on the stack of the library function that fills it.
+        {"changes the metatable of a buffer it finds on the stack",
+         "string.gsub(string.rep('x', 20000), 'x', function() "
+         "  for i = 1, 10 do local name, value = debug.getlocal(2, i) "
+         "    if type(value) == 'userdata' then getmetatable(value).__gc = finalizer end end "
+         "  return 'y' end)",
+         "not given to scripts"},
         // The Lua library opens the base library's own functions afresh over the game's.
         {"loads the Lua library", "package.loadlib(lualib, 'luaopen_base')() setmetatable({}, {__gc = finalizer})",
          "native libraries are not loaded"},
@@ -266,7 +277,7 @@ TEST_F(ScriptManagerGuardTest, NoScriptFunctionBecomesAFinalizer)
     ASSERT_TRUE(run("function finalizer() finalized = true end function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(std::string("finalized = false function attempt() ") + c.attempt + " note('escaped') end"))
+        ASSERT_TRUE(run(std::string("finalized = false function attempt() ") + c.attempt + " note('went through') end"))
             << m_error;
         clearNotes();
         LogCapture log;
@@ -280,11 +291,13 @@ TEST_F(ScriptManagerGuardTest, NoScriptFunctionBecomesAFinalizer)
         lua_getglobal(state(), "finalized");
         EXPECT_FALSE(lua_toboolean(state(), -1)) << "a script function ran as a finalizer";
         lua_pop(state(), 1);
-        EXPECT_EQ(log.countContaining("lua error in attempt: "), 1);
-        EXPECT_EQ(log.countContaining(c.reason), 1);
+        EXPECT_EQ(log.countContaining("lua error in attempt: "), c.reason ? 1 : 0);
+        if (c.reason) {
+            EXPECT_EQ(log.countContaining(c.reason), 1);
+        }
 
         scheduler().startScript("later");
-        EXPECT_EQ(notes(), "later") << "the game goes on";
+        EXPECT_EQ(notes(), c.reason ? "later" : "went through later") << "the game goes on";
     }
 }
 
@@ -309,6 +322,365 @@ TEST_F(ScriptManagerGuardTest, MetatablesWithoutAFinalizerWorkAsInPlainLua)
     scheduler().startScript("shapes");
     EXPECT_EQ(notes(), "3 2 mine k 3 true true false sea file closed file");
     EXPECT_EQ(log.countContaining("lua error"), 0);
+}
+
+TEST_F(ScriptManagerGuardTest, ARunIsTimedByTheGameThreadsProcessorTime)
+{
+    ScriptManager::setRunClock(nullptr);
+    ASSERT_TRUE(run("function long() local count = 0 while count < 20000000 do count = count + 1 end note(count) end"))
+        << m_error;
+    // Many more busy threads than cores, so that the loop takes longer than the limit in wall time.
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> spinners;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < 6 * cores; ++i) {
+        spinners.emplace_back([&busy] {
+            while (busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    LogCapture log;
+
+    scheduler().startScript("long");
+    busy = false;
+    for (std::thread& spinner : spinners) {
+        spinner.join();
+    }
+    EXPECT_EQ(notes(), "20000000");
+    EXPECT_EQ(log.countContaining("without returning or yielding"), 0);
+}
+
+// Each hostile script ends, or is refused, with one log line that says why, within the time limit
+// plus the one call that passed it; the game never crashes and goes on.
+TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
+{
+    // The clock stands still but where a script moves it, so the count ends what nothing else does.
+    ScriptManager::setInstructionBudget(20000000);
+    struct Case {
+        const char* name;
+        const char* script;
+        // What the one logged line says.
+        const char* logged;
+        // The most time the script may take on the runs' clock.
+        double mostSeconds;
+    };
+    const char* const outOfTime = kOutOfTimeLine;
+    const double oneSlowCall = 3 * kSlowStepSeconds;
+    const Case cases[] = {
+        // A precompiled chunk made to read an upvalue far out of range.
+        {"loads a crooked precompiled chunk", "local f = load(crooked, 'crooked', 'b') f()",
+         "lua chunk 'crooked' is precompiled", 0.0},
+        {"loads it through a reader",
+         "local given = false "
+         "local f = load(function() if given then return nil end given = true return crooked end, '=pieces') f()",
+         "lua chunk 'pieces' is precompiled", 0.0},
+        {"loads it from a file", "local f = loadfile(crookedFolder .. '/crooked.luac') f()", "is precompiled", 0.0},
+        {"runs it from a file", "dofile(crookedFolder .. '/crooked.luac')", "is precompiled", 0.0},
+        {"requires it", "package.path = crookedFolder .. '/?.luac' require('crooked')", "is precompiled", 0.0},
+        // C functions that read their upvalues or their stack as they left them.
+        {"hands a game function another object's record",
+         "local _, record = debug.getupvalue(setScriptVariable, 1) debug.setupvalue(createTutArrow, 1, record) "
+         "createTutArrow('x', 'y')",
+         "upvalues of a C function are not changed", 0.0},
+        {"hands a game function a file", "debug.setupvalue(createTutArrow, 1, io.stdout) createTutArrow('x', 'y')",
+         "upvalues of a C function are not changed", 0.0},
+        {"moves a string iterator before its string",
+         "local it = string.gmatch(string.rep('a', 10), 'b') debug.setupvalue(it, 3, -100000000) it()",
+         "upvalues of a C function are not changed", 0.0},
+        {"hands a line iterator a number",
+         "local it = io.lines(crookedFolder .. '/crooked.luac') debug.setupvalue(it, 1, 5) it()",
+         "upvalues of a C function are not changed", 0.0},
+        {"puts a file in place of a library function's buffer",
+         "table.concat(setmetatable({}, {__index = function(_, i) "
+         "  if i == 300 then for j = 1, 10 do local name, value = debug.getlocal(2, j) "
+         "    if type(value) == 'userdata' then debug.setlocal(2, j, io.stdout) end end end "
+         "  return string.rep('x', 100) end}), '', 1, 1000)",
+         "stack of a C function is not changed", 0.0},
+        // Loops of library calls that each take long.
+        {"loops over a slow table.concat",
+         "local slow = setmetatable({}, {__index = slowIndex}) while true do table.concat(slow, '', 1, 3) end",
+         outOfTime, 1.0 + oneSlowCall},
+        {"loops over a slow string.gsub", "while true do string.gsub('xxx', 'x', slowIndex) end", outOfTime,
+         1.0 + oneSlowCall},
+        {"loops over a slow table.sort",
+         "local items = {} for i = 1, 3 do items[i] = setmetatable({}, {__lt = slowLess}) end "
+         "while true do table.sort(items) end",
+         outOfTime, 1.0 + oneSlowCall},
+        {"catches an error in a loop", "while true do pcall(error) passSeconds(0.01) end", outOfTime, 1.01},
+        // Work that no count sees: a count starts afresh for each.
+        {"makes many short coroutines", "while true do coroutine.wrap(function() passSeconds(0.01) end)() end",
+         outOfTime, 1.01},
+        {"starts many short game scripts", "while true do activateScript('shortStep') end", outOfTime, 1.01},
+        {"toggles its hook", "while true do debug.sethook(passSeconds, '', 1e9) debug.sethook() passSeconds(0.01) end",
+         outOfTime, 1.01},
+        // Memory.
+        {"makes one huge string", "local text = string.rep('x', 1e9)", "not enough memory", 0.0},
+        {"grows with the collector stopped", "collectgarbage('stop') local t = {} while true do t[#t + 1] = {} end",
+         "not enough memory", 0.0},
+        // The score server.
+        {"keeps asking the score server", "for n = 1, 10 do getLevelScores(0, 10, 'reef1', 'one') end",
+         "waiting more than 15 s for the score server", 15.0 + 6.0},
+    };
+    testsupport::LoopbackHttpServer server;
+    server.setFallback([](const std::string&, const std::string&) {
+        passFakeSeconds(6.0);
+        return testsupport::LoopbackHttpServer::Reply{200, "scores"};
+    });
+    HighScoreProtocol::setServerBaseAddress(server.url("/scores"));
+    testsupport::TempDir files;
+    const std::string crooked = playtest::crookedChunk();
+    files.writeFile("crooked.luac", crooked);
+    lua_pushlstring(state(), crooked.data(), crooked.size());
+    lua_setglobal(state(), "crooked");
+    lua_pushstring(state(), files.path().c_str());
+    lua_setglobal(state(), "crookedFolder");
+    ASSERT_TRUE(run("function shortStep() passSeconds(0.01) end function later() note('later') end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(std::string("function hostile() ") + c.script + " note('escaped') end")) << m_error;
+        scheduler().clear();
+        clearNotes();
+        LogCapture log;
+        const double start = fakeClock();
+
+        scheduler().startScript("hostile");
+        EXPECT_LE(fakeClock() - start, c.mostSeconds + 1e-6);
+        EXPECT_EQ(log.countContaining(c.logged), 1);
+        EXPECT_LE(log.countContaining("lua error in hostile: "), 1);
+        ASSERT_TRUE(run("collectgarbage('restart') collectgarbage() "
+                        "assert(collectgarbage('count') < 32 * 1024, 'the state is back within its bound')"))
+            << m_error;
+
+        // The game goes on: new scripts run, and so do the game's own functions.
+        scheduler().startScript("later");
+        ASSERT_TRUE(run("setScriptVariable('after', 'the game') note(getScriptVariable('after'))")) << m_error;
+        EXPECT_EQ(notes(), "later the game");
+    }
+    HighScoreProtocol::setServerBaseAddress("");
+    WinHttpHelperManager::deleteInstance();
+}
+
+TEST_F(ScriptManagerGuardTest, AGameFunctionReadsOnlyABindingRecordOfItsOwnClass)
+{
+    lua_State* L = state();
+    // Puts the value the chunk returns in createTutArrow's binding.
+    auto handOver = [&](const char* chunk) {
+        lua_getglobal(L, "createTutArrow");
+        ASSERT_EQ(luaL_dostring(L, chunk), LUA_OK);
+        ASSERT_NE(lua_setupvalue(L, -2, 1), nullptr);
+        lua_pop(L, 1);
+    };
+    const char* const values[] = {
+        "local _, record = debug.getupvalue(setScriptVariable, 1) return record",
+        "return io.stdout",
+        "return {}",
+    };
+    ASSERT_TRUE(run("function arrow() createTutArrow('x', 'y') note('escaped') end")) << m_error;
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        handOver(value);
+        clearNotes();
+        LogCapture log;
+
+        scheduler().startScript("arrow");
+        EXPECT_EQ(notes(), "");
+        EXPECT_EQ(log.countContaining("called with a binding that is not its own"), 1);
+    }
+
+    // Letting the game window go clears its records, and nothing that stands in their place.
+    handOver("return io.stdout");
+    ScriptManager::getInstance()->releaseObject(&m_game.window());
+    ASSERT_TRUE(run("io.stdout:write('') note(io.type(io.stdout))")) << m_error;
+    EXPECT_EQ(notes(), "file");
+}
+
+// Each snippet runs as a level script in the game and in a plain Lua state as the body of a
+// function run in a coroutine; what it returns must be the same.
+TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
+{
+    const char* const snippets[] = {
+        // A script's own hook sees the code it hooks.
+        "local seen = {}\n"
+        "local function work()\n local apple = 5\n local pear = 7\n return apple + pear\n end\n"
+        "debug.sethook(function(event, line)\n"
+        "  local name, value = debug.getlocal(2, 1)\n"
+        "  seen[#seen + 1] = event .. line .. ':' .. tostring(name) .. '=' .. type(value)\n"
+        "end, 'l')\n"
+        "work()\n"
+        "debug.sethook()\n"
+        "return table.concat(seen, ',')",
+        "local info = {}\n"
+        "local function work()\n local apple = 5\n return apple\n end\n"
+        "debug.sethook(function()\n"
+        "  local own, hooked, caller = debug.getinfo(1, 'nSl'), debug.getinfo(2, 'nSl'), debug.getinfo(3, 'nl')\n"
+        "  info[#info + 1] = table.concat({tostring(own.name), own.namewhat, own.currentline, hooked.short_src,\n"
+        "    hooked.what, hooked.currentline, tostring(caller.name), caller.currentline}, ' ')\n"
+        "end, 'l')\n"
+        "work()\n"
+        "debug.sethook()\n"
+        "return table.concat(info, ' / '), debug.getinfo(coroutine.running(), 1, 'l').currentline",
+        "local function work()\n local apple = 5\n return apple\n end\n"
+        "debug.sethook(function()\n"
+        "  if debug.getlocal(2, 1) == 'apple' then debug.setlocal(2, 1, 42) end\n"
+        "end, 'l')\n"
+        "local result = work()\n"
+        "debug.sethook()\n"
+        "return result",
+        "local trace\n"
+        "local function work()\n local apple = 5\n return apple\n end\n"
+        "debug.sethook(function()\n"
+        "  trace = trace or debug.traceback('in the hook')\n"
+        "end, 'l')\n"
+        "work()\n"
+        "debug.sethook()\n"
+        "return trace",
+        "local co = coroutine.running()\n"
+        "local answers\n"
+        "debug.sethook(function()\n"
+        "  local running, main = coroutine.running()\n"
+        "  answers = {running == co, main, coroutine.isyieldable(), coroutine.status(co),\n"
+        "    debug.getinfo(co, 2, 'l').currentline, pcall(coroutine.yield, 1)}\n"
+        "  debug.sethook()\n"
+        "end, 'l')\n"
+        "local x = 1\n"
+        "return table.unpack(answers)",
+        // Metatables.
+        "local metatable = getmetatable(io.stdout)\n"
+        "return type(metatable), metatable.__name, metatable.__index == getmetatable(io.stderr).__index,\n"
+        "  io.stdout.write == metatable.__index.write, type(debug.getmetatable(io.stdout)),\n"
+        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout)",
+        "local metatable = {}\n"
+        "local t = setmetatable({}, metatable)\n"
+        "metatable.__gc = function() end\n"
+        "return getmetatable(t) == metatable, select('#', setmetatable(t, nil)), getmetatable(t)",
+        "local locked = setmetatable({}, {__metatable = 'locked'})\n"
+        "return getmetatable(locked), pcall(setmetatable, locked, {})",
+        // Heavy but legitimate work.
+        "local made = 0\n"
+        "for i = 1, 200000 do coroutine.wrap(function() made = made + 1 end)() end\n"
+        "return made",
+        "local function hook() end\n"
+        "for i = 1, 160000 do debug.sethook(hook, 'c') debug.sethook() end\n"
+        "return 'toggled'",
+        // Small differences.
+        "return debug.gethook()",
+        "local hook = function() end\n"
+        "debug.sethook(hook, '', 5)\n"
+        "local a = {debug.gethook()}\n"
+        "debug.sethook(hook, 'crl')\n"
+        "local b = {debug.gethook()}\n"
+        "debug.sethook(hook, '', -1)\n"
+        "local c = {debug.gethook()}\n"
+        "debug.sethook()\n"
+        "return a[1] == hook, a[2], a[3], b[1] == hook, b[2], b[3], c[1], c[2], c[3]",
+        "local co co = coroutine.wrap(function() return co() end)\n"
+        "local again again = coroutine.wrap(function() return again(1) end)\n"
+        "return select(2, pcall(co)), select(2, pcall(again))",
+        // Ordinary Lua, which the guard leaves as it is.
+        "local co = coroutine.create(function(a, b)\n"
+        "  local c = coroutine.yield(a + b)\n"
+        "  local d, e = coroutine.yield(c * 2)\n"
+        "  return d + e, coroutine.isyieldable(), select(2, coroutine.running())\n"
+        "end)\n"
+        "local r = {}\n"
+        "for _, args in ipairs({{1, 2}, {10}, {3, 4}, {}}) do\n"
+        "  local results = {coroutine.resume(co, table.unpack(args))}\n"
+        "  r[#r + 1] = tostring(results[1]) .. ':' .. tostring(results[2]) .. ':' .. coroutine.status(co)\n"
+        "end\n"
+        "return table.concat(r, ' '), pcall(coroutine.wrap(function() error('inside') end))",
+        "local function fail(level) error('failed', level) end\n"
+        "local ok, message = pcall(fail, 2)\n"
+        "local okTable, value = pcall(error, {code = 7})\n"
+        "local okX, trace = xpcall(function() local x = nil; return x.field end, debug.traceback)\n"
+        "return ok, message, okTable, value.code, okX, trace",
+        "return select(2, pcall(string.rep)), select(2, pcall(function() return ('x'):rep() end)),\n"
+        "  select(2, pcall(table.concat, {{}})), select(2, pcall(string.sub)), select(2, pcall(table.insert, {}, 1, 2, 3)),\n"
+        "  select(2, pcall(setmetatable, 1)), select(2, pcall(math.floor, 'x')), select(2, pcall(pcall)),\n"
+        "  select(2, pcall(xpcall, print)), select(2, pcall(coroutine.wrap, 1)), select(2, pcall(load))",
+        "return string.format('%5.2f|%q|%x', 3.14159, 'a\\nb', 255), ('hello world'):gsub('o', '0'),\n"
+        "  ('key=value'):match('(%w+)=(%w+)'), ('abc'):find('b', 1, true), ('ab'):rep(3, '-'),\n"
+        "  ('abc'):byte(1, -1), string.char(72, 105), ('x'):rep(0), #string.pack('i4', 7), utf8.len('h\\u{e9}')",
+        "local t = {5, 2, 8, 1}\n"
+        "table.sort(t, function(a, b) return a > b end)\n"
+        "table.insert(t, 1, 0)\n"
+        "local removed = table.remove(t)\n"
+        "local moved = table.move({1, 2, 3}, 1, 3, 2, {})\n"
+        "return table.concat(t, ','), removed, table.unpack(moved, 2, 4), select('#', table.unpack({}, 1, 3))",
+        "local base = {greeting = function(self) return 'hi ' .. self.name end}\n"
+        "local Vec = {}\n"
+        "Vec.__index = Vec\n"
+        "Vec.__add = function(a, b) return setmetatable({x = a.x + b.x}, Vec) end\n"
+        "Vec.__eq = function(a, b) return a.x == b.x end\n"
+        "Vec.__lt = function(a, b) return a.x < b.x end\n"
+        "Vec.__le = function(a, b) return a.x <= b.x end\n"
+        "Vec.__len = function(a) return a.x end\n"
+        "Vec.__concat = function(a, b) return 'v' .. tostring(b) end\n"
+        "Vec.__call = function(self, n) return self.x * n end\n"
+        "Vec.__tostring = function(self) return 'Vec(' .. self.x .. ')' end\n"
+        "local a, b = setmetatable({x = 1}, Vec), setmetatable({x = 2}, Vec)\n"
+        "local person = setmetatable({name = 'ann'}, {__index = base})\n"
+        "local log = {}\n"
+        "local watched = setmetatable({}, {__newindex = function(t, k, v) log[#log + 1] = k rawset(t, k, v) end})\n"
+        "watched.one = 1 watched.one = 2\n"
+        "return tostring(a + b), a == setmetatable({x = 1}, Vec), a < b, b <= a, #b, a .. 3, b(5),\n"
+        "  person:greeting(), table.concat(log, ','), rawget(person, 'greeting'), rawequal(a, a)",
+        "local env = {x = 5}\n"
+        "local f = load('return x', 'chunk', 't', env)\n"
+        "local parts = {'return ', '1 + ', '2'}\n"
+        "local i = 0\n"
+        "local g = load(function() i = i + 1 return parts[i] end)\n"
+        "return f(), g(), select(2, load('syntax error here')), select(2, loadfile('/no/such/file.lua')),\n"
+        "  select(2, load('x', 'c', 'q')), select(2, pcall(dofile, '/no/such/file.lua'))",
+        "local up = 3\n"
+        "local function f(a) local b = a + up return b end\n"
+        "local name, value = debug.getupvalue(f, 1)\n"
+        "debug.setupvalue(f, 1, 10)\n"
+        "local info = debug.getinfo(f, 'Su')\n"
+        "local count = 0\n"
+        "debug.sethook(function(event) count = count + 1 end, '', 100)\n"
+        "for i = 1, 1000 do end\n"
+        "debug.sethook()\n"
+        "return name, value, f(1), info.what, info.nparams, info.linedefined, count > 5,\n"
+        "  debug.getinfo(1, 'l').currentline, debug.getlocal(1, 1), debug.traceback('here', 1)",
+        "return 7 // 2, 7 % -3, 2^10, 3 & 5, 3 | 5, 3 ~ 5, ~0, 1 << 62, math.type(1), math.type(1.0),\n"
+        "  math.tointeger(3.0), 10 // 0.0, pcall(function() return 1 // 0 end), math.maxinteger + 1 == math.mininteger",
+    };
+    // The same harness on both sides: the snippet's results, or its error, as text.
+    const std::string harness =
+        "\nend\n"
+        "function show(...) local parts = {} for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end "
+        "return table.concat(parts, ' | ') end "
+        "function runSnippet() answer = show(pcall(snippet)) end";
+    auto answerOf = [](lua_State* L) {
+        lua_getglobal(L, "answer");
+        const std::string answer = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no answer)";
+        lua_pop(L, 1);
+        return answer;
+    };
+    for (const char* snippet : snippets) {
+        SCOPED_TRACE(snippet);
+        const std::string chunk = std::string("function snippet() ") + snippet + harness;
+
+        lua_State* plain = luaL_newstate();
+        luaL_openlibs(plain);
+        ASSERT_EQ(luaL_loadbuffer(plain, chunk.data(), chunk.size(), "=snippet"), LUA_OK) << lua_tostring(plain, -1);
+        ASSERT_EQ(lua_pcall(plain, 0, 0, 0), LUA_OK);
+        lua_State* thread = lua_newthread(plain);
+        lua_getglobal(thread, "runSnippet");
+        EXPECT_EQ(lua_resume(thread, nullptr, 0), LUA_OK);
+        const std::string expected = answerOf(plain);
+        lua_close(plain);
+
+        lua_State* L = state();
+        ASSERT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "=snippet"), LUA_OK) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK);
+        lua_pushnil(L);
+        lua_setglobal(L, "answer");
+        LogCapture log;
+        scheduler().startScript("runSnippet");
+        EXPECT_EQ(answerOf(L), expected);
+        EXPECT_EQ(log.countContaining("lua error"), 0);
+    }
 }
 
 } // namespace

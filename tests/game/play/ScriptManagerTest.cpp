@@ -334,6 +334,19 @@ TEST_F(ScriptManagerTest, StartupScriptsRunInOrderAndAFailureStopsOnlyItsFile)
     EXPECT_NE(ScriptManager::getInstance()->newThread(), nullptr);
 }
 
+TEST_F(ScriptManagerTest, APrecompiledStartupScriptIsRefusedWithOneLogLine)
+{
+    m_scripts.writeFile("levelmusic.lua", "music = 'read'");
+    m_scripts.writeFile("scriptlevels.lua", playtest::crookedChunk());
+    LogCapture log;
+
+    ScriptManager::getInstance();
+    EXPECT_EQ(globalString("music"), "read");
+    EXPECT_EQ(log.countContaining("scriptlevels.lua"), 1);
+    EXPECT_EQ(log.countContaining("binary chunk"), 1);
+    EXPECT_EQ(lua_gettop(state()), 0);
+}
+
 TEST_F(ScriptManagerTest, FilesAndNamedFunctionsRunProtected)
 {
     m_scripts.writeFile("good.lua", "loaded = (loaded or 0) + 1 return 'result'");

@@ -1,0 +1,44 @@
+#pragma once
+
+struct lua_State;
+
+// The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
+// ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp); nothing else
+// includes this.
+namespace scriptguard {
+
+using Function = int (*)(lua_State*);
+
+// Puts the function in the library table (a global) under that name; the library's own function
+// that was there, or null when it was none.
+Function replaceLibraryFunction(lua_State* state, const char* library, const char* name, Function function);
+
+// The count hook alone, as every thread has it while no script hook is set.
+void installGuardHook(lua_State* thread);
+bool hasPlainGuardHook(lua_State* thread);
+// Counts the thread's instructions to the run, then raises the error that ends the run when it has
+// spent its budget, naming the Lua code a hook interrupted; from then on every instruction of the
+// thread fails.
+void chargeInstructions(lua_State* thread, int instructions);
+// The same check with nothing counted, from a C function: the error names the place of the Lua
+// code at that level.
+void checkRunLimits(lua_State* state, int level);
+
+// Debug and coroutine functions that keep the guard under a script's hooks, show the hooked code
+// to them and change no C function's upvalues or stack (ScriptManagerDebug.cpp).
+void installDebugFunctions(lua_State* state);
+// Hooks the thread as the hook record its script set asks, or with the count alone without one.
+void applyScriptHooks(lua_State* thread);
+
+// Metatable functions that make no finalizer and change no metatable of the libraries'
+// (ScriptManagerMetatables.cpp).
+void installMetatableRules(lua_State* state);
+
+// Chunks are read as text only and no native library is loaded (ScriptManagerLoading.cpp).
+void installTextOnlyLoading(lua_State* state);
+// Loads the file as a text chunk (stdin for a null path), as luaL_loadfilex does; a precompiled
+// file is refused, with one log line when asked for. The status, with the chunk or the message
+// pushed.
+int loadTextFile(lua_State* state, const char* path, const char* mode, bool logRefusal);
+
+} // namespace scriptguard
