@@ -558,6 +558,15 @@ KWindow* createEngineWindow()
 
 KWindow* getCurrentEngineWindow() { return g_engineWindow; }
 
+void deleteEngineWindow()
+{
+    if (Manager::hasInstance() && Manager::getInstance()->getEngineWindow() == g_engineWindow) {
+        return;
+    }
+    delete g_engineWindow;
+    g_engineWindow = nullptr;
+}
+
 bool EngineCallback(KEvent* event)
 {
     if (!event) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseReset.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,12 @@ void removeHome()
     std::filesystem::remove_all(g_home, ignored);
 }
 
+// Puts the process back as the program found it after every case, so that a program run whole
+// passes as each of its cases does alone.
+class ResetAfterEachCase : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { testsupport::resetBetweenCases(); }
+};
+
 } // namespace
 
 // Every test program's entry. Before any test runs, the per-user folder (SDL's pref path under
@@ -42,5 +50,7 @@ int main(int argc, char** argv)
     setenv("HOME", g_home.c_str(), 1);
     setenv("XDG_DATA_HOME", (g_home + "/.local/share").c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
+    testsupport::rememberProcessState();
+    testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEachCase());
     return RUN_ALL_TESTS();
 }

@@ -8,3 +8,9 @@ void EdibleKinds::setRegistry(EdibleKinds* registry)
     s_withdrawn = !registry && (s_registry || s_withdrawn);
     s_registry = registry;
 }
+
+void EdibleKinds::reset()
+{
+    s_registry = nullptr;
+    s_withdrawn = false;
+}

@@ -18,6 +18,9 @@ public:
     // A registry was handed over and has gone since (shutdown deletes it before the player's
     // files): the names of the kinds counted are lost.
     static bool isWithdrawn() { return s_withdrawn; }
+    // Back to how a process starts: no registry, none withdrawn. For tests, whose cases each make
+    // and delete a registry of their own.
+    static void reset();
 
     virtual int getKindCount() const = 0;
     // Empty for an index outside 0..count-1.

@@ -17,6 +17,10 @@ std::string ProfileFile::existingFileOf(const std::string& profileName) const
 
 std::string ProfileFile::activeFile() const
 {
+    // Shutdown deletes the profiles before the stores that save through them. Making the profiles
+    // again there would read the settings anew, count another run and write them over the player's.
+    if (!Profiles::hasInstance())
+        return std::string();
     Profiles* profiles = Profiles::getInstance();
     return profiles->hasActiveProfile() ? m_nameOf(profiles->getActiveProfile()) : std::string();
 }

@@ -18,7 +18,8 @@ public:
 
     // The profile's file name when the profile has a name and its file exists; empty otherwise.
     std::string existingFileOf(const std::string& profileName) const;
-    // The active profile's file name; empty while no profile is active.
+    // The active profile's file name; empty while no profile is active, and once the profiles are
+    // gone (shutdown): they are not made again for a save.
     std::string activeFile() const;
 
     static std::string pathOf(const std::string& fileName);

@@ -13,6 +13,7 @@ public:
     // Created on first use: reads the profiles file, then selects the default profile when none
     // is active.
     static Profiles* getInstance();
+    static bool hasInstance() { return s_instance != nullptr; }
     static void deleteInstance();
 
     void readXML();

@@ -252,6 +252,10 @@ private:
 KWindow* createEngineWindow();
 // The engine window createEngineWindow made last (also once the manager owns it); null when none.
 KWindow* getCurrentEngineWindow();
+// Deletes the engine window createEngineWindow made while no manager has taken it over (the manager
+// deletes its own), so that none is left behind to be taken by the next manager; nothing otherwise.
+// For tests that look at an engine window without a manager.
+void deleteEngineWindow();
 
 // Registered with the engine window: translates the event and dispatches it. Always true.
 bool EngineCallback(KEvent* event);

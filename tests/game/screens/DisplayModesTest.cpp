@@ -131,7 +131,7 @@ TEST(DisplayModesTest, TheEngineWindowsModesAreListedWhenTheyFit)
 
     DisplayModes::deleteInstance();
     // Never opened: deleting it leaves SDL to us.
-    delete window;
+    deleteEngineWindow();
     SDL_Quit();
 }
 

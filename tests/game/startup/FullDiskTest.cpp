@@ -14,6 +14,7 @@
 #include "pzui/StringTable.h"
 #include "pzui/TextButton.h"
 #include "pzui/ToggleButtonGroup.h"
+#include "pzui/Utilities.h"
 #include "pzui/Window.h"
 #include "tests/game/app/FullDisk.h"
 #include "tests/support/LogCapture.h"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -284,6 +286,65 @@ TEST_F(FullDiskTest, ASaveThatFailsBeforeTheScreensExistIsToldOnceTheyDo)
     EXPECT_EQ(playerFiles(), (std::map<std::string, std::string>{})) << "the interrupted saves are cleared away";
 }
 
+// What quitting with unsaved results does: every save of the way out is tried once, and nothing the
+// run had deleted is made again (a second settings object would count another run, check the
+// display mode again and write the settings over the player's).
+TEST_F(FullDiskTest, QuittingTriesEachFileOnceAndMakesNothingAgain)
+{
+    struct Case {
+        const char* label;
+        // What part of a path makes its save fail; empty for every save.
+        std::string failing;
+    };
+    const std::string progressFiles = kPrefix + hashToDigits("Player 1", 7);
+    const Case cases[] = {
+        {"a full disk", ""},
+        {"only the player's results too large to write", progressFiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> names;
+        Paths::listFiles(m_folder, names);
+        for (const std::string& name : names)
+            std::remove((m_folder + name).c_str());
+        ASSERT_TRUE(start());
+        const int runs = Options::getInstance()->getNumRuns();
+        ASSERT_TRUE(LevelProgress::getInstance()->recordResult(2, "shark1", 1, false, true, 65000));
+        runFrames(2);
+
+        std::map<std::string, int> tries;
+        setPlayerFileWriter([&tries, &c](const XmlDocument& document, const std::string& path, int& error) {
+            ++tries[path.substr(path.rfind('/') + 1)];
+            if (path.find(c.failing) == std::string::npos)
+                return writePlayerFile(document, path, error);
+            error = ENOSPC;
+            return false;
+        });
+        const std::map<std::string, std::string> before = playerFiles();
+        testsupport::LogCapture log;
+        shutdownGame();
+        setPlayerFileWriter(nullptr);
+
+        for (const auto& tried : tries)
+            EXPECT_EQ(tried.second, 1) << tried.first << " written more than once";
+        EXPECT_EQ(tries.count(progressFiles + "pr.xml"), 1u);
+        EXPECT_EQ(log.count("failed resolution"), 0);
+        EXPECT_EQ(log.count("not found"), 0) << "nothing is read again on the way out";
+        const std::map<std::string, std::string> after = playerFiles();
+        if (c.failing.empty()) {
+            EXPECT_EQ(after, before);
+        }
+        ASSERT_EQ(after.count("options.xml"), 1u);
+        std::smatch counted;
+        ASSERT_TRUE(std::regex_search(after.at("options.xml"), counted, std::regex("numruns=\"([0-9]+)\"")));
+        EXPECT_EQ(std::stoi(counted[1]), runs) << "the settings as the player left them";
+
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Options::getInstance()->getNumRuns(), runs + 1) << "one run counted once";
+        shutdownGame();
+    }
+}
+
 TEST_F(FullDiskTest, TheNoticeSaysWhyInThePlayersWords)
 {
     struct Case {
@@ -343,7 +404,9 @@ TEST_F(FullDiskTest, WithoutAFolderOfItsOwnTheGameKeepsNothingInTheFolderItStart
     changeTheSettings();
     runFrames(2);
     EXPECT_EQ(notice->getText(), told) << "once";
+    testsupport::LogCapture exitLog;
     shutdownGame();
+    EXPECT_EQ(exitLog.count("'options.xml' could not be saved"), 1) << "the settings are not made again at exit";
 
     EXPECT_TRUE(std::filesystem::is_empty(startFolder.path()));
 }

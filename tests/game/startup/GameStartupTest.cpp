@@ -300,7 +300,9 @@ TEST_F(GameStartupTest, AFirstRunBuildsEveryScreenAndLogsEachStepInOrder)
     std::vector<int> numbers;
     const std::vector<std::string> entries = logEntries(&numbers);
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(numbers.front(), 1);
+    // The numbers belong to the process: they go on from whatever an earlier log of it wrote.
+    for (size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << entries[i];
     EXPECT_EQ(entries.front(), "Get Options Instance");
     expectInOrder(entries, expected);
 }
