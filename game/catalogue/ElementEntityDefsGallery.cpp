@@ -19,42 +19,49 @@ namespace {
 // that a level brings anew takes its place here.
 const char* const kGalleryOrder[] = {
     // sink1part1: sink1a
-    "aircraftcarrier_base", "attackhelicopter_base", "destroyer_base", "fish_base", "fishfood_base",
-    "floatplane_base", "helicopter_base", "house2_base", "house3_base", "house_base", "hovercraft_base",
-    "killerwhale_base", "lighthouse_base", "seagull_base", "sealion_base", "shrimp_base",
+    "aircraftcarrier_base", "fish_base", "fishfood_base", "house2_base", "house3_base", "house_base", "hovercraft_base",
+    "lighthouse_base", "seagull_base", "shrimp_base",
     // sink1b
-    "jumbojet_base",
+    "barracuda_base", "crab_base", "jumbojet_base",
     // sink1c
-    "barracuda_base", "crab_base", "nuclearsubmarine_base", "sailboat_base",
+    "sailboat_base",
     // ducky1
     "rubberducky_base",
     // lobster1
     "clownfish_base", "dory_base", "greatwhiteshark_base", "lobster_base", "yellow_base",
     // jump1
-    "mackerel_base", "squid_base", "swordfish_base",
+    "mackerel_base", "sealion_base", "squid_base", "swordfish_base",
     // sink1part2: sink1d, sink1e, sink1f
-    "yacht_base", "kayak_base", "scuba_base",
+    "destroyer_base", "killerwhale_base", "nuclearsubmarine_base", "yacht_base", "attackhelicopter_base", "kayak_base",
+    "floatplane_base", "scuba_base",
+    // barnacle2
+    "barnacle2_base", "barnacle4_base",
     // pier2
     "fisherman_base",
     // grass1
     "seahorse_base",
-    // scuba1
+    // scuba1: scuba1a
     "personalsubmarine_base", "underwatercar_base",
-    // grass2
+    // grass2: grass2a
     "biologist_base",
     // frog1
     "crocodile_base", "frog_base", "salmon_base",
     // sink1part3: sink1g, sink1h
-    "spermwhale_base", "bluewhale_base",
+    "helicopter_base", "spermwhale_base", "bluewhale_base",
     // fisherman1: fisherman1a, fisherman1c
     "tallship_base", "kraken_base",
-    // moby1
+    // moby1: moby1a
     "jumbosquid_base", "krill_base",
-    // dolphin2part1
+    // dolphin2part1: dolphin2a
     "aluminumfishingboat_base", "aquariumbuilding_base", "cruise_base", "fighterjet_base", "whitetipshark_base",
     "windsurfer_base",
+    // coral1
+    "braincoral1_base", "braincoral2_base", "pillarcoral1_base", "pillarcoral2_base", "redcoral1_base",
+    "redcoral2_base", "staghorncoral1_base", "staghorncoral2_base",
     // treasure2
     "doubloon_base", "goldbar_base", "octopus_base", "pearl_base",
+    // anemone1
+    "anemone_base",
     // lifeguard1: lifeguard1a, lifeguard1b
     "swimmerfemale_base", "swimmermale_base", "snorkle_base",
     // jellyfish1
@@ -62,7 +69,7 @@ const char* const kGalleryOrder[] = {
     // mermaid1: mermaid1a, mermaid1b
     "merman_base", "manatee_base", "mermaid_base",
     // clampdown1
-    "oyster_base",
+    "clam_base", "oyster_base",
     // octopus1
     "turtle_base",
     // treasure1
@@ -77,8 +84,8 @@ const char* const kGalleryOrder[] = {
     "dolphin_base", "goldfish_base", "iceburg_base", "narwhal_base", "oilplatform_base", "oiltanker_base",
     "penguin_base", "plankton2_base", "plankton3_base", "polarbear_base", "puffin_base", "walrus_base",
     "woodenbarrel_base", "plankton1_base", "phytoplankton1_base",
-    // plankton1part2: plankton1e, plankton1g
-    "phytoplankton2_base", "clam_base",
+    // plankton1part2: plankton1e
+    "phytoplankton2_base",
     // garbage1
     "beerbottle_base", "bottlecap_base", "popcan_base",
     // iceburg1
@@ -94,14 +101,12 @@ const char* const kGalleryOrder[] = {
     // skullhoop1
     "humanskull_base",
     // In no level.
-    "anchor_base", "anemone_base", "armour_breastplate_base", "armour_gauntlet_base", "armour_helmet_base",
-    "barnacle2_base", "barnacle4_base", "beachball_base", "braincoral1_base", "braincoral2_base", "buoy_base",
-    "canoe_base", "coconut_base", "crust1_base", "crust2_base", "cutlass_base", "earthchunk2_base",
+    "anchor_base", "armour_breastplate_base", "armour_gauntlet_base", "armour_helmet_base", "beachball_base",
+    "buoy_base", "canoe_base", "coconut_base", "crust1_base", "crust2_base", "cutlass_base", "earthchunk2_base",
     "earthchunk3_base", "helmet_base", "innercore1_base", "jump_hoop_base", "lifeguardtower_base", "lifering_base",
     "lifevest_base", "mantle1_base", "moon_base", "outercore1_base", "pier_boardwalk1_base", "pier_post2_base",
-    "pillarcoral1_base", "pillarcoral2_base", "redcoral1_base", "redcoral2_base", "rowboat_base", "seaweed2_base",
-    "seaweed_base", "staghorncoral1_base", "staghorncoral2_base", "starfish_base", "sunkenpiratesship_base",
-    "tricorn_base", "woodencrate_base",
+    "rowboat_base", "seaweed2_base", "seaweed_base", "starfish_base", "sunkenpiratesship_base", "tricorn_base",
+    "woodencrate_base",
 };
 
 // "007_fish" for the seventh kind, "fish_base": the place keeps the order, the stem shows the kind.

@@ -36,6 +36,8 @@ public:
     void resetMembers();
     void resetBaseParameters();
     void setProjectileName(const std::string& name) { m_projectileName = name; }
+    // The definition its shots are made from; empty for an attack that fires nothing.
+    const std::string& getProjectileName() const { return m_projectileName; }
     // In the shot's own widths per second.
     void setProjectileSpeed(double speed) { m_projectileSpeed = speed; }
     // A shot is as wide as the attacker times the ratio, but never narrower than the minimum.

@@ -10,6 +10,7 @@
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "tests/tools/ContentGame.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@
 #include <string>
 #include <vector>
 
-// The creature gallery as a player opens it, built from the committed catalogue and levels: its
-// first page holds the kinds a new player meets first, in the order they are met.
+// The creature gallery as a player opens it, built from the committed catalogue and levels: it
+// holds the kinds in the order a new player meets them, so its first page holds those met first.
 namespace {
 
 class GalleryContentTest : public ::testing::Test {
@@ -35,11 +36,11 @@ protected:
             m_firstLevel = m_game.window().getMultiLevel();
     }
 
-    // The entities of the first level's sub-level that have an edible kind.
-    std::vector<std::shared_ptr<ElementEntity>> mealsIn(int subLevel) const
+    // The entities of the level's sub-level that have an edible kind.
+    static std::vector<std::shared_ptr<ElementEntity>> mealsIn(const MultiLevelDef& multiLevel, int subLevel)
     {
         std::vector<std::shared_ptr<ElementEntity>> entities;
-        if (Level* level = m_firstLevel->getSubLevel(subLevel))
+        if (Level* level = multiLevel.getSubLevel(subLevel))
             level->getElementEngine()->collectEntities(entities);
         entities.erase(std::remove_if(entities.begin(), entities.end(),
                                       [](const auto& entity) { return entity->getEatenDefIndex() < 0; }),
@@ -58,39 +59,51 @@ protected:
     const MultiLevelDef* m_firstLevel = nullptr;
 };
 
-// Sub-level by sub-level, the kinds each one brings, by name.
-TEST_F(GalleryContentTest, AFreshProfilesFirstPageListsTheFirstLevelsKindsInTheOrderTheyAreMet)
+// Level by level along the level lists, sub-level by sub-level, the kinds each one brings, by name;
+// then the kinds no level places, by name. The first page is then the first level's kinds, and
+// those of the levels after it while there is room.
+TEST_F(GalleryContentTest, TheGalleryListsTheKindsInTheOrderANewPlayerMeetsThem)
 {
     ASSERT_NE(m_firstLevel, nullptr);
+    const EatenEntityDefs& kinds = *EatenEntityDefs::getInstance();
     std::vector<std::string> expected;
     std::set<std::string> met;
-    for (int subLevel = 0; subLevel < m_firstLevel->getSubLevelCount(); ++subLevel) {
-        std::set<std::string> brought;
-        for (const auto& meal : mealsIn(subLevel)) {
-            const std::string kind = EatenEntityDefs::getInstance()->getKindName(meal->getEatenDefIndex());
-            if (!met.count(kind))
-                brought.insert(kind);
+    for (const std::string& name : contentgen::listedLevels()) {
+        ASSERT_TRUE(m_game.window().startLevel(name, 1, false)) << name;
+        const MultiLevelDef* multiLevel = m_game.window().getMultiLevel();
+        for (int subLevel = 0; subLevel < multiLevel->getSubLevelCount(); ++subLevel) {
+            std::set<std::string> brought;
+            for (const auto& meal : mealsIn(*multiLevel, subLevel)) {
+                const std::string kind = kinds.getKindName(meal->getEatenDefIndex());
+                if (!met.count(kind))
+                    brought.insert(kind);
+            }
+            expected.insert(expected.end(), brought.begin(), brought.end());
+            met.insert(brought.begin(), brought.end());
         }
-        expected.insert(expected.end(), brought.begin(), brought.end());
-        met.insert(brought.begin(), brought.end());
     }
-    ASSERT_GE(expected.size(), static_cast<size_t>(EntityGallery::kCellsPerPage));
-    expected.resize(EntityGallery::kCellsPerPage);
+    std::set<std::string> unplaced;
+    for (int index = 0; index < kinds.getDefinitionCount(); ++index) {
+        if (!met.count(kinds.getKindName(index)))
+            unplaced.insert(kinds.getKindName(index));
+    }
+    expected.insert(expected.end(), unplaced.begin(), unplaced.end());
 
     EntityGallery gallery;
-    std::vector<std::string> firstPage;
-    for (const auto& cell : gallery.getCells()) {
-        if (cell->getParent() == firstPageWindow(gallery))
-            firstPage.push_back(kindOf(*cell));
-    }
-    EXPECT_EQ(firstPage, expected);
+    std::vector<std::string> shown;
+    for (const auto& cell : gallery.getCells())
+        shown.push_back(kindOf(*cell));
+    EXPECT_EQ(shown, expected);
+    ASSERT_GE(shown.size(), static_cast<size_t>(EntityGallery::kCellsPerPage));
+    for (int cell = 0; cell < EntityGallery::kCellsPerPage; ++cell)
+        EXPECT_EQ(gallery.getCells()[static_cast<size_t>(cell)]->getParent(), firstPageWindow(gallery)) << cell;
 }
 
 TEST_F(GalleryContentTest, APlayerWhoAteTheFirstSubLevelsKindsFindsThemAllOnTheFirstPage)
 {
     ASSERT_NE(m_firstLevel, nullptr);
     std::set<std::string> eaten;
-    for (const auto& meal : mealsIn(0)) {
+    for (const auto& meal : mealsIn(*m_firstLevel, 0)) {
         TotalEntitiesEaten::getInstance()->addEaten(meal.get(), 1);
         eaten.insert(EatenEntityDefs::getInstance()->getKindName(meal->getEatenDefIndex()));
     }

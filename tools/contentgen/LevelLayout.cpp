@@ -75,6 +75,9 @@ constexpr double kGrowthSeconds = 6.0;
 // No meal grows a creature past this many times the sub-level's goal.
 constexpr double kGoalOvergrowth = 1.25;
 
+// cos 45 degrees.
+constexpr double kHalfRoot2 = 0.70710678118654752;
+
 // The side of the square that an entity of this area roughly fills.
 double roughRadius(double area)
 {
@@ -177,27 +180,8 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
     return true;
 }
 
-double LevelLayout::firstLevelFoodEnd() const
-{
-    return m_settings.firstLevel ? m_left + kFirstLevelFoodShare * (m_right - m_left) : m_right;
-}
-
-double LevelLayout::fenceFor(const CreatureKind& kind, double area) const
-{
-    if (!m_settings.firstLevel || !kind.hurtsPlayer)
-        return kNoFence;
-    // The player at its goal, eating the last meal: as far past the meal as its whole width.
-    const double growth =
-        m_settings.startArea > 0.0 ? std::max(1.0, m_settings.triggerArea / m_settings.startArea) : 1.0;
-    const double playerReach = m_settings.startWidth * std::sqrt(growth);
-    return firstLevelFoodEnd() + playerReach + kind.playerNotice + kind.reachPerRootArea * std::sqrt(area);
-}
-
 bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
 {
-    // In the first level a new player eating its way along never comes near a hunter.
-    if (at.x > firstLevelFoodEnd())
-        return false;
     // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
     if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
         return false;
@@ -472,6 +456,7 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                                  flip, tint[0], tint[1], tint[2], 1.0f, -5);
             m_obstacles.push_back({centre, radius});
             m_rockCrowns.push_back(stoneCrown(cell));
+            m_rockSquashes.push_back(squash);
             break;
         }
     }
@@ -504,6 +489,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else
             props.push_back(own[i]);
     }
+    // The creatures the title names lead the food; those that sit on the floor or the rocks take
+    // places of their own.
+    std::vector<CreatureKind> seated;
+    std::vector<CreatureKind> named;
+    for (const CreatureKind& kind : m_settings.namesakes)
+        (kind.motion == Motion::None && kind.habitat == Habitat::Bottom ? seated : named).push_back(kind);
+    food.insert(food.begin(), named.begin(), named.end());
     for (const CreatureKind& kind : m_settings.themeFood)
         food.push_back(kind);
     if (threats.size() < 2) {
@@ -595,11 +587,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                            (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
                 });
             };
-            // The first level's hunters keep to their own stretch of it, beyond its food.
-            auto placeable = [&](const Vector2& spot) {
-                return spot.x >= fenceFor(kind, area) && clearOfSpecials(spot);
-            };
-            auto open = [&](const Vector2& spot) { return placeable(spot) && leavesAWayThrough({spot, guard}); };
+            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
             const double radius = spacing(kind, area, habitat);
             bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
             if (!found && countGoal)
@@ -608,7 +596,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                            [&](const std::string& name) { return name == kind.name; });
             if (!found && !shown)
-                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, placeable, countGoal);
+                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
             if (found)
                 placed = &kind;
         }
@@ -619,10 +607,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         addResident(entity, kind, area, Role::Threat, habitat);
-        // Carried into the next sub-level, drawn smaller about the origin, a hunter of the first
-        // level would land amid its food.
-        const bool staysBehind = staysOnItsFloor(kind) || (m_settings.firstLevel && kind.hurtsPlayer);
-        if (!staysBehind)
+        if (!staysOnItsFloor(kind))
             m_threats.push_back({at, area, kind.reachPerRootArea});
         else if (entity)
             entity->setTranLevs(0);
@@ -631,6 +616,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
     m_obstacles.resize(obstacleCount);
+    buildSeated(writer, seated);
 
     // Food: the smallest near the start, larger further on, so the player grows on the way out.
     // It stays in its own sub-level: carried into the next one it would land in water that the
@@ -788,6 +774,77 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
         addResident(special, kind, area, Role::Special, m_sideScroll ? kind.habitat : Habitat::Water);
         ++m_specialsPlaced;
         m_specialSpots.push_back(at);
+    }
+}
+
+double LevelLayout::rockTopAt(std::size_t rock, double across) const
+{
+    // The rock's outline is an octagon, squashed upright; across its top it runs from the highest
+    // corner down to the corners an eighth of a turn to either side.
+    const double radius = m_obstacles[rock].radius;
+    const double squash = rock < m_rockSquashes.size() ? m_rockSquashes[rock] : 1.0;
+    const double side = std::min(1.0, std::fabs(across) / (kHalfRoot2 * radius));
+    return m_obstacles[rock].centre.y - radius * squash * (1.0 - side * (1.0 - kHalfRoot2));
+}
+
+void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds)
+{
+    if (kinds.empty())
+        return;
+    const double start = m_settings.startArea;
+    // Where each sits: along the seabed under a surface; in open water a few on the top of each
+    // rock, spread over it.
+    struct Seat {
+        Vector2 ground;
+        // The widest it may be there.
+        double room;
+    };
+    std::vector<Seat> seats;
+    if (m_sideScroll) {
+        for (int i = 0; i < kSeatedOnTheFloor; ++i) {
+            const double x = randomRange(m_left + kEdgeClearance, m_right - kEdgeClearance);
+            seats.push_back({Vector2(x, seabedAt(x)), 1e9});
+        }
+    } else {
+        for (std::size_t i = 0; i < m_obstacles.size() && i < m_rockCrowns.size(); ++i) {
+            const Anchor rock{nullptr, m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, 0, m_rockCrowns[i]};
+            const int count = kFewestSeatedOnARock + randomIndex(kMostSeatedOnARock - kFewestSeatedOnARock + 1);
+            for (int k = 0; k < count; ++k) {
+                const double across = ((k + randomRange(0.25, 0.75)) / count - 0.5) * 1.2 * rock.radius;
+                // On the stone that covers the rock, or on the rock itself where it rises higher, so
+                // that nothing sits inside it out of the player's reach.
+                const double ground = std::min(rock.topAt(across), rockTopAt(i, across));
+                seats.push_back({Vector2(rock.centre.x + across, ground), 1.1 * rock.radius / count});
+            }
+        }
+    }
+    // Each kind in turn, so that every one of them shows.
+    std::size_t seated = 0;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const CreatureKind& kind = kinds[seated % kinds.size()];
+        // Most can be eaten as the player enters, the rest once it has grown a little.
+        double area = start * randomRange(kSeatedSmallest, kSeatedLargest);
+        const double widest = seats[i].room / std::max(kind.widthPerRootArea, 1e-6);
+        area = std::min(area, widest * widest);
+        if (m_settings.triggerArea > 0.0)
+            area = std::min(area, kEdibleShare * m_settings.triggerArea);
+        // Its foot a little into the ground, as what sits on it settles.
+        const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0)
+            continue;
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+        if (!entity)
+            continue;
+        entity->setTranLevs(0);
+        ++seated;
+        m_placed.push_back({at, roughRadius(area)});
+        if (area < kEdibleShare * start)
+            m_smallMeals.push_back({at, 0.0});
+        else if (area > start)
+            m_largeMeals.push_back({at, kWaryDistance + reach});
+        addResident(entity, kind, area, Role::Meal, Habitat::Bottom);
     }
 }
 

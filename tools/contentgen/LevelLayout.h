@@ -45,14 +45,13 @@ struct CreatureKind {
     // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
     double preyReach = 0.0;
     Motion motion = Motion::None;
-    // Touching it, or its attack, costs the player some of its size; it goes for a player this
-    // close to it (edge to edge), 0 when it never does.
+    // Touching it, its attack or its shots can cost a player some of its size, or it goes for a
+    // player: at any size.
     bool hurtsPlayer = false;
-    double playerNotice = 0.0;
     // Walks the floor and never swims.
     bool walks = false;
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
-    // root of its area; known for what moves on the floor.
+    // root of its area; known for what lives on the floor.
     double feetPerRootArea = 0.5;
 };
 
@@ -72,6 +71,10 @@ struct SubLevelSettings {
     // Everyday creatures of the theme: the food and the threats every level of it has.
     std::vector<CreatureKind> themeFood;
     std::vector<CreatureKind> themeThreats;
+    // The creatures the level's title names, which the catalogue does not name for the family:
+    // meals in every sub-level, those that live on the floor sitting on it (on the rocks, in open
+    // water).
+    std::vector<CreatureKind> namesakes;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
@@ -85,9 +88,6 @@ struct SubLevelSettings {
     std::uint32_t seed = 1;
     // Threats that the game carries over from the sub-level before, in this sub-level's units.
     std::vector<PlacedThreat> carriedThreats;
-    // A sub-level of the first level a player meets, where a new player learns to eat before it
-    // learns to flee.
-    bool firstLevel = false;
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
@@ -127,11 +127,6 @@ private:
                       const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
     bool isMealReachable(const Vector2& at, double area, double reach) const;
-    // In the first level, where its food ends, and where the middle of a hunter of that kind and
-    // area keeps right of so that it never notices a player eating there; elsewhere no food end
-    // and kNoFence.
-    double firstLevelFoodEnd() const;
-    double fenceFor(const CreatureKind& kind, double area) const;
     struct Obstacle {
         Vector2 centre;
         double radius;
@@ -144,6 +139,11 @@ private:
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
+    // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
+    void buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds);
+    // The top of the outline of the rock of that index among the obstacles, at a distance across
+    // from its middle.
+    double rockTopAt(std::size_t rock, double across) const;
 
     // What a placed creature is to the player, which decides how it may move.
     enum class Role { Meal, Threat, Special, Prop };
@@ -169,17 +169,15 @@ private:
     // way also keeps the spread of its members clear. Each returns the index of what it added to
     // the plan, or -1 when nothing fits there.
     struct MovementPlan;
-    // A way or haunt of a hunter of the first level keeps right of `leftmost` (its middle does).
-    static constexpr double kNoFence = -1e9;
     int planLoop(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double size,
-                 const std::vector<Obstacle>* keepOff, double leftmost = kNoFence) const;
+                 const std::vector<Obstacle>* keepOff) const;
     int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
                  const std::vector<Obstacle>* keepOff) const;
     // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                  double halfHeight, const std::vector<Obstacle>* keepOff, double leftmost = kNoFence) const;
+                  double halfHeight, const std::vector<Obstacle>* keepOff) const;
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -198,6 +196,10 @@ private:
     using Put =
         std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
     std::vector<std::string> creatureBases() const;
+    // Whether the title names creatures that sit on the floor or the rocks, and the picture cells
+    // of those drawn from one.
+    bool hasSeatedNamesakes() const;
+    std::vector<std::string> seatedNamesakePictures() const;
     // One of the level's stones (only round ones, that cover a rock's outline and carry things, when
     // asked), its commonest the likeliest.
     std::string stoneFor(Lcg& draws, bool dome) const;
@@ -212,9 +214,13 @@ private:
     static constexpr double kWaryDistance = 420.0;
     // How far the hunters of a count goal keep from what it counts.
     static constexpr double kSpecialGuardDistance = 450.0;
-    // The share of the first level's width, from its left edge where the player starts, that its
-    // food lies along; its hunters keep to the rest, beyond the reach of a player eating there.
-    static constexpr double kFirstLevelFoodShare = 0.5;
+    // How many seated meals lie along a seabed, the fewest and the most on one rock, and their sizes
+    // against the player as it enters.
+    static constexpr int kSeatedOnTheFloor = 14;
+    static constexpr int kFewestSeatedOnARock = 2;
+    static constexpr int kMostSeatedOnARock = 4;
+    static constexpr double kSeatedSmallest = 0.2;
+    static constexpr double kSeatedLargest = 1.3;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 
@@ -233,6 +239,8 @@ private:
     std::vector<Obstacle> m_obstacles;
     // The crown of each rock among the obstacles, in their order.
     std::vector<double> m_rockCrowns;
+    // How far each rock's outline is squashed upright, in the same order.
+    std::vector<double> m_rockSquashes;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of.
     std::vector<Obstacle> m_guarded;

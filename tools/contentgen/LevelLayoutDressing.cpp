@@ -75,6 +75,21 @@ const struct {
     {"woodencrate", 1.6},    {"anchor", 1.7},          {"log", 2.6},
 };
 
+// The cell a kind (by the part of its name before the first '_') is drawn from, where it is not
+// named after the kind.
+std::string pictureCellOf(const std::string& base)
+{
+    static const struct {
+        const char* base;
+        const char* cell;
+    } kPictures[] = {{"barnacle2", "barnacle_body2"}, {"barnacle4", "barnacle_body4"}};
+    for (const auto& picture : kPictures) {
+        if (base == picture.base)
+            return picture.cell;
+    }
+    return base;
+}
+
 // 0 for what is not an everyday thing.
 double propWidths(const std::string& cell)
 {
@@ -122,13 +137,36 @@ std::string LevelLayout::stoneFor(Lcg& draws, bool dome) const
 
 double LevelLayout::stoneCrown(const std::string& cell) { return stoneOf(cell).crown; }
 
+bool LevelLayout::hasSeatedNamesakes() const
+{
+    return std::any_of(m_settings.namesakes.begin(), m_settings.namesakes.end(), [](const CreatureKind& kind) {
+        return kind.motion == Motion::None && kind.habitat == Habitat::Bottom;
+    });
+}
+
+std::vector<std::string> LevelLayout::seatedNamesakePictures() const
+{
+    std::vector<std::string> cells;
+    for (const CreatureKind& kind : m_settings.namesakes) {
+        const std::string cell = pictureCellOf(kind.name.substr(0, kind.name.find('_')));
+        if (kind.motion == Motion::None && kind.habitat == Habitat::Bottom && ImageMaps::getInstance()->findCell(cell))
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
 std::vector<std::string> LevelLayout::creatureBases() const
 {
     std::vector<std::string> bases;
-    for (const auto* kinds :
-         {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats, &m_settings.specials}) {
-        for (const CreatureKind& kind : *kinds)
+    for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats,
+                              &m_settings.specials, &m_settings.namesakes}) {
+        for (const CreatureKind& kind : *kinds) {
             bases.push_back(kind.name.substr(0, kind.name.find('_')));
+            // The look must not lay about the cell a kind is drawn from, either.
+            const std::string cell = pictureCellOf(bases.back());
+            if (cell != bases.back())
+                bases.push_back(cell);
+        }
     }
     return bases;
 }
@@ -225,9 +263,19 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
     // open water on the rocks and on outcrops further back.
     const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
+    // Where the title's creatures sit on the rocks the player swims among, nothing else lies on
+    // them; the rocks behind carry their pictures, hazed by the distance, where they have one.
+    const bool seatedNamesakes = hasSeatedNamesakes();
+    const std::vector<std::string> seatedPictures = seatedNamesakePictures();
+    auto behindCell = [&](const std::string& cell, int turn) {
+        if (seatedPictures.empty() || isStone(cell))
+            return cell;
+        return seatedPictures[static_cast<std::size_t>(turn) % seatedPictures.size()];
+    };
     const int floorCount = m_sideScroll ? 34 : 64;
     for (int i = 0; i < floorCount; ++i) {
-        const std::string cell = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
+        const std::string drawn = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
+        const std::string cell = m_sideScroll ? drawn : behindCell(drawn, i);
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
         const double width = itemWidth(cell, randomRange(90.0, 240.0), 1.6);
         if (!m_sideScroll)
@@ -246,6 +294,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         if (anchors.empty())
             continue;
         const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
+        if (seatedNamesakes && anchor.layer == m_layers[kCharacterLayer])
+            continue;
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         // Everyday things keep their size, smaller only for being further away; one too large for
         // its rock is left off rather than shrunk.
@@ -341,6 +391,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                 priority + (m_stoneDraws.below(2) == 0 ? -1 : 1), 1.0f);
         }
     };
+    const std::vector<std::string> seatedPictures = seatedNamesakePictures();
     std::vector<Anchor> anchors;
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
         const double crown = i < m_rockCrowns.size() ? m_rockCrowns[i] : stoneCrown("rock_middle1");
@@ -377,9 +428,14 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             const int items = 1 + extra.below(3);
             for (int item = 0; item < items; ++item) {
                 const std::string floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
-                const std::string itemCell = floorCell == "rock_middle1" || floorCell == "rock_middle2"
-                                                 ? stoneFor(m_stoneDraws, false)
-                                                 : floorCell;
+                std::string itemCell = floorCell == "rock_middle1" || floorCell == "rock_middle2"
+                                           ? stoneFor(m_stoneDraws, false)
+                                           : floorCell;
+                // The pictures of the creatures the title names, as on the rocks in front.
+                if (!seatedPictures.empty() && !isStone(itemCell)) {
+                    const std::size_t turn = anchors.size() + static_cast<std::size_t>(item);
+                    itemCell = seatedPictures[turn % seatedPictures.size()];
+                }
                 const double across = extra.range(-0.6, 0.6) * radius;
                 const double plain = extra.range(0.35, 0.8) * radius;
                 const double widths = propWidths(itemCell);

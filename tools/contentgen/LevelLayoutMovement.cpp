@@ -209,7 +209,7 @@ bool LevelLayout::isOpenAlong(const Vector2& from, const Vector2& to, double rad
 }
 
 int LevelLayout::planLoop(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread,
-                          double size, const std::vector<Obstacle>* keepOff, double leftmost) const
+                          double size, const std::vector<Obstacle>* keepOff) const
 {
     const double clearance = kBodyShare * radius + spread;
     const double flatness = m_sideScroll ? random.range(0.25, 0.4) : random.range(0.35, 0.7);
@@ -223,10 +223,8 @@ int LevelLayout::planLoop(MovementPlan& plan, Lcg& random, const Vector2& throug
             LevelWriter::curveThrough(points, true, curve);
             const int samples = std::max(8, static_cast<int>(curve.getLength() / kStep));
             bool open = true;
-            for (int i = 0; i <= samples && open; ++i) {
-                const Vector2 point = curve.getPositionAt(i / static_cast<double>(samples));
-                open = point.x >= leftmost && isOpenWater(point, clearance, keepOff);
-            }
+            for (int i = 0; i <= samples && open; ++i)
+                open = isOpenWater(curve.getPositionAt(i / static_cast<double>(samples)), clearance, keepOff);
             if (open)
                 return plan.addWay(std::move(points), true, radius, keepOff);
         }
@@ -277,15 +275,32 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
             return (foot - zone.centre).length() < zone.radius;
         });
     };
-    double left = at.x;
-    double right = at.x;
-    while (at.x - left + kStep <= reach && walkable(left - kStep))
-        left -= kStep;
-    while (right - at.x + kStep <= reach && walkable(right + kStep))
-        right += kStep;
-    if (right - left < 200.0)
+    // Along the straight stretch of seabed between the two bends round it where there is room: the
+    // game's samples of a way that turns back on itself leap ahead at the turn, and a way over a
+    // bend would be sampled across it, through the water or the ground.
+    // One placed by the level's edge walks from the nearest place it may walk.
+    const double middle = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    std::size_t piece = 0;
+    while (piece + 2 < m_seabed.size() && seabedKnotX(piece + 1) <= middle)
+        ++piece;
+    auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
+        left = middle;
+        right = middle;
+        while (middle - left + kStep <= reach && left - kStep >= leftmost && walkable(left - kStep))
+            left -= kStep;
+        while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep))
+            right += kStep;
+        return right - left >= 200.0;
+    };
+    double left = middle;
+    double right = middle;
+    if (stretch(seabedKnotX(piece), seabedKnotX(piece + 1), left, right)) {
+        const Vector2 from(left, seabedAt(left) - feetBelow);
+        return plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff);
+    }
+    // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
+    if (!stretch(m_left, m_right, left, right))
         return -1;
-    // Over every bend of the seabed between the ends, so that the feet keep to it all the way.
     std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
     for (std::size_t i = 0; i < m_seabed.size(); ++i) {
         const double x = seabedKnotX(i);
@@ -299,15 +314,15 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                           double halfHeight, const std::vector<Obstacle>* keepOff, double leftmost) const
+                           double halfHeight, const std::vector<Obstacle>* keepOff) const
 {
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
         // A stretch of the sky or of the surface, slid in from the level's edge.
-        const double leftEdge = std::max(m_left + 250.0, leftmost);
+        const double leftmost = m_left + 250.0;
         const double rightmost = m_right - 250.0;
-        const double width = std::min(2.0 * halfWidth, rightmost - leftEdge);
-        const double left = std::max(leftEdge, std::min(at.x - 0.5 * width, rightmost - width));
+        const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
+        const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
         const bool air = habitat == Habitat::Air;
         const double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
         const double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
@@ -331,7 +346,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
             }
             return false;
         });
-        if (!straight || from.x < leftmost || !isOpenWater(from, body, keepOff))
+        if (!straight || !isOpenWater(from, body, keepOff))
             continue;
         double left = from.x;
         double right = from.x;
@@ -341,7 +356,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         // falls, and a box grown deep first could hardly widen. A side that is blocked leaves its
         // share of the size to the other.
         for (bool leftOpen = true, rightOpen = true; leftOpen || rightOpen;) {
-            leftOpen = leftOpen && right - left + kStep <= 2.0 * halfWidth && left - kStep >= leftmost &&
+            leftOpen = leftOpen && right - left + kStep <= 2.0 * halfWidth &&
                        isOpenWater(Vector2(left - kStep, from.y), body, keepOff);
             left -= leftOpen ? kStep : 0.0;
             rightOpen = rightOpen && right - left + kStep <= 2.0 * halfWidth &&
@@ -470,10 +485,6 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         return (stayNear(resident) ? 0.5 : 1.0) * clampRange(0.8 * width, 40.0, 160.0);
     };
 
-    // The first level's hunters move only in the water they keep to, beyond its food.
-    auto fenceOf = [&](const Resident& resident) {
-        return resident.role == Role::Threat ? fenceFor(resident.kind, resident.area) : kNoFence;
-    };
     auto takePath = [&](std::size_t i, int way, int type, double unitsPerSecond) {
         if (way < 0)
             return false;
@@ -492,9 +503,6 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     // it has come to. Under a surface, where a heading soon meets the seabed, the air or a floe,
     // sooner.
     auto takeHeading = [&](std::size_t i, double unitsPerSecond) {
-        // A heading would take a hunter of the first level anywhere.
-        if (fenceOf(m_residents[i]) != kNoFence)
-            return false;
         const bool bounded = m_sideScroll && m_residents[i].habitat != Habitat::Air;
         choices[i] = {Way::Heading, -1, kSteerAhead, unitsPerSecond, bounded ? 4.0 : 8.0, bounded ? 9.0 : 16.0};
         return true;
@@ -513,14 +521,12 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     auto hauntFor = [&](const Resident& resident, double halfWidth) {
         const double radius = radiusOf(resident);
         const std::vector<Obstacle>* keepOff = keepOffOf(resident);
-        const double leftmost = fenceOf(resident);
-        // A haunt planned for another may reach beyond a fence.
-        const int shared = leftmost == kNoFence ? plan.sharedHaunt(resident.at, resident.habitat, radius, keepOff) : -1;
+        const int shared = plan.sharedHaunt(resident.at, resident.habitat, radius, keepOff);
         if (shared >= 0)
             return shared;
         halfWidth = std::max(halfWidth, 1.2 * kSmallestHauntInRadii * radius);
         const double halfHeight = std::max(halfWidth * random.range(0.4, 0.7), 1.5 * radius);
-        return planHaunt(plan, resident.at, resident.habitat, radius, halfWidth, halfHeight, keepOff, leftmost);
+        return planHaunt(plan, resident.at, resident.habitat, radius, halfWidth, halfHeight, keepOff);
     };
 
     // Schools first: meals of one kind and about one size that lie close together share a loop and
@@ -592,8 +598,10 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
             const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
-            takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff), kSteerAhead,
-                     pace);
+            // One with nowhere to walk stands where it is, on its feet.
+            if (!takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff),
+                          kSteerAhead, pace))
+                resident.entity->setPosition(Vector2(resident.at.x, seabedAt(resident.at.x) - feetBelow));
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
@@ -614,7 +622,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             if (!takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace))
                 takePath(i,
                          planLoop(plan, random, resident.at, radiusOf(resident), 0.0,
-                                  std::max(400.0, 2.5 * radiusOf(resident)), keepOff, fenceOf(resident)),
+                                  std::max(400.0, 2.5 * radiusOf(resident)), keepOff),
                          kSteerAhead, pace);
             break;
         case Role::Special:
@@ -652,7 +660,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         for (std::size_t i = 0; i < m_residents.size(); ++i) {
             const Resident& resident = m_residents[i];
             if (resident.kind.motion != Motion::Propelled || schooled[i] || resident.habitat != Habitat::Water ||
-                resident.role == Role::Special || fenceOf(resident) != kNoFence ||
+                resident.role == Role::Special ||
                 (missing == Way::Heading && (resident.role != Role::Meal || resident.area >= kSmallFry * start)))
                 continue;
             // Nor does it give up the last of another way.

@@ -47,7 +47,7 @@ const LevelTip kBoostTip = {"boost", "Boost",
                             "Player 1 holds a mouse button and player 2 holds Space to dash forward; on a game "
                             "controller, hold A. It helps you catch quick prey and escape danger."};
 const LevelTip kGrownTip = {"grown", "You Grew!",
-                            "The world looks smaller now. Bigger creatures are on the menu, and bigger hunters too."};
+                            "The world looks smaller now, and bigger creatures are on the menu."};
 
 } // namespace
 

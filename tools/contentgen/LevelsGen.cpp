@@ -9,6 +9,7 @@
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/ControllerAttack.h"
 #include "game/controllers/EntityController.h"
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
@@ -70,6 +71,35 @@ const ThemeCreatures kThemeCreatures[] = {
     {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base"},
     {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
 };
+
+struct FamilyNamesakes {
+    const char* family;
+    const char* kinds;
+};
+
+// The creatures a family's title names, where the catalogue has none named for the family: every
+// sub-level of it places them as meals, where the player meets them.
+const FamilyNamesakes kNamesakes[] = {
+    {"crab1", "crab_normal"},
+    {"barnacle2", "barnacle2_base,barnacle4_base"},
+    {"coral1", "braincoral1_base,braincoral2_base,pillarcoral1_base,pillarcoral2_base,redcoral1_base,redcoral2_base,"
+               "staghorncoral1_base,staghorncoral2_base"},
+    {"anemone1", "anemone_base"},
+    {"anemone2", "anemone_base"},
+    {"clampdown1", "clam_normal"},
+    {"clampdown2", "clam_normal"},
+    {"clampdown3", "clam_normal"},
+    {"manatee2", "manatee_manatee1"},
+};
+
+const char* namesakesOf(const SubLevelFamily& family)
+{
+    for (const FamilyNamesakes& entry : kNamesakes) {
+        if (family.base == std::string(entry.family))
+            return entry.kinds;
+    }
+    return "";
+}
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
@@ -138,24 +168,10 @@ bool huntsSmaller(const InteractionRuleLists* rules)
     return false;
 }
 
-// How far off it goes for the player; -1 when it never does.
-double playerNoticeOf(const ElementEntity& prototype)
-{
-    double notice = -1.0;
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const EntityController& controller = *prototype.getController(i);
-        if (controller.getTypeId() != EntityController::kAttack)
-            continue;
-        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
-            if (affect->affect && (affect->all || affect->name == "player"))
-                notice = std::max({notice, controller.getAffectDist(), controller.getFirstAffectDist()});
-        }
-    }
-    return notice;
-}
-
-// True when touching it, or its attack, costs the player some of its size.
-bool hurtsPlayer(const ElementEntity& prototype)
+// True when touching it, its attack, or the shots it fires can cost a player some of its size, or
+// when it goes for a player at all: at any size, for a player grows and shrinks. Shots are followed
+// a few firings deep.
+bool hurtsPlayer(const ElementEntity& prototype, int shotsDeep = 3)
 {
     const int player = InteractionRule::getPlayerTypeId();
     if (const InteractionRuleLists* rules = prototype.getInteractionRules()) {
@@ -168,7 +184,24 @@ bool hurtsPlayer(const ElementEntity& prototype)
             }
         }
     }
-    return playerNoticeOf(prototype) >= 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                return true;
+        }
+        // Shots fired at something else still hit a player in their way.
+        const auto* attack = dynamic_cast<const ControllerAttack*>(&controller);
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && shotsDeep > 0 && hurtsPlayer(*shot, shotsDeep - 1))
+            return true;
+    }
+    return false;
 }
 
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
@@ -218,7 +251,6 @@ public:
             kind.edible = prototype.getEatenDefIndex() != -1;
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hurtsPlayer = hurtsPlayer(prototype);
-            kind.playerNotice = std::max(0.0, playerNoticeOf(prototype));
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
@@ -230,10 +262,10 @@ public:
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
-            // What walks the floor stands on its feet, the lowest point of its picture, as the
-            // geometry file will give it.
+            // What walks the floor, or sits on it, stands on its feet, the lowest point of its
+            // picture, as the geometry file will give it.
             EntityGeometry geometry;
-            if (kind.habitat == Habitat::Bottom && kind.motion == Motion::Propelled && width > 0.0 &&
+            if (kind.habitat == Habitat::Bottom && kind.motion != Motion::Drifts && width > 0.0 &&
                 session.measure(entry.first, geometry) && geometry.retBottom > 0.0)
                 kind.feetPerRootArea = geometry.retBottom * width;
             m_kinds[entry.first] = kind;
@@ -477,16 +509,46 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     const ThemeCreatures& creatures = themeCreatures(family.theme);
     bool ok = true;
     std::vector<PlacedThreat> carried;
+    // The family's own kinds that the first level leaves out, by the sub-level that takes them up.
+    std::vector<std::vector<CreatureKind>> deferred(static_cast<std::size_t>(family.count));
+    int deferredCount = 0;
     for (int index = 0; index < family.count; ++index) {
+        // The first level a player meets holds nothing that can hurt it or go for it: a new player
+        // learns to eat before it learns to flee. What it leaves out comes later in the chain.
+        const bool firstLevel = first && family.base == std::string(first->family) && index >= first->firstSub &&
+                                index < first->firstSub + first->subCount;
+        auto hurts = [](const CreatureKind& kind) { return kind.hurtsPlayer; };
         SubLevelSettings settings;
         settings.family = &family;
         settings.index = index;
         settings.ownKinds = generalShare(general, index, family.count);
         for (const CreatureKind& kind : perSubLevel[static_cast<std::size_t>(index)])
             settings.ownKinds.push_back(kind);
+        for (const CreatureKind& kind : deferred[static_cast<std::size_t>(index)]) {
+            if (std::none_of(settings.ownKinds.begin(), settings.ownKinds.end(),
+                             [&](const CreatureKind& own) { return own.name == kind.name; }))
+                settings.ownKinds.push_back(kind);
+        }
+        if (firstLevel) {
+            // One each to the sub-levels after the first level in turn, so that none is crowded.
+            const int after = first->firstSub + first->subCount;
+            for (const CreatureKind& kind : settings.ownKinds) {
+                if (!hurts(kind) || after >= family.count ||
+                    std::any_of(deferred.begin(), deferred.end(), [&](const std::vector<CreatureKind>& kinds) {
+                        return std::any_of(kinds.begin(), kinds.end(),
+                                           [&](const CreatureKind& other) { return other.name == kind.name; });
+                    }))
+                    continue;
+                const int later = after + deferredCount++ % (family.count - after);
+                deferred[static_cast<std::size_t>(later)].push_back(kind);
+            }
+            settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), hurts),
+                                    settings.ownKinds.end());
+        }
         std::sort(settings.ownKinds.begin(), settings.ownKinds.end(), bySize);
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
+        settings.namesakes = catalogue.listed(namesakesOf(family), true);
         if (family.specials[0] != '\0') {
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
@@ -507,8 +569,11 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
-        settings.firstLevel = first && family.base == std::string(first->family) && index >= first->firstSub &&
-                              index < first->firstSub + first->subCount;
+        if (firstLevel) {
+            for (std::vector<CreatureKind>* kinds :
+                 {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
+                kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
+        }
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
 
         LevelWriter writer;
