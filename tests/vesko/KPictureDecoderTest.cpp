@@ -42,6 +42,40 @@ Bytes withFirstTableAfterTheScans(Bytes jpeg)
     return jpeg;
 }
 
+Bytes withBytesAt(Bytes jpeg, size_t at, const Bytes& bytes)
+{
+    jpeg.insert(jpeg.begin() + at, bytes.begin(), bytes.end());
+    return jpeg;
+}
+
+// 0xFF fill bytes before the file's start-of-image marker.
+Bytes withLeadingFill(const Bytes& jpeg, size_t fillBytes)
+{
+    return withBytesAt(jpeg, 0, Bytes(fillBytes, 0xFF));
+}
+
+// A Huffman table segment for AC slot 3, which the writer's scans never use: 257 codes of 9 and 10
+// bits, valid lengths but one code more than a table holds. A good table for AC slot 2 may come
+// first in the same segment.
+Bytes oversizedTableSegment(bool afterAGoodTable)
+{
+    Bytes tables;
+    if (afterAGoodTable) {
+        tables.push_back(0x12);
+        for (int bits = 1; bits <= 16; ++bits)
+            tables.push_back(bits == 1 ? 1 : 0);
+        tables.push_back(0x00);
+    }
+    tables.push_back(0x13);
+    for (int bits = 1; bits <= 16; ++bits)
+        tables.push_back(bits == 9 ? 255 : bits == 10 ? 2 : 0);
+    tables.resize(tables.size() + 257, 0x41);
+    const size_t length = 2 + tables.size();
+    Bytes segment = {0xFF, 0xC4, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    segment.insert(segment.end(), tables.begin(), tables.end());
+    return segment;
+}
+
 // stb_image decodes a scan with whatever its Huffman table slots hold, defined or not: memory an
 // earlier picture left there can fail its assertions and end the game. A scan is refused when the
 // coding of its data uses a table not yet defined; selectors of tables it does not use do not count.
@@ -82,6 +116,60 @@ TEST(KPictureDecoder, JpegScanIsRefusedWhenItsCodingUsesATableNotYetDefined)
             EXPECT_EQ(std::string(reason ? reason : ""), kRefusal);
             EXPECT_EQ(picture.pixels, nullptr);
         }
+    }
+}
+
+// stb_image reads a marker after any number of 0xFF fill bytes, the start of the image included,
+// and builds every table it meets, before the frame header or after it, into tables of 256 entries.
+// However it reaches a table listing more codes, or a scan coded with a table not yet defined, the
+// file is refused before stb_image reads it; a sound file behind a fill byte still decodes.
+TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
+{
+    const Bytes progressive = testsupport::writeGreyJpeg(16, 16, true);
+    const Bytes sequential = testsupport::writeGreyJpeg(16, 16, false);
+    const Bytes oversized = oversizedTableSegment(false);
+    const Bytes fill = {0xFF, 0xFF};
+    const char* const kTooManyCodes = "JPEG Huffman table lists more than 256 codes";
+    const char* const kUndefinedTable = "JPEG scan uses a Huffman table the file has not defined before it";
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* refusal;
+    } cases[] = {
+        {"fill byte before the start, 510 codes cut short by the end of the file",
+         {0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x16, 0x00, 0xFF, 0xFF}, kTooManyCodes},
+        {"fill bytes before the start, table before the frame header",
+         withLeadingFill(withBytesAt(sequential, 2, oversized), 3), kTooManyCodes},
+        {"fill bytes before the table's marker", withBytesAt(sequential, 2, withBytesAt(oversized, 0, fill)),
+         kTooManyCodes},
+        {"padding between two segments before the frame header",
+         withBytesAt(sequential, markerAt(sequential, 0xDB, 0), withBytesAt(oversized, 0, {0x00, 0x00, 0x00})),
+         kTooManyCodes},
+        {"second table of a segment", withBytesAt(sequential, 2, oversizedTableSegment(true)), kTooManyCodes},
+        {"table between the frame header and the scan", withBytesAt(sequential, markerAt(sequential, 0xDA, 0), oversized),
+         kTooManyCodes},
+        {"table between two scans", withBytesAt(progressive, markerAt(progressive, 0xDA, 1), oversized),
+         kTooManyCodes},
+        {"fill byte before the start, scan selecting AC table 1",
+         withLeadingFill(withScanSelectors(sequential, 0, 0x01), 1), kUndefinedTable},
+        {"fill bytes before the start, DC table defined only after its scan",
+         withLeadingFill(withFirstTableAfterTheScans(progressive), 4), kUndefinedTable},
+        {"fill byte before the start of a sound sequential file", withLeadingFill(sequential, 1), nullptr},
+        {"fill bytes before the start of a sound progressive file", withLeadingFill(progressive, 2), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPictureDecoder::Picture picture;
+        const char* reason = nullptr;
+        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), 4, picture, reason);
+        if (!c.refusal) {
+            EXPECT_TRUE(decoded) << (reason ? reason : "");
+            EXPECT_EQ(picture.width, 16);
+            continue;
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
+        EXPECT_EQ(picture.pixels, nullptr);
     }
 }
 

@@ -69,6 +69,19 @@ bool scanTablesDefined(const unsigned char* bytes, size_t length, size_t at, boo
     return true;
 }
 
+// Where stb_image goes on reading a JPEG after its start-of-image marker, or 0 when it does not take
+// the bytes for a JPEG: like every marker, that one is 0xFF, any number of 0xFF fill bytes, then
+// its code 0xD8.
+size_t afterStartOfImage(const unsigned char* bytes, size_t length)
+{
+    if (!bytes || length < 2 || bytes[0] != 0xFF)
+        return 0;
+    size_t at = 1;
+    while (at < length && bytes[at] == 0xFF)
+        ++at;
+    return at < length && bytes[at] == 0xD8 ? at + 1 : 0;
+}
+
 } // namespace
 
 void KPictureDecoder::Picture::release()
@@ -83,13 +96,14 @@ void KPictureDecoder::Picture::release()
 
 const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size_t length)
 {
-    if (!bytes || length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    size_t at = afterStartOfImage(bytes, length);
+    if (at == 0)
         return nullptr;
     // Every marker stb_image could act on, in its order: segments are skipped by their length,
-    // entropy-coded data byte by byte (its 0xFF bytes are followed by 0 or a restart marker).
+    // entropy-coded data and padding byte by byte (a 0xFF there is followed by 0 or a restart
+    // marker), fill bytes before a marker's code one by one.
     DefinedTables defined;
     bool progressive = false;
-    size_t at = 2;
     while (at + 1 < length) {
         if (bytes[at] != 0xFF) {
             ++at;
