@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image_write.h>
 
 #include "KPictureDecoder.h"
 #include "tests/support/JpegWriter.h"
@@ -52,6 +55,45 @@ Bytes withBytesAt(Bytes jpeg, size_t at, const Bytes& bytes)
 Bytes withLeadingFill(const Bytes& jpeg, size_t fillBytes)
 {
     return withBytesAt(jpeg, 0, Bytes(fillBytes, 0xFF));
+}
+
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<Bytes*>(context);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+// A 16 x 16 grey PNG with its image data in one chunk.
+Bytes greyPng()
+{
+    Bytes png;
+    const Bytes pixels(16 * 16, 90);
+    EXPECT_NE(0, stbi_write_png_to_func(appendBytes, &png, 16, 16, 1, pixels.data(), 16));
+    return png;
+}
+
+// Where the PNG's first chunk of that type starts (at its length field).
+size_t chunkAt(const Bytes& png, const char* type)
+{
+    for (size_t at = 8; at + 8 <= png.size();
+         at += 12 + ((size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3])) {
+        if (std::memcmp(&png[at + 4], type, 4) == 0)
+            return at;
+    }
+    ADD_FAILURE() << "no chunk " << type;
+    return 0;
+}
+
+// An image data chunk: declaredLength in its length field, dataLength bytes of data after it.
+Bytes imageDataChunk(uint32_t declaredLength, size_t dataLength)
+{
+    Bytes chunk = {static_cast<unsigned char>(declaredLength >> 24), static_cast<unsigned char>(declaredLength >> 16),
+                   static_cast<unsigned char>(declaredLength >> 8), static_cast<unsigned char>(declaredLength), 'I',
+                   'D', 'A', 'T'};
+    chunk.resize(chunk.size() + dataLength, 0);
+    // The checksum of an empty chunk; stb_image reads no checksum.
+    chunk.insert(chunk.end(), {0x35, 0xAF, 0x06, 0x1E});
+    return chunk;
 }
 
 // A Huffman table segment for AC slot 3, which the writer's scans never use: 257 codes of 9 and 10
@@ -156,6 +198,46 @@ TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
          withLeadingFill(withFirstTableAfterTheScans(progressive), 4), kUndefinedTable},
         {"fill byte before the start of a sound sequential file", withLeadingFill(sequential, 1), nullptr},
         {"fill bytes before the start of a sound progressive file", withLeadingFill(progressive, 2), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPictureDecoder::Picture picture;
+        const char* reason = nullptr;
+        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), 4, picture, reason);
+        if (!c.refusal) {
+            EXPECT_TRUE(decoded) << (reason ? reason : "");
+            EXPECT_EQ(picture.width, 16);
+            continue;
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
+        EXPECT_EQ(picture.pixels, nullptr);
+    }
+}
+
+// stb_image sizes its buffer for a PNG's image data from each chunk's length before it reads the
+// chunk, and copies an empty first chunk into the buffer it has not made yet. A chunk longer than
+// what is left of the file (stb_image would fail only after the allocation) and an empty chunk
+// before any image data are refused before stb_image reads the file; an empty chunk after the data
+// is harmless and decodes.
+TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
+{
+    const Bytes png = greyPng();
+    const size_t data = chunkAt(png, "IDAT");
+    const char* const kEmptyFirst = "PNG image data starts with an empty chunk";
+    const char* const kPastTheEnd = "PNG image data chunk runs past the end of the file";
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* refusal;
+    } cases[] = {
+        {"as written", png, nullptr},
+        {"empty chunk before the data", withBytesAt(png, data, imageDataChunk(0, 0)), kEmptyFirst},
+        {"empty chunk after the data", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(0, 0)), nullptr},
+        {"chunk declaring 1.2 GB in a file of a few hundred bytes", withBytesAt(png, data, imageDataChunk(1275068468, 0)),
+         kPastTheEnd},
+        {"second chunk declaring 1000 bytes of the 12 left", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(1000, 0)),
+         kPastTheEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

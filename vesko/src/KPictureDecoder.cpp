@@ -1,7 +1,9 @@
 #include "KPictureDecoder.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <stb_image.h>
 
@@ -82,6 +84,11 @@ size_t afterStartOfImage(const unsigned char* bytes, size_t length)
     return at < length && bytes[at] == 0xD8 ? at + 1 : 0;
 }
 
+uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
 } // namespace
 
 void KPictureDecoder::Picture::release()
@@ -134,6 +141,35 @@ const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size
     return nullptr;
 }
 
+const char* KPictureDecoder::pngImageDataProblem(const unsigned char* bytes, size_t length)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!bytes || length < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+        return nullptr;
+    // stb_image reads the chunks one after the other up to the end chunk, each by its length (a
+    // chunk it cannot read ends the decode).
+    bool dataSeen = false;
+    size_t at = 8;
+    while (at + 8 <= length) {
+        const uint32_t chunkLength = bigEndian32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        const size_t left = length - (at + 8);
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (chunkLength > left)
+                return "PNG image data chunk runs past the end of the file";
+            if (chunkLength == 0 && !dataSeen)
+                return "PNG image data starts with an empty chunk";
+            dataSeen = true;
+        }
+        if (chunkLength > left)
+            break;
+        at += 12 + size_t(chunkLength);
+    }
+    return nullptr;
+}
+
 bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
                              const char*& reason)
 {
@@ -145,6 +181,10 @@ bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requ
     }
     if (const char* huffmanProblem = jpegHuffmanProblem(bytes, length)) {
         reason = huffmanProblem;
+        return false;
+    }
+    if (const char* imageDataProblem = pngImageDataProblem(bytes, length)) {
+        reason = imageDataProblem;
         return false;
     }
     const int size = static_cast<int>(length);
