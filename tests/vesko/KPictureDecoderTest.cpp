@@ -255,4 +255,54 @@ TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
     }
 }
 
+// A binary PGM (P5) or PPM (P6) of 2 x 2 pixels: its header, then a sample of 0x7F for each byte.
+Bytes pnm(const std::string& header, size_t sampleBytes)
+{
+    Bytes file(header.begin(), header.end());
+    file.resize(file.size() + sampleBytes, 0x7F);
+    return file;
+}
+
+// stb_image reads a PNM header's numbers into an int without a bound, and converts a 16-bit
+// picture asked for another channel count as if its samples were 8-bit, then reads twice its
+// buffer. Both are refused before stb_image reads the file; 8-bit pictures and 16-bit ones kept at
+// their own channel count decode.
+TEST(KPictureDecoder, PnmHeaderIsCheckedBeforeTheDecoderReadsIt)
+{
+    const char* const kTooLarge = "PNM header number is too large";
+    const char* const kConverted = "16-bit PNM picture asked for another channel count";
+    const struct {
+        const char* what;
+        Bytes file;
+        int requiredChannels;
+        const char* refusal;
+    } cases[] = {
+        {"8-bit grey as four channels", pnm("P5 2 2 255\n", 4), 4, nullptr},
+        {"8-bit colour as four channels", pnm("P6\n# made by hand\n2 2\n255\n", 12), 4, nullptr},
+        {"16-bit grey at its own channel count", pnm("P5 2 2 65535\n", 8), 0, nullptr},
+        {"16-bit colour asked for its own three channels", pnm("P6 2 2 256\n", 24), 3, nullptr},
+        {"16-bit grey as four channels", pnm("P5 2 2 65535\n", 8), 4, kConverted},
+        {"16-bit colour as four channels", pnm("P6 2 2 256\n", 24), 4, kConverted},
+        {"width past the int range", pnm("P5 4294967298 2 255\n", 4), 4, kTooLarge},
+        {"height one past the int range", pnm("P5 2 2147483648 255\n", 4), 0, kTooLarge},
+        {"maximum sample past the int range", pnm("P6 2 2 10000000000\n", 12), 4, kTooLarge},
+        {"largest int as maximum sample, refused by stb_image itself", pnm("P5 2 2 2147483647\n", 4), 4,
+         "unknown image type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KPictureDecoder::Picture picture;
+        const char* reason = nullptr;
+        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), c.requiredChannels, picture, reason);
+        if (!c.refusal) {
+            EXPECT_TRUE(decoded) << (reason ? reason : "");
+            EXPECT_EQ(picture.width, 2);
+            continue;
+        }
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
+        EXPECT_EQ(picture.pixels, nullptr);
+    }
+}
+
 } // namespace

@@ -84,6 +84,64 @@ size_t afterStartOfImage(const unsigned char* bytes, size_t length)
     return at < length && bytes[at] == 0xD8 ? at + 1 : 0;
 }
 
+// Reads a PNM header the way stb_image does: a byte at a time, zero past the end, and the last
+// byte of the file never taken as part of a number or of white space.
+class PnmHeaderReader {
+public:
+    PnmHeaderReader(const unsigned char* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+
+    // The three numbers after the two-byte kind: width, height, largest sample. False when one is
+    // past the int range stb_image reads it into.
+    bool readNumbers(long long numbers[3])
+    {
+        m_at = 2;
+        char c = next();
+        for (int i = 0; i < 3; ++i) {
+            skipWhiteSpaceAndComments(c);
+            if (!readNumber(c, numbers[i]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool atEnd() const { return m_at >= m_length; }
+    char next() { return m_at < m_length ? static_cast<char>(m_bytes[m_at++]) : 0; }
+
+    static bool isSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+
+    void skipWhiteSpaceAndComments(char& c)
+    {
+        for (;;) {
+            while (!atEnd() && isSpace(c))
+                c = next();
+            if (atEnd() || c != '#')
+                return;
+            while (!atEnd() && c != '\n' && c != '\r')
+                c = next();
+        }
+    }
+
+    bool readNumber(char& c, long long& number)
+    {
+        number = 0;
+        while (!atEnd() && c >= '0' && c <= '9') {
+            number = number * 10 + (c - '0');
+            if (number > INT_MAX)
+                return false;
+            c = next();
+        }
+        return true;
+    }
+
+    const unsigned char* m_bytes;
+    size_t m_length;
+    size_t m_at = 0;
+};
+
 uint32_t bigEndian32(const unsigned char* bytes)
 {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
@@ -170,6 +228,20 @@ const char* KPictureDecoder::pngImageDataProblem(const unsigned char* bytes, siz
     return nullptr;
 }
 
+const char* KPictureDecoder::pnmProblem(const unsigned char* bytes, size_t length, int requiredChannels)
+{
+    if (!bytes || length < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6'))
+        return nullptr;
+    long long numbers[3] = {};
+    if (!PnmHeaderReader(bytes, length).readNumbers(numbers))
+        return "PNM header number is too large";
+    const long long largestSample = numbers[2];
+    const int channels = bytes[1] == '6' ? 3 : 1;
+    if (largestSample > 255 && largestSample <= 65535 && requiredChannels != 0 && requiredChannels != channels)
+        return "16-bit PNM picture asked for another channel count";
+    return nullptr;
+}
+
 bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
                              const char*& reason)
 {
@@ -185,6 +257,10 @@ bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requ
     }
     if (const char* imageDataProblem = pngImageDataProblem(bytes, length)) {
         reason = imageDataProblem;
+        return false;
+    }
+    if (const char* headerProblem = pnmProblem(bytes, length, requiredChannels)) {
+        reason = headerProblem;
         return false;
     }
     const int size = static_cast<int>(length);

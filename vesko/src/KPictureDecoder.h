@@ -4,8 +4,9 @@
 
 // Decodes picture files held in memory with stb_image: the pictures the game ships (sheets, fonts,
 // chunked pictures). stb_image decodes whatever size a header declares, builds a JPEG's Huffman
-// tables without checking them, decodes with tables never defined and sizes a PNG's image data
-// buffer from lengths it has not checked, so all of these are checked before it sees the bytes.
+// tables without checking them, decodes with tables never defined, sizes a PNG's image data buffer
+// from lengths it has not checked and misreads some PNM pictures, so all of these are checked
+// before it sees the bytes.
 class KPictureDecoder {
 public:
     // Decoded pixels, rows from the top, `channels` bytes each; freed with the object.
@@ -39,4 +40,10 @@ public:
     // allocate that length before finding the data missing, or an empty data chunk before any data,
     // which it would copy into a buffer not yet made.
     static const char* pngImageDataProblem(const unsigned char* bytes, size_t length);
+
+    // Why stb_image cannot read a binary PGM or PPM picture safely with that channel count (0 the
+    // file's own), or null when it can (anything else passes): a header number past the int range,
+    // which overflows stb_image's reading of it, or 16-bit samples asked for another channel count,
+    // which stb_image converts as if they were 8-bit and then reads past its buffer.
+    static const char* pnmProblem(const unsigned char* bytes, size_t length, int requiredChannels);
 };
