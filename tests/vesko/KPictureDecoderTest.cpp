@@ -52,10 +52,7 @@ Bytes withBytesAt(Bytes jpeg, size_t at, const Bytes& bytes)
 }
 
 // 0xFF fill bytes before the file's start-of-image marker.
-Bytes withLeadingFill(const Bytes& jpeg, size_t fillBytes)
-{
-    return withBytesAt(jpeg, 0, Bytes(fillBytes, 0xFF));
-}
+Bytes withLeadingFill(const Bytes& jpeg, size_t fillBytes) { return withBytesAt(jpeg, 0, Bytes(fillBytes, 0xFF)); }
 
 void appendBytes(void* context, void* data, int size)
 {
@@ -87,13 +84,34 @@ size_t chunkAt(const Bytes& png, const char* type)
 // An image data chunk: declaredLength in its length field, dataLength bytes of data after it.
 Bytes imageDataChunk(uint32_t declaredLength, size_t dataLength)
 {
-    Bytes chunk = {static_cast<unsigned char>(declaredLength >> 24), static_cast<unsigned char>(declaredLength >> 16),
-                   static_cast<unsigned char>(declaredLength >> 8), static_cast<unsigned char>(declaredLength), 'I',
-                   'D', 'A', 'T'};
+    Bytes chunk = {static_cast<unsigned char>(declaredLength >> 24),
+                   static_cast<unsigned char>(declaredLength >> 16),
+                   static_cast<unsigned char>(declaredLength >> 8),
+                   static_cast<unsigned char>(declaredLength),
+                   'I',
+                   'D',
+                   'A',
+                   'T'};
     chunk.resize(chunk.size() + dataLength, 0);
     // The checksum of an empty chunk; stb_image reads no checksum.
     chunk.insert(chunk.end(), {0x35, 0xAF, 0x06, 0x1E});
     return chunk;
+}
+
+// The file decodes to a picture of that width, or (with a refusal) is refused with exactly that reason.
+void expectDecodeOutcome(const Bytes& file, int requiredChannels, const char* refusal, int width)
+{
+    KPictureDecoder::Picture picture;
+    const char* reason = nullptr;
+    const bool decoded = KPictureDecoder::decode(file.data(), file.size(), requiredChannels, picture, reason);
+    if (!refusal) {
+        EXPECT_TRUE(decoded) << (reason ? reason : "");
+        EXPECT_EQ(picture.width, width);
+        return;
+    }
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(std::string(reason ? reason : ""), refusal);
+    EXPECT_EQ(picture.pixels, nullptr);
 }
 
 // A Huffman table segment for AC slot 3, which the writer's scans never use: 257 codes of 9 and 10
@@ -170,7 +188,6 @@ TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
     const Bytes progressive = testsupport::writeGreyJpeg(16, 16, true);
     const Bytes sequential = testsupport::writeGreyJpeg(16, 16, false);
     const Bytes oversized = oversizedTableSegment(false);
-    const Bytes fill = {0xFF, 0xFF};
     const char* const kTooManyCodes = "JPEG Huffman table lists more than 256 codes";
     const char* const kUndefinedTable = "JPEG scan uses a Huffman table the file has not defined before it";
     const struct {
@@ -179,19 +196,19 @@ TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
         const char* refusal;
     } cases[] = {
         {"fill byte before the start, 510 codes cut short by the end of the file",
-         {0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x16, 0x00, 0xFF, 0xFF}, kTooManyCodes},
+         {0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x16, 0x00, 0xFF, 0xFF},
+         kTooManyCodes},
         {"fill bytes before the start, table before the frame header",
          withLeadingFill(withBytesAt(sequential, 2, oversized), 3), kTooManyCodes},
-        {"fill bytes before the table's marker", withBytesAt(sequential, 2, withBytesAt(oversized, 0, fill)),
+        {"fill bytes before the table's marker", withBytesAt(sequential, 2, withBytesAt(oversized, 0, {0xFF, 0xFF})),
          kTooManyCodes},
         {"padding between two segments before the frame header",
          withBytesAt(sequential, markerAt(sequential, 0xDB, 0), withBytesAt(oversized, 0, {0x00, 0x00, 0x00})),
          kTooManyCodes},
         {"second table of a segment", withBytesAt(sequential, 2, oversizedTableSegment(true)), kTooManyCodes},
-        {"table between the frame header and the scan", withBytesAt(sequential, markerAt(sequential, 0xDA, 0), oversized),
-         kTooManyCodes},
-        {"table between two scans", withBytesAt(progressive, markerAt(progressive, 0xDA, 1), oversized),
-         kTooManyCodes},
+        {"table between the frame header and the scan",
+         withBytesAt(sequential, markerAt(sequential, 0xDA, 0), oversized), kTooManyCodes},
+        {"table between two scans", withBytesAt(progressive, markerAt(progressive, 0xDA, 1), oversized), kTooManyCodes},
         {"fill byte before the start, scan selecting AC table 1",
          withLeadingFill(withScanSelectors(sequential, 0, 0x01), 1), kUndefinedTable},
         {"fill bytes before the start, DC table defined only after its scan",
@@ -201,17 +218,7 @@ TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        KPictureDecoder::Picture picture;
-        const char* reason = nullptr;
-        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), 4, picture, reason);
-        if (!c.refusal) {
-            EXPECT_TRUE(decoded) << (reason ? reason : "");
-            EXPECT_EQ(picture.width, 16);
-            continue;
-        }
-        EXPECT_FALSE(decoded);
-        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
-        EXPECT_EQ(picture.pixels, nullptr);
+        expectDecodeOutcome(c.file, 4, c.refusal, 16);
     }
 }
 
@@ -234,24 +241,14 @@ TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
         {"as written", png, nullptr},
         {"empty chunk before the data", withBytesAt(png, data, imageDataChunk(0, 0)), kEmptyFirst},
         {"empty chunk after the data", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(0, 0)), nullptr},
-        {"chunk declaring 1.2 GB in a file of a few hundred bytes", withBytesAt(png, data, imageDataChunk(1275068468, 0)),
-         kPastTheEnd},
-        {"second chunk declaring 1000 bytes of the 12 left", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(1000, 0)),
-         kPastTheEnd},
+        {"chunk declaring 1.2 GB in a file of a few hundred bytes",
+         withBytesAt(png, data, imageDataChunk(1275068468, 0)), kPastTheEnd},
+        {"second chunk declaring 1000 bytes of the 12 left",
+         withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(1000, 0)), kPastTheEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        KPictureDecoder::Picture picture;
-        const char* reason = nullptr;
-        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), 4, picture, reason);
-        if (!c.refusal) {
-            EXPECT_TRUE(decoded) << (reason ? reason : "");
-            EXPECT_EQ(picture.width, 16);
-            continue;
-        }
-        EXPECT_FALSE(decoded);
-        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
-        EXPECT_EQ(picture.pixels, nullptr);
+        expectDecodeOutcome(c.file, 4, c.refusal, 16);
     }
 }
 
@@ -291,17 +288,7 @@ TEST(KPictureDecoder, PnmHeaderIsCheckedBeforeTheDecoderReadsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        KPictureDecoder::Picture picture;
-        const char* reason = nullptr;
-        const bool decoded = KPictureDecoder::decode(c.file.data(), c.file.size(), c.requiredChannels, picture, reason);
-        if (!c.refusal) {
-            EXPECT_TRUE(decoded) << (reason ? reason : "");
-            EXPECT_EQ(picture.width, 2);
-            continue;
-        }
-        EXPECT_FALSE(decoded);
-        EXPECT_EQ(std::string(reason ? reason : ""), c.refusal);
-        EXPECT_EQ(picture.pixels, nullptr);
+        expectDecodeOutcome(c.file, c.requiredChannels, c.refusal, 2);
     }
 }
 

@@ -108,10 +108,7 @@ private:
     bool atEnd() const { return m_at >= m_length; }
     char next() { return m_at < m_length ? static_cast<char>(m_bytes[m_at++]) : 0; }
 
-    static bool isSpace(char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
     void skipWhiteSpaceAndComments(char& c)
     {
