@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image_write.h>
 
 #include "KPictureDecoder.h"
 #include "tests/support/JpegWriter.h"
@@ -40,6 +43,97 @@ Bytes withFirstTableAfterTheScans(Bytes jpeg)
     jpeg.erase(jpeg.begin() + at, jpeg.begin() + at + length);
     jpeg.insert(jpeg.end() - 2, table.begin(), table.end());
     return jpeg;
+}
+
+Bytes withBytesAt(Bytes jpeg, size_t at, const Bytes& bytes)
+{
+    jpeg.insert(jpeg.begin() + at, bytes.begin(), bytes.end());
+    return jpeg;
+}
+
+// 0xFF fill bytes before the file's start-of-image marker.
+Bytes withLeadingFill(const Bytes& jpeg, size_t fillBytes) { return withBytesAt(jpeg, 0, Bytes(fillBytes, 0xFF)); }
+
+void appendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<Bytes*>(context);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+// A 16 x 16 grey PNG with its image data in one chunk.
+Bytes greyPng()
+{
+    Bytes png;
+    const Bytes pixels(16 * 16, 90);
+    EXPECT_NE(0, stbi_write_png_to_func(appendBytes, &png, 16, 16, 1, pixels.data(), 16));
+    return png;
+}
+
+// Where the PNG's first chunk of that type starts (at its length field).
+size_t chunkAt(const Bytes& png, const char* type)
+{
+    for (size_t at = 8; at + 8 <= png.size();
+         at += 12 + ((size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3])) {
+        if (std::memcmp(&png[at + 4], type, 4) == 0)
+            return at;
+    }
+    ADD_FAILURE() << "no chunk " << type;
+    return 0;
+}
+
+// An image data chunk: declaredLength in its length field, dataLength bytes of data after it.
+Bytes imageDataChunk(uint32_t declaredLength, size_t dataLength)
+{
+    Bytes chunk = {static_cast<unsigned char>(declaredLength >> 24),
+                   static_cast<unsigned char>(declaredLength >> 16),
+                   static_cast<unsigned char>(declaredLength >> 8),
+                   static_cast<unsigned char>(declaredLength),
+                   'I',
+                   'D',
+                   'A',
+                   'T'};
+    chunk.resize(chunk.size() + dataLength, 0);
+    // The checksum of an empty chunk; stb_image reads no checksum.
+    chunk.insert(chunk.end(), {0x35, 0xAF, 0x06, 0x1E});
+    return chunk;
+}
+
+// The file decodes to a picture of that width, or (with a refusal) is refused with exactly that reason.
+void expectDecodeOutcome(const Bytes& file, int requiredChannels, const char* refusal, int width)
+{
+    KPictureDecoder::Picture picture;
+    const char* reason = nullptr;
+    const bool decoded = KPictureDecoder::decode(file.data(), file.size(), requiredChannels, picture, reason);
+    if (!refusal) {
+        EXPECT_TRUE(decoded) << (reason ? reason : "");
+        EXPECT_EQ(picture.width, width);
+        return;
+    }
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(std::string(reason ? reason : ""), refusal);
+    EXPECT_EQ(picture.pixels, nullptr);
+}
+
+// A Huffman table segment for AC slot 3, which the writer's scans never use: 257 codes of 9 and 10
+// bits, valid lengths but one code more than a table holds. A good table for AC slot 2 may come
+// first in the same segment.
+Bytes oversizedTableSegment(bool afterAGoodTable)
+{
+    Bytes tables;
+    if (afterAGoodTable) {
+        tables.push_back(0x12);
+        for (int bits = 1; bits <= 16; ++bits)
+            tables.push_back(bits == 1 ? 1 : 0);
+        tables.push_back(0x00);
+    }
+    tables.push_back(0x13);
+    for (int bits = 1; bits <= 16; ++bits)
+        tables.push_back(bits == 9 ? 255 : bits == 10 ? 2 : 0);
+    tables.resize(tables.size() + 257, 0x41);
+    const size_t length = 2 + tables.size();
+    Bytes segment = {0xFF, 0xC4, static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    segment.insert(segment.end(), tables.begin(), tables.end());
+    return segment;
 }
 
 // stb_image decodes a scan with whatever its Huffman table slots hold, defined or not: memory an
@@ -82,6 +176,119 @@ TEST(KPictureDecoder, JpegScanIsRefusedWhenItsCodingUsesATableNotYetDefined)
             EXPECT_EQ(std::string(reason ? reason : ""), kRefusal);
             EXPECT_EQ(picture.pixels, nullptr);
         }
+    }
+}
+
+// stb_image reads a marker after any number of 0xFF fill bytes, the start of the image included,
+// and builds every table it meets, before the frame header or after it, into tables of 256 entries.
+// However it reaches a table listing more codes, or a scan coded with a table not yet defined, the
+// file is refused before stb_image reads it; a sound file behind a fill byte still decodes.
+TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
+{
+    const Bytes progressive = testsupport::writeGreyJpeg(16, 16, true);
+    const Bytes sequential = testsupport::writeGreyJpeg(16, 16, false);
+    const Bytes oversized = oversizedTableSegment(false);
+    const char* const kTooManyCodes = "JPEG Huffman table lists more than 256 codes";
+    const char* const kUndefinedTable = "JPEG scan uses a Huffman table the file has not defined before it";
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* refusal;
+    } cases[] = {
+        {"fill byte before the start, 510 codes cut short by the end of the file",
+         {0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x16, 0x00, 0xFF, 0xFF},
+         kTooManyCodes},
+        {"fill bytes before the start, table before the frame header",
+         withLeadingFill(withBytesAt(sequential, 2, oversized), 3), kTooManyCodes},
+        {"fill bytes before the table's marker", withBytesAt(sequential, 2, withBytesAt(oversized, 0, {0xFF, 0xFF})),
+         kTooManyCodes},
+        {"padding between two segments before the frame header",
+         withBytesAt(sequential, markerAt(sequential, 0xDB, 0), withBytesAt(oversized, 0, {0x00, 0x00, 0x00})),
+         kTooManyCodes},
+        {"second table of a segment", withBytesAt(sequential, 2, oversizedTableSegment(true)), kTooManyCodes},
+        {"table between the frame header and the scan",
+         withBytesAt(sequential, markerAt(sequential, 0xDA, 0), oversized), kTooManyCodes},
+        {"table between two scans", withBytesAt(progressive, markerAt(progressive, 0xDA, 1), oversized), kTooManyCodes},
+        {"fill byte before the start, scan selecting AC table 1",
+         withLeadingFill(withScanSelectors(sequential, 0, 0x01), 1), kUndefinedTable},
+        {"fill bytes before the start, DC table defined only after its scan",
+         withLeadingFill(withFirstTableAfterTheScans(progressive), 4), kUndefinedTable},
+        {"fill byte before the start of a sound sequential file", withLeadingFill(sequential, 1), nullptr},
+        {"fill bytes before the start of a sound progressive file", withLeadingFill(progressive, 2), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectDecodeOutcome(c.file, 4, c.refusal, 16);
+    }
+}
+
+// stb_image sizes its buffer for a PNG's image data from each chunk's length before it reads the
+// chunk, and copies an empty first chunk into the buffer it has not made yet. A chunk longer than
+// what is left of the file (stb_image would fail only after the allocation) and an empty chunk
+// before any image data are refused before stb_image reads the file; an empty chunk after the data
+// is harmless and decodes.
+TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
+{
+    const Bytes png = greyPng();
+    const size_t data = chunkAt(png, "IDAT");
+    const char* const kEmptyFirst = "PNG image data starts with an empty chunk";
+    const char* const kPastTheEnd = "PNG image data chunk runs past the end of the file";
+    const struct {
+        const char* what;
+        Bytes file;
+        const char* refusal;
+    } cases[] = {
+        {"as written", png, nullptr},
+        {"empty chunk before the data", withBytesAt(png, data, imageDataChunk(0, 0)), kEmptyFirst},
+        {"empty chunk after the data", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(0, 0)), nullptr},
+        {"chunk declaring 1.2 GB in a file of a few hundred bytes",
+         withBytesAt(png, data, imageDataChunk(1275068468, 0)), kPastTheEnd},
+        {"second chunk declaring 1000 bytes of the 12 left",
+         withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(1000, 0)), kPastTheEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectDecodeOutcome(c.file, 4, c.refusal, 16);
+    }
+}
+
+// A binary PGM (P5) or PPM (P6) of 2 x 2 pixels: its header, then a sample of 0x7F for each byte.
+Bytes pnm(const std::string& header, size_t sampleBytes)
+{
+    Bytes file(header.begin(), header.end());
+    file.resize(file.size() + sampleBytes, 0x7F);
+    return file;
+}
+
+// stb_image reads a PNM header's numbers into an int without a bound, and converts a 16-bit
+// picture asked for another channel count as if its samples were 8-bit, then reads twice its
+// buffer. Both are refused before stb_image reads the file; 8-bit pictures and 16-bit ones kept at
+// their own channel count decode.
+TEST(KPictureDecoder, PnmHeaderIsCheckedBeforeTheDecoderReadsIt)
+{
+    const char* const kTooLarge = "PNM header number is too large";
+    const char* const kConverted = "16-bit PNM picture asked for another channel count";
+    const struct {
+        const char* what;
+        Bytes file;
+        int requiredChannels;
+        const char* refusal;
+    } cases[] = {
+        {"8-bit grey as four channels", pnm("P5 2 2 255\n", 4), 4, nullptr},
+        {"8-bit colour as four channels", pnm("P6\n# made by hand\n2 2\n255\n", 12), 4, nullptr},
+        {"16-bit grey at its own channel count", pnm("P5 2 2 65535\n", 8), 0, nullptr},
+        {"16-bit colour asked for its own three channels", pnm("P6 2 2 256\n", 24), 3, nullptr},
+        {"16-bit grey as four channels", pnm("P5 2 2 65535\n", 8), 4, kConverted},
+        {"16-bit colour as four channels", pnm("P6 2 2 256\n", 24), 4, kConverted},
+        {"width past the int range", pnm("P5 4294967298 2 255\n", 4), 4, kTooLarge},
+        {"height one past the int range", pnm("P5 2 2147483648 255\n", 4), 0, kTooLarge},
+        {"maximum sample past the int range", pnm("P6 2 2 10000000000\n", 12), 4, kTooLarge},
+        {"largest int as maximum sample, refused by stb_image itself", pnm("P5 2 2 2147483647\n", 4), 4,
+         "unknown image type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectDecodeOutcome(c.file, c.requiredChannels, c.refusal, 2);
     }
 }
 

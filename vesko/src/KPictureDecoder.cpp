@@ -1,7 +1,9 @@
 #include "KPictureDecoder.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <stb_image.h>
 
@@ -69,6 +71,79 @@ bool scanTablesDefined(const unsigned char* bytes, size_t length, size_t at, boo
     return true;
 }
 
+// Where stb_image goes on reading a JPEG after its start-of-image marker, or 0 when it does not take
+// the bytes for a JPEG: like every marker, that one is 0xFF, any number of 0xFF fill bytes, then
+// its code 0xD8.
+size_t afterStartOfImage(const unsigned char* bytes, size_t length)
+{
+    if (!bytes || length < 2 || bytes[0] != 0xFF)
+        return 0;
+    size_t at = 1;
+    while (at < length && bytes[at] == 0xFF)
+        ++at;
+    return at < length && bytes[at] == 0xD8 ? at + 1 : 0;
+}
+
+// Reads a PNM header the way stb_image does: a byte at a time, zero past the end, and the last
+// byte of the file never taken as part of a number or of white space.
+class PnmHeaderReader {
+public:
+    PnmHeaderReader(const unsigned char* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+
+    // The three numbers after the two-byte kind: width, height, largest sample. False when one is
+    // past the int range stb_image reads it into.
+    bool readNumbers(long long numbers[3])
+    {
+        m_at = 2;
+        char c = next();
+        for (int i = 0; i < 3; ++i) {
+            skipWhiteSpaceAndComments(c);
+            if (!readNumber(c, numbers[i]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool atEnd() const { return m_at >= m_length; }
+    char next() { return m_at < m_length ? static_cast<char>(m_bytes[m_at++]) : 0; }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+    void skipWhiteSpaceAndComments(char& c)
+    {
+        for (;;) {
+            while (!atEnd() && isSpace(c))
+                c = next();
+            if (atEnd() || c != '#')
+                return;
+            while (!atEnd() && c != '\n' && c != '\r')
+                c = next();
+        }
+    }
+
+    bool readNumber(char& c, long long& number)
+    {
+        number = 0;
+        while (!atEnd() && c >= '0' && c <= '9') {
+            number = number * 10 + (c - '0');
+            if (number > INT_MAX)
+                return false;
+            c = next();
+        }
+        return true;
+    }
+
+    const unsigned char* m_bytes;
+    size_t m_length;
+    size_t m_at = 0;
+};
+
+uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
 } // namespace
 
 void KPictureDecoder::Picture::release()
@@ -83,13 +158,14 @@ void KPictureDecoder::Picture::release()
 
 const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size_t length)
 {
-    if (!bytes || length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    size_t at = afterStartOfImage(bytes, length);
+    if (at == 0)
         return nullptr;
     // Every marker stb_image could act on, in its order: segments are skipped by their length,
-    // entropy-coded data byte by byte (its 0xFF bytes are followed by 0 or a restart marker).
+    // entropy-coded data and padding byte by byte (a 0xFF there is followed by 0 or a restart
+    // marker), fill bytes before a marker's code one by one.
     DefinedTables defined;
     bool progressive = false;
-    size_t at = 2;
     while (at + 1 < length) {
         if (bytes[at] != 0xFF) {
             ++at;
@@ -120,6 +196,49 @@ const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size
     return nullptr;
 }
 
+const char* KPictureDecoder::pngImageDataProblem(const unsigned char* bytes, size_t length)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!bytes || length < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+        return nullptr;
+    // stb_image reads the chunks one after the other up to the end chunk, each by its length (a
+    // chunk it cannot read ends the decode).
+    bool dataSeen = false;
+    size_t at = 8;
+    while (at + 8 <= length) {
+        const uint32_t chunkLength = bigEndian32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        const size_t left = length - (at + 8);
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (chunkLength > left)
+                return "PNG image data chunk runs past the end of the file";
+            if (chunkLength == 0 && !dataSeen)
+                return "PNG image data starts with an empty chunk";
+            dataSeen = true;
+        }
+        if (chunkLength > left)
+            break;
+        at += 12 + size_t(chunkLength);
+    }
+    return nullptr;
+}
+
+const char* KPictureDecoder::pnmProblem(const unsigned char* bytes, size_t length, int requiredChannels)
+{
+    if (!bytes || length < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6'))
+        return nullptr;
+    long long numbers[3] = {};
+    if (!PnmHeaderReader(bytes, length).readNumbers(numbers))
+        return "PNM header number is too large";
+    const long long largestSample = numbers[2];
+    const int channels = bytes[1] == '6' ? 3 : 1;
+    if (largestSample > 255 && largestSample <= 65535 && requiredChannels != 0 && requiredChannels != channels)
+        return "16-bit PNM picture asked for another channel count";
+    return nullptr;
+}
+
 bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requiredChannels, Picture& out,
                              const char*& reason)
 {
@@ -131,6 +250,14 @@ bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requ
     }
     if (const char* huffmanProblem = jpegHuffmanProblem(bytes, length)) {
         reason = huffmanProblem;
+        return false;
+    }
+    if (const char* imageDataProblem = pngImageDataProblem(bytes, length)) {
+        reason = imageDataProblem;
+        return false;
+    }
+    if (const char* headerProblem = pnmProblem(bytes, length, requiredChannels)) {
+        reason = headerProblem;
         return false;
     }
     const int size = static_cast<int>(length);

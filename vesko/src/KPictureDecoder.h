@@ -4,7 +4,8 @@
 
 // Decodes picture files held in memory with stb_image: the pictures the game ships (sheets, fonts,
 // chunked pictures). stb_image decodes whatever size a header declares, builds a JPEG's Huffman
-// tables without checking them and decodes with tables never defined, so all three are checked
+// tables without checking them, decodes with tables never defined, sizes a PNG's image data buffer
+// from lengths it has not checked and misreads some PNM pictures, so all of these are checked
 // before it sees the bytes.
 class KPictureDecoder {
 public:
@@ -33,4 +34,16 @@ public:
     // stb_image would write past its tables, or a scan decoded with a table the file has not
     // defined before it, which stb_image would read from whatever its memory held.
     static const char* jpegHuffmanProblem(const unsigned char* bytes, size_t length);
+
+    // Why stb_image cannot read a PNG's image data safely, or null when it can (anything that is not
+    // a PNG passes): a data chunk longer than the rest of the file, for which stb_image would
+    // allocate that length before finding the data missing, or an empty data chunk before any data,
+    // which it would copy into a buffer not yet made.
+    static const char* pngImageDataProblem(const unsigned char* bytes, size_t length);
+
+    // Why stb_image cannot read a binary PGM or PPM picture safely with that channel count (0 the
+    // file's own), or null when it can (anything else passes): a header number past the int range,
+    // which overflows stb_image's reading of it, or 16-bit samples asked for another channel count,
+    // which stb_image converts as if they were 8-bit and then reads past its buffer.
+    static const char* pnmProblem(const unsigned char* bytes, size_t length, int requiredChannels);
 };
