@@ -176,13 +176,10 @@ void endSpentRun(lua_State* L, int level)
 void guardHook(lua_State* L, lua_Debug*)
 {
     const int count = lua_gethookcount(L);
-    if (s_runDepth > 0) {
-        s_instructionsCounted += count;
-        endSpentRun(L, 0);
-    }
+    scriptguard::chargeInstructions(L, count);
     // A thread that was failing every instruction when its run ended goes back to its steps.
     if (count != ScriptManager::kInstructionsPerCheck) {
-        lua_sethook(L, guardHook, LUA_MASKCOUNT, ScriptManager::kInstructionsPerCheck);
+        scriptguard::installGuardHook(L);
     }
 }
 
@@ -194,7 +191,7 @@ int guardedCreate(lua_State* L)
     // many short ones is timed here.
     endSpentRun(L, 1);
     lua_State* coroutine = lua_newthread(L);
-    lua_sethook(coroutine, guardHook, LUA_MASKCOUNT, ScriptManager::kInstructionsPerCheck);
+    scriptguard::installGuardHook(coroutine);
     lua_pushvalue(L, 1);
     lua_xmove(L, coroutine, 1);
     return 1;

@@ -151,11 +151,6 @@ void onPlayerFileNotSaved(const std::string& path, int error)
         g_saveFailedBeforeScreens = {true, path, error};
 }
 
-struct SingletonRow {
-    const char* className;
-    void (*deleteInstance)();
-};
-
 void deleteOptions()
 {
     Options::deleteInstance();
@@ -167,36 +162,6 @@ void deleteCheats()
     Cheats::deleteInstance();
     gameCheats = nullptr;
 }
-
-// Logged as "Delete " + class name + " Instance", in this order.
-const SingletonRow kSingletons[] = {
-    {"IOSGameController", IOSGameController::deleteInstance},
-    {"ScriptableEntities", ScriptableEntities::deleteInstance},
-    {"Profiles", Profiles::deleteInstance},
-    {"Options", deleteOptions},
-    {"Cheats", deleteCheats},
-    {"DisplayModes", DisplayModes::deleteInstance},
-    {"ElementEntityDefs", ElementEntityDefs::deleteInstance},
-    {"EatenEntityDefs", EatenEntityDefs::deleteInstance},
-    {"EntityAICategories", EntityAICategories::deleteInstance},
-    {"SkeletonManager", SkeletonManager::deleteInstance},
-    {"LevelDefinitions", LevelDefinitions::deleteInstance},
-    {"LevelProgress", LevelProgress::deleteInstance},
-    {"TotalEntitiesEaten", TotalEntitiesEaten::deleteInstance},
-    {"MidLevelProgress", MidLevelProgress::deleteInstance},
-    {"HighScoreLimits", HighScoreLimits::deleteInstance},
-    {"UnitConverter", UnitConverter::deleteInstance},
-    {"CombineEffects", CombineEffects::deleteInstance},
-    {"HighScoreLevels", HighScoreLevels::deleteInstance},
-    {"LoadingDisplay", LoadingDisplay::deleteInstance},
-    {"StarDisplay", StarDisplay::deleteInstance},
-    {"WavePoolEngines", WavePoolEngines::deleteInstance},
-    {"WinHttpHelperManager", WinHttpHelperManager::deleteInstance},
-    {"ScriptManager", ScriptManager::deleteInstance},
-    {"MusicSystem", MusicSystem::deleteInstance},
-    {"IntroLoop", IntroLoop::deleteInstance},
-    {"SoundEffectSystem", SoundEffectSystem::deleteInstance},
-};
 
 void log(const std::string& text) { DebugLog::getInstance()->write(text); }
 
@@ -478,6 +443,40 @@ bool initGame()
     return true;
 }
 
+const std::vector<GameSingleton>& gameSingletons()
+{
+    // Logged as "Delete " + class name + " Instance", in this order.
+    static const std::vector<GameSingleton> rows = {
+        {"IOSGameController", IOSGameController::deleteInstance},
+        {"ScriptableEntities", ScriptableEntities::deleteInstance},
+        {"Profiles", Profiles::deleteInstance},
+        {"Options", deleteOptions},
+        {"Cheats", deleteCheats},
+        {"DisplayModes", DisplayModes::deleteInstance},
+        {"ElementEntityDefs", ElementEntityDefs::deleteInstance},
+        {"EatenEntityDefs", EatenEntityDefs::deleteInstance},
+        {"EntityAICategories", EntityAICategories::deleteInstance},
+        {"SkeletonManager", SkeletonManager::deleteInstance},
+        {"LevelDefinitions", LevelDefinitions::deleteInstance},
+        {"LevelProgress", LevelProgress::deleteInstance},
+        {"TotalEntitiesEaten", TotalEntitiesEaten::deleteInstance},
+        {"MidLevelProgress", MidLevelProgress::deleteInstance},
+        {"HighScoreLimits", HighScoreLimits::deleteInstance},
+        {"UnitConverter", UnitConverter::deleteInstance},
+        {"CombineEffects", CombineEffects::deleteInstance},
+        {"HighScoreLevels", HighScoreLevels::deleteInstance},
+        {"LoadingDisplay", LoadingDisplay::deleteInstance},
+        {"StarDisplay", StarDisplay::deleteInstance},
+        {"WavePoolEngines", WavePoolEngines::deleteInstance},
+        {"WinHttpHelperManager", WinHttpHelperManager::deleteInstance},
+        {"ScriptManager", ScriptManager::deleteInstance},
+        {"MusicSystem", MusicSystem::deleteInstance},
+        {"IntroLoop", IntroLoop::deleteInstance},
+        {"SoundEffectSystem", SoundEffectSystem::deleteInstance},
+    };
+    return rows;
+}
+
 void shutdownGame()
 {
     log("Options->writeXML");
@@ -493,10 +492,9 @@ void shutdownGame()
 
     deleteScreens();
 
-    for (const SingletonRow& row : kSingletons) {
+    for (const GameSingleton& row : gameSingletons()) {
         log(std::string("Delete ") + row.className + " Instance");
-        if (row.deleteInstance)
-            row.deleteInstance();
+        row.deleteInstance();
     }
     log("Delete Random");
     Random::deleteInstance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class Cheats;
 class Options;
 struct GuiEvent;
@@ -23,6 +25,14 @@ bool initGame();
 // After the main loop: writes the settings and the player's files, deletes the screens, then the
 // singletons, the GUI manager last, and opens a web address the advertisement page queued.
 void shutdownGame();
+
+// The singletons shutdown deletes after the screens, in its order, each with the class name its log
+// line gives; tests put a process back between cases by the same list.
+struct GameSingleton {
+    const char* className;
+    void (*deleteInstance)();
+};
+const std::vector<GameSingleton>& gameSingletons();
 
 // The GUI manager's hook: every event, after the windows have seen it.
 void onGameEvent(const GuiEvent& event);
