@@ -85,6 +85,10 @@ public:
     // For a coroutine the game gives another function: a hook its last script set goes, the
     // guard stays.
     static void clearScriptHooks(lua_State* thread);
+    // For a game function that refuses what a script asks of it (a cap reached): once the function
+    // has returned and its own frames are gone, the script that called it gets the message as an
+    // error it can catch. A game function never raises a Lua error itself.
+    static void refuseCall(const std::string& message);
 
     // Marks the game's own code inside a run, for as long as it lives: the memory limit does not
     // hold there, as none of that code is written to be cut short by a Lua error. Every script
@@ -256,8 +260,8 @@ private:
     // The state's allocator: it counts what the state holds and refuses to grow past the limit
     // while a script, not the game, runs.
     static void* allocate(void* userData, void* block, std::size_t oldSize, std::size_t newSize);
-    // After a game function, inside a run: raises the error that ends the run when it has spent its
-    // budget.
+    // After a game function: raises the refusal it made, if any, or, inside a run, the error that
+    // ends the run when it has spent its budget.
     static void afterGameFunction(lua_State* state);
 
     lua_State* m_state = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,9 @@ double s_waitStartWaitSeconds = 0.0;
 // memory limit hold. Each run keeps what it was outside it.
 bool s_scriptRunning = false;
 std::vector<bool> s_scriptRunningOutsideRuns;
+// What the game function that returns last refused, raised once it has returned (refuseCall).
+std::string s_refusal;
+bool s_refusalPending = false;
 
 double secondsOf(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
 
@@ -421,6 +425,8 @@ void ScriptManager::installScriptGuard()
     s_waitedSeconds = 0.0;
     s_scriptRunning = false;
     s_scriptRunningOutsideRuns.clear();
+    s_refusal.clear();
+    s_refusalPending = false;
     scriptguard::installGuardHook(m_state);
     // The library's own versions would let a script's coroutines start without the guard; they
     // are reachable from nowhere else.
@@ -466,7 +472,26 @@ ScriptManager::GameCode::GameCode()
 
 ScriptManager::GameCode::~GameCode() { s_scriptRunning = m_scriptWasRunning; }
 
-void ScriptManager::afterGameFunction(lua_State* state) { endSpentRun(state, 1); }
+void ScriptManager::refuseCall(const std::string& message)
+{
+    if (!s_refusalPending) {
+        s_refusal = message;
+        s_refusalPending = true;
+    }
+}
+
+void ScriptManager::afterGameFunction(lua_State* state)
+{
+    if (s_refusalPending) {
+        luaL_where(state, 1);
+        lua_pushlstring(state, s_refusal.data(), s_refusal.size());
+        s_refusal.clear();
+        s_refusalPending = false;
+        lua_concat(state, 2);
+        lua_error(state);
+    }
+    endSpentRun(state, 1);
+}
 
 void ScriptManager::setRunClock(RunClock clock) { s_testClock = clock; }
 
