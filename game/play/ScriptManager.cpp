@@ -13,20 +13,26 @@
 
 namespace {
 
-// Its address is the registry key of the table that keeps the game's coroutines alive.
-const char kThreadAnchorKey = 0;
-
 // Run once, in this order; each defines functions and data for the level scripts.
 const char* const kStartupScripts[] = {"tips.lua", "comics.lua", "levelmusic.lua", "scriptlevels.lua"};
-
-// What getmetatable answers for a binding record, in place of its metatable.
-const char* const kBindingMetatableName = "game function binding";
 
 // An error outside every protected call: Lua aborts the program once this returns.
 int logPanic(lua_State* state)
 {
     KEngine::logMessage("script manager: unprotected script error: %s", ScriptManager::errorText(state, -1).c_str());
     return 0;
+}
+
+// Loads the file whose path the light userdata at index 1 points to as a text chunk and runs it;
+// its one result is pushed.
+int runTextFile(lua_State* state)
+{
+    const std::string& path = *static_cast<const std::string*>(lua_touserdata(state, 1));
+    if (scriptguard::loadTextFile(state, path.c_str(), "t", false) != LUA_OK) {
+        return lua_error(state);
+    }
+    lua_call(state, 0, 1);
+    return 1;
 }
 
 } // namespace
@@ -73,11 +79,10 @@ ScriptManager::ScriptManager()
     lua_atpanic(m_state, logPanic);
     openStandardLibraries();
     installScriptGuard();
+    makeGameTables();
     bindStartupGlobals();
     runStartupScripts();
-
-    lua_newtable(m_state);
-    lua_rawsetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey);
+    makeThreadAnchor();
 }
 
 ScriptManager::~ScriptManager()
@@ -158,72 +163,17 @@ bool ScriptManager::runScriptFile(const std::string& path)
     if (!m_state || path.empty() || !fileExists(path)) {
         return false;
     }
-    const int top = lua_gettop(m_state);
-    int status = scriptguard::loadTextFile(m_state, path.c_str(), "t", false);
-    if (status == LUA_OK) {
-        beginGuardedRun(m_state);
-        status = scriptPcall(m_state, 0, 1);
-        endGuardedRun();
+    if (!lua_checkstack(m_state, 4)) {
+        return false;
     }
+    const int top = lua_gettop(m_state);
+    lua_pushlightuserdata(m_state, const_cast<std::string*>(&path));
+    const int status = enterScripts(m_state, runTextFile, 1, 1);
     if (status != LUA_OK) {
         KEngine::logMessage("script '%s': %s", path.c_str(), errorText(m_state, -1).c_str());
     }
     lua_settop(m_state, top);
     return status == LUA_OK;
-}
-
-bool ScriptManager::callFunction(const std::string& name)
-{
-    if (!m_state || name.empty() || !lua_checkstack(m_state, 1)) {
-        return false;
-    }
-    const int top = lua_gettop(m_state);
-    lua_getglobal(m_state, name.c_str());
-    if (!lua_isfunction(m_state, -1)) {
-        lua_settop(m_state, top);
-        return false;
-    }
-    beginGuardedRun(m_state);
-    const int status = scriptPcall(m_state, 0, 0);
-    endGuardedRun();
-    if (status != LUA_OK) {
-        KEngine::logMessage("lua %s: %s", name.c_str(), errorText(m_state, -1).c_str());
-    }
-    lua_settop(m_state, top);
-    return status == LUA_OK;
-}
-
-lua_State* ScriptManager::newThread()
-{
-    // Scripts that start coroutines reach here while the main state waits inside a resume, so
-    // the room on its stack is checked, not assumed.
-    if (!m_state || !lua_checkstack(m_state, 4)) {
-        return nullptr;
-    }
-    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey) != LUA_TTABLE) {
-        lua_pop(m_state, 1);
-        return nullptr;
-    }
-    lua_State* thread = lua_newthread(m_state);
-    clearScriptHooks(thread);
-    lua_pushlightuserdata(m_state, thread);
-    lua_pushvalue(m_state, -2);
-    lua_rawset(m_state, -4);
-    lua_pop(m_state, 2);
-    return thread;
-}
-
-void ScriptManager::closeThread(lua_State* thread)
-{
-    if (!m_state || !thread || !lua_checkstack(m_state, 3)) {
-        return;
-    }
-    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, &kThreadAnchorKey) == LUA_TTABLE) {
-        lua_pushlightuserdata(m_state, thread);
-        lua_pushnil(m_state);
-        lua_rawset(m_state, -3);
-    }
-    lua_pop(m_state, 1);
 }
 
 void ScriptManager::registerEntities(ScriptableEntities* entities) { bindRows(Owner::kEntities, entities); }
@@ -258,67 +208,31 @@ void ScriptManager::bindRow(const GlobalRow& row, void* object)
         function = provided == s_providedFunctions.end() ? nullptr : provided->second;
     }
     if (!m_state || !function || (row.owner != Owner::kNone && !object)) {
-        noteBinding(row.name, false, nullptr, nullptr, nullptr);
+        noteBinding(row.name, false, nullptr);
         return;
     }
     if (row.owner == Owner::kNone) {
         bindFunction(row.name, function);
         return;
     }
-    const void* recordClass = ownerClass(row.owner);
-    void* memory = pushBindingRecord(sizeof(BindingRecord), recordClass);
-    new (memory) BindingRecord{object};
-    bindTopAsClosure(row.name, function, object, recordClass);
+    if (void* memory = bindGlobal(row.name, function, sizeof(BindingRecord), ownerClass(row.owner), object)) {
+        new (memory) BindingRecord{object};
+    }
 }
 
 void ScriptManager::bindFunction(const char* name, int (*function)(lua_State*))
 {
-    if (!m_state) {
-        return;
-    }
-    lua_pushcclosure(m_state, function, 0);
-    lua_setglobal(m_state, name);
-    noteBinding(name, true, nullptr, function, nullptr);
+    bindGlobal(name, function, 0, nullptr, nullptr);
 }
 
-void* ScriptManager::pushBindingRecord(std::size_t size, const void* recordClass)
-{
-    if (!m_state) {
-        return nullptr;
-    }
-    void* memory = lua_newuserdata(m_state, size);
-    // The metatable is protected, so no script can reach it to give it to a value of its own.
-    if (lua_rawgetp(m_state, LUA_REGISTRYINDEX, recordClass) != LUA_TTABLE) {
-        lua_pop(m_state, 1);
-        lua_createtable(m_state, 0, 1);
-        lua_pushstring(m_state, kBindingMetatableName);
-        lua_setfield(m_state, -2, "__metatable");
-        lua_pushvalue(m_state, -1);
-        lua_rawsetp(m_state, LUA_REGISTRYINDEX, recordClass);
-    }
-    lua_setmetatable(m_state, -2);
-    return memory;
-}
-
-void ScriptManager::bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object,
-                                     const void* recordClass)
-{
-    lua_pushcclosure(m_state, thunk, 1);
-    lua_setglobal(m_state, name);
-    noteBinding(name, true, object, thunk, recordClass);
-}
-
-void ScriptManager::noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*),
-                                const void* recordClass)
+void ScriptManager::noteBinding(const char* name, bool bound, const void* object)
 {
     auto found = m_boundGlobals.find(name);
     if (found == m_boundGlobals.end()) {
-        found = m_boundGlobals.emplace(name, BoundGlobal{m_bindingOrder.size(), nullptr, nullptr}).first;
+        found = m_boundGlobals.emplace(name, BoundGlobal{m_bindingOrder.size(), nullptr}).first;
         m_bindingOrder.push_back(GlobalBinding{name, false});
     }
     found->second.object = object;
-    found->second.thunk = thunk;
-    found->second.recordClass = recordClass;
     m_bindingOrder[found->second.orderIndex].bound = bound;
 }
 
@@ -343,29 +257,6 @@ void* ScriptManager::bindingRecord(lua_State* state, const void* recordClass)
         luaL_error(state, "a game function was called with a binding that is not its own");
     }
     return record;
-}
-
-void ScriptManager::releaseObject(const void* object)
-{
-    if (!m_state || !object || !lua_checkstack(m_state, 2)) {
-        return;
-    }
-    for (auto& [name, global] : m_boundGlobals) {
-        if (global.object != object) {
-            continue;
-        }
-        // Only a closure this manager made holds a binding record; a script may have put
-        // something else under the name since.
-        lua_getglobal(m_state, name.c_str());
-        if (lua_tocfunction(m_state, -1) == global.thunk && lua_getupvalue(m_state, -1, 1)) {
-            if (auto* record = static_cast<BindingRecord*>(testBindingRecord(m_state, -1, global.recordClass))) {
-                record->object = nullptr;
-            }
-            lua_pop(m_state, 1);
-        }
-        lua_pop(m_state, 1);
-        global.object = nullptr;
-    }
 }
 
 int ScriptManager::levels(lua_State* /*state*/)

@@ -36,12 +36,12 @@ public:
     static std::string errorText(lua_State* state, int index);
 
     // Every call or resume that the game makes into the scripts is one run, and a run has one
-    // budget, shared by every coroutine it resumes and every hook a script sets: processor time, a
-    // count of instructions and time spent waiting for the score server. The run that spends any of
-    // them is ended with an error, so a level script cannot hang the game.
-    // The time is the game thread's processor time, not wall time, so that a busy machine ends
-    // nothing an idle one finishes. A second is far more than a level script's resume takes and
-    // short enough that a player sees a stall, not a hang.
+    // budget, shared by every coroutine it resumes and every hook a script sets: a count of
+    // instructions, and the processor time and waiting that all the runs of its frame share. The
+    // run that spends any of them is ended with an error, so a level script cannot hang the game.
+    // The time is the game thread's processor time, counted from each run's start on that clock,
+    // not wall time, so that a busy machine ends nothing an idle one finishes. A second is far more
+    // than a frame of level scripts takes and short enough that a player sees a stall, not a hang.
     static constexpr double kRunTimeLimitSeconds = 1.0;
     // The count is a backstop for a clock that cannot be read or stands still (tests set one), and
     // must never end what the time limit lets finish: the fastest loop Lua runs, an empty one, makes
@@ -54,7 +54,8 @@ public:
     // What one call of a hook that a script set costs of the budget: a line hook is called for
     // nearly every instruction, and each call takes as long as some 30 to 60 plain instructions.
     static constexpr int kInstructionsPerScriptHook = 50;
-    // A request to the score server blocks the game for up to 12 s; a run may wait this long in all.
+    // A request to the score server blocks the game for up to 12 s; the runs of a frame may wait
+    // this long in all, for the server, commands, pipes and files together.
     static constexpr double kRunWaitLimitSeconds = 15.0;
     // What the script state may hold while a script runs. The game's start-up scripts and bindings
     // hold under 100 KB and a level script's data far less than a megabyte, so this leaves room to
@@ -69,13 +70,47 @@ public:
     // and the steady clock for the waits.
     using RunClock = double (*)();
     static void setRunClock(RunClock clock);
+    // A clock for the waits alone, in place of the run clock's; null puts the run clock's back.
+    static void setWaitClock(RunClock clock);
     // Bracket every call or resume the game makes into the scripts. A script that calls back into
-    // the game nests runs; only the outermost one starts with a full budget.
+    // the game nests runs; only the outermost one starts with a full count of instructions. The
+    // runs of one frame (one update of the timer) share its second of processor time and its
+    // waiting.
     static void beginGuardedRun(lua_State* thread);
     static void endGuardedRun();
+    // Brackets a pass of the game over many runs in one frame (every coroutine resumed, every
+    // message delivered), so that the processor clock is read at the pass's ends, not at each
+    // run's.
+    class ScriptPass {
+    public:
+        ScriptPass();
+        ~ScriptPass();
+        ScriptPass(const ScriptPass&) = delete;
+        ScriptPass& operator=(const ScriptPass&) = delete;
+    };
+    // This frame's scripts have used their second or their waiting: the coroutines and messages
+    // still to run wait for the next frame.
+    static bool isFrameBudgetSpent();
+
+    // The one way the game enters the script state: calls the function pushed on the thread under
+    // its arguments inside a protected call, as one guarded run (nested in the run going on, if
+    // any), and answers as lua_pcall, with the results or the error value pushed. Whatever script
+    // code it reaches (the function, a metamethod of _G) runs under the guard, and an error or a
+    // limit ends only this call. The thread is the main state or the running one, with room made
+    // for one more value than the call pushes.
+    static int callGuarded(lua_State* thread, int argumentCount, int resultCount);
+    // The same for a C function of the game's that reaches script code.
+    static int enterScripts(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
+    // The same for the game's own work on the state that runs no script code (a store, a release):
+    // a protected call outside the memory limit.
+    static int enterAsGame(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
+    // Pushes the global of that name as a script reading it would, through enterScripts: true with
+    // the value pushed; false, logged as "lua <name>: <error>", with nothing pushed.
+    static bool pushGlobal(lua_State* thread, const std::string& name);
     // Bracket a request to the score server inside a script's call. The begin answers how many
     // seconds the request may still wait (nothing is sent at 0 or less); the wait counts against
-    // the run's waits, never against its processor time.
+    // the frame's waiting, never against its processor time. The library calls that wait on the
+    // system (commands, pipes, files) count their wall time against the same waiting.
     static double beginScoreServerWait();
     static void endScoreServerWait();
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
@@ -109,9 +144,10 @@ public:
     // Runs one Lua file on the main state; false when the path is empty, the file is missing, or
     // it fails to load or run (logged). Its result or error is popped.
     bool runScriptFile(const std::string& path);
-    // Calls the global function of that name with no arguments and no results through
-    // scriptPcall; false, with nothing called, for an empty name or one that names no function,
-    // and false after a failure, which is logged. The main stack is left as it was.
+    // Calls the global function of that name with no arguments and no results, the lookup and the
+    // call together one guarded run; false, with nothing called, for an empty name or one that
+    // names no function, and false after a failure, which is logged. The main stack is left as it
+    // was.
     bool callFunction(const std::string& name);
 
     // A new coroutine of the state, kept from the collector until closeThread; null before the
@@ -243,12 +279,17 @@ private:
     void runStartupScripts();
     void bindRows(Owner owner, void* object);
     void bindRow(const GlobalRow& row, void* object);
-    // Pushes a new userdata of that size with the metatable of that class of binding record; null
-    // without a state.
-    void* pushBindingRecord(std::size_t size, const void* recordClass);
-    void bindTopAsClosure(const char* name, int (*thunk)(lua_State*), const void* object, const void* recordClass);
-    void noteBinding(const char* name, bool bound, const void* object, int (*thunk)(lua_State*),
-                     const void* recordClass);
+    // Stores the function as the global of that name, raw; for a member binding (a record size
+    // above 0) as a closure over a new record of that class, listed under its object for
+    // releaseObject. The record's memory, for the caller to fill, or null (a plain binding, or one
+    // that could not be made, which is logged).
+    void* bindGlobal(const char* name, int (*function)(lua_State*), std::size_t recordSize, const void* recordClass,
+                     const void* object);
+    void noteBinding(const char* name, bool bound, const void* object);
+    // The registry tables of the game's own: the binding records of each object, and the anchor
+    // of the game's coroutines (made after the start-up scripts, which start none).
+    void makeGameTables();
+    void makeThreadAnchor();
     // The binding record of that class at the index, or null for any other value.
     static void* testBindingRecord(lua_State* state, int index, const void* recordClass);
     // The running closure's binding record; raises an error when it is not of that class.
@@ -270,8 +311,6 @@ private:
     struct BoundGlobal {
         size_t orderIndex = 0;
         const void* object = nullptr;
-        int (*thunk)(lua_State*) = nullptr;
-        const void* recordClass = nullptr;
     };
     std::map<std::string, BoundGlobal> m_boundGlobals;
 
@@ -285,13 +324,11 @@ private:
 template <class T>
 void ScriptManager::bindMember(const char* name, T* object, int (T::*member)(lua_State*))
 {
-    const void* recordClass = bindingClass<MemberBinding<T>>();
-    void* memory = pushBindingRecord(sizeof(MemberBinding<T>), recordClass);
-    if (!memory) {
-        return;
+    // No script can call the closure before its record is filled: the game holds the only thread.
+    if (void* memory = bindGlobal(name, &ScriptManager::luaMemberThunk<T>, sizeof(MemberBinding<T>),
+                                  bindingClass<MemberBinding<T>>(), object)) {
+        new (memory) MemberBinding<T>{BindingRecord{object}, member};
     }
-    new (memory) MemberBinding<T>{BindingRecord{object}, member};
-    bindTopAsClosure(name, &ScriptManager::luaMemberThunk<T>, object, recordClass);
 }
 
 // The error of a wrong record is raised before the game code starts, and the run's end after it

@@ -1,5 +1,6 @@
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptManagerGuard.h"
+#include "pzui/Timer.h"
 
 #include <lua.hpp>
 
@@ -30,17 +31,28 @@ enum class RunLimit { kNone, kInstructions, kTime, kWaits };
 
 int s_runDepth = 0;
 long long s_instructionsCounted = 0;
-// Null: the runs are timed by the game thread's processor time and the waits by the steady clock.
+// Null: the runs are timed by the game thread's processor time and the waits by the steady clock,
+// or by the run clock a test set.
 ScriptManager::RunClock s_testClock = nullptr;
-// The run's start on the run clock, once known (see runTimeSpent), and on the coarse wall clock.
-double s_runStartSeconds = 0.0;
-bool s_runStartKnown = false;
-double s_runStartWallSeconds = 0.0;
-// The coarse wall time before which the run cannot have used its time (see runTimeSpent).
+ScriptManager::RunClock s_testWaitClock = nullptr;
+
+// One frame's script time: every run of a frame (the coroutines resumed, the messages delivered, a
+// level's start calls) draws on one second of processor time and one stretch of waiting, so that
+// no frame holds much more than that whatever the scripts do. The frame is the timer's update.
+uint64_t s_frame = 0;
+double s_frameProcessorSeconds = 0.0;
+double s_frameWaitedSeconds = 0.0;
+
+// A stretch is the game's work in scripts between two readings of the processor clock: a pass over
+// many runs (ScriptManager::ScriptPass), or one outermost run outside a pass. Its start is read at
+// its start, so a run is counted from its own start on the processor clock, never from wall time.
+int s_stretchDepth = 0;
+double s_stretchStartSeconds = 0.0;
+// The coarse wall time before which the frame cannot have used its second (see frameTimeSpent).
 double s_preciseReadDue = 0.0;
+
 // The first limit the latest outermost run passed; it stays passed until the next one begins.
 RunLimit s_limitPassed = RunLimit::kNone;
-double s_waitedSeconds = 0.0;
 double s_waitStartRunSeconds = 0.0;
 double s_waitStartWaitSeconds = 0.0;
 // True while the code that runs is a script's inside a run, not the game's own: only then does the
@@ -81,51 +93,82 @@ double runClockSeconds() { return s_testClock ? s_testClock() : threadProcessorS
 
 double waitClockSeconds()
 {
+    if (s_testWaitClock) {
+        return s_testWaitClock();
+    }
     if (s_testClock) {
         return s_testClock();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A new frame starts with its whole budget.
+void followFrame()
+{
+    const uint64_t frame = Timer::getUpdateCount();
+    if (frame != s_frame) {
+        s_frame = frame;
+        s_frameProcessorSeconds = 0.0;
+        s_frameWaitedSeconds = 0.0;
+    }
+}
+
 // The thread's processor time costs a system call to read, about as long as a thousand
 // instructions run, while the coarse wall clock costs next to nothing. A thread runs no longer
-// than the wall time that passes, so the processor time is read only once the wall clock, less
-// what it may lag, says the run could have used its time; and a run's start is read only once it
-// has lasted long enough to matter, as most runs are a resume of a few instructions.
-constexpr double kFirstPreciseReadSeconds = 0.05;
-
-void startRunClock()
+// than the wall time that passes, so inside a stretch the processor time is read again only once
+// the wall clock, less what it may lag, says the frame could have used its second.
+void schedulePreciseRead(double wallNow, double usedSeconds)
 {
-    s_runStartWallSeconds = coarseWallSeconds();
-    s_runStartKnown = s_testClock != nullptr;
-    s_runStartSeconds = s_testClock ? s_testClock() : 0.0;
-    s_preciseReadDue = s_runStartWallSeconds + kFirstPreciseReadSeconds;
+    s_preciseReadDue = wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - 2.0 * coarseWallResolution();
 }
 
-// Reads the processor time; the first read of a run sets its start, as if it had run all the wall
-// time it has lasted so far, which overstates it by at most the first few hundredths of a second.
-double processorSecondsUsed(double wallNow)
+void beginStretch()
 {
-    const double now = threadProcessorSeconds();
-    if (!s_runStartKnown) {
-        s_runStartSeconds = now - (wallNow - s_runStartWallSeconds + coarseWallResolution());
-        s_runStartKnown = true;
+    if (s_stretchDepth++ > 0) {
+        return;
     }
-    return now - s_runStartSeconds;
+    followFrame();
+    s_stretchStartSeconds = runClockSeconds();
+    schedulePreciseRead(coarseWallSeconds(), s_frameProcessorSeconds);
 }
 
-bool runTimeSpent()
+void endStretch()
 {
-    if (s_testClock) {
-        return s_testClock() - s_runStartSeconds > ScriptManager::kRunTimeLimitSeconds;
+    if (s_stretchDepth == 0 || --s_stretchDepth > 0) {
+        return;
+    }
+    s_frameProcessorSeconds += runClockSeconds() - s_stretchStartSeconds;
+}
+
+double frameProcessorSecondsUsed()
+{
+    if (s_stretchDepth == 0) {
+        return s_frameProcessorSeconds;
+    }
+    return s_frameProcessorSeconds + runClockSeconds() - s_stretchStartSeconds;
+}
+
+bool frameTimeSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+        return s_frameProcessorSeconds > ScriptManager::kRunTimeLimitSeconds;
     }
     const double wallNow = coarseWallSeconds();
-    if (wallNow < s_preciseReadDue) {
+    if (!s_testClock && wallNow < s_preciseReadDue) {
         return false;
     }
-    const double usedSeconds = processorSecondsUsed(wallNow);
-    s_preciseReadDue = wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - 2.0 * coarseWallResolution();
+    const double usedSeconds = frameProcessorSecondsUsed();
+    schedulePreciseRead(wallNow, usedSeconds);
     return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
+}
+
+bool frameWaitsSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+    }
+    return s_frameWaitedSeconds >= ScriptManager::kRunWaitLimitSeconds;
 }
 
 bool budgetSpent()
@@ -136,7 +179,9 @@ bool budgetSpent()
     if (s_limitPassed == RunLimit::kNone) {
         if (s_instructionsCounted > ScriptManager::getInstructionBudget()) {
             s_limitPassed = RunLimit::kInstructions;
-        } else if (runTimeSpent()) {
+        } else if (frameWaitsSpent()) {
+            s_limitPassed = RunLimit::kWaits;
+        } else if (frameTimeSpent()) {
             s_limitPassed = RunLimit::kTime;
         }
     }
@@ -150,14 +195,16 @@ int raiseRunEnded(lua_State* L, int level)
 {
     lua_sethook(L, lua_gethook(L), lua_gethookmask(L) | LUA_MASKCOUNT, 1);
     luaL_where(L, level);
-    char text[96];
+    char text[128];
     switch (s_limitPassed) {
     case RunLimit::kTime:
-        std::snprintf(text, sizeof(text), "stopped after running for more than %g s without returning or yielding",
+        std::snprintf(text, sizeof(text),
+                      "stopped after this frame's scripts ran for more than %g s without returning or yielding",
                       ScriptManager::kRunTimeLimitSeconds);
         break;
     case RunLimit::kWaits:
-        std::snprintf(text, sizeof(text), "stopped after waiting more than %g s for the score server",
+        std::snprintf(text, sizeof(text),
+                      "stopped after waiting more than %g s for the score server, commands or files",
                       ScriptManager::kRunWaitLimitSeconds);
         break;
     default:
@@ -175,6 +222,18 @@ void endSpentRun(lua_State* L, int level)
     if (budgetSpent()) {
         raiseRunEnded(L, level);
     }
+}
+
+// The wait clock as a call that may wait begins, or a negative number outside runs.
+double waitStarts() { return s_runDepth > 0 ? waitClockSeconds() : -1.0; }
+
+// Counts the time since the wait began against the frame's waiting.
+void countWait(double startedSeconds)
+{
+    if (startedSeconds < 0.0 || s_runDepth == 0) {
+        return;
+    }
+    s_frameWaitedSeconds += waitClockSeconds() - startedSeconds;
 }
 
 void guardHook(lua_State* L, lua_Debug*)
@@ -294,39 +353,121 @@ int checkedXpcall(lua_State* L)
 }
 
 // The library functions whose one call can take long: their work grows with the strings, tables,
-// files or heap they are given, or they resume a coroutine. Each is called by a function of the
-// same name in the same frame, so its errors read as in plain Lua; only functions without upvalues
-// can be called so.
+// files or heap they are given, they resume a coroutine, or they wait on the system (a child
+// process, a pipe, a file). Each is called by a function of the same name in the same frame, so
+// its errors read as in plain Lua; only functions without upvalues can be called so.
+enum class CallKind {
+    // Checked as it returns.
+    kWork,
+    // Its wall time counts against the frame's waiting as well.
+    kWait,
+    // A wait that answers a line iterator, which is made to count its own waits (see lineIterator).
+    kLines,
+};
 struct LibraryCall {
     const char* library;
     const char* name;
+    CallKind kind;
 };
 // Stands for the methods of file handles.
 constexpr const char* kFileMethods = "FILE*";
+constexpr CallKind kWork = CallKind::kWork;
+constexpr CallKind kWait = CallKind::kWait;
 constexpr LibraryCall kCheckedLibraryCalls[] = {
-    {"_G", "collectgarbage"}, {"_G", "dofile"}, {"_G", "load"}, {"_G", "loadfile"}, {"_G", "print"},
-    {"_G", "tonumber"},
-    {"string", "byte"}, {"string", "char"}, {"string", "dump"}, {"string", "find"}, {"string", "format"},
-    {"string", "gsub"}, {"string", "lower"}, {"string", "match"}, {"string", "pack"}, {"string", "packsize"},
-    {"string", "rep"}, {"string", "reverse"}, {"string", "sub"}, {"string", "unpack"}, {"string", "upper"},
-    {"table", "concat"}, {"table", "insert"}, {"table", "move"}, {"table", "pack"}, {"table", "remove"},
-    {"table", "sort"}, {"table", "unpack"},
-    {"utf8", "char"}, {"utf8", "codepoint"}, {"utf8", "len"}, {"utf8", "offset"},
-    {"io", "read"}, {"io", "write"}, {"io", "popen"}, {"os", "execute"},
-    {"coroutine", "resume"},
-    {kFileMethods, "read"}, {kFileMethods, "write"},
+    {"_G", "collectgarbage", kWork}, {"_G", "dofile", kWait}, {"_G", "load", kWork}, {"_G", "loadfile", kWait},
+    {"_G", "print", kWait}, {"_G", "tonumber", kWork},
+    {"string", "byte", kWork}, {"string", "char", kWork}, {"string", "dump", kWork}, {"string", "find", kWork},
+    {"string", "format", kWork}, {"string", "gsub", kWork}, {"string", "lower", kWork}, {"string", "match", kWork},
+    {"string", "pack", kWork}, {"string", "packsize", kWork}, {"string", "rep", kWork}, {"string", "reverse", kWork},
+    {"string", "sub", kWork}, {"string", "unpack", kWork}, {"string", "upper", kWork},
+    {"table", "concat", kWork}, {"table", "insert", kWork}, {"table", "move", kWork}, {"table", "pack", kWork},
+    {"table", "remove", kWork}, {"table", "sort", kWork}, {"table", "unpack", kWork},
+    {"utf8", "char", kWork}, {"utf8", "codepoint", kWork}, {"utf8", "len", kWork}, {"utf8", "offset", kWork},
+    {"coroutine", "resume", kWork},
+    {"io", "close", kWait}, {"io", "flush", kWait}, {"io", "input", kWait}, {"io", "lines", CallKind::kLines},
+    {"io", "open", kWait}, {"io", "output", kWait}, {"io", "popen", kWait}, {"io", "read", kWait},
+    {"io", "tmpfile", kWait}, {"io", "write", kWait},
+    {"os", "execute", kWait}, {"os", "remove", kWait}, {"os", "rename", kWait}, {"os", "tmpname", kWait},
+    {kFileMethods, "close", kWait}, {kFileMethods, "flush", kWait}, {kFileMethods, "lines", CallKind::kLines},
+    {kFileMethods, "read", kWait}, {kFileMethods, "seek", kWait}, {kFileMethods, "setvbuf", kWait},
+    {kFileMethods, "write", kWait},
 };
 constexpr std::size_t kCheckedLibraryCallCount = sizeof(kCheckedLibraryCalls) / sizeof(kCheckedLibraryCalls[0]);
 
 // The library's own functions, filled as the guard is installed; every state opens the same ones.
 lua_CFunction s_libraryFunctions[kCheckedLibraryCallCount] = {};
 
+// Its address is the registry key of the table that maps each line iterator's key (see
+// lineIterator) to the library's iterator; the keys are weak, so an iterator goes with its wrapper.
+const char kLineIteratorsKey = 0;
+
+// A line iterator of the library reads as it is called, after the call that made it has returned,
+// so it is wrapped in one that counts its waits. The library's iterator is reached through a key of
+// no use to anything else, not held as an upvalue, which the debug library would hand to a script
+// to call unwrapped.
+int lineIterator(lua_State* L)
+{
+    luaL_checkstack(L, 2, nullptr);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+    lua_insert(L, 1);
+    const double waitStart = waitStarts();
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    countWait(waitStart);
+    endSpentRun(L, 1);
+    return lua_gettop(L);
+}
+
+// Puts a counting iterator in place of the library's at the top of the stack.
+void wrapLineIterator(lua_State* L)
+{
+    if (!lua_isfunction(L, -1)) {
+        return;
+    }
+    luaL_checkstack(L, 3, nullptr);
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_newuserdata(L, 0);
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, -4);
+    lua_rawset(L, -4);
+    lua_pushcclosure(L, lineIterator, 1);
+    lua_replace(L, -3);
+    lua_pop(L, 1);
+}
+
+void makeLineIteratorTable(lua_State* L)
+{
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey);
+}
+
 template <std::size_t Index>
 int checkedLibraryCall(lua_State* L)
 {
-    const int results = s_libraryFunctions[Index](L);
-    endSpentRun(L, 1);
-    return results;
+    constexpr CallKind kind = kCheckedLibraryCalls[Index].kind;
+    if constexpr (kind == CallKind::kWork) {
+        const int results = s_libraryFunctions[Index](L);
+        endSpentRun(L, 1);
+        return results;
+    } else {
+        const double waitStart = waitStarts();
+        const int results = s_libraryFunctions[Index](L);
+        countWait(waitStart);
+        if (kind == CallKind::kLines && results == 1) {
+            wrapLineIterator(L);
+        }
+        endSpentRun(L, 1);
+        return results;
+    }
 }
 
 template <std::size_t... Index>
@@ -422,7 +563,9 @@ void ScriptManager::installScriptGuard()
     s_runDepth = 0;
     s_instructionsCounted = 0;
     s_limitPassed = RunLimit::kNone;
-    s_waitedSeconds = 0.0;
+    s_stretchDepth = 0;
+    s_frameProcessorSeconds = 0.0;
+    s_frameWaitedSeconds = 0.0;
     s_scriptRunning = false;
     s_scriptRunningOutsideRuns.clear();
     s_refusal.clear();
@@ -438,6 +581,7 @@ void ScriptManager::installScriptGuard()
     scriptguard::installMetatableRules(m_state);
     scriptguard::installTextOnlyLoading(m_state);
     // Last, so that the functions put in place above are the ones checked.
+    makeLineIteratorTable(m_state);
     checkLibraryCalls(m_state);
 }
 
@@ -495,13 +639,14 @@ void ScriptManager::afterGameFunction(lua_State* state)
 
 void ScriptManager::setRunClock(RunClock clock) { s_testClock = clock; }
 
+void ScriptManager::setWaitClock(RunClock clock) { s_testWaitClock = clock; }
+
 void ScriptManager::beginGuardedRun(lua_State* thread)
 {
     if (s_runDepth == 0) {
         s_instructionsCounted = 0;
         s_limitPassed = RunLimit::kNone;
-        s_waitedSeconds = 0.0;
-        startRunClock();
+        beginStretch();
     }
     // A thread left failing every instruction by the last run's end, or carrying a script's hook,
     // gets its hooks set anew; a plain guarded one keeps its count.
@@ -516,8 +661,8 @@ void ScriptManager::beginGuardedRun(lua_State* thread)
 
 void ScriptManager::endGuardedRun()
 {
-    if (s_runDepth > 0) {
-        --s_runDepth;
+    if (s_runDepth > 0 && --s_runDepth == 0) {
+        endStretch();
     }
     if (s_scriptRunningOutsideRuns.empty()) {
         s_scriptRunning = false;
@@ -527,18 +672,20 @@ void ScriptManager::endGuardedRun()
     s_scriptRunningOutsideRuns.pop_back();
 }
 
+ScriptManager::ScriptPass::ScriptPass() { beginStretch(); }
+
+ScriptManager::ScriptPass::~ScriptPass() { endStretch(); }
+
+bool ScriptManager::isFrameBudgetSpent() { return frameWaitsSpent() || frameTimeSpent(); }
+
 double ScriptManager::beginScoreServerWait()
 {
     if (s_runDepth == 0) {
         return std::numeric_limits<double>::infinity();
     }
-    // The start must be known before the wait, whose wall time is not the script's.
-    if (!s_runStartKnown) {
-        processorSecondsUsed(coarseWallSeconds());
-    }
     s_waitStartRunSeconds = runClockSeconds();
     s_waitStartWaitSeconds = waitClockSeconds();
-    return kRunWaitLimitSeconds - s_waitedSeconds;
+    return kRunWaitLimitSeconds - s_frameWaitedSeconds;
 }
 
 void ScriptManager::endScoreServerWait()
@@ -547,11 +694,8 @@ void ScriptManager::endScoreServerWait()
         return;
     }
     // The game's own work while it waits is not the script's running.
-    s_runStartSeconds += runClockSeconds() - s_waitStartRunSeconds;
-    s_waitedSeconds += waitClockSeconds() - s_waitStartWaitSeconds;
-    if (s_limitPassed == RunLimit::kNone && s_waitedSeconds >= kRunWaitLimitSeconds) {
-        s_limitPassed = RunLimit::kWaits;
-    }
+    s_stretchStartSeconds += runClockSeconds() - s_waitStartRunSeconds;
+    s_frameWaitedSeconds += waitClockSeconds() - s_waitStartWaitSeconds;
 }
 
 bool ScriptManager::isRunBudgetSpent() { return budgetSpent(); }

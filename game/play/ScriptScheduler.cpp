@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "KEngine.h"
 #include "game/play/ScriptManager.h"
@@ -126,19 +128,24 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         return;
     }
     forgetSlotsOfClosedState();
-    lua_getglobal(state, functionName.c_str());
-    const bool isFunction = lua_isfunction(state, -1);
-    lua_pop(state, 1);
-    if (!isFunction) {
+    // Looked up on the thread that asks, so that a metamethod of _G runs where its errors are
+    // caught and nested starts count against the C-stack limit.
+    lua_State* from = caller ? caller : state;
+    if (!ScriptManager::pushGlobal(from, functionName)) {
+        return;
+    }
+    if (!lua_isfunction(from, -1)) {
+        lua_pop(from, 1);
         return;
     }
     KEngine::logMessage("lua functionName: %s", functionName.c_str());
 
     lua_State* thread = acquireThread();
     if (!thread) {
+        lua_pop(from, 1);
         return;
     }
-    lua_getglobal(thread, functionName.c_str());
+    lua_xmove(from, thread, 1);
     runNewCoroutine(thread, functionName, 0, caller);
 }
 
@@ -159,7 +166,15 @@ void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_Stat
         closeReleasedThreads();
         return;
     }
-    lua_getglobal(thread, message.functionName.c_str());
+    // A name that is no function is left to fail at the resume, which logs it; a lookup that
+    // fails is logged as it fails.
+    lua_State* from = caller ? caller : ScriptManager::getInstance()->getState();
+    if (!ScriptManager::pushGlobal(from, message.functionName)) {
+        releaseThread(thread);
+        closeReleasedThreads();
+        return;
+    }
+    lua_xmove(from, thread, 1);
     for (const ScriptValue& argument : message.arguments) {
         pushScriptValue(thread, argument);
     }
@@ -209,6 +224,7 @@ void ScriptScheduler::resumeAll()
         return;
     }
     forgetSlotsOfClosedState();
+    const ScriptManager::ScriptPass pass;
     // Scripts may start coroutines while this runs: the slot list can grow or move, so nothing of
     // it is held across a resume.
     for (size_t i = 0; i < m_slots.size(); ++i) {
@@ -217,6 +233,10 @@ void ScriptScheduler::resumeAll()
             continue;
         }
         if (lua_status(thread) == LUA_YIELD) {
+            // The rest wait, yielded, for the next frame.
+            if (ScriptManager::isFrameBudgetSpent()) {
+                break;
+            }
             const std::string functionName = m_slots[i].functionName;
             ++m_resumeDepth;
             resumeThread(thread, nullptr, 0, functionName);
@@ -237,8 +257,19 @@ void ScriptScheduler::resumeAll()
 
 void ScriptScheduler::deliverMessages()
 {
+    if (!ScriptManager::hasInstance()) {
+        return;
+    }
+    const ScriptManager::ScriptPass pass;
     m_delivering.swap(m_messages);
     while (!m_delivering.empty()) {
+        if (ScriptManager::isFrameBudgetSpent()) {
+            // The rest wait for the next frame, ahead of the messages queued since.
+            m_messages.insert(m_messages.begin(), std::make_move_iterator(m_delivering.begin()),
+                              std::make_move_iterator(m_delivering.end()));
+            m_delivering.clear();
+            return;
+        }
         const ScriptMessage message = std::move(m_delivering.front());
         m_delivering.pop_front();
         startScriptWithArgs(message);
@@ -335,6 +366,11 @@ int ScriptScheduler::activateScriptMessage(lua_State* state)
 {
     const char* functionName = stringArgument(state, 1);
     if (!functionName) {
+        return 0;
+    }
+    if (m_messages.size() >= kMaxQueuedMessages) {
+        ScriptManager::refuseCall("activateScriptMessage: " + std::to_string(kMaxQueuedMessages) +
+                                  " messages wait already");
         return 0;
     }
     ScriptMessage message;

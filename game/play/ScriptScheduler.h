@@ -15,6 +15,10 @@ struct lua_State;
 // life. Main thread only; scripts may call back into it while it resumes or delivers.
 class ScriptScheduler {
 public:
+    // The messages that may wait at once: our levels queue none, and a frame delivers this many in
+    // well under a millisecond. A script that queues past it is refused.
+    static constexpr size_t kMaxQueuedMessages = 1000;
+
     ScriptScheduler();
     // Releases the coroutines and leaves the script functions bound to it answering nothing.
     ~ScriptScheduler();
@@ -29,11 +33,13 @@ public:
     void startScriptWithArgs(const ScriptMessage& message, lua_State* caller = nullptr);
     // The lowest empty slot, a new one appended when none is empty.
     int firstFreeSlot();
-    // Resumes every yielded coroutine once and releases the ones that are no longer yielded.
+    // Resumes every yielded coroutine once and releases the ones that are no longer yielded. Once
+    // the frame's scripts have spent their budget, the coroutines left wait for the next frame.
     void resumeAll();
     // Starts a coroutine for every message queued before this call, oldest first. Messages that
     // those coroutines queue wait for the next delivery, so a script that keeps queueing itself
-    // cannot hold the frame.
+    // cannot hold the frame; so do the messages left once the frame's scripts have spent their
+    // budget.
     void deliverMessages();
     // Drops the queued messages and every coroutine; the variables stay.
     void clear();
@@ -47,7 +53,7 @@ public:
 
     // Script functions. "activateScript" (name): startScript before the call returns.
     // "activateScriptMessage" (name, values...): queues a message with the values up to the first
-    // one that is no string, number or boolean. "setScriptVariable" (name, value): stores a
+    // one that is no string, number or boolean; refused while kMaxQueuedMessages wait. "setScriptVariable" (name, value): stores a
     // string, number or boolean; any other value, nil included, erases the variable.
     // "getScriptVariable" (name): the stored value, or nothing.
     int activateScript(lua_State* state);

@@ -307,6 +307,7 @@ void setManagerServices()
         ScriptManager::getInstance();
         return ScriptManager::getGeneration();
     };
+    services.runScript = &ScriptManager::callGuarded;
     services.reloadActiveProfile = [] { reloadProfileData(Profiles::getInstance()->getActiveProfile()); };
     services.loadProfile = loadProfileFromConsole;
     Manager::setServices(services);

@@ -207,14 +207,16 @@ void ConsolePrompt::executeLua(const std::string& command)
     m_history.push_back(command);
     m_historyIndex = static_cast<int>(m_history.size());
 
-    lua_State* thread = scriptThread();
+    const Manager::Services& services = Manager::getServices();
+    lua_State* thread = services.runScript ? scriptThread() : nullptr;
     if (!thread) {
         return;
     }
     lua_settop(thread, 0);
-    int status = luaL_loadbufferx(thread, command.data(), command.size(), command.c_str(), nullptr);
+    // Text only: Lua runs a precompiled chunk without checking it.
+    int status = luaL_loadbufferx(thread, command.data(), command.size(), command.c_str(), "t");
     if (status == LUA_OK) {
-        status = scriptPcall(thread, 0, 1);
+        status = services.runScript(thread, 0, 1);
     }
     if (status != LUA_OK) {
         std::string message = stackText(thread, -1);

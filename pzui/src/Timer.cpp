@@ -23,6 +23,7 @@ Timer* Timer::s_instance = nullptr;
 double Timer::s_frameStep = 0.01;
 double Timer::s_inverseFrameStep = 1.0 / 0.01;
 float Timer::s_frameStepF = 0.01f;
+uint64_t Timer::s_updateCount = 0;
 
 void Timer::setFrameStep(double step)
 {
@@ -55,6 +56,7 @@ Timer::Timer() : m_lastTick(s_tickSource())
 
 void Timer::update()
 {
+    ++s_updateCount;
     uint32_t now = s_tickSource();
     // Unsigned difference: a tick counter that wrapped still gives the small step that passed.
     m_rawDelta = static_cast<double>(static_cast<uint32_t>(now - m_lastTick)) / 1000.0;

@@ -42,6 +42,7 @@ void resetGame()
     ScriptManager::setScriptsFolder("");
     ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget);
     ScriptManager::setRunClock(nullptr);
+    ScriptManager::setWaitClock(nullptr);
     applyServerAddresses(ServerAddresses());
     HighScoreProtocol::setSubmitTestScoresEnabled(false);
     pendingWebAddress = PendingWebAddress();

@@ -52,7 +52,8 @@ public:
     void historyNext();
     // Echoes the input line, clears it and runs it without its prompt.
     void submitInput();
-    // Records the command in the history and runs it as a Lua chunk named by its own text.
+    // Records the command in the history and runs it as a text chunk named by its own text, as the
+    // game runs its calls into scripts (Services::runScript).
     void executeLua(const std::string& command);
 
     // Once per update while open: the caret blink, then a pending reload or load request.

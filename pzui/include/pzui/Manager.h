@@ -81,6 +81,10 @@ public:
         // state gets a new thread.
         std::function<lua_State*()> newScriptThread;
         std::function<int()> scriptGeneration;
+        // Runs the function pushed on a thread of the game's script state under its arguments, as
+        // the game runs its own calls into scripts (guarded, inside a protected call); answers as
+        // lua_pcall. The console runs no line without it.
+        std::function<int(lua_State* thread, int argumentCount, int resultCount)> runScript;
         // The console's "reload" (the active profile's progress files, saved and read again) and
         // "load" (another profile's, by making it the active one).
         std::function<void()> reloadActiveProfile;

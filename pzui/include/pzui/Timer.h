@@ -26,6 +26,9 @@ public:
     static float getFrameStepF() { return s_frameStepF; }
     // Publishes a step with its reciprocal and float copy; update() calls it, tests drive clocks by it.
     static void setFrameStep(double step);
+    // How many updates any timer has made: it tells one frame from the next (the script guard
+    // shares one budget among the scripts of a frame).
+    static uint64_t getUpdateCount() { return s_updateCount; }
 
     // The real time between the last two updates, clamped to 0.001 .. 0.04 s.
     double getFrameTime() const { return m_frameTime; }
@@ -52,6 +55,7 @@ private:
     static double s_frameStep;
     static double s_inverseFrameStep;
     static float s_frameStepF;
+    static uint64_t s_updateCount;
 
     double m_rawDelta = 0.0;
     double m_frameTime = 0.0;

@@ -193,6 +193,8 @@ TEST_F(ConsolePromptTest, AFailingLinePrintsTheLuaError)
         {"error('boom')", "boom"},
         {"nosuchfunction()", "attempt to call a nil value"},
         {"error({})", "(error object is a table value)"},
+        // Lines run under the same guard as the game's calls into scripts.
+        {"while true do end", "ran for more than 1 s without returning or yielding"},
     };
     for (const Case& c : cases) {
         const size_t before = m_console.getOutput().size();
@@ -203,6 +205,10 @@ TEST_F(ConsolePromptTest, AFailingLinePrintsTheLuaError)
         EXPECT_EQ(lines[before + 1].rfind("Lua Error: ", 0), 0u) << lines[before + 1];
         EXPECT_NE(lines[before + 1].find(c.messagePart), std::string::npos) << lines[before + 1];
     }
+
+    // Lines are text: Lua runs a precompiled chunk without checking it.
+    m_console.executeLua("\x1bLua\x53");
+    EXPECT_NE(output().back().find("attempt to load a binary chunk"), std::string::npos) << output().back();
 
     // A failing line runs once, and the console keeps working after failures.
     run("record('once') error('after')");

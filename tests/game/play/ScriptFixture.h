@@ -10,6 +10,7 @@
 
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
+#include "pzui/Timer.h"
 #include "tests/game/play/RunningGame.h"
 #include "tests/pzui/GuiFixture.h"
 
@@ -92,10 +93,14 @@ protected:
         return true;
     }
 
+    // The game's next frame, whose scripts start with a whole budget.
+    void nextFrame() { Timer::getInstance()->update(); }
+
     // One update of a running level, as far as the scripts see it.
     void frame(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
+            nextFrame();
             scheduler().resumeAll();
             scheduler().deliverMessages();
         }

@@ -5,8 +5,13 @@
 #include <dlfcn.h>
 #include <lua.hpp>
 
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +28,7 @@ namespace {
 using playtest::LogCapture;
 
 const char* const kEndedLine = "instructions without returning or yielding";
-const char* const kOutOfTimeLine = "running for more than 1 s without returning or yielding";
+const char* const kOutOfTimeLine = "this frame's scripts ran for more than 1 s without returning or yielding";
 
 // The runs' clock in these tests: it stands still unless a script moves it with passSeconds(s), so
 // that no test depends on how fast this machine is. A test server may move it from its own thread.
@@ -212,6 +217,7 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
         ASSERT_TRUE(run(std::string("function slow() ") + c.steps + " note('finished') end")) << m_error;
         scheduler().clear();
         clearNotes();
+        nextFrame();
         LogCapture log;
 
         scheduler().startScript("slow");
@@ -324,30 +330,231 @@ TEST_F(ScriptManagerGuardTest, MetatablesWithoutAFinalizerWorkAsInPlainLua)
     EXPECT_EQ(log.countContaining("lua error"), 0);
 }
 
-TEST_F(ScriptManagerGuardTest, ARunIsTimedByTheGameThreadsProcessorTime)
+// The game thread and as many busy threads as there are cores, all on one core: the thread gets a
+// small share of the wall time, and only its processor time may count.
+class OneCrowdedCore {
+public:
+    OneCrowdedCore()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        pthread_getaffinity_np(pthread_self(), sizeof(allowed), &m_allowed);
+        int core = 0;
+        while (core < CPU_SETSIZE && !CPU_ISSET(core, &m_allowed)) {
+            ++core;
+        }
+        CPU_SET(core, &allowed);
+        pthread_setaffinity_np(pthread_self(), sizeof(allowed), &allowed);
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_spinners.emplace_back([this] {
+                while (m_busy.load(std::memory_order_relaxed)) {
+                }
+            });
+            pthread_setaffinity_np(m_spinners.back().native_handle(), sizeof(allowed), &allowed);
+        }
+    }
+    ~OneCrowdedCore()
+    {
+        m_busy = false;
+        for (std::thread& spinner : m_spinners) {
+            spinner.join();
+        }
+        pthread_setaffinity_np(pthread_self(), sizeof(m_allowed), &m_allowed);
+    }
+    OneCrowdedCore(const OneCrowdedCore&) = delete;
+    OneCrowdedCore& operator=(const OneCrowdedCore&) = delete;
+
+private:
+    cpu_set_t m_allowed;
+    std::atomic<bool> m_busy{true};
+    std::vector<std::thread> m_spinners;
+};
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+TEST_F(ScriptManagerGuardTest, WhatFitsTheLimitOnAnIdleCoreFinishesOnACrowdedOne)
 {
     ScriptManager::setRunClock(nullptr);
-    ASSERT_TRUE(run("function long() local count = 0 while count < 20000000 do count = count + 1 end note(count) end"))
+    // A counting loop on a global, measured alone and scaled to 85 % of the limit; a long sort as the
+    // first thing a resume does.
+    ASSERT_TRUE(run("function count(limit) local total = 0 while total < limit do total = total + 1 end note(total) end "
+                    "big = {} for i = 1, 400000 do big[i] = (i * 7919) % 400009 end "
+                    "function sorter() coroutine.yield() table.sort(big) note('sorted') end"))
         << m_error;
-    // Many more busy threads than cores, so that the loop takes longer than the limit in wall time.
-    std::atomic<bool> busy{true};
-    std::vector<std::thread> spinners;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < 6 * cores; ++i) {
-        spinners.emplace_back([&busy] {
-            while (busy.load(std::memory_order_relaxed)) {
-            }
-        });
-    }
+    constexpr int kTrialCount = 2000000;
+    nextFrame();
+    const double before = threadSeconds();
+    ASSERT_TRUE(run("count(" + std::to_string(kTrialCount) + ")")) << m_error;
+    const double trialSeconds = threadSeconds() - before;
+    const long long calibrated = static_cast<long long>(kTrialCount * 0.85 / trialSeconds);
+    ASSERT_TRUE(run("function calibrated() count(" + std::to_string(calibrated) + ") end")) << m_error;
+    clearNotes();
+    nextFrame();
+    scheduler().startScript("sorter");
     LogCapture log;
-
-    scheduler().startScript("long");
-    busy = false;
-    for (std::thread& spinner : spinners) {
-        spinner.join();
+    {
+        const OneCrowdedCore crowd;
+        nextFrame();
+        const double wallBefore = wallSeconds();
+        scheduler().startScript("calibrated");
+        EXPECT_GT(wallSeconds() - wallBefore, 1.0) << "the crowd slowed the loop past the limit in wall time";
+        frame();
     }
-    EXPECT_EQ(notes(), "20000000");
+    EXPECT_EQ(notes(), std::to_string(calibrated) + " sorted");
     EXPECT_EQ(log.countContaining("without returning or yielding"), 0);
+}
+
+TEST_F(ScriptManagerGuardTest, ARunawayOnACrowdedCoreIsEndedAfterASecondOfItsProcessorTime)
+{
+    ScriptManager::setRunClock(nullptr);
+    ASSERT_TRUE(run("function runaway() while true do end end")) << m_error;
+    LogCapture log;
+    double usedSeconds = 0.0;
+    {
+        const OneCrowdedCore crowd;
+        nextFrame();
+        const double before = threadSeconds();
+        scheduler().startScript("runaway");
+        usedSeconds = threadSeconds() - before;
+    }
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
+    EXPECT_GT(usedSeconds, 0.95);
+    EXPECT_LT(usedSeconds, 1.5);
+}
+
+// All the scripts of a frame share its second: the one running as it is spent is ended, and the
+// coroutines and messages still to run wait, in their order, for the next frame.
+TEST_F(ScriptManagerGuardTest, TheScriptsOfAFrameShareItsSecondAndWhatIsLeftWaits)
+{
+    ASSERT_TRUE(run("function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end "
+                    "function looper() coroutine.yield() while true do step(0.1) end end "
+                    "function ticker(name) while true do note(name) coroutine.yield() end end "
+                    "function tickA() ticker('a') end function tickB() ticker('b') end "
+                    "function loopMessage() while true do step(0.1) end end "
+                    "function noteMessage(name) note(name) end"))
+        << m_error;
+    struct Case {
+        const char* name;
+        // Run at the start of the first frame; notes made by then are cleared.
+        const char* start;
+    };
+    const Case cases[] = {
+        {"coroutines", "for n = 1, 3 do activateScript('looper') end activateScript('tickA') activateScript('tickB')"},
+        {"messages",
+         "for n = 1, 3 do activateScriptMessage('loopMessage') end "
+         "activateScriptMessage('noteMessage', 'a') activateScriptMessage('noteMessage', 'b')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scheduler().clear();
+        nextFrame();
+        ASSERT_TRUE(run(c.start)) << m_error;
+        clearNotes();
+        LogCapture log;
+        for (int frameNumber = 1; frameNumber <= 3; ++frameNumber) {
+            const double before = fakeClock();
+            frame();
+            EXPECT_LE(fakeClock() - before, 1.1 + 1e-9) << "frame " << frameNumber;
+            EXPECT_EQ(log.countContaining(kOutOfTimeLine), frameNumber) << "one runaway ended a frame";
+            EXPECT_EQ(notes(), "") << "the others wait";
+        }
+        frame();
+        EXPECT_EQ(notes(), "a b");
+        EXPECT_EQ(log.countContaining(kOutOfTimeLine), 3);
+    }
+
+    // A level's start calls share the second as well: each after the first ends at its first check.
+    ASSERT_TRUE(run("function loopStart() while true do step(0.01) end end")) << m_error;
+    scheduler().clear();
+    nextFrame();
+    LogCapture log;
+    const double before = fakeClock();
+    for (int n = 0; n < 4; ++n) {
+        scheduler().startScript("loopStart");
+        ScriptManager::getInstance()->callFunction("loopStart");
+    }
+    EXPECT_LE(fakeClock() - before, 1.1 + 1e-9);
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 8);
+}
+
+TEST_F(ScriptManagerGuardTest, TheMessageQueueIsCappedAndASelfQueuingMessageGrowsNoFurther)
+{
+    ASSERT_TRUE(run("function breed() for n = 1, 4 do activateScriptMessage('breed') end error('bred') end "
+                    "function refused() local ok, message = pcall(activateScriptMessage, 'breed') note(message) end"))
+        << m_error;
+    ASSERT_TRUE(run("activateScriptMessage('breed')")) << m_error;
+    LogCapture log;
+    for (int n = 0; n < 12; ++n) {
+        frame();
+        EXPECT_LE(scheduler().getQueuedMessageCount(), static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
+    }
+    EXPECT_EQ(scheduler().getQueuedMessageCount(), static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
+    EXPECT_LE(log.countContaining("lua error in breed: "), 12 * static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
+    EXPECT_GT(log.countContaining("messages wait already"), 0);
+
+    scheduler().startScript("refused");
+    EXPECT_NE(notes().find("activateScriptMessage: 1000 messages wait already"), std::string::npos) << notes();
+}
+
+// Time spent waiting on the system costs the game thread next to no processor time: it counts
+// against the frame's waiting instead. Here the runs' clock stands still and each real second of
+// waiting counts as fifty.
+double fastWaitClock() { return 50.0 * wallSeconds(); }
+
+TEST_F(ScriptManagerGuardTest, WaitsOnCommandsPipesAndFilesEndARunPastTheWaitingLimit)
+{
+    ScriptManager::setWaitClock(fastWaitClock);
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* logged;
+    };
+    const char* const waitedTooLong = "waiting more than 15 s";
+    const Case cases[] = {
+        {"runs commands", "while true do os.execute('sleep 0.05') end", waitedTooLong},
+        {"reads pipes", "while true do io.popen('sleep 0.05'):read('a') end", waitedTooLong},
+        {"reads lines of pipes", "while true do for line in io.popen('sleep 0.05; echo x'):lines() do end end",
+         waitedTooLong},
+        {"closes pipes", "while true do io.popen('sleep 0.05'):close() end", waitedTooLong},
+        {"sleeps in a sort's comparison",
+         "local items = {} for i = 1, 200 do items[i] = i end "
+         "table.sort(items, function(a, b) os.execute('sleep 0.05') return a > b end)",
+         waitedTooLong},
+        // The line iterator that counts the waits holds the library's own out of reach.
+        {"takes the library's line iterator",
+         "local _, inner = debug.getupvalue(io.popen('echo x'):lines(), 1) while true do inner() end",
+         "attempt to call a userdata value"},
+    };
+    ASSERT_TRUE(run("function later() note('later') end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(std::string("function hostile() ") + c.script + " note('escaped') end")) << m_error;
+        scheduler().clear();
+        clearNotes();
+        nextFrame();
+        LogCapture log;
+        const double start = fastWaitClock();
+
+        scheduler().startScript("hostile");
+        EXPECT_LT(fastWaitClock() - start, 30.0);
+        EXPECT_EQ(log.countContaining(c.logged), 1);
+        EXPECT_EQ(log.countContaining("lua error in hostile: "), 1);
+
+        nextFrame();
+        scheduler().startScript("later");
+        EXPECT_EQ(notes(), "later");
+    }
 }
 
 // Each hostile script ends, or is refused, with one log line that says why, within the time limit
@@ -440,6 +647,7 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
         ASSERT_TRUE(run(std::string("function hostile() ") + c.script + " note('escaped') end")) << m_error;
         scheduler().clear();
         clearNotes();
+        nextFrame();
         LogCapture log;
         const double start = fakeClock();
 
@@ -451,7 +659,8 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
                         "assert(collectgarbage('count') < 32 * 1024, 'the state is back within its bound')"))
             << m_error;
 
-        // The game goes on: new scripts run, and so do the game's own functions.
+        // The game goes on: in the next frame new scripts run, and so do the game's own functions.
+        nextFrame();
         scheduler().startScript("later");
         ASSERT_TRUE(run("setScriptVariable('after', 'the game') note(getScriptVariable('after'))")) << m_error;
         EXPECT_EQ(notes(), "later the game");

@@ -232,8 +232,9 @@ TEST_F(ScriptSchedulerTest, UnboundedNestedStartsStopAtTheCStackLimit)
     EXPECT_LT(depth, 250);
     EXPECT_EQ(log.countContaining("C stack overflow"), 1);
 
-    // The game goes on: every nested coroutine yields once and ends.
-    EXPECT_EQ(scheduler().getRunningCount(), depth + 1) << "the one refused holds a slot as well";
+    // The game goes on: every nested coroutine yields once and ends. The start refused at the
+    // limit made none.
+    EXPECT_EQ(scheduler().getRunningCount(), depth);
     frame();
     EXPECT_EQ(scheduler().getRunningCount(), 0);
     scheduler().startScript("later");
@@ -269,17 +270,31 @@ TEST_F(ScriptSchedulerTest, CoroutinesStartedWhileResumingTakeTheLowestFreeSlot)
 
 TEST_F(ScriptSchedulerTest, ScriptFunctionsOfAGoneSchedulerAnswerNothing)
 {
+    // However a script kept the gone scheduler's functions: under their own names or others, with
+    // a metatable on _G that fails every lookup and store the game might make.
+    const char* const keepings[] = {
+        "keep = activateScript",
+        "keep = activateScript activateScript = nil",
+        "keep = activateScript activateScript = nil "
+        "setmetatable(_G, {__index = function() error('no lookups') end, "
+        "__newindex = function() error('no stores') end})",
+    };
     ASSERT_TRUE(run("function f() note('ran') end")) << m_error;
-    {
-        ScriptScheduler shortLived;
-        ScriptManager::getInstance()->registerScheduler(&shortLived);
-        ASSERT_TRUE(run("keep = activateScript setScriptVariable('a', 1)")) << m_error;
-        EXPECT_NE(shortLived.findVariable("a"), nullptr);
+    for (const char* keeping : keepings) {
+        SCOPED_TRACE(keeping);
+        clearNotes();
+        {
+            ScriptScheduler shortLived;
+            ScriptManager::getInstance()->registerScheduler(&shortLived);
+            ASSERT_TRUE(run(std::string(keeping) + " setScriptVariable('a', 1)")) << m_error;
+            EXPECT_NE(shortLived.findVariable("a"), nullptr);
+        }
+        ASSERT_TRUE(run("setmetatable(_G, nil) keep('f') local a = rawget(_G, 'getScriptVariable')('a') "
+                        "note(tostring(a))"))
+            << m_error;
+        EXPECT_EQ(notes(), "nil");
+        ScriptManager::getInstance()->registerScheduler(&scheduler());
     }
-    ASSERT_TRUE(run("keep('f') activateScript('f') setScriptVariable('a', 1) local a = getScriptVariable('a') "
-                    "note(tostring(a))"))
-        << m_error;
-    EXPECT_EQ(notes(), "nil");
 }
 
 TEST_F(ScriptSchedulerTest, EveryStartRunsOnACleanCoroutine)
