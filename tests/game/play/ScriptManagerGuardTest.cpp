@@ -392,11 +392,15 @@ TEST_F(ScriptManagerGuardTest, WhatFitsTheLimitOnAnIdleCoreFinishesOnACrowdedOne
                     "big = {} for i = 1, 400000 do big[i] = (i * 7919) % 400009 end "
                     "function sorter() coroutine.yield() table.sort(big) note('sorted') end"))
         << m_error;
+    // The slowest of three trials, so that a trial the machine happened to speed up does not make
+    // the loop longer than it should be.
     constexpr int kTrialCount = 2000000;
-    nextFrame();
-    const double before = threadSeconds();
-    ASSERT_TRUE(run("count(" + std::to_string(kTrialCount) + ")")) << m_error;
-    const double trialSeconds = threadSeconds() - before;
+    double trialSeconds = 0.0;
+    for (int trial = 0; trial < 3; ++trial) {
+        const double before = threadSeconds();
+        ASSERT_TRUE(run("count(" + std::to_string(kTrialCount) + ")")) << m_error;
+        trialSeconds = std::max(trialSeconds, threadSeconds() - before);
+    }
     const long long calibrated = static_cast<long long>(kTrialCount * 0.85 / trialSeconds);
     ASSERT_TRUE(run("function calibrated() count(" + std::to_string(calibrated) + ") end")) << m_error;
     clearNotes();
@@ -412,7 +416,8 @@ TEST_F(ScriptManagerGuardTest, WhatFitsTheLimitOnAnIdleCoreFinishesOnACrowdedOne
         frame();
     }
     EXPECT_EQ(notes(), std::to_string(calibrated) + " sorted");
-    EXPECT_EQ(log.countContaining("without returning or yielding"), 0);
+    EXPECT_EQ(log.countContaining("without returning or yielding"), 0)
+        << (log.lines().empty() ? std::string() : log.lines().back());
 }
 
 TEST_F(ScriptManagerGuardTest, ARunawayOnACrowdedCoreIsEndedAfterASecondOfItsProcessorTime)
