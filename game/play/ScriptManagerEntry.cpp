@@ -182,6 +182,18 @@ bool ScriptManager::pushGlobal(lua_State* thread, const std::string& name)
     if (!lua_checkstack(thread, 4)) {
         return false;
     }
+    // Without a metatable on _G a lookup runs no script code and cannot fail, so the raw one, which
+    // needs no protected call, is the same; the game looks up a function for every message.
+    lua_rawgeti(thread, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (!lua_getmetatable(thread, -1)) {
+        {
+            const GameCode gameCode;
+            lua_getfield(thread, -1, name.c_str());
+        }
+        lua_remove(thread, -2);
+        return true;
+    }
+    lua_pop(thread, 2);
     lua_pushlightuserdata(thread, const_cast<std::string*>(&name));
     if (enterScripts(thread, readGlobal, 1, 1) != LUA_OK) {
         KEngine::logMessage("lua %s: %s", name.c_str(), errorText(thread, -1).c_str());

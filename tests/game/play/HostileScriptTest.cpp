@@ -1,0 +1,276 @@
+#include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptScheduler.h"
+#include "game/startup/GameStartup.h"
+#include "pzui/ConsolePrompt.h"
+#include "pzui/Manager.h"
+#include "pzui/Timer.h"
+#include "tests/game/play/LevelPlayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <time.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+// Hostile level scripts on every way the game enters the script state, in the running game window
+// with the real clocks: each is ended or refused with log lines, no frame holds much more than the
+// frame's second of script time, and the level goes on.
+
+namespace {
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// A metatable a script gives _G, which every lookup of a missing global, and every store of a new
+// one, runs into.
+struct GlobalsMetatable {
+    const char* name;
+    const char* table;
+    // What the log says of it, at least once.
+    const char* logged;
+};
+
+const GlobalsMetatable kMetatables[] = {
+    {"Erring", "{__index = function(_, name) error('no global ' .. name) end, "
+               "__newindex = function(_, name) error('no new global ' .. name) end}",
+     "no global "},
+    {"Looping", "{__index = function() while true do end end, __newindex = function() while true do end end}",
+     "ran for more than 1 s without returning or yielding"},
+    {"Allocating",
+     "{__index = function() local t = {} while true do t[#t + 1] = {} end end, "
+     "__newindex = function() local t = {} while true do t[#t + 1] = {} end end}",
+     "not enough memory"},
+};
+
+// Test names carry the rows' names; so do the messages of a failure.
+void PrintTo(const GlobalsMetatable& metatable, std::ostream* out) { *out << metatable.name; }
+
+// What the test does besides starting the level and running its frames.
+enum class Action { kNone, kComic, kConsole, kRelease, kBinding };
+
+// One way into the script state. arm() gives _G the metatable; the start-up script defines the
+// functions, and the multi-level's attributes name those the game calls.
+struct Entry {
+    const char* name;
+    const char* script;
+    const char* multiLevelAttributes;
+    Action action;
+    // Whether something on this way reaches the metatable, so that the log tells of it.
+    bool reachesTheMetatable;
+};
+
+const Entry kEntries[] = {
+    {"ALevelStartWithoutALevelScript", "arm()", "", Action::kNone, true},
+    {"ALevelStartWithALevelScript", "function reef1a_levelscript() setScriptVariable('ran', true) end arm()", "",
+     Action::kNone, true},
+    {"ASubLevelStart", "function reef1a_levelscript() arm() nextInMultiLevel() end", "", Action::kNone, true},
+    {"AMessageToAnUnknownFunction", "function reef1a_levelscript() arm() activateScriptMessage('nosuch', 1) end", "",
+     Action::kNone, true},
+    {"ATip", "arm()", R"(tipscriptfunction="nosuchTip")", Action::kNone, true},
+    {"AComic", "function reef1a_levelscript() arm() end", R"(comicstartfunction="nosuchComic")", Action::kComic,
+     true},
+    {"TheConsole", "function reef1a_levelscript() arm() end", "", Action::kConsole, true},
+    // The game releases and binds raw: no metamethod runs.
+    {"ReleasingAnObject", "function reef1a_levelscript() keep = activateScript activateScript = nil arm() end", "",
+     Action::kRelease, false},
+    {"Binding", "function reef1a_levelscript() activateScript = nil arm() end", "", Action::kBinding, false},
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
+
+// Scripts that need no metatable to be hostile.
+struct Flood {
+    const char* name;
+    const char* script;
+    const char* multiLevelAttributes;
+    const char* logged;
+};
+
+const Flood kFloods[] = {
+    {"ManyLoopingCoroutines",
+     "function looper() coroutine.yield() while true do end end "
+     "function reef1a_levelscript() for n = 1, 5 do activateScript('looper') end end",
+     "", "ran for more than 1 s"},
+    {"ManyLoopingMessages",
+     "function loopMessage() while true do end end "
+     "function reef1a_levelscript() for n = 1, 5 do activateScriptMessage('loopMessage') end end",
+     "", "ran for more than 1 s"},
+    {"ASelfQueuingMessage",
+     "function breed() for n = 1, 4 do activateScriptMessage('breed') end error('bred') end "
+     "function reef1a_levelscript() activateScriptMessage('breed') end",
+     "", "bred"},
+    {"LoopingStartGlobals",
+     "function spin() while true do end end "
+     "reef1_multilevelscript = spin reef1a_levelscript = spin",
+     R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+};
+
+// The scripts of one frame share a second of processor time; a frame's own work and the one check
+// that ends the runaway come on top.
+constexpr double kMostFrameSeconds = 1.5;
+constexpr int kFrames = 7;
+
+class HostileScriptFixture : public playtest::LevelPlayFixture {
+protected:
+    HostileScriptFixture()
+    {
+        // The console's lines run as the game runs them.
+        setManagerServices();
+        ScriptManager::setRunClock(nullptr);
+    }
+
+    // Writes the level's multi-level with the attributes and runs the start-up script, with fine()
+    // for the level's going on.
+    void prepare(const std::string& script, const std::string& attributes)
+    {
+        m_levels.writeFile("multilevels/reef1.xml", "<multilevel victorytype=\"0\" " + attributes + R"(>
+    <level name="reef1a" triggerarea="1100"/>
+    <level name="reef1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+        m_game.scriptsFolder().writeFile("hostile.lua", "function fine() setScriptVariable('fine', true) end " +
+                                                            script);
+        ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_game.scriptsFolder().file("hostile.lua")));
+    }
+
+    // Runs what f does as one frame of the game and keeps the slowest frame's processor time.
+    template <class Work>
+    void asFrame(Work work)
+    {
+        Timer::getInstance()->update();
+        const double before = threadSeconds();
+        work();
+        m_slowestFrame = std::max(m_slowestFrame, threadSeconds() - before);
+    }
+
+    void startAndPlay(Action action = Action::kNone)
+    {
+        GameWindow& window = m_game.window();
+        asFrame([&] { ASSERT_TRUE(window.startLevel("reef1", 1, false)); });
+        asFrame([&] { window.update(); });
+        asFrame([&] { act(action); });
+        for (int frame = 0; frame < kFrames; ++frame) {
+            asFrame([&] { window.update(); });
+        }
+    }
+
+    void act(Action action)
+    {
+        GameWindow& window = m_game.window();
+        ScriptManager* scripts = ScriptManager::getInstance();
+        switch (action) {
+        case Action::kComic:
+            window.runComicStartScript();
+            break;
+        case Action::kConsole:
+            Manager::getInstance()->getConsolePrompt()->executeLua("print(nosuchGlobal)");
+            break;
+        case Action::kRelease: {
+            // The script keeps a function of a scheduler that goes now; the kept copy answers
+            // nothing from then on.
+            m_game.scriptsFolder().writeFile("keep.lua", "rawset(_G, 'keptLater', rawget(_G, 'activateScript'))");
+            m_game.scriptsFolder().writeFile("kept.lua", "rawget(_G, 'keptLater')('fine')");
+            {
+                ScriptScheduler shortLived;
+                scripts->registerScheduler(&shortLived);
+                EXPECT_TRUE(scripts->runScriptFile(m_game.scriptsFolder().file("keep.lua")));
+            }
+            scripts->registerScheduler(window.getScriptScheduler());
+            EXPECT_TRUE(scripts->runScriptFile(m_game.scriptsFolder().file("kept.lua")));
+            EXPECT_EQ(window.getScriptScheduler()->findVariable("fine"), nullptr) << "the kept copy answered";
+            break;
+        }
+        case Action::kBinding:
+            scripts->registerScheduler(window.getScriptScheduler());
+            break;
+        case Action::kNone:
+            break;
+        }
+    }
+
+    // The level is still played, and a script the game calls runs.
+    void expectTheGameGoesOn()
+    {
+        GameWindow& window = m_game.window();
+        ASSERT_NE(window.getLevel(), nullptr);
+        window.getScriptScheduler()->queueMessage(ScriptMessage{"fine", {}});
+        for (int frame = 0; frame < 3; ++frame) {
+            asFrame([&] { window.update(); });
+        }
+        EXPECT_NE(window.getScriptScheduler()->findVariable("fine"), nullptr);
+        EXPECT_LT(m_slowestFrame, kMostFrameSeconds);
+        RecordProperty("slowestFrameSeconds", std::to_string(m_slowestFrame));
+    }
+
+    double m_slowestFrame = 0.0;
+};
+
+class HostileEntryTest : public HostileScriptFixture,
+                         public ::testing::WithParamInterface<std::tuple<GlobalsMetatable, Entry>> {};
+
+TEST_P(HostileEntryTest, IsEndedWithLogLinesAndTheGameGoesOn)
+{
+    const GlobalsMetatable& metatable = std::get<0>(GetParam());
+    const Entry& entry = std::get<1>(GetParam());
+    prepare(std::string("function arm() setmetatable(_G, ") + metatable.table + ") end " + entry.script,
+            entry.multiLevelAttributes);
+    testsupport::LogCapture log;
+
+    startAndPlay(entry.action);
+    if (entry.action == Action::kConsole) {
+        // The console shows its errors; it logs nothing.
+        const auto& output = Manager::getInstance()->getConsolePrompt()->getOutput();
+        EXPECT_TRUE(std::any_of(output.begin(), output.end(), [&](const std::string& line) {
+            return line.rfind("Lua Error: ", 0) == 0 && line.find(metatable.logged) != std::string::npos;
+        }));
+    } else if (entry.reachesTheMetatable) {
+        EXPECT_GT(log.count(metatable.logged), 0);
+    }
+    if (entry.action == Action::kBinding) {
+        lua_State* L = ScriptManager::getInstance()->getState();
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_pushliteral(L, "activateScript");
+        EXPECT_EQ(lua_rawget(L, -2), LUA_TFUNCTION) << "bound again";
+        lua_pop(L, 2);
+    }
+    expectTheGameGoesOn();
+}
+
+std::string entryName(const ::testing::TestParamInfo<HostileEntryTest::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "GlobalsOn" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayIn, HostileEntryTest,
+                         ::testing::Combine(::testing::ValuesIn(kMetatables), ::testing::ValuesIn(kEntries)), entryName);
+
+class HostileFloodTest : public HostileScriptFixture, public ::testing::WithParamInterface<Flood> {};
+
+TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
+{
+    const Flood& flood = GetParam();
+    prepare(flood.script, flood.multiLevelAttributes);
+    testsupport::LogCapture log;
+
+    startAndPlay();
+    EXPECT_GT(log.count(flood.logged), 0);
+    EXPECT_LE(m_game.window().getScriptScheduler()->getQueuedMessageCount(),
+              static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
+    expectTheGameGoesOn();
+}
+
+void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
+
+std::string floodName(const ::testing::TestParamInfo<Flood>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Floods, HostileFloodTest, ::testing::ValuesIn(kFloods), floodName);
+
+} // namespace
