@@ -121,7 +121,7 @@ GameWindow::~GameWindow()
     m_level = nullptr;
     m_multiLevel.reset();
     m_eatenIcons.reset();
-    m_scriptedEmitting.clear();
+    clearScriptedEmitting();
     m_carriedEntities.clear();
 }
 

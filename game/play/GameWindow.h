@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/play/ScriptManager.h"
 #include "game/world/LevelPlay.h"
 #include "pzui/Listener.h"
 #include "pzui/Vector2.h"
@@ -107,9 +108,11 @@ public:
     void updateBoostTipRepeats();
     static bool isBoostTipOnceLevel(const std::string& subLevelName);
     static bool isBoostTipRepeatLevel(const std::string& subLevelName);
-    // The area a script will still emit under that name (addScriptedEntityEmitting).
-    void setScriptedEmitting(const std::string& name, double area) { m_scriptedEmitting[name] = area; }
-    void removeScriptedEmitting(const std::string& name) { m_scriptedEmitting.erase(name); }
+    // The area a script will still emit under that name (addScriptedEntityEmitting), which counts
+    // against the scripts' memory: false, with nothing set, past its bound.
+    bool setScriptedEmitting(const std::string& name, double area);
+    void removeScriptedEmitting(const std::string& name);
+    void clearScriptedEmitting();
     const std::map<std::string, double>& getScriptedEmitting() const { return m_scriptedEmitting; }
 
     // Pause and suspension.
@@ -393,6 +396,7 @@ private:
     double m_noFoodCheckPeriod = 10.0;
     bool m_allowAirControl = false;
     std::map<std::string, double> m_scriptedEmitting;
+    ScriptManager::KeptBytes m_scriptedEmittingBytes;
     bool m_suspended = false;
     bool m_tipActive = false;
     bool m_tipShown = false;

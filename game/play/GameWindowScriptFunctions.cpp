@@ -413,13 +413,45 @@ int GameWindow::createEarthExplosion(lua_State* state)
     return 0;
 }
 
+namespace {
+
+// What an emitter holds beyond its name: its node in the map.
+constexpr std::size_t kEmitterBytes = 64;
+
+} // namespace
+
+bool GameWindow::setScriptedEmitting(const std::string& name, double area)
+{
+    auto found = m_scriptedEmitting.find(name);
+    if (found != m_scriptedEmitting.end()) {
+        found->second = area;
+        return true;
+    }
+    if (!m_scriptedEmittingBytes.charge(kEmitterBytes + name.size()))
+        return false;
+    m_scriptedEmitting.emplace(name, area);
+    return true;
+}
+
+void GameWindow::removeScriptedEmitting(const std::string& name)
+{
+    if (m_scriptedEmitting.erase(name) > 0)
+        m_scriptedEmittingBytes.release(kEmitterBytes + name.size());
+}
+
+void GameWindow::clearScriptedEmitting()
+{
+    m_scriptedEmitting.clear();
+    m_scriptedEmittingBytes.releaseAll();
+}
+
 int GameWindow::addScriptedEntityEmitting(lua_State* state)
 {
     ScriptArguments arguments(state, "addScriptedEntityEmitting");
     const std::string name = arguments.text(1);
     const double area = arguments.number(2);
-    if (!arguments.hasProblem())
-        setScriptedEmitting(name, area);
+    if (!arguments.hasProblem() && !setScriptedEmitting(name, area))
+        ScriptManager::refuseCall(ScriptManager::memoryFullMessage("addScriptedEntityEmitting"));
     return 0;
 }
 

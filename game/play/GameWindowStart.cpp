@@ -115,7 +115,7 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
 
     ScriptableEntities::getInstance()->clear();
     m_scriptScheduler->clear();
-    m_scriptedEmitting.clear();
+    clearScriptedEmitting();
     m_numViews = split ? m_playerCount : 1;
     clampInt(m_numViews, 1, kMaxCameras);
 

@@ -57,12 +57,18 @@ public:
     // A request to the score server blocks the game for up to 12 s; the runs of a frame may wait
     // this long in all, for the server, commands, pipes and files together.
     static constexpr double kRunWaitLimitSeconds = 15.0;
-    // What the script state may hold while a script runs. The game's start-up scripts and bindings
-    // hold under 100 KB and a level script's data far less than a megabyte, so this leaves room to
-    // spare, yet one library call over all of it (a sort, a full collection, a copy of a string)
-    // takes well under a second. A script that asks for more gets Lua's own memory error. The game's
-    // own code is not bounded, so that nothing it does on the state can fail for a script's sake.
+    // What the script state, with all that the game keeps for scripts, may hold while a script
+    // runs. The game's start-up scripts and bindings hold under 100 KB and a level script's data
+    // far less than a megabyte, so this leaves room to spare, yet one library call over all of it (a
+    // sort, a full collection, a copy of a string) takes well under a second. A script that asks
+    // for more gets Lua's own memory error, or the game function it calls refuses. The game's own
+    // code is not bounded, so that nothing it does on the state can fail for a script's sake; what
+    // a game function hands back to a script is checked as the function returns.
     static constexpr std::size_t kScriptMemoryLimitBytes = std::size_t(32) << 20;
+    // The files scripts may hold open at once. Our scripts open none, and the game's own work (the
+    // player's saves, its loading, the sound and display) needs a few dozen of the thousand or so
+    // descriptors a process gets.
+    static constexpr std::size_t kMaxScriptFiles = 64;
     static void setInstructionBudget(long long instructions) { s_instructionBudget = instructions; }
     static long long getInstructionBudget() { return s_instructionBudget; }
     // Seconds on a clock that never goes back, which times the runs and the waits. Tests put a clock
@@ -124,6 +130,35 @@ public:
     // has returned and its own frames are gone, the script that called it gets the message as an
     // error it can catch. A game function never raises a Lua error itself.
     static void refuseCall(const std::string& message);
+
+    // What one keeper of the game holds for scripts (their variables and messages, emitters,
+    // tutorial arrows, comics), charged against the bound of the script state's memory together
+    // with the state itself: a game function charges what it is about to keep and refuses the
+    // script's call when the charge is refused; the keeper gives the bytes back as it lets go, and
+    // all of them as it goes.
+    class KeptBytes {
+    public:
+        KeptBytes() = default;
+        ~KeptBytes() { releaseAll(); }
+        KeptBytes(const KeptBytes&) = delete;
+        KeptBytes& operator=(const KeptBytes&) = delete;
+
+        // False, with nothing charged, when the state and all the game keeps for scripts would
+        // pass the bound even after a full collection.
+        bool charge(std::size_t bytes);
+        void release(std::size_t bytes);
+        void releaseAll() { release(m_held); }
+        std::size_t held() const { return m_held; }
+
+    private:
+        std::size_t m_held = 0;
+    };
+    // What all the keepers hold for scripts together.
+    static std::size_t getKeptBytes();
+    // The state's own memory and what the keepers hold, against kScriptMemoryLimitBytes.
+    static std::size_t getScriptMemoryInUse();
+    // The message of a call refused for the bound, as refuseCall takes it.
+    static std::string memoryFullMessage(const char* function);
 
     // Marks the game's own code inside a run, for as long as it lives: the memory limit does not
     // hold there, as none of that code is written to be cut short by a Lua error. Every script

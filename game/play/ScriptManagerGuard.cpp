@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,8 @@ std::vector<bool> s_scriptRunningOutsideRuns;
 // What the game function that returns last refused, raised once it has returned (refuseCall).
 std::string s_refusal;
 bool s_refusalPending = false;
+// What every keeper of the game holds for scripts (ScriptManager::KeptBytes).
+std::size_t s_keptBytes = 0;
 
 double secondsOf(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
 
@@ -547,7 +550,7 @@ bool hasPlainGuardHook(lua_State* thread)
 void chargeInstructions(lua_State* thread, int instructions)
 {
     if (s_runDepth == 0) {
-        // The developer console's own chunks run outside any run.
+        // Code the game runs outside every run is a test's own.
         return;
     }
     s_instructionsCounted += instructions;
@@ -580,6 +583,7 @@ void ScriptManager::installScriptGuard()
     scriptguard::installDebugFunctions(m_state);
     scriptguard::installMetatableRules(m_state);
     scriptguard::installTextOnlyLoading(m_state);
+    scriptguard::installFileCap(m_state);
     // Last, so that the functions put in place above are the ones checked.
     makeLineIteratorTable(m_state);
     checkLibraryCalls(m_state);
@@ -595,7 +599,8 @@ void* ScriptManager::allocate(void* userData, void* block, std::size_t oldSize, 
         memoryInUse -= heldSize;
         return nullptr;
     }
-    if (newSize > heldSize && s_scriptRunning && memoryInUse - heldSize + newSize > kScriptMemoryLimitBytes) {
+    if (newSize > heldSize && s_scriptRunning &&
+        memoryInUse - heldSize + newSize + s_keptBytes > kScriptMemoryLimitBytes) {
         // Lua collects all it can and asks once more before it raises its memory error.
         return nullptr;
     }
@@ -624,8 +629,50 @@ void ScriptManager::refuseCall(const std::string& message)
     }
 }
 
+std::size_t ScriptManager::getKeptBytes() { return s_keptBytes; }
+
+std::size_t ScriptManager::getScriptMemoryInUse()
+{
+    return (s_instance ? s_instance->m_memoryInUse : 0) + s_keptBytes;
+}
+
+std::string ScriptManager::memoryFullMessage(const char* function)
+{
+    return std::string(function) + ": not enough memory (scripts may hold " +
+           std::to_string(kScriptMemoryLimitBytes >> 20) + " MB)";
+}
+
+bool ScriptManager::KeptBytes::charge(std::size_t bytes)
+{
+    const auto fits = [bytes] { return getScriptMemoryInUse() + bytes <= kScriptMemoryLimitBytes; };
+    if (!fits() && s_instance && s_instance->m_state) {
+        lua_gc(s_instance->m_state, LUA_GCCOLLECT, 0);
+    }
+    if (!fits()) {
+        return false;
+    }
+    m_held += bytes;
+    s_keptBytes += bytes;
+    return true;
+}
+
+void ScriptManager::KeptBytes::release(std::size_t bytes)
+{
+    bytes = std::min(bytes, m_held);
+    m_held -= bytes;
+    s_keptBytes -= std::min(bytes, s_keptBytes);
+}
+
 void ScriptManager::afterGameFunction(lua_State* state)
 {
+    // What the function handed back counts against the bound as a script's own memory does.
+    if (!s_refusalPending && s_scriptRunning && getScriptMemoryInUse() > kScriptMemoryLimitBytes) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        if (getScriptMemoryInUse() > kScriptMemoryLimitBytes) {
+            s_refusal = "not enough memory";
+            s_refusalPending = true;
+        }
+    }
     if (s_refusalPending) {
         luaL_where(state, 1);
         lua_pushlstring(state, s_refusal.data(), s_refusal.size());
@@ -646,6 +693,9 @@ void ScriptManager::beginGuardedRun(lua_State* thread)
     if (s_runDepth == 0) {
         s_instructionsCounted = 0;
         s_limitPassed = RunLimit::kNone;
+        // A refusal left by a game function that no script called is no script's.
+        s_refusal.clear();
+        s_refusalPending = false;
         beginStretch();
     }
     // A thread left failing every instruction by the last run's end, or carrying a script's hook,

@@ -3,8 +3,8 @@
 struct lua_State;
 
 // The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
-// ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp); nothing else
-// includes this.
+// ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp,
+// ScriptManagerFiles.cpp); nothing else includes this.
 namespace scriptguard {
 
 using Function = int (*)(lua_State*);
@@ -33,6 +33,9 @@ void applyScriptHooks(lua_State* thread);
 // Metatable functions that make no finalizer and change no metatable of the libraries'
 // (ScriptManagerMetatables.cpp).
 void installMetatableRules(lua_State* state);
+
+// The files scripts hold open are capped (ScriptManagerFiles.cpp).
+void installFileCap(lua_State* state);
 
 // Chunks are read as text only and no native library is loaded (ScriptManagerLoading.cpp).
 void installTextOnlyLoading(lua_State* state);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,4 +10,6 @@
 struct ScriptMessage {
     std::string functionName;
     std::vector<ScriptValue> arguments;
+    // What a message a script queued holds of the scripts' memory (ScriptManager::KeptBytes).
+    std::size_t keptBytes = 0;
 };

@@ -54,6 +54,14 @@ void pushScriptValue(lua_State* state, const ScriptValue& value)
     }
 }
 
+// What a kept value or message holds beyond its strings: the node or element that holds it.
+constexpr std::size_t kKeptEntryBytes = 64;
+
+std::size_t keptBytesOf(const ScriptValue& value)
+{
+    return kKeptEntryBytes + (value.type == ScriptValue::kString ? value.text.size() : 0);
+}
+
 // Null when the argument is neither a string nor a number.
 const char* stringArgument(lua_State* state, int index)
 {
@@ -272,6 +280,7 @@ void ScriptScheduler::deliverMessages()
         }
         const ScriptMessage message = std::move(m_delivering.front());
         m_delivering.pop_front();
+        m_keptBytes.release(message.keptBytes);
         startScriptWithArgs(message);
     }
 }
@@ -279,6 +288,11 @@ void ScriptScheduler::deliverMessages()
 void ScriptScheduler::clear()
 {
     ++m_clearCount;
+    for (const std::deque<ScriptMessage>* queue : {&m_messages, &m_delivering}) {
+        for (const ScriptMessage& message : *queue) {
+            m_keptBytes.release(message.keptBytes);
+        }
+    }
     m_messages.clear();
     m_delivering.clear();
     if (slotsAreCurrent()) {
@@ -375,9 +389,26 @@ int ScriptScheduler::activateScriptMessage(lua_State* state)
     }
     ScriptMessage message;
     message.functionName = functionName;
+    // Charged value by value, so that many copies of one long string are refused before they are
+    // made.
+    const auto keep = [&](std::size_t bytes) {
+        if (!m_keptBytes.charge(bytes)) {
+            m_keptBytes.release(message.keptBytes);
+            ScriptManager::refuseCall(ScriptManager::memoryFullMessage("activateScriptMessage"));
+            return false;
+        }
+        message.keptBytes += bytes;
+        return true;
+    };
+    if (!keep(kKeptEntryBytes + message.functionName.size())) {
+        return 0;
+    }
     ScriptValue value;
     for (int index = 2; readScriptValue(state, index, value); ++index) {
-        message.arguments.push_back(value);
+        if (!keep(keptBytesOf(value))) {
+            return 0;
+        }
+        message.arguments.push_back(std::move(value));
     }
     m_messages.push_back(std::move(message));
     return 0;
@@ -389,12 +420,24 @@ int ScriptScheduler::setScriptVariable(lua_State* state)
     if (!name) {
         return 0;
     }
+    const std::string key = name;
+    auto found = m_variables.find(key);
+    const std::size_t heldBefore = found == m_variables.end() ? 0 : key.size() + keptBytesOf(found->second);
     ScriptValue value;
-    if (readScriptValue(state, 2, value)) {
-        m_variables[name] = value;
-    } else {
-        m_variables.erase(name);
+    if (!readScriptValue(state, 2, value)) {
+        if (found != m_variables.end()) {
+            m_variables.erase(found);
+        }
+        m_keptBytes.release(heldBefore);
+        return 0;
     }
+    const std::size_t heldAfter = key.size() + keptBytesOf(value);
+    if (heldAfter > heldBefore && !m_keptBytes.charge(heldAfter - heldBefore)) {
+        ScriptManager::refuseCall(ScriptManager::memoryFullMessage("setScriptVariable"));
+        return 0;
+    }
+    m_keptBytes.release(heldBefore > heldAfter ? heldBefore - heldAfter : 0);
+    m_variables[key] = std::move(value);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/ScriptManager.h"
 #include "game/play/ScriptMessage.h"
 #include "game/play/ScriptValue.h"
 
@@ -53,9 +54,11 @@ public:
 
     // Script functions. "activateScript" (name): startScript before the call returns.
     // "activateScriptMessage" (name, values...): queues a message with the values up to the first
-    // one that is no string, number or boolean; refused while kMaxQueuedMessages wait. "setScriptVariable" (name, value): stores a
-    // string, number or boolean; any other value, nil included, erases the variable.
-    // "getScriptVariable" (name): the stored value, or nothing.
+    // one that is no string, number or boolean; refused while kMaxQueuedMessages wait.
+    // "setScriptVariable" (name, value): stores a string, number or boolean; any other value, nil
+    // included, erases the variable. What messages and variables hold counts against the scripts'
+    // memory, and a call that would pass its bound is refused. "getScriptVariable" (name): the
+    // stored value, or nothing.
     int activateScript(lua_State* state);
     int activateScriptMessage(lua_State* state);
     int setScriptVariable(lua_State* state);
@@ -90,6 +93,8 @@ private:
     // The messages of the delivery that runs.
     std::deque<ScriptMessage> m_delivering;
     std::map<std::string, ScriptValue> m_variables;
+    // What the variables and the queued messages of scripts hold of the scripts' memory.
+    ScriptManager::KeptBytes m_keptBytes;
     std::vector<lua_State*> m_releaseLater;
     // Coroutines that ended normally, still anchored, ready to run another function.
     std::vector<lua_State*> m_idleThreads;

@@ -6,9 +6,15 @@
 #include "pzui/ImageMap.h"
 #include "pzui/Timer.h"
 
+#include <string>
+
 namespace {
 
 const char kWhitePicture[] = "white";
+
+// What an arrow and each of its points hold, with their share of the ribbon built from them.
+constexpr std::size_t kArrowBytes = 1024;
+constexpr std::size_t kPointBytes = 64;
 
 } // namespace
 
@@ -21,13 +27,32 @@ TutArrowManager::~TutArrowManager()
     m_white.reset();
 }
 
+std::size_t TutArrowManager::keptBytesOf(const std::string& name, const TutArrow& arrow)
+{
+    // The arrow with its ribbon, and each point with the ribbon's share of it.
+    return kArrowBytes + name.size() + arrow.getPoints().size() * kPointBytes;
+}
+
+void TutArrowManager::drop(std::map<std::string, std::unique_ptr<TutArrow>>::iterator arrow)
+{
+    m_keptBytes.release(keptBytesOf(arrow->first, *arrow->second));
+    m_arrows.erase(arrow);
+}
+
 bool TutArrowManager::create(const std::string& name, const std::shared_ptr<ElementPath>& path)
 {
     if (!path) {
         KEngine::logMessage("tutorial arrow '%s': the level has no such path", name.c_str());
         return false;
     }
+    const auto old = m_arrows.find(name);
+    if (old != m_arrows.end())
+        drop(old);
     auto arrow = std::make_unique<TutArrow>();
+    if (!m_keptBytes.charge(keptBytesOf(name, *arrow))) {
+        ScriptManager::refuseCall(ScriptManager::memoryFullMessage("createTutArrow"));
+        return false;
+    }
     arrow->setPath(path);
     arrow->show();
     m_arrows[name] = std::move(arrow);
@@ -36,8 +61,19 @@ bool TutArrowManager::create(const std::string& name, const std::shared_ptr<Elem
 
 void TutArrowManager::addPoint(const std::string& name, const Vector2& point)
 {
-    if (TutArrow* arrow = find(name))
-        arrow->addPoint(point);
+    TutArrow* arrow = find(name);
+    if (!arrow)
+        return;
+    if (arrow->getPoints().size() >= kMaxAddedPoints) {
+        ScriptManager::refuseCall("addTutArrowPoint: an arrow takes at most " + std::to_string(kMaxAddedPoints) +
+                                  " points");
+        return;
+    }
+    if (!m_keptBytes.charge(kPointBytes)) {
+        ScriptManager::refuseCall(ScriptManager::memoryFullMessage("addTutArrowPoint"));
+        return;
+    }
+    arrow->addPoint(point);
 }
 
 void TutArrowManager::remove(const std::string& name)
@@ -51,7 +87,7 @@ void TutArrowManager::update(double step)
     for (auto it = m_arrows.begin(); it != m_arrows.end();) {
         it->second->update(step);
         if (it->second->isGone())
-            it = m_arrows.erase(it);
+            drop(it++);
         else
             ++it;
     }
@@ -70,7 +106,11 @@ void TutArrowManager::draw(LayerView& view)
         arrow->draw(view, picture);
 }
 
-void TutArrowManager::clear() { m_arrows.clear(); }
+void TutArrowManager::clear()
+{
+    m_arrows.clear();
+    m_keptBytes.releaseAll();
+}
 
 TutArrow* TutArrowManager::find(const std::string& name) const
 {

@@ -81,7 +81,7 @@ protected:
     lua_State* state() const { return ScriptManager::getInstance()->getState(); }
     ScriptScheduler& scheduler() { return *m_game.window().getScriptScheduler(); }
 
-    // Runs a chunk on the main state, as the console would; false (message kept) when it fails.
+    // Runs a chunk on the main state, outside the guard; false (message kept) when it fails.
     bool run(const std::string& chunk)
     {
         lua_State* L = state();

@@ -1,6 +1,7 @@
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
+#include "game/play/ScriptManager.h"
 #include "game/screens/ChangePlayerWindow.h"
 #include "game/screens/DeletePlayerWindow.h"
 #include "game/screens/EnterNameWindow.h"
@@ -23,6 +24,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <lua.hpp>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -441,6 +444,54 @@ TEST_F(FullDiskTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame)
     ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: no start, 2: reported as saved, 3: the old file changed, 4: half a file was left";
+}
+
+// The scripts' files are capped below what a process may open, so a script that opens files until
+// it is refused leaves the game the descriptors its saves need, during play and at shutdown.
+TEST_F(FullDiskTest, AScriptThatOpensFilesUntilRefusedLeavesTheSavesTheirDescriptors)
+{
+    ASSERT_TRUE(start());
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct RestoreLimit {
+        rlimit limit;
+        ~RestoreLimit() { setrlimit(RLIMIT_NOFILE, &limit); }
+    } restore{before};
+    // A process with little to spare: the game's own descriptors, the scripts' share and a few.
+    rlimit scarce = before;
+    scarce.rlim_cur = static_cast<rlim_t>(openDescriptors()) + ScriptManager::kMaxScriptFiles + 8;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &scarce), 0);
+
+    m_strings.writeFile("hoard.lua", R"(
+held = {}
+for n = 1, 5000 do
+    local file, message, code = io.open('/dev/null')
+    if not file then refusal = message .. ' ' .. code break end
+    held[#held + 1] = file
+end
+linesRefused = not pcall(io.lines, '/dev/null')
+pipeRefused = io.popen('true') == nil
+)");
+    testsupport::LogCapture log;
+    ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_strings.file("hoard.lua")));
+    lua_State* L = ScriptManager::getInstance()->getState();
+    ASSERT_EQ(luaL_dostring(L, "return #held, refusal, linesRefused, pipeRefused"), LUA_OK);
+    EXPECT_EQ(lua_tointeger(L, -4), static_cast<lua_Integer>(ScriptManager::kMaxScriptFiles));
+    EXPECT_STREQ(lua_tostring(L, -3), "/dev/null: Too many open files 24");
+    EXPECT_TRUE(lua_toboolean(L, -2));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 4);
+
+    EXPECT_TRUE(LevelProgress::getInstance()->recordResult(2, "shark1", 1, false, true, 65000));
+    runFrames(2);
+    Options::getInstance()->setJoystickOnNew(!Options::getInstance()->getJoystickOnNew());
+    shutdownGame();
+    EXPECT_EQ(log.count("could not be saved"), 0);
+    EXPECT_EQ(log.count("Too many open files"), 0);
+    EXPECT_EQ(savedBestTime("Player 1", "shark1"), 65000);
 }
 
 } // namespace
