@@ -10,6 +10,7 @@
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/ScriptArguments.h"
+#include "game/play/ScriptManager.h"
 #include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
 #include "game/world/Camera.h"
@@ -339,6 +340,11 @@ int GameWindow::addAllowedSong(lua_State* state)
     const std::string name = arguments.text(1);
     if (!m_multiLevel)
         return 0;
+    if (static_cast<int>(m_multiLevel->getAllowedSongs().size()) >= kMostAllowedSongs) {
+        ScriptManager::refuseCall("addAllowedSong: a level allows at most " + std::to_string(kMostAllowedSongs) +
+                                  " songs");
+        return 0;
+    }
     const int track = MusicSystem::findTrackByName(name);
     if (track < 0 && !arguments.hasProblem())
         arguments.reject("no song '" + name + "'");

@@ -352,6 +352,13 @@ TEST_F(GameWindowScriptFunctionsTest, TheMusicScriptChoosesTheLevelsSongsAndRepe
     EXPECT_EQ(window().getAllowedSongs(), (std::vector<int>{2, -1, 0}));
     EXPECT_EQ(console.lines(), std::vector<std::string>{"lua addAllowedSong: no song 'nosuchsong'"});
 
+    // A script that calls in a loop gets an error it can catch once the list is full.
+    const int most = GameWindow::kMostAllowedSongs;
+    EXPECT_EQ(values("(function() local ok, message = pcall(function() for i = 1, 1000000 do addAllowedSong('muito') end end) "
+                     "return ok, message:match('addAllowedSong: .*') end)()"),
+              "false addAllowedSong: a level allows at most " + std::to_string(most) + " songs");
+    EXPECT_EQ(window().getAllowedSongs().size(), static_cast<std::size_t>(most));
+
     ASSERT_TRUE(run("setRepeatSameSong(true)")) << m_error;
     EXPECT_TRUE(MusicSystem::getInstance()->isRepeatSameSong());
     ASSERT_TRUE(run("setRepeatSameSong()")) << m_error;
