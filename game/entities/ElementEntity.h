@@ -423,7 +423,13 @@ public:
     void setWidth(double width) { m_width = width; }
     void updateAreaFromWidth();
     void resetToNaturalWidth();
+    // The largest area a creature takes, the largest number a level file holds: a creature many
+    // times wider than any of our levels, whose body the physics world still steps. Scripts can
+    // multiply an area and add meals to it without end, and at some 1e46 the body's mass passes a
+    // float's range and the physics world aborts the game.
+    static constexpr double kLargestArea = 1e9;
     // The first area ever set becomes the start area (for a player, the game window's eaten total).
+    // An area above kLargestArea is taken as it.
     void setArea(double area);
     double getArea() const { return m_area; }
     // Changes of 0.01 or less are ignored; otherwise the width follows and the body is rebuilt.

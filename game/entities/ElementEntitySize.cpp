@@ -167,6 +167,8 @@ float ElementEntity::getSizeFraction() const
 
 void ElementEntity::setArea(double area)
 {
+    if (area > kLargestArea)
+        area = kLargestArea;
     m_area = area;
     if (m_startArea < 0.0) {
         m_startArea = area;

@@ -304,8 +304,11 @@ void GameWindow::removeEatenValue(const ElementEntity& attacker)
 
 void GameWindow::addSpecialEaten()
 {
-    ++m_specialEatenLevel;
-    ++m_specialEatenSubLevel;
+    // Scripts add to the counts on every frame if they like; they stop at the largest int.
+    if (m_specialEatenLevel < std::numeric_limits<int>::max())
+        ++m_specialEatenLevel;
+    if (m_specialEatenSubLevel < std::numeric_limits<int>::max())
+        ++m_specialEatenSubLevel;
 }
 
 void GameWindow::recordEaten(int eaterIndex, const std::shared_ptr<ElementEntity>& eaten)

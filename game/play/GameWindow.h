@@ -309,8 +309,11 @@ public:
     int playerDamageSound(lua_State* state);
     int playerVictorySound(lua_State* state);
     int playerYumYumSound(lua_State* state);
-    // A song name no track has is kept as -1, which the song choice never plays.
+    // A song name no track has is kept as -1, which the song choice never plays. Past
+    // kMostAllowedSongs in one multi-level the call is refused with an error the script can catch.
     int addAllowedSong(lua_State* state);
+    // Our levels allow three songs; a script calling in a loop would grow the list without end.
+    static constexpr int kMostAllowedSongs = 64;
     int setRepeatSameSong(lua_State* state);
     int isLevelDeadly(lua_State* state);
     int isLevelEffectDeadly(lua_State* state);

@@ -10,6 +10,7 @@
 #include "game/entities/CreatureSoundSet.h"
 #include "game/entities/ElementEntity.h"
 #include "game/play/ScriptArguments.h"
+#include "game/play/ScriptManager.h"
 #include "game/play/TipPanel.h"
 #include "game/play/TutArrowManager.h"
 #include "game/world/Camera.h"
@@ -20,6 +21,7 @@
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/LevelRecordState.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/StringTable.h"
@@ -150,8 +152,25 @@ BurstArguments readBurst(ScriptArguments& arguments)
     return burst;
 }
 
-void flameBurst(ParticleEngine* flames, ParticleEngine* smoke, const BurstArguments& burst, const FlameLives& lives)
+// Particles fly and are drawn in single precision; places and sizes beyond any level's are no
+// effect's.
+bool isUsablePoint(const Vector2& point, ScriptArguments& arguments)
 {
+    if (LevelRecordState::isUsableNumber(point.x) && LevelRecordState::isUsableNumber(point.y))
+        return true;
+    arguments.reject("the point is out of any level's range");
+    return false;
+}
+
+void flameBurst(ParticleEngine* flames, ParticleEngine* smoke, const BurstArguments& burst, const FlameLives& lives,
+                ScriptArguments& arguments)
+{
+    if (!isUsablePoint(burst.at, arguments))
+        return;
+    if (!LevelRecordState::isUsableNumber(burst.scale)) {
+        arguments.reject("the scale is out of any level's range");
+        return;
+    }
     makeFlame(flames, burst.at, burst.scale, lives.flameMin, lives.flameMax);
     if (randomUnit() < kSmokeChance)
         makeSmoke(smoke, burst.at, burst.scale, lives.smokeMin, lives.smokeMax, lives.smokeFadeIn);
@@ -321,6 +340,11 @@ int GameWindow::addAllowedSong(lua_State* state)
     const std::string name = arguments.text(1);
     if (!m_multiLevel)
         return 0;
+    if (static_cast<int>(m_multiLevel->getAllowedSongs().size()) >= kMostAllowedSongs) {
+        ScriptManager::refuseCall("addAllowedSong: a level allows at most " + std::to_string(kMostAllowedSongs) +
+                                  " songs");
+        return 0;
+    }
     const int track = MusicSystem::findTrackByName(name);
     if (track < 0 && !arguments.hasProblem())
         arguments.reject("no song '" + name + "'");
@@ -351,6 +375,11 @@ int GameWindow::setNextLevelTriggerArea(lua_State* state)
 {
     ScriptArguments arguments(state, "setNextLevelTriggerArea");
     const double area = arguments.number(1);
+    // The goal bounds a meal's growth and is the share the heads-up display shows.
+    if (!LevelRecordState::isUsableNumber(area) || area < 0.0) {
+        arguments.reject("the area is out of any level's range");
+        return 0;
+    }
     if (m_level && !arguments.hasProblem())
         m_level->setTriggerArea(area);
     return 0;
@@ -359,14 +388,16 @@ int GameWindow::setNextLevelTriggerArea(lua_State* state)
 int GameWindow::createFlameBurst(lua_State* state)
 {
     ScriptArguments arguments(state, "createFlameBurst");
-    flameBurst(m_additiveParticleEngine.get(), m_particleEngine.get(), readBurst(arguments), kFlameBurstLives);
+    flameBurst(m_additiveParticleEngine.get(), m_particleEngine.get(), readBurst(arguments), kFlameBurstLives,
+               arguments);
     return 0;
 }
 
 int GameWindow::createFlameBurstShort(lua_State* state)
 {
     ScriptArguments arguments(state, "createFlameBurstShort");
-    flameBurst(m_additiveParticleEngine.get(), m_particleEngine.get(), readBurst(arguments), kShortFlameBurstLives);
+    flameBurst(m_additiveParticleEngine.get(), m_particleEngine.get(), readBurst(arguments), kShortFlameBurstLives,
+               arguments);
     return 0;
 }
 
@@ -374,6 +405,8 @@ int GameWindow::createEarthExplosion(lua_State* state)
 {
     ScriptArguments arguments(state, "createEarthExplosion");
     const Vector2 at(arguments.number(1), arguments.number(2));
+    if (!isUsablePoint(at, arguments))
+        return 0;
     ParticleEngine* sparks = m_additiveParticleEngine.get();
     for (int i = 0; sparks && i < kExplosionSparks; ++i) {
         Particle* spark = sparks->spawnParticle();
@@ -556,6 +589,8 @@ int GameWindow::addTutArrowPoint(lua_State* state)
     ScriptArguments arguments(state, "addTutArrowPoint");
     const std::string name = arguments.text(1);
     const Vector2 point(arguments.number(2), arguments.number(3));
+    if (!isUsablePoint(point, arguments))
+        return 0;
     if (m_tutArrowManager && !arguments.hasProblem())
         m_tutArrowManager->addPoint(name, point);
     return 0;

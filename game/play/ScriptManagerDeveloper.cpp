@@ -28,8 +28,13 @@ void scalePlayerAreas(GameWindow& gameWindow, int playerIndex, double factor, Sc
     for (int i = 0; i < gameWindow.getNumPlayerEntities(); ++i) {
         if (playerIndex != kAllPlayers && playerIndex != i)
             continue;
-        if (const std::shared_ptr<ElementEntity> player = gameWindow.getPlayer(i))
-            player->setArea(player->getArea() * factor);
+        const std::shared_ptr<ElementEntity> player = gameWindow.getPlayer(i);
+        if (!player)
+            continue;
+        const double area = player->getArea() * factor;
+        if (area > ElementEntity::kLargestArea)
+            arguments.reject("the area is held at the largest a creature can have");
+        player->setArea(area);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "game/app/sound/SoundEffectSystem.h"
@@ -187,7 +188,19 @@ void ScriptableEntities::removeLevelEntities(const Level* level)
 void ScriptableEntities::clear()
 {
     m_entries.clear();
+    m_madeCreatures.clear();
     m_nameCounter = 0;
+}
+
+int ScriptableEntities::countLiveMadeCreatures()
+{
+    m_madeCreatures.erase(std::remove_if(m_madeCreatures.begin(), m_madeCreatures.end(),
+                                         [](const std::weak_ptr<ElementEntity>& made) {
+                                             const std::shared_ptr<ElementEntity> entity = made.lock();
+                                             return !entity || entity->isDead() || entity->isRemoved();
+                                         }),
+                          m_madeCreatures.end());
+    return static_cast<int>(m_madeCreatures.size());
 }
 
 std::shared_ptr<ElementEntity> ScriptableEntities::entityArgument(ScriptArguments& arguments, int index) const
@@ -263,9 +276,17 @@ int ScriptableEntities::createEntity(lua_State* state)
     request.priority = arguments.integer(9);
     request.tranLevs = arguments.hasNumber(10) ? arguments.integer(10) : 1;
 
+    // Their cost lands in the game's own update, outside any run the guard can end.
+    if (countLiveMadeCreatures() >= kMostScriptCreatures) {
+        ScriptManager::refuseCall("createEntity: scripts have " + std::to_string(kMostScriptCreatures) +
+                                  " creatures alive, the most they may have");
+        return 0;
+    }
     const std::string name = makeName();
-    if (const std::shared_ptr<ElementEntity> entity = spawnEntity(request, name, arguments))
+    if (const std::shared_ptr<ElementEntity> entity = spawnEntity(request, name, arguments)) {
         add(entity);
+        m_madeCreatures.push_back(entity);
+    }
     lua_pushlstring(state, name.data(), name.size());
     return 1;
 }

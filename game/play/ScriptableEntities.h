@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct lua_State;
 class ElementEntity;
@@ -17,6 +18,12 @@ class ScriptArguments;
 // file brings is filed under its script name. Main thread only.
 class ScriptableEntities {
 public:
+    // The creatures scripts may have alive at once (made by createEntity and neither dead nor
+    // removed). Our level scripts make none and our most crowded sub-level holds 134 creatures of
+    // its own, so this leaves room for any scripted scene; a pile of creatures costs the update more
+    // than its count (256 at one spot take the update some 30 ms, 1,000 some two seconds).
+    static constexpr int kMostScriptCreatures = 256;
+
     static ScriptableEntities* getInstance();
     // Frees the map, and its script functions answer nothing from then on; nothing happens when
     // none exists.
@@ -48,7 +55,8 @@ public:
     // priority, [transparency levels, 1]): a copy of the definition on the running level's
     // character layer under a made name, cse0, cse1 and so on, which it returns. The name is made
     // and returned even when nothing can be made (an unknown definition, no running level, or a
-    // number out of any level's range), so it then names nothing.
+    // number out of any level's range), so it then names nothing. Past kMostScriptCreatures alive
+    // the call is refused with an error the script can catch, and makes no name.
     int createEntity(lua_State* state);
     // "removeEntity" (entity): gone without effect or sound. "eatEntity" (eater, eaten): an entity
     // never eats itself. "destroyEntity" (entity): dies with its effect and sound.
@@ -93,8 +101,11 @@ private:
     std::shared_ptr<ElementEntity> entityArgument(ScriptArguments& arguments, int index) const;
     // The next made name; the counter moves on.
     std::string makeName();
+    // How many creatures that scripts made are still alive; forgets the others.
+    int countLiveMadeCreatures();
 
     std::map<std::string, std::weak_ptr<ElementEntity>> m_entries;
+    std::vector<std::weak_ptr<ElementEntity>> m_madeCreatures;
     const std::string m_namePrefix = "cse";
     int32_t m_nameCounter = 0;
 

@@ -38,7 +38,15 @@ void DebugLog::write(std::string text)
     ++s_lineCounter;
     if (!m_file)
         return;
-    const std::string line = std::to_string(s_lineCounter) + " " + text + "\n";
+    std::string line = std::to_string(s_lineCounter) + " " + text + "\n";
+    const bool full = static_cast<long>(line.size()) > kMaxFileBytes - m_bytesWritten;
+    if (full)
+        line = std::to_string(s_lineCounter) + " The debug log is full; later lines are not written.\n";
     std::fwrite(line.data(), 1, line.size(), m_file);
     std::fflush(m_file);
+    m_bytesWritten += static_cast<long>(line.size());
+    if (full) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <lua.hpp>
 
+#include <functional>
+
 StringTable* StringTable::s_instance = nullptr;
 
 namespace {
@@ -53,13 +55,12 @@ std::string StringTable::getText(const std::string& key, const std::string& argu
                                  const std::string& argument2, const std::string& argument3,
                                  const std::string& argument4, const std::string& argument5)
 {
-    markKeyUsed(key);
     const auto found = m_texts.find(key);
     if (found == m_texts.end()) {
-        DebugLog::getInstance()->write(std::string(kMissingText) + " " + key +
-                                       " not found in string table.");
+        logUnknownKey(key);
         return kMissingText;
     }
+    markKeyUsed(key);
 
     std::string result = found->second;
     const std::string* arguments[kPlaceholderCount] = {&argument1, &argument2, &argument3,
@@ -72,6 +73,27 @@ std::string StringTable::getText(const std::string& key, const std::string& argu
         result.replace(at, placeholder.size(), *arguments[i]);
     }
     return result;
+}
+
+void StringTable::logUnknownKey(const std::string& key)
+{
+    if (m_loggedUnknownKeys.size() >= kMostUnknownKeysLogged)
+        return;
+    // A hash stands for the key: a script can ask for any text, of any length, as a key.
+    if (!m_loggedUnknownKeys.insert(std::hash<std::string>()(key)).second)
+        return;
+    std::string shown = key;
+    if (shown.size() > kLoggedKeyBytes) {
+        std::size_t cut = kLoggedKeyBytes;
+        // Never half a UTF-8 character.
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        shown = shown.substr(0, cut) + "... (" + std::to_string(key.size()) + " bytes)";
+    }
+    DebugLog* log = DebugLog::getInstance();
+    log->write(std::string(kMissingText) + " " + shown + " not found in string table.");
+    if (m_loggedUnknownKeys.size() == kMostUnknownKeysLogged)
+        log->write("Later keys not found in the string table are not logged.");
 }
 
 bool StringTable::hasString(const std::string& key) const
@@ -139,6 +161,8 @@ std::vector<std::string> StringTable::collectCharacters() const
 }
 
 void StringTable::markKeyUsed(const std::string& key) { m_usedKeys.insert(key); }
+
+bool StringTable::isKeyUsed(const std::string& key) const { return m_usedKeys.count(key) != 0; }
 
 std::vector<std::string> StringTable::findUnusedStrings() const
 {

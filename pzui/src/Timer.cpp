@@ -79,7 +79,7 @@ double Timer::getStep() const
 void Timer::setTimeScale(double scale)
 {
     if (scale >= kMinTimeScale)
-        m_timeScale = scale;
+        m_timeScale = scale < kMaxTimeScale ? scale : kMaxTimeScale;
 }
 
 int Timer::getDeltaT(lua_State* state)

@@ -94,4 +94,28 @@ TEST(DebugLogTest, WhileTheFileCannotBeOpenedTheLinesGoNowhereAndAreStillCounted
     Paths::deleteInstance();
 }
 
+// Every line is flushed to the player's disk: a caller that logs without end must not fill it.
+TEST(DebugLogTest, TheFileStopsAtItsCapWithOneLineSayingSo)
+{
+    testsupport::UserFolder userFolder;
+    const std::string megabyte(1 << 20, 'x');
+    for (long written = 0; written <= DebugLog::kMaxFileBytes + (2 << 20); written += 1 << 20)
+        DebugLog::getInstance()->write(megabyte);
+    DebugLog::getInstance()->write("short");
+    const std::string log = readLog();
+    EXPECT_LE(log.size(), static_cast<std::size_t>(DebugLog::kMaxFileBytes) + 100);
+    EXPECT_GT(log.size(), static_cast<std::size_t>(DebugLog::kMaxFileBytes) - (1 << 20) - 100);
+    const std::string notice = " The debug log is full; later lines are not written.\n";
+    ASSERT_GE(log.size(), notice.size());
+    EXPECT_EQ(log.substr(log.size() - notice.size()), notice);
+    EXPECT_EQ(log.find("short"), std::string::npos);
+
+    DebugLog::deleteInstance();
+    DebugLog::getInstance()->write("a new run");
+    EXPECT_NE(readLog().find(" a new run\n"), std::string::npos) << "a new instance starts the file anew";
+
+    DebugLog::deleteInstance();
+    Paths::deleteInstance();
+}
+
 } // namespace

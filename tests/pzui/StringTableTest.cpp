@@ -113,7 +113,7 @@ TEST_F(StringTableTest, PlaceholdersAreFilledInOrderFirstOccurrenceOnly)
     }
 }
 
-TEST_F(StringTableTest, AMissingKeyShowsHashesAndLogsOneLinePerLookup)
+TEST_F(StringTableTest, AMissingKeyShowsHashesAndIsLoggedOnce)
 {
     StringTable* table = tableOf({{"title", "Zolvane"}});
 
@@ -125,9 +125,38 @@ TEST_F(StringTableTest, AMissingKeyShowsHashesAndLogsOneLinePerLookup)
     EXPECT_TRUE(table->hasString("title"));
 
     const std::string log = readDebugLog();
-    EXPECT_EQ(countOf(log, " ##### foo not found in string table.\n"), 2);
+    EXPECT_EQ(countOf(log, " ##### foo not found in string table.\n"), 1);
     EXPECT_EQ(countOf(log, " ##### Title not found in string table.\n"), 1);
-    EXPECT_EQ(countOf(log, "not found in string table"), 3);
+    EXPECT_EQ(countOf(log, "not found in string table"), 2);
+    EXPECT_TRUE(table->isKeyUsed("title"));
+    EXPECT_FALSE(table->isKeyUsed("foo")) << "an unknown key is not kept";
+}
+
+// A script can ask for any text as a key, every frame: a key of megabytes once made the log grow by
+// its whole length on each call, and stayed in memory.
+TEST_F(StringTableTest, AnUnknownKeyIsLoggedCutShortAndNotKept)
+{
+    StringTable* table = tableOf({{"title", "Zolvane"}});
+    const std::string huge(8 << 20, 'k');
+    // A two-byte character across the cut is left out whole.
+    const std::string accented = std::string(StringTable::kLoggedKeyBytes - 1, 'a') + "\xC3\xA9" + "tail";
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(table->getText(huge), "#####");
+        EXPECT_EQ(table->getText(accented), "#####");
+    }
+    const std::string log = readDebugLog();
+    EXPECT_LT(log.size(), 600u);
+    EXPECT_EQ(countOf(log, " ##### " + huge.substr(0, StringTable::kLoggedKeyBytes) + "... (8388608 bytes) not found"), 1);
+    EXPECT_EQ(countOf(log, " ##### " + accented.substr(0, StringTable::kLoggedKeyBytes - 1) + "... (105 bytes) not found"), 1);
+    EXPECT_FALSE(table->isKeyUsed(huge));
+
+    for (std::size_t key = 0; key < StringTable::kMostUnknownKeysLogged; ++key)
+        table->getText("missing" + std::to_string(key));
+    table->getText("one too many");
+    const std::string fullLog = readDebugLog();
+    EXPECT_EQ(countOf(fullLog, "not found in string table."), static_cast<int>(StringTable::kMostUnknownKeysLogged));
+    EXPECT_EQ(countOf(fullLog, "Later keys not found in the string table are not logged.\n"), 1);
+    EXPECT_EQ(countOf(fullLog, "one too many"), 0);
 }
 
 TEST_F(StringTableTest, TextsAreReadAsTheFileStoresThem)

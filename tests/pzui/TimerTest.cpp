@@ -3,11 +3,12 @@
 #include "pzui/EggTimers.h"
 #include "pzui/FrameRateCounter.h"
 
-
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -91,9 +92,33 @@ TEST_F(TimerTest, UpdatePublishesTheFrameStepFromTheTimeScale)
     EXPECT_DOUBLE_EQ(Timer::getFrameStep(), 0.008);
     EXPECT_DOUBLE_EQ(Timer::getInverseFrameStep(), 125.0);
 
-    for (double ignored : {0.0, -1.0, 1e-9}) {
+    for (double ignored : {0.0, -1.0, 1e-9, std::nan("")}) {
         timer->setTimeScale(ignored);
         EXPECT_DOUBLE_EQ(timer->getTimeScale(), 0.5);
+    }
+}
+
+// Every system steps by the frame step, and a step past a float's range once aborted the physics
+// world on the next frame. Scales above the largest are held at it.
+TEST_F(TimerTest, TheTimeScaleIsHeldWithinWhatTheGameCanStep)
+{
+    Timer* timer = Timer::getInstance();
+    const struct {
+        double asked;
+        double taken;
+    } cases[] = {
+        {2.0, 2.0},
+        {Timer::kMaxTimeScale, Timer::kMaxTimeScale},
+        {Timer::kMaxTimeScale * 1.5, Timer::kMaxTimeScale},
+        {1e300, Timer::kMaxTimeScale},
+        {std::numeric_limits<double>::infinity(), Timer::kMaxTimeScale},
+    };
+    for (const auto& c : cases) {
+        timer->setTimeScale(c.asked);
+        EXPECT_DOUBLE_EQ(timer->getTimeScale(), c.taken) << c.asked;
+        stepClock(16);
+        EXPECT_DOUBLE_EQ(Timer::getFrameStep(), c.taken * 0.016) << c.asked;
+        EXPECT_TRUE(std::isfinite(Timer::getFrameStepF())) << c.asked;
     }
 }
 

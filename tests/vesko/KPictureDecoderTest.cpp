@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -223,15 +225,13 @@ TEST(KPictureDecoder, JpegHuffmanCodingIsCheckedWhereverTheDecoderReadsIt)
 }
 
 // stb_image sizes its buffer for a PNG's image data from each chunk's length before it reads the
-// chunk, and copies an empty first chunk into the buffer it has not made yet. A chunk longer than
-// what is left of the file (stb_image would fail only after the allocation) and an empty chunk
-// before any image data are refused before stb_image reads the file; an empty chunk after the data
-// is harmless and decodes.
+// chunk. A chunk longer than what is left of the file (stb_image would fail only after the
+// allocation) is refused before stb_image reads the file; empty chunks, legal anywhere among the
+// data, decode.
 TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
 {
     const Bytes png = greyPng();
     const size_t data = chunkAt(png, "IDAT");
-    const char* const kEmptyFirst = "PNG image data starts with an empty chunk";
     const char* const kPastTheEnd = "PNG image data chunk runs past the end of the file";
     const struct {
         const char* what;
@@ -239,17 +239,48 @@ TEST(KPictureDecoder, PngImageDataIsCheckedBeforeTheDecoderBuffersIt)
         const char* refusal;
     } cases[] = {
         {"as written", png, nullptr},
-        {"empty chunk before the data", withBytesAt(png, data, imageDataChunk(0, 0)), kEmptyFirst},
+        {"empty chunk before the data", withBytesAt(png, data, imageDataChunk(0, 0)), nullptr},
+        {"two empty chunks before the data",
+         withBytesAt(withBytesAt(png, data, imageDataChunk(0, 0)), data, imageDataChunk(0, 0)), nullptr},
         {"empty chunk after the data", withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(0, 0)), nullptr},
         {"chunk declaring 1.2 GB in a file of a few hundred bytes",
          withBytesAt(png, data, imageDataChunk(1275068468, 0)), kPastTheEnd},
         {"second chunk declaring 1000 bytes of the 12 left",
          withBytesAt(png, chunkAt(png, "IEND"), imageDataChunk(1000, 0)), kPastTheEnd},
+        {"empty chunk before a chunk running past the end",
+         withBytesAt(png, data, withBytesAt(imageDataChunk(0, 0), 12, imageDataChunk(1000, 0))), kPastTheEnd},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectDecodeOutcome(c.file, 4, c.refusal, 16);
     }
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fuzz seed whose first image-data chunk is empty, as another writer may leave one: it decodes
+// to the same pixels as the file without that chunk, under the sanitizers too.
+TEST(KPictureDecoder, PngWhoseImageDataStartsWithAnEmptyChunkDecodesWhole)
+{
+    const Bytes seed = readFile(std::string(ZOLVANE_FUZZ_SEEDS_DIR) + "picture_stb/empty-first-image-data-chunk.png");
+    const size_t emptyChunk = chunkAt(seed, "IDAT");
+    ASSERT_EQ(seed[emptyChunk + 3], 0) << "the seed's first data chunk is empty";
+    Bytes withoutIt = seed;
+    withoutIt.erase(withoutIt.begin() + emptyChunk, withoutIt.begin() + emptyChunk + 12);
+
+    KPictureDecoder::Picture expected;
+    KPictureDecoder::Picture decoded;
+    const char* reason = nullptr;
+    ASSERT_TRUE(KPictureDecoder::decode(withoutIt.data(), withoutIt.size(), 4, expected, reason)) << reason;
+    ASSERT_TRUE(KPictureDecoder::decode(seed.data(), seed.size(), 4, decoded, reason)) << reason;
+    ASSERT_EQ(decoded.width, 4);
+    ASSERT_EQ(decoded.height, 4);
+    EXPECT_EQ(Bytes(decoded.pixels, decoded.pixels + 4 * 4 * 4), Bytes(expected.pixels, expected.pixels + 4 * 4 * 4));
 }
 
 // A binary PGM (P5) or PPM (P6) of 2 x 2 pixels: its header, then a sample of 0x7F for each byte.

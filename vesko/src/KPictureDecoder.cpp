@@ -1,9 +1,12 @@
 #include "KPictureDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <stb_image.h>
 
@@ -139,9 +142,53 @@ private:
     size_t m_at = 0;
 };
 
+bool isPng(const unsigned char* bytes, size_t length)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return bytes && length >= 8 && std::memcmp(bytes, kSignature, 8) == 0;
+}
+
 uint32_t bigEndian32(const unsigned char* bytes)
 {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+// stb_image copies a PNG's first image-data chunk into a buffer it makes only for data, so an empty
+// first chunk is copied from a null buffer; the chunk holds nothing, so the file means the same
+// without it. Fills withoutThem with the file less the empty chunks before the first one with data
+// (their checksums go with them, and the other chunks keep theirs); false, with nothing filled, when
+// there are none or the bytes are no PNG.
+bool dropEmptyLeadingImageData(const unsigned char* bytes, size_t length, std::vector<unsigned char>& withoutThem)
+{
+    if (!isPng(bytes, length))
+        return false;
+    std::vector<std::pair<size_t, size_t>> dropped;
+    size_t at = 8;
+    while (at + 8 <= length) {
+        const uint32_t chunkLength = bigEndian32(bytes + at);
+        const unsigned char* type = bytes + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (chunkLength != 0)
+                break;
+            dropped.emplace_back(at, std::min(length, at + 12));
+        }
+        if (chunkLength > length - (at + 8))
+            break;
+        at += 12 + size_t(chunkLength);
+    }
+    if (dropped.empty())
+        return false;
+    withoutThem.clear();
+    withoutThem.reserve(length);
+    size_t keptFrom = 0;
+    for (const auto& [from, to] : dropped) {
+        withoutThem.insert(withoutThem.end(), bytes + keptFrom, bytes + from);
+        keptFrom = to;
+    }
+    withoutThem.insert(withoutThem.end(), bytes + keptFrom, bytes + length);
+    return true;
 }
 
 } // namespace
@@ -198,12 +245,10 @@ const char* KPictureDecoder::jpegHuffmanProblem(const unsigned char* bytes, size
 
 const char* KPictureDecoder::pngImageDataProblem(const unsigned char* bytes, size_t length)
 {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (!bytes || length < 8 || std::memcmp(bytes, kSignature, 8) != 0)
+    if (!isPng(bytes, length))
         return nullptr;
     // stb_image reads the chunks one after the other up to the end chunk, each by its length (a
     // chunk it cannot read ends the decode).
-    bool dataSeen = false;
     size_t at = 8;
     while (at + 8 <= length) {
         const uint32_t chunkLength = bigEndian32(bytes + at);
@@ -214,9 +259,6 @@ const char* KPictureDecoder::pngImageDataProblem(const unsigned char* bytes, siz
         if (std::memcmp(type, "IDAT", 4) == 0) {
             if (chunkLength > left)
                 return "PNG image data chunk runs past the end of the file";
-            if (chunkLength == 0 && !dataSeen)
-                return "PNG image data starts with an empty chunk";
-            dataSeen = true;
         }
         if (chunkLength > left)
             break;
@@ -259,6 +301,11 @@ bool KPictureDecoder::decode(const unsigned char* bytes, size_t length, int requ
     if (const char* headerProblem = pnmProblem(bytes, length, requiredChannels)) {
         reason = headerProblem;
         return false;
+    }
+    std::vector<unsigned char> withoutEmptyData;
+    if (dropEmptyLeadingImageData(bytes, length, withoutEmptyData)) {
+        bytes = withoutEmptyData.data();
+        length = withoutEmptyData.size();
     }
     const int size = static_cast<int>(length);
     int width = 0;

@@ -37,8 +37,8 @@ public:
 
     // Why stb_image cannot read a PNG's image data safely, or null when it can (anything that is not
     // a PNG passes): a data chunk longer than the rest of the file, for which stb_image would
-    // allocate that length before finding the data missing, or an empty data chunk before any data,
-    // which it would copy into a buffer not yet made.
+    // allocate that length before finding the data missing. Empty data chunks before the first with
+    // data, which it would copy from a buffer not yet made, are no problem: decode leaves them out.
     static const char* pngImageDataProblem(const unsigned char* bytes, size_t length);
 
     // Why stb_image cannot read a binary PGM or PPM picture safely with that channel count (0 the

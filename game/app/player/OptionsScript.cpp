@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 namespace {
 
 // 0 English, 1 French, 4 Japanese.
@@ -72,8 +74,11 @@ int Options::getMusicVolume(lua_State* state)
 
 int Options::setMusicVolume(lua_State* state)
 {
-    const double volume = lua_type(state, 1) == LUA_TNUMBER ? lua_tonumber(state, 1) : 0.0;
-    getInstance()->setMusicVolumeFactor(volume);
+    double volume = lua_type(state, 1) == LUA_TNUMBER ? lua_tonumber(state, 1) : 0.0;
+    // Within the range the options file keeps, as the sound options' slider sets it.
+    if (!(volume >= 0.0))
+        volume = 0.0;
+    getInstance()->setMusicVolumeFactor(std::min(volume, 1.0));
     return 0;
 }
 

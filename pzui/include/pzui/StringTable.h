@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,11 @@ class StringTable {
 public:
     // What a lookup of a key that has no text gives.
     static constexpr const char* kMissingText = "#####";
+    // How much of an unknown key its log line shows: our keys are short words, and a script can ask
+    // for one of many megabytes.
+    static constexpr std::size_t kLoggedKeyBytes = 100;
+    // Different unknown keys logged at most; later ones are not, after one line that says so.
+    static constexpr std::size_t kMostUnknownKeysLogged = 1000;
 
     // Created and loaded on first use.
     static StringTable* getInstance();
@@ -21,7 +27,8 @@ public:
 
     // The key's text with "%1%".."%5%" filled in order: the first occurrence of each is replaced
     // by its argument, and the filling stops at the first placeholder the text lacks. A key with
-    // no text gives "#####" and writes one line to the debug log.
+    // no text gives "#####"; the first lookup of each such key writes one line to the debug log,
+    // with the key cut to kLoggedKeyBytes, and the key is not kept as used.
     std::string getText(const std::string& key, const std::string& argument1 = std::string(),
                         const std::string& argument2 = std::string(),
                         const std::string& argument3 = std::string(),
@@ -41,6 +48,7 @@ public:
     std::vector<std::string> collectCharacters() const;
 
     void markKeyUsed(const std::string& key);
+    bool isKeyUsed(const std::string& key) const;
     // The keys of the table that were never asked for, in key order.
     std::vector<std::string> findUnusedStrings() const;
     // Marks the keys the game builds at run time (the manager's runtimeStringKeys) as used, then
@@ -59,8 +67,12 @@ public:
 private:
     StringTable() = default;
 
+    void logUnknownKey(const std::string& key);
+
     std::map<std::string, std::string> m_texts;
     std::set<std::string> m_usedKeys;
+    // Hashes of the unknown keys logged so far.
+    std::set<std::size_t> m_loggedUnknownKeys;
 
     static StringTable* s_instance;
 };

@@ -39,11 +39,16 @@ public:
     // Time scale x 0.016: the game seconds that one update advances.
     double getStep() const;
     double getTimeScale() const { return m_timeScale; }
-    // Ignored below 1e-8; takes effect from the next update.
+    // The largest time scale: every system steps by scale x 0.016 s, and past a float's range the
+    // physics world cannot step at all. A hundred times real time is more than any fast-forward
+    // wants, and a level steps soundly there.
+    static constexpr double kMaxTimeScale = 100.0;
+    // Ignored below 1e-8 (and for NaN), held at kMaxTimeScale above it; takes effect from the next
+    // update.
     void setTimeScale(double scale);
 
     // Script functions: "getDeltaT" (one number, the step), "getSpeed" (one number, the time scale),
-    // "setSpeed" (a number, 0 when missing; ignored below 1e-8; no results).
+    // "setSpeed" (a number, 0 when missing; taken as setTimeScale takes it; no results).
     static int getDeltaT(lua_State* state);
     static int getSpeed(lua_State* state);
     static int setSpeed(lua_State* state);

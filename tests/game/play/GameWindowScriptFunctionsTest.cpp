@@ -352,6 +352,13 @@ TEST_F(GameWindowScriptFunctionsTest, TheMusicScriptChoosesTheLevelsSongsAndRepe
     EXPECT_EQ(window().getAllowedSongs(), (std::vector<int>{2, -1, 0}));
     EXPECT_EQ(console.lines(), std::vector<std::string>{"lua addAllowedSong: no song 'nosuchsong'"});
 
+    // A script that calls in a loop gets an error it can catch once the list is full.
+    const int most = GameWindow::kMostAllowedSongs;
+    EXPECT_EQ(values("(function() local ok, message = pcall(function() for i = 1, 1000000 do addAllowedSong('muito') end end) "
+                     "return ok, message:match('addAllowedSong: .*') end)()"),
+              "false addAllowedSong: a level allows at most " + std::to_string(most) + " songs");
+    EXPECT_EQ(window().getAllowedSongs().size(), static_cast<std::size_t>(most));
+
     ASSERT_TRUE(run("setRepeatSameSong(true)")) << m_error;
     EXPECT_TRUE(MusicSystem::getInstance()->isRepeatSameSong());
     ASSERT_TRUE(run("setRepeatSameSong()")) << m_error;
@@ -587,13 +594,29 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
         {"setNextLevelTriggerArea(true)", "lua setNextLevelTriggerArea: argument 1 is a boolean, not a number"},
         {"countNumEntity()", "lua countNumEntity: argument 1 is missing"},
         {"addScriptedEntityEmitting(print, 5)", "lua addScriptedEntityEmitting: argument 1 is a function, not a string"},
+        // Numbers that would reach the particles, the arrows or the goal beyond any level's range.
+        {"setNextLevelTriggerArea(0/0)", "lua setNextLevelTriggerArea: the area is out of any level's range"},
+        {"setNextLevelTriggerArea(1e300)", "lua setNextLevelTriggerArea: the area is out of any level's range"},
+        {"setNextLevelTriggerArea(-5)", "lua setNextLevelTriggerArea: the area is out of any level's range"},
+        {"createFlameBurst(1e300, 0, 1)", "lua createFlameBurst: the point is out of any level's range"},
+        {"createFlameBurstShort(0, 0, math.huge)", "lua createFlameBurstShort: the scale is out of any level's range"},
+        {"createEarthExplosion(0, 0/0)", "lua createEarthExplosion: the point is out of any level's range"},
+        {"createTutArrow('far', 'lane') addTutArrowPoint('far', -math.huge, 0)",
+         "lua addTutArrowPoint: the point is out of any level's range"},
+    };
+    const auto particles = [&] {
+        return window().getAdditiveParticleEngine()->getActiveCount() + window().getParticleEngine()->getActiveCount();
     };
     for (const Case& c : cases) {
         LogCapture log;
         ConsoleCapture console;
+        const int particlesBefore = particles();
         ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
         EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
         EXPECT_TRUE(log.lines().empty()) << c.call;
+        if (std::string(c.line).find("out of any level's range") != std::string::npos) {
+            EXPECT_EQ(particles(), particlesBefore) << c.call << ": no effect beyond any level";
+        }
     }
     EXPECT_EQ(window().getLevel()->getTriggerArea(), trigger) << "a bad area changes nothing";
     EXPECT_TRUE(window().getScriptedEmitting().empty());

@@ -22,6 +22,7 @@
 #include "game/world/ElementWater.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/Timer.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/PlayerDolphin.h"
 #include "tests/game/play/RunningGame.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -138,6 +140,44 @@ function stubbornTip() while true do pcall(spin) end end
     EXPECT_EQ(log.count("instructions without returning or yielding"), 2) << "one line for each script";
     EXPECT_EQ(log.count("lua error in reef1a_levelscript: "), 1);
     EXPECT_EQ(log.count("lua stubbornTip: "), 1);
+}
+
+// Numbers a script hands the game land where the physics world can step them: a time scale of
+// 1e300 became every system's frame step, and 90 calls of bigger an area of 3e46, and either
+// aborted the game in the physics world on the next update.
+TEST_F(LevelPlayTest, WhatAScriptAsksOfTheSimulationLandsWhereTheGameCanStepIt)
+{
+    const char* const chunks[] = {
+        "setSpeed(1e300)",
+        "setSpeed(math.huge)",
+        "for i = 1, 90 do bigger() end",
+        "for i = 1, 30 do mult(1e9) end",
+        "setNextLevelTriggerArea(1e300) for i = 1, 90 do bigger() end",
+    };
+    GameWindow& window = m_game.window();
+    for (const char* chunk : chunks) {
+        SCOPED_TRACE(chunk);
+        ASSERT_TRUE(window.startLevel("reef1", 1, false));
+        KInput::setKeyDown(kKeyRight, true);
+        lua_State* state = ScriptManager::getInstance()->getState();
+        ASSERT_EQ(luaL_loadstring(state, chunk), LUA_OK);
+        ASSERT_EQ(scriptPcall(state, 0, 0), LUA_OK) << lua_tostring(state, -1);
+        for (int frame = 0; frame < 200; ++frame) {
+            Timer::getInstance()->update();
+            window.update();
+        }
+        EXPECT_LE(Timer::getFrameStep(), Timer::kMaxTimeScale * 0.016);
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        EXPECT_LE(player->getArea(), ElementEntity::kLargestArea);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities) {
+            EXPECT_TRUE(std::isfinite(entity->getPosition().x) && std::isfinite(entity->getPosition().y))
+                << entity->getName();
+        }
+        Timer::getInstance()->setTimeScale(1.0);
+    }
 }
 
 TEST_F(LevelPlayTest, ADolphinEatenByThePredatorFailsTheLevelAfterAShortDelay)

@@ -75,6 +75,12 @@ TEST_F(ScriptManagerDeveloperTest, SizeCheatsChangeTheChosenPlayersAndMarkTheLev
         {"mult(0/0)", 100, 200, 1},
         {"mult(math.huge, 0)", 100, 200, 1},
         {"mult('big')", 0, 0, 1},
+        // An area grown past the largest a creature can have is held there: 90 calls of bigger
+        // once made an area of 3e46, whose body the physics world aborted on.
+        {"for i = 1, 90 do bigger() end", ElementEntity::kLargestArea, ElementEntity::kLargestArea, 1},
+        {"mult(1e9) mult(1e9)", ElementEntity::kLargestArea, ElementEntity::kLargestArea, 1},
+        {"mult(1e7, 1)", 100, ElementEntity::kLargestArea, 1},
+        {"mult(5e6, 1)", 100, ElementEntity::kLargestArea, 0},
     };
     for (const Case& c : cases) {
         reset();

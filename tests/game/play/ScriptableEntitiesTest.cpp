@@ -187,6 +187,37 @@ TEST_F(ScriptableEntitiesTest, CreatedEntitiesAreNamedInTurnAndTheNamesStartAgai
     EXPECT_EQ(entity("cse0")->getPosition(), Vector2(5, 5));
 }
 
+// The creatures a script makes are updated by the game itself, outside any run the guard can end:
+// 300 a frame once made a frame of seconds. Past the cap the call is refused with an error the
+// script can catch; a creature that died, was eaten or was removed frees its place.
+TEST_F(ScriptableEntitiesTest, ScriptsHaveAtMostTheCapOfCreaturesAlive)
+{
+    const int cap = ScriptableEntities::kMostScriptCreatures;
+    const std::string make = "createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)";
+    LogCapture log;
+    ASSERT_TRUE(run("for i = 1, " + std::to_string(cap) + " do last = " + make + " end")) << m_error;
+    EXPECT_EQ(values("last"), "cse" + std::to_string(cap - 1));
+
+    const std::string refused = "createEntity: scripts have " + std::to_string(cap) + " creatures alive, the most they may have";
+    const std::string tryOne = "local ok, message = pcall(createEntity, 'clownfish_base') return ok, message";
+    auto attempt = [&] { return values("(function() " + tryOne + " end)()"); };
+    EXPECT_EQ(attempt(), "false " + refused);
+    EXPECT_FALSE(run(make));
+    EXPECT_NE(m_error.find(refused), std::string::npos) << m_error;
+    EXPECT_EQ(entity("cse" + std::to_string(cap)), nullptr) << "a refused call makes no name";
+
+    // Dead, removed and eaten creatures free three places.
+    ASSERT_TRUE(run("destroyEntity('cse0') removeEntity('cse1') eatEntity('cse3', 'cse2')")) << m_error;
+    EXPECT_EQ(values("createEntity('clownfish_base'), createEntity('clownfish_base'), createEntity('clownfish_base')"),
+              "cse" + std::to_string(cap) + " cse" + std::to_string(cap + 1) + " cse" + std::to_string(cap + 2));
+    EXPECT_EQ(attempt(), "false " + refused);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    // A level starting frees every place.
+    ScriptableEntities::getInstance()->clear();
+    EXPECT_EQ(values("createEntity('clownfish_base')"), "cse0");
+}
+
 TEST_F(ScriptableEntitiesTest, ScriptsMoveTurnAndReadEntitiesByNameBodyIncluded)
 {
     ASSERT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse0");
