@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -196,7 +197,8 @@ protected:
         }
     }
 
-    // The level is still played, and a script the game calls runs.
+    // The level is still played, and a script the game calls runs; or a player the script made
+    // huge has won it.
     void expectTheGameGoesOn()
     {
         GameWindow& window = m_game.window();
@@ -205,7 +207,9 @@ protected:
         for (int frame = 0; frame < 3; ++frame) {
             asFrame([&] { window.update(); });
         }
-        EXPECT_NE(window.getScriptScheduler()->findVariable("fine"), nullptr);
+        if (!window.isVictoryReached()) {
+            EXPECT_NE(window.getScriptScheduler()->findVariable("fine"), nullptr);
+        }
         EXPECT_LT(m_slowestFrame, kMostFrameSeconds);
         RecordProperty("slowestFrameSeconds", std::to_string(m_slowestFrame));
     }
@@ -272,5 +276,87 @@ void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
 std::string floodName(const ::testing::TestParamInfo<Flood>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Floods, HostileFloodTest, ::testing::ValuesIn(kFloods), floodName);
+
+// What a script asks the game to keep, make or do, asked again on every frame: the game refuses it
+// with one log line once it passes what scripts may have, and its memory stays within the scripts'
+// bound.
+struct Ask {
+    const char* name;
+    // The body of a loop that runs once a frame; long is a string of a megabyte, n counts rounds.
+    const char* eachFrame;
+    // The one log line of its refusal; null for what is bounded where it lands, without one.
+    const char* logged;
+};
+
+const Ask kAsks[] = {
+    {"AMessageWithAThousandReferencesToALongString",
+     "local big = long:rep(8) local copies = {} for i = 1, 1000 do copies[i] = big end "
+     "activateScriptMessage('fine', table.unpack(copies))",
+     "activateScriptMessage: not enough memory"},
+    {"VariablesOfLongStrings", "for i = 1, 3 do setScriptVariable('v' .. n .. i, long .. n) end",
+     "setScriptVariable: not enough memory"},
+    {"AVariableReadBackIntoManyCopies",
+     "if n == 1 then setScriptVariable('v', long:rep(4)) held = {} end "
+     "for i = 1, 3 do held[#held + 1] = getScriptVariable('v') end",
+     "not enough memory"},
+    {"EmittersUnderLongNames", "for i = 1, 3 do addScriptedEntityEmitting(long .. n .. i, 1) end",
+     "addScriptedEntityEmitting: not enough memory"},
+    {"TutorialArrowsUnderLongNames", "for i = 1, 3 do createTutArrow(long .. n .. i, 'guide') end",
+     "createTutArrow: not enough memory"},
+    {"TutorialArrowPoints", "createTutArrow('a' .. n, 'guide') for i = 1, 2000 do addTutArrowPoint('a' .. n, i, i) end",
+     "addTutArrowPoint: an arrow takes at most 1000 points"},
+    {"ComicCaptionsOfLongStrings", "local page = createComicNonChunked('page.png') addText(page, long, 0, 0, 10, 10)",
+     "addText: a caption takes at most 2000 bytes"},
+    {"ManyComics", "for i = 1, 10 do createComicNonChunked('page.png') end", "16 comics wait already"},
+    {"ManyCreatures", "for i = 1, 300 do createEntity('fish', 100 + i, 0, 0, 0, 0, 50, 0, 0) end",
+     "createEntity: scripts have 256 creatures alive"},
+    // Bounded where they land, with no log line: the level goes on stepping.
+    {"AHugeTimeScale", "setSpeed(1e300)", nullptr},
+    {"AnEverBiggerPlayer", "for i = 1, 10 do bigger() end", nullptr},
+    {"UnknownStringKeysOfLongStrings", "for i = 1, 2 do getString(long:rep(8) .. n) end", nullptr},
+};
+
+void PrintTo(const Ask& ask, std::ostream* out) { *out << ask.name; }
+
+// The heap the process uses, mapped blocks included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+class BoundedAskTest : public HostileScriptFixture, public ::testing::WithParamInterface<Ask> {};
+
+TEST_P(BoundedAskTest, IsRefusedWithOneLogLineWithinTheScriptsMemory)
+{
+    constexpr int kAskFrames = 40;
+    constexpr double kMostAskFrameSeconds = 3.0;
+    const Ask& ask = GetParam();
+    prepare(std::string("long = string.rep('x', 1000000) "
+                        "function reef1a_levelscript() local n = 0 while true do n = n + 1 ") +
+                ask.eachFrame + " coroutine.yield() end end",
+            "");
+    testsupport::LogCapture log;
+    GameWindow& window = m_game.window();
+    const std::size_t heapBefore = heapInUse();
+    std::size_t heapMost = heapBefore;
+    asFrame([&] { ASSERT_TRUE(window.startLevel("reef1", 1, false)); });
+    for (int frame = 0; frame < kAskFrames; ++frame) {
+        asFrame([&] { window.update(); });
+        heapMost = std::max(heapMost, heapInUse());
+    }
+    if (ask.logged) {
+        EXPECT_EQ(log.count(ask.logged), 1);
+    }
+    EXPECT_LT(m_slowestFrame, kMostAskFrameSeconds);
+    EXPECT_LT(heapMost - heapBefore, ScriptManager::kScriptMemoryLimitBytes + (std::size_t(16) << 20))
+        << "the game grew past the scripts' bound";
+    RecordProperty("mostHeapGrowthMegabytes", std::to_string((heapMost - heapBefore) >> 20));
+    expectTheGameGoesOn();
+}
+
+std::string askName(const ::testing::TestParamInfo<Ask>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Asks, BoundedAskTest, ::testing::ValuesIn(kAsks), askName);
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "game/screens/GamePaused.h"
 #include "game/screens/VictoryWindow.h"
 #include "game/world/ElementGooStart.h"
+#include "game/world/ElementPath.h"
 #include "game/world/ElementWater.h"
 #include "pzui/Manager.h"
+#include "pzui/Path.h"
 #include "pzui/Paths.h"
 #include "tests/game/play/PlayerDolphin.h"
 #include "tests/game/play/RunningGame.h"
@@ -140,6 +142,16 @@ protected:
             entity->setPriority(Element::kLoadedPriorityOffset);
             builder.layer().addElement(entity);
         }
+        // Empty layers up to the one scripts make creatures on.
+        while (builder.engine().getLayerCount() <= builder.level().getCharacterLayer())
+            builder.engine().addLayer();
+        // The way a tutorial arrow can take.
+        auto guide = std::make_shared<ElementPath>();
+        guide->setName("guide");
+        guide->getPath()->addPoint(PZUI::SplinePoint{Vector2(0, 0), Vector2(-10, 0), Vector2(10, 0)});
+        guide->getPath()->addPoint(PZUI::SplinePoint{Vector2(400, 0), Vector2(-10, 0), Vector2(10, 0)});
+        guide->getPath()->segmentPath();
+        builder.layer().addElement(guide);
         builder.level().setEdges(-1000, -500, 3000, 1500);
         if (startKind >= 0) {
             auto start = std::make_shared<ElementGooStart>();
