@@ -43,6 +43,12 @@ ScriptManager::RunClock s_testWaitClock = nullptr;
 uint64_t s_frame = 0;
 double s_frameProcessorSeconds = 0.0;
 double s_frameWaitedSeconds = 0.0;
+// Set once a run of this frame has passed its time or its waiting.
+bool s_frameSpent = false;
+// The game asks whether the frame is spent before each coroutine and message; the clock is looked
+// at on one ask in this many, as a run between two looks is short or has looked itself.
+constexpr int kAsksPerClockLook = 16;
+int s_asksSinceClockLook = 0;
 
 // A stretch is the game's work in scripts between two readings of the processor clock: a pass over
 // many runs (ScriptManager::ScriptPass), or one outermost run outside a pass. Its start is read at
@@ -113,6 +119,7 @@ void followFrame()
         s_frame = frame;
         s_frameProcessorSeconds = 0.0;
         s_frameWaitedSeconds = 0.0;
+        s_frameSpent = false;
     }
 }
 
@@ -184,8 +191,10 @@ bool budgetSpent()
             s_limitPassed = RunLimit::kInstructions;
         } else if (frameWaitsSpent()) {
             s_limitPassed = RunLimit::kWaits;
+            s_frameSpent = true;
         } else if (frameTimeSpent()) {
             s_limitPassed = RunLimit::kTime;
+            s_frameSpent = true;
         }
     }
     return s_limitPassed != RunLimit::kNone;
@@ -569,6 +578,7 @@ void ScriptManager::installScriptGuard()
     s_stretchDepth = 0;
     s_frameProcessorSeconds = 0.0;
     s_frameWaitedSeconds = 0.0;
+    s_frameSpent = false;
     s_scriptRunning = false;
     s_scriptRunningOutsideRuns.clear();
     s_refusal.clear();
@@ -726,7 +736,21 @@ ScriptManager::ScriptPass::ScriptPass() { beginStretch(); }
 
 ScriptManager::ScriptPass::~ScriptPass() { endStretch(); }
 
-bool ScriptManager::isFrameBudgetSpent() { return frameWaitsSpent() || frameTimeSpent(); }
+bool ScriptManager::isFrameBudgetSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+    }
+    if (s_frameSpent) {
+        return true;
+    }
+    if (!s_testClock && ++s_asksSinceClockLook < kAsksPerClockLook) {
+        return false;
+    }
+    s_asksSinceClockLook = 0;
+    s_frameSpent = frameWaitsSpent() || frameTimeSpent();
+    return s_frameSpent;
+}
 
 double ScriptManager::beginScoreServerWait()
 {
