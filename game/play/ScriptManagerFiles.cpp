@@ -82,22 +82,13 @@ int answerNoFile(lua_State* L, const char* name)
 int raiseNoFile(lua_State* L, const char* name) { return luaL_error(L, "%s: %s", name, std::strerror(EMFILE)); }
 
 // io.open(filename [, mode]), io.popen(prog [, mode]) and io.tmpfile(), as in plain Lua.
-int cappedOpen(lua_State* L)
+template <scriptguard::Function* Original>
+int cappedNamedOpen(lua_State* L)
 {
     if (!roomForAnotherFile(L)) {
         return answerNoFile(L, luaL_checkstring(L, 1));
     }
-    const int results = s_open(L);
-    rememberFile(L, -results);
-    return results;
-}
-
-int cappedPopen(lua_State* L)
-{
-    if (!roomForAnotherFile(L)) {
-        return answerNoFile(L, luaL_checkstring(L, 1));
-    }
-    const int results = s_popen(L);
+    const int results = (*Original)(L);
     rememberFile(L, -results);
     return results;
 }
@@ -148,14 +139,9 @@ namespace scriptguard {
 
 void installFileCap(lua_State* state)
 {
-    lua_newtable(state);
-    lua_createtable(state, 0, 1);
-    lua_pushliteral(state, "k");
-    lua_setfield(state, -2, "__mode");
-    lua_setmetatable(state, -2);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kScriptFilesKey);
-    s_open = replaceLibraryFunction(state, LUA_IOLIBNAME, "open", cappedOpen);
-    s_popen = replaceLibraryFunction(state, LUA_IOLIBNAME, "popen", cappedPopen);
+    makeWeakKeyedTable(state, &kScriptFilesKey);
+    s_open = replaceLibraryFunction(state, LUA_IOLIBNAME, "open", cappedNamedOpen<&s_open>);
+    s_popen = replaceLibraryFunction(state, LUA_IOLIBNAME, "popen", cappedNamedOpen<&s_popen>);
     s_tmpfile = replaceLibraryFunction(state, LUA_IOLIBNAME, "tmpfile", cappedTmpfile);
     s_lines = replaceLibraryFunction(state, LUA_IOLIBNAME, "lines", cappedLines);
     s_input = replaceLibraryFunction(state, LUA_IOLIBNAME, "input", cappedDefaultFile<&s_input>);

@@ -452,16 +452,6 @@ void wrapLineIterator(lua_State* L)
     lua_pop(L, 1);
 }
 
-void makeLineIteratorTable(lua_State* L)
-{
-    lua_newtable(L);
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "k");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey);
-}
-
 template <std::size_t Index>
 int checkedLibraryCall(lua_State* L)
 {
@@ -546,6 +536,16 @@ Function replaceLibraryFunction(lua_State* state, const char* library, const cha
     return original;
 }
 
+void makeWeakKeyedTable(lua_State* state, const void* key)
+{
+    lua_newtable(state);
+    lua_createtable(state, 0, 1);
+    lua_pushliteral(state, "k");
+    lua_setfield(state, -2, "__mode");
+    lua_setmetatable(state, -2);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, key);
+}
+
 void installGuardHook(lua_State* thread)
 {
     lua_sethook(thread, guardHook, LUA_MASKCOUNT, ScriptManager::kInstructionsPerCheck);
@@ -595,7 +595,7 @@ void ScriptManager::installScriptGuard()
     scriptguard::installTextOnlyLoading(m_state);
     scriptguard::installFileCap(m_state);
     // Last, so that the functions put in place above are the ones checked.
-    makeLineIteratorTable(m_state);
+    scriptguard::makeWeakKeyedTable(m_state, &kLineIteratorsKey);
     checkLibraryCalls(m_state);
 }
 

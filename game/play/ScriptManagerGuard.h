@@ -13,6 +13,10 @@ using Function = int (*)(lua_State*);
 // that was there, or null when it was none.
 Function replaceLibraryFunction(lua_State* state, const char* library, const char* name, Function function);
 
+// A new table in the registry under the key, whose keys are weak: what it maps a value to goes
+// with the value.
+void makeWeakKeyedTable(lua_State* state, const void* key);
+
 // The count hook alone, as every thread has it while no script hook is set.
 void installGuardHook(lua_State* thread);
 bool hasPlainGuardHook(lua_State* thread);

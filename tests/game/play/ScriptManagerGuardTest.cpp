@@ -85,6 +85,15 @@ protected:
         ScriptManager::setRunClock(nullptr);
     }
 
+    // Defines hostile() to run the script and note an escape, in a new frame with no other script.
+    void prepareHostile(const std::string& script)
+    {
+        ASSERT_TRUE(run("function hostile() " + script + " note('escaped') end")) << m_error;
+        scheduler().clear();
+        clearNotes();
+        nextFrame();
+    }
+
     lua_Integer globalInteger(const char* name)
     {
         lua_getglobal(state(), name);
@@ -552,10 +561,7 @@ TEST_F(ScriptManagerGuardTest, WaitsOnCommandsPipesAndFilesEndARunPastTheWaiting
     ASSERT_TRUE(run("function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(std::string("function hostile() ") + c.script + " note('escaped') end")) << m_error;
-        scheduler().clear();
-        clearNotes();
-        nextFrame();
+        prepareHostile(c.script);
         LogCapture log;
         const double start = fastWaitClock();
 
@@ -657,10 +663,7 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
     ASSERT_TRUE(run("function shortStep() passSeconds(0.01) end function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(run(std::string("function hostile() ") + c.script + " note('escaped') end")) << m_error;
-        scheduler().clear();
-        clearNotes();
-        nextFrame();
+        prepareHostile(c.script);
         LogCapture log;
         const double start = fakeClock();
 
