@@ -92,10 +92,56 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
     if (m_sideScroll) {
         m_top = -1500.0;
         m_bottom = 1700.0;
-        m_start = Vector2(-2300.0, 450.0);
-    } else {
-        m_start = Vector2(-2300.0, 0.0);
     }
+    m_start = playerStart(m_sideScroll);
+}
+
+Vector2 LevelLayout::playerStart(bool sideScroll)
+{
+    return sideScroll ? Vector2(-2300.0, 450.0) : Vector2(-2300.0, 0.0);
+}
+
+bool LevelLayout::Obstacle::covers(const Vector2& at) const
+{
+    const Vector2 apart = at - centre;
+    if (halfSize.x > 0.0 || halfSize.y > 0.0)
+        return std::fabs(apart.x) < halfSize.x && std::fabs(apart.y) < halfSize.y;
+    return apart.length() < radius;
+}
+
+bool LevelLayout::canHurtOnArrival(const CreatureKind& kind, double area) const
+{
+    // A bite that needs a smaller player misses one that has shrunk a little, too.
+    return kind.hurtsPlayer && (kind.hurtsLargerPlayer || area > kEdibleShare * m_settings.startArea);
+}
+
+bool LevelLayout::staysBehind(const CreatureKind& kind)
+{
+    return kind.hurtsPlayer && kind.playerChaseReach > kStartViewWidth;
+}
+
+std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried) const
+{
+    const double views = carried ? m_settings.carriedCloser : 1.0;
+    // The chase is measured between the edges of the hunter and of the player as it enters.
+    const double chase = chaseReach > 0.0 ? views * chaseReach + reach + 0.5 * m_settings.startWidth : 0.0;
+    std::vector<Obstacle> berths;
+    for (const Vector2& entrance : m_settings.entrances) {
+        berths.push_back({entrance, 0.0, Vector2(views * kStartViewWidth + reach, views * kStartViewHeight + reach)});
+        if (chase > 0.0)
+            berths.push_back({entrance, chase, Vector2()});
+    }
+    return berths;
+}
+
+bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried) const
+{
+    if (!canHurtOnArrival(kind, area))
+        return true;
+    const double reach = kind.reachPerRootArea * std::sqrt(area);
+    const std::vector<Obstacle> berths =
+        entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind));
+    return std::none_of(berths.begin(), berths.end(), [&](const Obstacle& berth) { return berth.covers(at); });
 }
 
 double LevelLayout::random01()
@@ -520,11 +566,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (meal && habitat == Habitat::Air)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
-        // Food never lies where a wary player would not go, however crowded the level.
-        auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
+        // Food never lies where a wary player would not go, however crowded the level, and nothing
+        // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
+        const bool carried = !meal && !staysOnItsFloor(kind);
+        auto allowed = [&](const Vector2& spot) {
+            return (!meal || isMealReachable(spot, area, reach)) && isClearOfEntrances(spot, kind, area, carried);
+        };
         Vector2 at;
-        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false,
-                      meal ? std::function<bool(const Vector2&)>(reachable) : std::function<bool(const Vector2&)>()))
+        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed))
             return std::shared_ptr<ElementEntity>();
         if (meal && area < kEdibleShare * start)
             m_smallMeals.push_back({at, 0.0});
@@ -532,7 +581,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
-        if (entity && staysOnItsFloor(kind))
+        if (entity && (staysOnItsFloor(kind) || staysBehind(kind)))
             entity->setTranLevs(0);
         addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
         return entity;
@@ -581,11 +630,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // it, where what the goal needs may sink; one that lives on the floor keeps half its
             // length further, as what sinks is nudged a little aside as it settles.
             const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
+            const bool carried = !staysOnItsFloor(kind);
             auto clearOfSpecials = [&](const Vector2& spot) {
-                return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
-                    return (spot - special).length() < guard ||
-                           (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
-                });
+                return isClearOfEntrances(spot, kind, area, carried) &&
+                       std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                           return (spot - special).length() < guard ||
+                                  (m_sideScroll &&
+                                   (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
+                       });
             };
             auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
             const double radius = spacing(kind, area, habitat);
@@ -607,7 +659,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         addResident(entity, kind, area, Role::Threat, habitat);
-        if (!staysOnItsFloor(kind))
+        if (!staysOnItsFloor(kind) && !staysBehind(kind))
             m_threats.push_back({at, area, kind.reachPerRootArea});
         else if (entity)
             entity->setTranLevs(0);
@@ -652,7 +704,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                 const Vector2 from = leg == 0 ? m_start : m_specialSpots[leg - 1];
                 const Vector2 to = m_specialSpots[leg];
                 const double reach = kind.reachPerRootArea * std::sqrt(area);
-                auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
+                auto reachable = [&](const Vector2& spot) {
+                    return isMealReachable(spot, area, reach) && isClearOfEntrances(spot, kind, area, false);
+                };
                 Vector2 at;
                 if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at, reachable)) {
                     if (std::shared_ptr<ElementEntity> meal =
@@ -831,7 +885,8 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         // Its foot a little into the ground, as what sits on it settles.
         const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
         const double reach = kind.reachPerRootArea * std::sqrt(area);
-        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0)
+        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
+            !isClearOfEntrances(at, kind, area, false))
             continue;
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
@@ -874,9 +929,12 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
             const Vector2 crossing = crossings[pick];
             crossings.erase(crossings.begin() + static_cast<std::ptrdiff_t>(pick));
             const Vector2 offset(randomIndex(2) == 0 ? -90.0 : 90.0, randomIndex(2) == 0 ? -90.0 : 90.0);
-            found = findSpotNear(crossing + offset, radius, 120.0, at);
+            found = findSpotNear(crossing + offset, radius, 120.0, at,
+                                 [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, true); });
         } else {
-            found = findSpot(Habitat::Water, radius + 150.0, 900.0, 1e9, at);
+            found = findSpot(Habitat::Water, radius + 150.0, 900.0, 1e9, at, false, [&](const Vector2& spot) {
+                return isClearOfEntrances(spot, kind, area, true);
+            });
         }
         if (found)
             writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));

@@ -48,6 +48,10 @@ struct CreatureKind {
     // Touching it, its attack or its shots can cost a player some of its size, or it goes for a
     // player: at any size.
     bool hurtsPlayer = false;
+    // It can hurt a player larger than itself too: its shots, or a bite or sting whatever the sizes.
+    bool hurtsLargerPlayer = false;
+    // How far away it notices a player to go for it (edge to edge, in level units); 0 when it never does.
+    double playerChaseReach = 0.0;
     // Walks the floor and never swims.
     bool walks = false;
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
@@ -88,6 +92,12 @@ struct SubLevelSettings {
     std::uint32_t seed = 1;
     // Threats that the game carries over from the sub-level before, in this sub-level's units.
     std::vector<PlacedThreat> carriedThreats;
+    // Where a player comes into the sub-level as a level that plays it starts: its own start where a
+    // level starts here, and where the start of a level that starts earlier in the chain leads.
+    std::vector<Vector2> entrances;
+    // How many times closer the next sub-level of the chain draws what the game carries on into it
+    // from here; 1 where nothing is carried on.
+    double carriedCloser = 1.0;
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
@@ -97,7 +107,15 @@ struct SubLevelSettings {
 // with the distance from the start, threats away from it) and the project's seeded generator.
 class LevelLayout {
 public:
+    // The view of one player as a sub-level starts, in level units: a 1366 x 768 screen at the
+    // game's start zoom of 0.8 units a pixel.
+    static constexpr double kStartViewWidth = 1366.0 * 0.8;
+    static constexpr double kStartViewHeight = 768.0 * 0.8;
+
     explicit LevelLayout(const SubLevelSettings& settings);
+
+    // Where the player creature starts a sub-level of that kind.
+    static Vector2 playerStart(bool sideScroll);
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -127,10 +145,26 @@ private:
                       const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
     bool isMealReachable(const Vector2& at, double area, double reach) const;
+    // A circle, or, with a half size, a box about the centre.
     struct Obstacle {
         Vector2 centre;
         double radius;
+        Vector2 halfSize = Vector2();
+
+        bool covers(const Vector2& at) const;
     };
+    // Whether a creature of that kind and area, placed there, can hurt a player as it comes into
+    // the sub-level, and where it may then lie: outside the view of every entrance by its own reach,
+    // by a view and a half where the game carries it on into the next sub-level (which draws it
+    // closer by the step of the chain), and out of reach of its chase.
+    bool canHurtOnArrival(const CreatureKind& kind, double area) const;
+    bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried) const;
+    // Whether the game carries a creature that goes for a player from that far on into the next
+    // sub-level: one that notices a player from beyond the view would go for it there at once.
+    static bool staysBehind(const CreatureKind& kind);
+    // The water round the entrances that a creature of that reach, which can hurt a player there,
+    // keeps out of.
+    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried) const;
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 

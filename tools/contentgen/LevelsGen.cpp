@@ -15,6 +15,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
+#include "game/entities/SizeConditions.h"
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
 
@@ -204,6 +205,52 @@ bool hurtsPlayer(const ElementEntity& prototype, int shotsDeep = 3)
     return false;
 }
 
+// True when it can hurt a player larger than itself: a bite or a sting that needs no smaller
+// player, or shots, which hit whatever they meet.
+bool hurtsLargerPlayer(const ElementEntity& prototype)
+{
+    const int player = InteractionRule::getPlayerTypeId();
+    if (const InteractionRuleLists* rules = prototype.getInteractionRules()) {
+        for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+            for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+                const bool harmful = rule->code == InteractionRule::kEat || rule->code == InteractionRule::kDamage ||
+                                     rule->code == InteractionRule::kDamageAndDie;
+                const bool anySize = rule->sizeCondition == SizeCondition::kAll ||
+                                     rule->sizeCondition == SizeCondition::kLarger ||
+                                     rule->sizeCondition == SizeCondition::kLargerEqual;
+                if ((rule->any || rule->typeId == player) && harmful && anySize)
+                    return true;
+            }
+        }
+    }
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && hurtsPlayer(*shot))
+            return true;
+    }
+    return false;
+}
+
+// How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
+double playerChaseReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
+        }
+    }
+    return reach;
+}
+
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
 {
     if (prototype.isInanimate() || kStationaryKinds.count(base))
@@ -251,6 +298,8 @@ public:
             kind.edible = prototype.getEatenDefIndex() != -1;
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hurtsPlayer = hurtsPlayer(prototype);
+            kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
+            kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
@@ -499,6 +548,49 @@ const MultiLevelPlan* firstLevelPlan()
     return nullptr;
 }
 
+// A chain draws what it carries on, the player too, smaller about the point on the surface line
+// above (or level with) the player's start, so that every stretch of it is entered from its left
+// like the first, and what lay out of a player's reach before lies out of it still.
+Vector2 chainAnchor(const SubLevelFamily& family)
+{
+    return Vector2(LevelLayout::playerStart(family.sideScroll).x, 0.0);
+}
+
+Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
+{
+    const Vector2 anchor = chainAnchor(family);
+    return anchor + (at - anchor) * (1.0 / kChainScaleStep);
+}
+
+// Where the levels that play the sub-level bring a player into it as they start: the start where a
+// level starts there, else where the start of a level that starts earlier in the chain is carried.
+std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index)
+{
+    std::vector<Vector2> entrances;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        if (family.base != std::string(plan.family) || index < plan.firstSub || index >= plan.firstSub + plan.subCount)
+            continue;
+        Vector2 at = LevelLayout::playerStart(family.sideScroll);
+        for (int passed = plan.firstSub; passed < index; ++passed)
+            at = carriedOn(family, at);
+        if (std::none_of(entrances.begin(), entrances.end(),
+                         [&](const Vector2& known) { return (known - at).length() < 1.0; }))
+            entrances.push_back(at);
+    }
+    if (entrances.empty())
+        entrances.push_back(LevelLayout::playerStart(family.sideScroll));
+    return entrances;
+}
+
+// Whether a level plays the sub-level after this one of the chain straight after it.
+bool carriesOnFrom(const SubLevelFamily& family, int index)
+{
+    return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+        return family.base == std::string(plan.family) && index >= plan.firstSub &&
+               index + 1 < plan.firstSub + plan.subCount;
+    });
+}
+
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
                  std::map<std::string, SubLevelResult>& results)
 {
@@ -569,6 +661,8 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
+        settings.entrances = entrancesOf(family, index);
+        settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
@@ -581,12 +675,12 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         ok = layout.build(writer) && ok;
         ok = writer.write(output, name) && ok;
         results[name] = {settings.startArea, layout.specialsPlaced()};
-        // The game carries what is left of a sub-level into the next one, drawn smaller about the
-        // origin by the step of the chain.
+        // The game carries what is left of a sub-level into the next one, drawn smaller by the step
+        // of the chain.
         carried.clear();
         for (const PlacedThreat& threat : layout.threats()) {
             const double ratio = 1.0 / kChainScaleStep;
-            carried.push_back({threat.at * ratio, threat.area * ratio * ratio, threat.reachPerRootArea});
+            carried.push_back({carriedOn(family, threat.at), threat.area * ratio * ratio, threat.reachPerRootArea});
         }
     }
     return ok;
@@ -669,9 +763,11 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         specials += result.specials;
         const double trigger = growth * result.startArea;
         const double mantissa = scale.mantissa * (chain ? chainScale(index) : 1.0);
+        // The offset of what the game carries on out of this sub-level, about the chain's anchor.
+        const Vector2 offset = chain ? chainAnchor(family) * (1.0 - 1.0 / kChainScaleStep) : Vector2();
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(mantissa) << "\" exponent=\""
-               << scale.exponent << "\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
-               << "\" triggerspecial=\"-1\" />\n";
+               << scale.exponent << "\" posx=\"" << exactNumber(offset.x) << "\" posy=\"" << exactNumber(offset.y)
+               << "\" triggerarea=\"" << static_cast<long long>(trigger) << "\" triggerspecial=\"-1\" />\n";
     }
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
