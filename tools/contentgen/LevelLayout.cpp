@@ -120,6 +120,32 @@ bool LevelLayout::staysBehind(const CreatureKind& kind)
     return kind.hurtsPlayer && kind.playerChaseReach > kStartViewWidth;
 }
 
+void LevelLayout::planHeadingWays()
+{
+    // About ten seconds of a player's cruise, a key held all the way.
+    constexpr double kWayLength = 5600.0;
+    constexpr double kWayStep = 40.0;
+    m_headingWays.clear();
+    for (const Vector2& entrance : m_settings.headingEntrances) {
+        for (int heading = 0; heading < 8; ++heading) {
+            Vector2 along(std::round(cosTurns(heading / 8.0)), std::round(sinTurns(heading / 8.0)));
+            along.normalize();
+            Vector2 at = entrance;
+            for (double swum = 0.0; swum < kWayLength; swum += kWayStep) {
+                Vector2 next = at + along * kWayStep;
+                next.x = std::max(m_left + 100.0, std::min(next.x, m_right - 100.0));
+                const double top = m_sideScroll ? 0.0 : m_top + 100.0;
+                const double bottom = m_sideScroll ? seabedAt(next.x) - 80.0 : m_bottom - 100.0;
+                next.y = std::max(top, std::min(next.y, bottom));
+                if ((next - at).length() < 1.0)
+                    break;
+                at = next;
+                m_headingWays.push_back(at);
+            }
+        }
+    }
+}
+
 std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried) const
 {
     const double views = carried ? m_settings.carriedCloser : 1.0;
@@ -131,17 +157,22 @@ std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, dou
         if (chase > 0.0)
             berths.push_back({entrance, chase, Vector2()});
     }
+    for (const Vector2& way : m_headingWays)
+        berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth, Vector2()});
     return berths;
 }
 
-bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried) const
+bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
+                                     bool offTheWays) const
 {
     if (!canHurtOnArrival(kind, area))
         return true;
     const double reach = kind.reachPerRootArea * std::sqrt(area);
+    const std::size_t ways = offTheWays ? 0 : m_headingWays.size();
     const std::vector<Obstacle> berths =
         entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind));
-    return std::none_of(berths.begin(), berths.end(), [&](const Obstacle& berth) { return berth.covers(at); });
+    return std::none_of(berths.begin(), berths.end() - static_cast<std::ptrdiff_t>(ways),
+                        [&](const Obstacle& berth) { return berth.covers(at); });
 }
 
 double LevelLayout::random01()
@@ -340,6 +371,7 @@ bool LevelLayout::build(LevelWriter& writer)
     m_look = lookOfLevel(setting.theme, name, creatureBases(), setting.floor);
     m_stoneDraws = Lcg(m_look.seed ^ 0x9e3779b9u);
     buildTerrain(writer);
+    planHeadingWays();
     if (!buildDressing(writer))
         return false;
 
@@ -553,9 +585,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // the surface, it would hang in mid-water. Open water has no floor for it at all.
     auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
     auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
-    // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
-    auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
-        return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
+    // Afloat, creatures lie side by side along one line, so they keep their whole length apart; so
+    // do walkers on the floor, which would climb over each other.
+    auto spacing = [&](const CreatureKind& kind, double area, Habitat habitat) {
+        return habitat == Habitat::Surface || (m_sideScroll && kind.walks)
+                   ? 0.8 * kind.reachPerRootArea * std::sqrt(area)
+                   : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
     // the player rests on the surface.
@@ -569,11 +604,19 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // Food never lies where a wary player would not go, however crowded the level, and nothing
         // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
         const bool carried = !meal && !staysOnItsFloor(kind);
+        bool offTheWays = true;
         auto allowed = [&](const Vector2& spot) {
-            return (!meal || isMealReachable(spot, area, reach)) && isClearOfEntrances(spot, kind, area, carried);
+            return (!meal || isMealReachable(spot, area, reach)) &&
+                   isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;
-        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed))
+        // Where the heading ways leave no room, it still comes, out of the view of the entrances.
+        bool found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
+            offTheWays = false;
+            found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        }
+        if (!found)
             return std::shared_ptr<ElementEntity>();
         if (meal && area < kEdibleShare * start)
             m_smallMeals.push_back({at, 0.0});
@@ -631,8 +674,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // length further, as what sinks is nudged a little aside as it settles.
             const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
             const bool carried = !staysOnItsFloor(kind);
+            bool offTheWays = true;
             auto clearOfSpecials = [&](const Vector2& spot) {
-                return isClearOfEntrances(spot, kind, area, carried) &&
+                return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
                        std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
                            return (spot - special).length() < guard ||
                                   (m_sideScroll &&
@@ -647,8 +691,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
             const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                            [&](const std::string& name) { return name == kind.name; });
-            if (!found && !shown)
+            if (!found && !shown) {
+                offTheWays = m_headingWays.empty();
                 found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+            }
             if (found)
                 placed = &kind;
         }

@@ -52,6 +52,8 @@ struct CreatureKind {
     bool hurtsLargerPlayer = false;
     // How far away it notices a player to go for it (edge to edge, in level units); 0 when it never does.
     double playerChaseReach = 0.0;
+    // It fires shots that can hurt a player.
+    bool shoots = false;
     // Walks the floor and never swims.
     bool walks = false;
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
@@ -95,6 +97,9 @@ struct SubLevelSettings {
     // Where a player comes into the sub-level as a level that plays it starts: its own start where a
     // level starts here, and where the start of a level that starts earlier in the chain leads.
     std::vector<Vector2> entrances;
+    // Where the first levels of the list bring a new player in: whatever can hurt it there also keeps
+    // off the ways it swims holding one heading through the sub-level's first seconds.
+    std::vector<Vector2> headingEntrances;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
@@ -158,13 +163,19 @@ private:
     // by a view and a half where the game carries it on into the next sub-level (which draws it
     // closer by the step of the chain), and out of reach of its chase.
     bool canHurtOnArrival(const CreatureKind& kind, double area) const;
-    bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried) const;
+    bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
+                            bool offTheWays = true) const;
+    // The ways a player swims from each heading entrance holding one of the eight headings, as points
+    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one.
+    void planHeadingWays();
     // Whether the game carries a creature that goes for a player from that far on into the next
     // sub-level: one that notices a player from beyond the view would go for it there at once.
     static bool staysBehind(const CreatureKind& kind);
     // The water round the entrances that a creature of that reach, which can hurt a player there,
     // keeps out of.
     std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried) const;
+    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's.
+    static constexpr double kHeadingWayBerth = 120.0;
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 
@@ -286,6 +297,7 @@ private:
     std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
+    std::vector<Vector2> m_headingWays;
     std::vector<Resident> m_residents;
 };
 

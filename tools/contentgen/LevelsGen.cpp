@@ -102,6 +102,23 @@ const char* namesakesOf(const SubLevelFamily& family)
     return "";
 }
 
+// How many levels at the head of the list a new player plays before meeting what fires at it.
+constexpr int kFirstLevels = 10;
+
+struct StandIn {
+    const char* kind;
+    const char* standIn;
+};
+
+// What goes for a player in a way a new player cannot yet escape, and the same creature that leaves
+// it alone, which takes its place in the first levels: the toys that fire at a player, and the
+// killer whale that hunts it as fast as it swims.
+const StandIn kStandIns[] = {
+    {"destroyer_sink1", "destroyer_sink2"},
+    {"nuclearsubmarine_sink1", "nuclearsubmarine_sink2"},
+    {"killerwhale_sink1b", "killerwhale_moby1"},
+};
+
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
 
@@ -235,6 +252,21 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
     return false;
 }
 
+// True when it fires shots that can hurt a player.
+bool firesAtPlayers(const ElementEntity& prototype)
+{
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && hurtsPlayer(*shot))
+            return true;
+    }
+    return false;
+}
+
 // How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
 double playerChaseReachOf(const ElementEntity& prototype)
 {
@@ -300,6 +332,7 @@ public:
             kind.hurtsPlayer = hurtsPlayer(prototype);
             kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
             kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
+            kind.shoots = firesAtPlayers(prototype);
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
@@ -548,6 +581,17 @@ const MultiLevelPlan* firstLevelPlan()
     return nullptr;
 }
 
+// Whether the level is one of the first of the one-player list, which a new player plays first.
+bool isAFirstLevel(const MultiLevelPlan& plan)
+{
+    const LevelDefinitionList& list = LevelDefinitions::getInstance()->getList(LevelDefinitions::kOnePlayer);
+    for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kFirstLevels); ++i) {
+        if (list[i]->name == plan.name)
+            return true;
+    }
+    return false;
+}
+
 // A chain draws what it carries on, the player too, smaller about the point on the surface line
 // above (or level with) the player's start, so that every stretch of it is entered from its left
 // like the first, and what lay out of a player's reach before lies out of it still.
@@ -564,11 +608,12 @@ Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
 
 // Where the levels that play the sub-level bring a player into it as they start: the start where a
 // level starts there, else where the start of a level that starts earlier in the chain is carried.
-std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index)
+std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool firstLevelsOnly = false)
 {
     std::vector<Vector2> entrances;
     for (const MultiLevelPlan& plan : multiLevelPlans()) {
-        if (family.base != std::string(plan.family) || index < plan.firstSub || index >= plan.firstSub + plan.subCount)
+        if (family.base != std::string(plan.family) || index < plan.firstSub || index >= plan.firstSub + plan.subCount ||
+            (firstLevelsOnly && !isAFirstLevel(plan)))
             continue;
         Vector2 at = LevelLayout::playerStart(family.sideScroll);
         for (int passed = plan.firstSub; passed < index; ++passed)
@@ -577,7 +622,7 @@ std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index)
                          [&](const Vector2& known) { return (known - at).length() < 1.0; }))
             entrances.push_back(at);
     }
-    if (entrances.empty())
+    if (entrances.empty() && !firstLevelsOnly)
         entrances.push_back(LevelLayout::playerStart(family.sideScroll));
     return entrances;
 }
@@ -589,6 +634,25 @@ bool carriesOnFrom(const SubLevelFamily& family, int index)
         return family.base == std::string(plan.family) && index >= plan.firstSub &&
                index + 1 < plan.firstSub + plan.subCount;
     });
+}
+
+// Whether one of the first levels of the one-player list plays the sub-level: there a new player,
+// whichever way it swims, meets nothing that fires at it from afar.
+bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
+{
+    return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+        return isAFirstLevel(plan) && family.base == std::string(plan.family) && index >= plan.firstSub &&
+               index < plan.firstSub + plan.subCount;
+    });
+}
+
+const char* standInFor(const std::string& kind)
+{
+    for (const StandIn& standIn : kStandIns) {
+        if (kind == standIn.kind)
+            return standIn.standIn;
+    }
+    return nullptr;
 }
 
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
@@ -636,6 +700,34 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             }
             settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), hurts),
                                     settings.ownKinds.end());
+        } else if (playedByTheFirstLevels(family, index)) {
+            // What fires at a player, or hunts it too fast to flee, comes in a later stretch of the
+            // chain, beyond the first levels; the same creature that leaves a player alone takes its
+            // place here.
+            std::vector<int> later;
+            for (int next = index + 1; next < family.count; ++next) {
+                if (!playedByTheFirstLevels(family, next))
+                    later.push_back(next);
+            }
+            std::vector<CreatureKind> standIns;
+            auto shoots = [&](const CreatureKind& kind) {
+                return (kind.shoots || standInFor(kind.name)) && !later.empty();
+            };
+            for (const CreatureKind& kind : settings.ownKinds) {
+                if (!shoots(kind))
+                    continue;
+                std::vector<CreatureKind>& kinds =
+                    deferred[static_cast<std::size_t>(later[static_cast<std::size_t>(deferredCount++) % later.size()])];
+                if (std::none_of(kinds.begin(), kinds.end(), [&](const CreatureKind& other) { return other.name == kind.name; }))
+                    kinds.push_back(kind);
+                const char* standIn = standInFor(kind.name);
+                const CreatureKind* found = standIn ? catalogue.find(standIn) : nullptr;
+                if (found && !found->hurtsPlayer)
+                    standIns.push_back(*found);
+            }
+            settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), shoots),
+                                    settings.ownKinds.end());
+            settings.ownKinds.insert(settings.ownKinds.end(), standIns.begin(), standIns.end());
         }
         std::sort(settings.ownKinds.begin(), settings.ownKinds.end(), bySize);
         settings.themeFood = catalogue.listed(creatures.food, true);
@@ -662,6 +754,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
         settings.entrances = entrancesOf(family, index);
+        settings.headingEntrances = entrancesOf(family, index, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :
