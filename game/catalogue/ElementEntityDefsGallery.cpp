@@ -67,7 +67,7 @@ const char* const kGalleryOrder[] = {
     // jellyfish1
     "jellyfish_base",
     // mermaid1: mermaid1a, mermaid1b
-    "merman_base", "manatee_base", "mermaid_base",
+    "mermaid_base", "merman_base", "manatee_base",
     // clampdown1
     "clam_base", "oyster_base",
     // octopus1

@@ -393,11 +393,16 @@ bool LevelLayout::build(LevelWriter& writer)
                    {Vector2(m_left + 300.0, laneY), Vector2(0.0, laneY + 200.0), Vector2(m_right - 300.0, laneY),
                     Vector2(0.0, laneY - 200.0), Vector2(m_left + 300.0, laneY)});
 
-    // The way out of the start, for the tutorial arrow.
-    writer.addPath(characters, "guide",
-                   {m_start + Vector2(160.0, 0.0), m_start + Vector2(500.0, 0.0), m_start + Vector2(850.0, 0.0)});
-
     buildCreatures(writer);
+
+    // The way out of the start, for the tutorial arrow: ahead, or to what the title names.
+    Vector2 ahead(1.0, 0.0);
+    if (!m_titleKindSpots.empty()) {
+        ahead = m_titleKindSpots.front() - m_start;
+        ahead.normalize();
+    }
+    writer.addPath(characters, "guide", {m_start + ahead * 160.0, m_start + ahead * 500.0, m_start + ahead * 850.0});
+
     buildMovement(writer);
 
     // A view that follows one player stops at the edges. They lie outside the walls by as far as
@@ -507,12 +512,15 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         }
         return;
     }
-    // Rocks: rounded convex outlines away from the start.
+    // Rocks: rounded convex outlines away from the start; where the title names creatures that sit
+    // on them, the first lies a little way out of the start, where the player comes upon it.
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
             const double radius = randomRange(120.0, 260.0);
-            const Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
+            Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
+            if (rock == 0 && hasSeatedTitleKinds())
+                centre = m_start + Vector2(randomRange(1200.0, 1400.0), randomRange(-300.0, 300.0));
             if ((centre - m_start).length() < 900.0 || !isFree(centre, radius + 150.0))
                 continue;
             std::vector<Vector2> outline;
@@ -636,6 +644,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // The count goal's creatures and the hazards take their places before anything else crowds them.
     buildSpecials(writer);
     buildHazards(writer, hazards);
+    buildTitleKinds(writer);
 
     // Threats, well away from the start, come next so that the food can keep clear of them; in a
     // side-scrolling level they keep to the deep water and leave the water under the surface open.
@@ -946,6 +955,73 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         else if (area > start)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         addResident(entity, kind, area, Role::Meal, Habitat::Bottom);
+    }
+}
+
+bool LevelLayout::hasSeatedTitleKinds() const
+{
+    return !m_sideScroll && std::any_of(m_settings.titleKinds.begin(), m_settings.titleKinds.end(), [](const TitleKind& title) {
+        return title.kind.habitat == Habitat::Bottom && title.kind.motion == Motion::None;
+    });
+}
+
+void LevelLayout::buildTitleKinds(LevelWriter& writer)
+{
+    // Out of the view of the start at the most by a view, where a few seconds' swim brings them in.
+    constexpr double kNearest = 700.0;
+    constexpr double kFarthest = 1800.0;
+    const double start = m_settings.startArea;
+    for (const TitleKind& title : m_settings.titleKinds) {
+        const CreatureKind& kind = title.kind;
+        const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
+        const bool seated = habitat == Habitat::Bottom && kind.motion == Motion::None;
+        for (int copy = 0; copy < title.count; ++copy) {
+            const double area = start * randomRange(title.smallest, title.largest);
+            const double reach = kind.reachPerRootArea * std::sqrt(area);
+            const double feet = kind.feetPerRootArea * std::sqrt(area);
+            const double along = kNearest + (kFarthest - kNearest) * (copy + randomRange(0.2, 0.8)) / title.count;
+            Vector2 at;
+            bool found = false;
+            if (!m_sideScroll && seated) {
+                // On the nearest rock, spread over its top.
+                if (m_obstacles.empty() || m_rockCrowns.empty())
+                    continue;
+                const Obstacle& rock = m_obstacles.front();
+                const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
+                const double across = ((copy + randomRange(0.25, 0.75)) / title.count - 0.5) * 1.2 * rock.radius;
+                const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
+                at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
+                found = true;
+            } else if (m_sideScroll && habitat == Habitat::Bottom) {
+                const double x = m_start.x + along;
+                at = Vector2(x, seabedAt(x) - (seated ? 0.85 : 1.0) * feet);
+                found = isClearOfEntrances(at, kind, area, false);
+            } else if (m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air)) {
+                // Afloat, as a flyer rests between flights.
+                at = Vector2(m_start.x + along, -10.0);
+                found = isClearOfEntrances(at, kind, area, false) && isFree(at, 0.8 * reach);
+            } else {
+                const Vector2 wanted = m_start + Vector2(along, randomRange(-300.0, 300.0));
+                found = findSpotNear(wanted, roughRadius(area), 0.0, at,
+                                     [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, false); });
+                if (found)
+                    m_placed.pop_back();
+            }
+            if (!found)
+                continue;
+            const std::shared_ptr<ElementEntity> entity =
+                writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+            if (!entity)
+                continue;
+            entity->setTranLevs(0);
+            m_placed.push_back({at, habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area)});
+            if (area < kEdibleShare * start)
+                m_smallMeals.push_back({at, 0.0});
+            else if (area > start)
+                m_largeMeals.push_back({at, kWaryDistance + reach});
+            addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
+            m_titleKindSpots.push_back(at);
+        }
     }
 }
 

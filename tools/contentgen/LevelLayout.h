@@ -68,6 +68,15 @@ struct PlacedThreat {
     double reachPerRootArea = 1.8;
 };
 
+// A creature the level's title names, laid out where a player meets it in the first seconds.
+struct TitleKind {
+    CreatureKind kind;
+    // How many, and their sizes against the player's creature as it starts.
+    int count = 0;
+    double smallest = 0.3;
+    double largest = 0.7;
+};
+
 // Everything one sub-level is made from.
 struct SubLevelSettings {
     const SubLevelFamily* family = nullptr;
@@ -81,6 +90,8 @@ struct SubLevelSettings {
     // meals in every sub-level, those that live on the floor sitting on it (on the rocks, in open
     // water).
     std::vector<CreatureKind> namesakes;
+    // The creatures the title names, met on the arrow's way out of the start.
+    std::vector<TitleKind> titleKinds;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
@@ -184,6 +195,12 @@ private:
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
+    // The creatures the title names, a little way out of the start: afloat on the surface, on the
+    // floor under a surface, on the rock nearest the way in open water, else in the water. They
+    // come first, so that nothing that would eat them lies there. The way out of the start then
+    // points at the first of them.
+    void buildTitleKinds(LevelWriter& writer);
+    bool hasSeatedTitleKinds() const;
     // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
     void buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds);
     // The top of the outline of the rock of that index among the obstacles, at a distance across
@@ -298,6 +315,7 @@ private:
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
     std::vector<Vector2> m_headingWays;
+    std::vector<Vector2> m_titleKindSpots;
     std::vector<Resident> m_residents;
 };
 

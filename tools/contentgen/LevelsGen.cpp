@@ -90,7 +90,38 @@ const FamilyNamesakes kNamesakes[] = {
     {"clampdown1", "clam_normal"},
     {"clampdown2", "clam_normal"},
     {"clampdown3", "clam_normal"},
-    {"manatee2", "manatee_manatee1"},
+};
+
+struct TitleKindRow {
+    const char* family;
+    const char* kind;
+    int count;
+    // Sizes against the player's creature as it starts.
+    double smallest;
+    double largest;
+    // Every one of the kind in the level is one of these.
+    bool only;
+};
+
+// What each title names, met a little way out of the start of the level's first sub-level: the
+// giants larger than the player that it grows up to but never past, the belugas as large as
+// belugas, and the rest of a size to eat.
+const TitleKindRow kTitleKinds[] = {
+    {"lobster1", "lobster_lobster1", 3, 0.3, 0.6, false},
+    {"crab1", "crab_normal", 3, 0.3, 0.6, false},
+    {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
+    {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
+    {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
+    {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
+    {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
+    {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
+    {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
+    {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
+    {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
+    {"flying2", "floatplane_flying2", 4, 0.3, 0.6, false},
+    {"flying3", "beluga_flying3", 4, 1.6, 2.4, true},
+    {"manatee1", "manatee_manatee1", 4, 2.2, 3.0, true},
+    {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
 };
 
 const char* namesakesOf(const SubLevelFamily& family)
@@ -733,6 +764,19 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
         settings.namesakes = catalogue.listed(namesakesOf(family), true);
+        // The first sub-level of the family, where its levels start, shows what the title names.
+        for (const TitleKindRow& row : kTitleKinds) {
+            const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
+            if (!kind)
+                continue;
+            if (index == 0)
+                settings.titleKinds.push_back({*kind, row.count, row.smallest, row.largest});
+            if (row.only) {
+                auto same = [&](const CreatureKind& other) { return other.name == kind->name; };
+                settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), same),
+                                        settings.ownKinds.end());
+            }
+        }
         if (family.specials[0] != '\0') {
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
