@@ -30,7 +30,8 @@ struct Namesake {
     // The kinds (the part of an entry's name before its first '_') any of which the level places;
     // empty for a creature the catalogue lacks, which no title may name.
     std::vector<std::string> kinds;
-    // The title calls them giants: one met early is larger than the player's creature.
+    // The title calls them giants: every one where the level starts is larger than the player's
+    // creature, and one of them is met early.
     bool giants = false;
 };
 
@@ -168,13 +169,17 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesWhereThePla
                 giantsMetEarly.insert(kindOf(*entity));
         }
         std::set<std::string> placed;
+        std::set<std::string> placedSmall;
         const MultiLevelDef* multiLevel = game.window().getMultiLevel();
         for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
             std::vector<std::shared_ptr<ElementEntity>> entities;
             multiLevel->getSubLevel(index)->getElementEngine()->collectEntities(entities);
             for (const auto& entity : entities) {
-                if (!entity->isPlayer())
-                    placed.insert(kindOf(*entity));
+                if (entity->isPlayer())
+                    continue;
+                placed.insert(kindOf(*entity));
+                if (index == 0 && entity->getArea() <= playerArea)
+                    placedSmall.insert(kindOf(*entity));
             }
         }
         for (const Namesake* namesake : namesakes) {
@@ -193,6 +198,8 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesWhereThePla
             if (namesake->giants) {
                 EXPECT_TRUE(anyIn(giantsMetEarly)) << name << " \"" << title << "\" names " << namesake->words
                                                    << " but none met early is larger than the player";
+                EXPECT_FALSE(anyIn(placedSmall)) << name << " \"" << title << "\" names " << namesake->words
+                                                 << " but places some no larger than the player";
             }
         }
     }
