@@ -686,6 +686,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             bool offTheWays = true;
             auto clearOfSpecials = [&](const Vector2& spot) {
                 return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
+                       std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
+                                    [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
                        std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
                            return (spot - special).length() < guard ||
                                   (m_sideScroll &&
@@ -1019,6 +1021,9 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
                 m_smallMeals.push_back({at, 0.0});
             else if (area > start)
                 m_largeMeals.push_back({at, kWaryDistance + reach});
+            // A giant the player never outgrows here is one it keeps away from, like a threat.
+            if (m_settings.triggerArea > 0.0 && area > m_settings.triggerArea)
+                m_guarded.push_back({at, kWaryDistance + reach});
             addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
             m_titleKindSpots.push_back(at);
         }
