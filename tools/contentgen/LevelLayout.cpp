@@ -969,8 +969,8 @@ bool LevelLayout::hasSeatedTitleKinds() const
 
 void LevelLayout::buildTitleKinds(LevelWriter& writer)
 {
-    // Out of the view of the start at the most by a view, where a few seconds' swim brings them in.
-    constexpr double kNearest = 700.0;
+    // From the edge of the view of the start to a view beyond it, where a few seconds' swim brings them in.
+    constexpr double kNearest = 400.0;
     constexpr double kFarthest = 1800.0;
     const double start = m_settings.startArea;
     for (const TitleKind& title : m_settings.titleKinds) {

@@ -119,7 +119,7 @@ const TitleKindRow kTitleKinds[] = {
     {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
     {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
     {"flying2", "floatplane_flying2", 4, 0.3, 0.6, false},
-    {"flying3", "beluga_flying3", 4, 1.6, 2.4, true},
+    {"flying3", "beluga_flying3", 2, 1.2, 1.8, true},
     {"manatee1", "manatee_manatee1", 4, 2.2, 3.0, true},
     {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
 };
