@@ -32,8 +32,8 @@ const char* const kGalleryOrder[] = {
     // jump1
     "mackerel_base", "sealion_base", "squid_base", "swordfish_base",
     // sink1part2: sink1d, sink1e, sink1f
-    "destroyer_base", "killerwhale_base", "nuclearsubmarine_base", "yacht_base", "attackhelicopter_base", "kayak_base",
-    "floatplane_base", "scuba_base",
+    "destroyer_base", "killerwhale_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base",
+    "scuba_base",
     // barnacle2
     "barnacle2_base", "barnacle4_base",
     // pier2
@@ -47,7 +47,7 @@ const char* const kGalleryOrder[] = {
     // frog1
     "crocodile_base", "frog_base", "salmon_base",
     // sink1part3: sink1g, sink1h
-    "helicopter_base", "spermwhale_base", "bluewhale_base",
+    "helicopter_base", "spermwhale_base", "attackhelicopter_base", "bluewhale_base",
     // fisherman1: fisherman1a, fisherman1c
     "tallship_base", "kraken_base",
     // moby1: moby1a
@@ -67,7 +67,7 @@ const char* const kGalleryOrder[] = {
     // jellyfish1
     "jellyfish_base",
     // mermaid1: mermaid1a, mermaid1b
-    "merman_base", "manatee_base", "mermaid_base",
+    "mermaid_base", "merman_base", "manatee_base",
     // clampdown1
     "clam_base", "oyster_base",
     // octopus1

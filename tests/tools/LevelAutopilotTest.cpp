@@ -3,10 +3,12 @@
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/app/levels/LevelDefinition.h"
+#include "pzui/Utilities.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -14,13 +16,16 @@
 #include <vector>
 
 // The autopilot plays every level of the list headless through the game window, sub-level after
-// sub-level, until the level is won, lost, or ten minutes of game time have passed; a decent
-// player should earn at least the bronze medal, so the autopilot must too. The whole list takes
+// sub-level, until the level is won, lost, or ten minutes of game time have passed. Its simple rule
+// earns the gold medal in every level; a level where it no longer does has grown harder or slower
+// than its medal times say. Every level starts from the same random draws. The whole list takes
 // seconds, so CI plays all of it, one case per family of levels (the numbered levels of one name,
 // and the "partN" entries that play stretches of a level) so the cases run side by side;
 // ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead, and ZOLVANE_AUTOPILOT_TRACE=1 prints the
 // player's course.
 namespace {
+
+constexpr std::uint32_t kLevelSeed = 2;
 
 struct LevelFamily {
     std::string name;
@@ -68,6 +73,8 @@ std::vector<LevelFamily> levelFamilies()
 
 contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::string& name)
 {
+    // The same draws for every level, whichever levels its case played before it.
+    seedRandomDraw(kLevelSeed);
     contentgen::Autopilot autopilot(game.window());
     if (!autopilot.start(name)) {
         ADD_FAILURE() << name << " does not start";
@@ -80,7 +87,7 @@ contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::str
 
 class LevelAutopilotTest : public ::testing::TestWithParam<LevelFamily> {};
 
-TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
+TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsGoldTime)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
@@ -92,10 +99,10 @@ TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsBronzeTime)
                                  << outcome.subLevel << " at area " << outcome.area << " of " << outcome.goal << ", "
                                  << outcome.specialsEaten << " of " << outcome.specialsWanted << " special eaten";
         const LevelDefinition* entry = contentgen::findListedLevel(name);
-        const int bronze = entry ? entry->getBronzeTime(game.window().getDifficulty()) : 0;
-        EXPECT_GT(bronze, 0) << "no medal times";
-        if (outcome.won && bronze > 0) {
-            EXPECT_LE(outcome.seconds, bronze) << "won after the bronze time";
+        const int gold = entry ? entry->getGoldTime(game.window().getDifficulty()) : 0;
+        EXPECT_GT(gold, 0) << "no medal times";
+        if (outcome.won && gold > 0) {
+            EXPECT_LE(outcome.seconds, gold) << "won after the gold time";
         }
     }
 }

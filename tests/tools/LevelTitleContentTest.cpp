@@ -2,21 +2,26 @@
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/entities/ElementEntity.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementPath.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
+#include "pzui/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-// A level whose title names a creature places it, where the player meets it: in a sub-level the
-// level plays. The titles are matched word by word, a plural included.
+// A level whose title names a creature places it where the player meets it early: within a view of
+// where the player starts the level, or of the way the tutorial arrow points, at a size the title
+// says. The titles are matched word by word, a plural included.
 namespace {
 
 struct Namesake {
@@ -25,6 +30,9 @@ struct Namesake {
     // The kinds (the part of an entry's name before its first '_') any of which the level places;
     // empty for a creature the catalogue lacks, which no title may name.
     std::vector<std::string> kinds;
+    // The title calls them giants: every one where the level starts is larger than the player's
+    // creature, and one of them is met early.
+    bool giants = false;
 };
 
 const std::vector<std::string> kCorals = {"pillarcoral1", "pillarcoral2", "redcoral1",      "redcoral2",
@@ -44,7 +52,7 @@ const Namesake kNamesakes[] = {
     {"floatplane", {"floatplane"}},
     {"flying fish", {}},
     {"frog", {"frog"}},
-    {"gentle giants", {"manatee"}},
+    {"gentle giants", {"manatee"}, true},
     {"iceberg", {"iceburg"}},
     {"jelly", {"jellyfish"}},
     {"lake monster", {"lochness"}},
@@ -99,7 +107,39 @@ std::string kindOf(const ElementEntity& entity)
     return name.substr(0, name.find('_'));
 }
 
-TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNames)
+// Where the player meets a creature early: within a 1366 x 768 view at the start zoom of the
+// player's start, or of the way from there that the arrow shows.
+class EarlyWater {
+public:
+    explicit EarlyWater(GameWindow& window)
+    {
+        const Level& level = *window.getLevel();
+        m_start = window.getPlayer(0)->getPosition();
+        const double zoom = window.getCamera(0)->getZoom();
+        m_halfView = Vector2(1366.0 * zoom, 768.0 * zoom);
+        m_spots.push_back(m_start);
+        const std::shared_ptr<ElementPath> guide = findNamedElement(level.getPaths(), "guide");
+        if (guide && guide->getPath()) {
+            for (int step = 0; step <= 20; ++step)
+                m_spots.push_back(guide->getPath()->getPositionAt(step / 20.0));
+        }
+    }
+
+    bool holds(const ElementEntity& entity) const
+    {
+        return std::any_of(m_spots.begin(), m_spots.end(), [&](const Vector2& spot) {
+            const Vector2 apart = entity.getPosition() - spot;
+            return std::fabs(apart.x) < m_halfView.x && std::fabs(apart.y) < m_halfView.y;
+        });
+    }
+
+private:
+    Vector2 m_start;
+    Vector2 m_halfView;
+    std::vector<Vector2> m_spots;
+};
+
+TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesWhereThePlayerMeetsThemEarly)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
@@ -115,14 +155,31 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNames)
         if (namesakes.empty())
             continue;
         ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
+        const EarlyWater early(game.window());
+        const double playerArea = game.window().getPlayer(0)->getArea();
+        std::set<std::string> metEarly;
+        std::set<std::string> giantsMetEarly;
+        std::vector<std::shared_ptr<ElementEntity>> first;
+        game.window().getLevel()->getElementEngine()->collectEntities(first);
+        for (const auto& entity : first) {
+            if (entity->isPlayer() || !early.holds(*entity))
+                continue;
+            metEarly.insert(kindOf(*entity));
+            if (entity->getArea() > playerArea)
+                giantsMetEarly.insert(kindOf(*entity));
+        }
         std::set<std::string> placed;
+        std::set<std::string> placedSmall;
         const MultiLevelDef* multiLevel = game.window().getMultiLevel();
         for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
             std::vector<std::shared_ptr<ElementEntity>> entities;
             multiLevel->getSubLevel(index)->getElementEngine()->collectEntities(entities);
             for (const auto& entity : entities) {
-                if (!entity->isPlayer())
-                    placed.insert(kindOf(*entity));
+                if (entity->isPlayer())
+                    continue;
+                placed.insert(kindOf(*entity));
+                if (index == 0 && entity->getArea() <= playerArea)
+                    placedSmall.insert(kindOf(*entity));
             }
         }
         for (const Namesake* namesake : namesakes) {
@@ -131,9 +188,19 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNames)
                 ADD_FAILURE() << name << " \"" << title << "\" names " << namesake->words << ", which no kind is";
                 continue;
             }
-            const bool found = std::any_of(namesake->kinds.begin(), namesake->kinds.end(),
-                                           [&](const std::string& kind) { return placed.count(kind) != 0; });
-            EXPECT_TRUE(found) << name << " \"" << title << "\" names " << namesake->words << " but places none";
+            auto anyIn = [&](const std::set<std::string>& kinds) {
+                return std::any_of(namesake->kinds.begin(), namesake->kinds.end(),
+                                   [&](const std::string& kind) { return kinds.count(kind) != 0; });
+            };
+            EXPECT_TRUE(anyIn(placed)) << name << " \"" << title << "\" names " << namesake->words << " but places none";
+            EXPECT_TRUE(anyIn(metEarly)) << name << " \"" << title << "\" names " << namesake->words
+                                         << " but places none within a view of the start or the arrow's way";
+            if (namesake->giants) {
+                EXPECT_TRUE(anyIn(giantsMetEarly)) << name << " \"" << title << "\" names " << namesake->words
+                                                   << " but none met early is larger than the player";
+                EXPECT_FALSE(anyIn(placedSmall)) << name << " \"" << title << "\" names " << namesake->words
+                                                 << " but places some no larger than the player";
+            }
         }
     }
     EXPECT_GT(named, 20) << "the titles name hardly a creature: are they read?";

@@ -92,10 +92,87 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
     if (m_sideScroll) {
         m_top = -1500.0;
         m_bottom = 1700.0;
-        m_start = Vector2(-2300.0, 450.0);
-    } else {
-        m_start = Vector2(-2300.0, 0.0);
     }
+    m_start = playerStart(m_sideScroll);
+}
+
+Vector2 LevelLayout::playerStart(bool sideScroll)
+{
+    return sideScroll ? Vector2(-2300.0, 450.0) : Vector2(-2300.0, 0.0);
+}
+
+bool LevelLayout::Obstacle::covers(const Vector2& at) const
+{
+    const Vector2 apart = at - centre;
+    if (halfSize.x > 0.0 || halfSize.y > 0.0)
+        return std::fabs(apart.x) < halfSize.x && std::fabs(apart.y) < halfSize.y;
+    return apart.length() < radius;
+}
+
+bool LevelLayout::canHurtOnArrival(const CreatureKind& kind, double area) const
+{
+    // A bite that needs a smaller player misses one that has shrunk a little, too.
+    return kind.hurtsPlayer && (kind.hurtsLargerPlayer || area > kEdibleShare * m_settings.startArea);
+}
+
+bool LevelLayout::staysBehind(const CreatureKind& kind)
+{
+    return kind.hurtsPlayer && kind.playerChaseReach > kStartViewWidth;
+}
+
+void LevelLayout::planHeadingWays()
+{
+    // About ten seconds of a player's cruise, a key held all the way.
+    constexpr double kWayLength = 5600.0;
+    constexpr double kWayStep = 40.0;
+    m_headingWays.clear();
+    for (const Vector2& entrance : m_settings.headingEntrances) {
+        for (int heading = 0; heading < 8; ++heading) {
+            Vector2 along(std::round(cosTurns(heading / 8.0)), std::round(sinTurns(heading / 8.0)));
+            along.normalize();
+            Vector2 at = entrance;
+            for (double swum = 0.0; swum < kWayLength; swum += kWayStep) {
+                Vector2 next = at + along * kWayStep;
+                next.x = std::max(m_left + 100.0, std::min(next.x, m_right - 100.0));
+                const double top = m_sideScroll ? 0.0 : m_top + 100.0;
+                const double bottom = m_sideScroll ? seabedAt(next.x) - 80.0 : m_bottom - 100.0;
+                next.y = std::max(top, std::min(next.y, bottom));
+                if ((next - at).length() < 1.0)
+                    break;
+                at = next;
+                m_headingWays.push_back(at);
+            }
+        }
+    }
+}
+
+std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried) const
+{
+    const double views = carried ? m_settings.carriedCloser : 1.0;
+    // The chase is measured between the edges of the hunter and of the player as it enters.
+    const double chase = chaseReach > 0.0 ? views * chaseReach + reach + 0.5 * m_settings.startWidth : 0.0;
+    std::vector<Obstacle> berths;
+    for (const Vector2& entrance : m_settings.entrances) {
+        berths.push_back({entrance, 0.0, Vector2(views * kStartViewWidth + reach, views * kStartViewHeight + reach)});
+        if (chase > 0.0)
+            berths.push_back({entrance, chase, Vector2()});
+    }
+    for (const Vector2& way : m_headingWays)
+        berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth, Vector2()});
+    return berths;
+}
+
+bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
+                                     bool offTheWays) const
+{
+    if (!canHurtOnArrival(kind, area))
+        return true;
+    const double reach = kind.reachPerRootArea * std::sqrt(area);
+    const std::size_t ways = offTheWays ? 0 : m_headingWays.size();
+    const std::vector<Obstacle> berths =
+        entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind));
+    return std::none_of(berths.begin(), berths.end() - static_cast<std::ptrdiff_t>(ways),
+                        [&](const Obstacle& berth) { return berth.covers(at); });
 }
 
 double LevelLayout::random01()
@@ -294,6 +371,7 @@ bool LevelLayout::build(LevelWriter& writer)
     m_look = lookOfLevel(setting.theme, name, creatureBases(), setting.floor);
     m_stoneDraws = Lcg(m_look.seed ^ 0x9e3779b9u);
     buildTerrain(writer);
+    planHeadingWays();
     if (!buildDressing(writer))
         return false;
 
@@ -315,11 +393,16 @@ bool LevelLayout::build(LevelWriter& writer)
                    {Vector2(m_left + 300.0, laneY), Vector2(0.0, laneY + 200.0), Vector2(m_right - 300.0, laneY),
                     Vector2(0.0, laneY - 200.0), Vector2(m_left + 300.0, laneY)});
 
-    // The way out of the start, for the tutorial arrow.
-    writer.addPath(characters, "guide",
-                   {m_start + Vector2(160.0, 0.0), m_start + Vector2(500.0, 0.0), m_start + Vector2(850.0, 0.0)});
-
     buildCreatures(writer);
+
+    // The way out of the start, for the tutorial arrow: ahead, or to what the title names.
+    Vector2 ahead(1.0, 0.0);
+    if (!m_titleKindSpots.empty()) {
+        ahead = m_titleKindSpots.front() - m_start;
+        ahead.normalize();
+    }
+    writer.addPath(characters, "guide", {m_start + ahead * 160.0, m_start + ahead * 500.0, m_start + ahead * 850.0});
+
     buildMovement(writer);
 
     // A view that follows one player stops at the edges. They lie outside the walls by as far as
@@ -429,12 +512,15 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         }
         return;
     }
-    // Rocks: rounded convex outlines away from the start.
+    // Rocks: rounded convex outlines away from the start; where the title names creatures that sit
+    // on them, the first lies a little way out of the start, where the player comes upon it.
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
             const double radius = randomRange(120.0, 260.0);
-            const Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
+            Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
+            if (rock == 0 && hasSeatedTitleKinds())
+                centre = m_start + Vector2(randomRange(1200.0, 1400.0), randomRange(-300.0, 300.0));
             if ((centre - m_start).length() < 900.0 || !isFree(centre, radius + 150.0))
                 continue;
             std::vector<Vector2> outline;
@@ -507,9 +593,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // the surface, it would hang in mid-water. Open water has no floor for it at all.
     auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
     auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
-    // Afloat, creatures lie side by side along one line, so they keep their whole length apart.
-    auto spacing = [](const CreatureKind& kind, double area, Habitat habitat) {
-        return habitat == Habitat::Surface ? 0.8 * kind.reachPerRootArea * std::sqrt(area) : roughRadius(area);
+    // Afloat, creatures lie side by side along one line, so they keep their whole length apart; so
+    // do walkers on the floor, which would climb over each other.
+    auto spacing = [&](const CreatureKind& kind, double area, Habitat habitat) {
+        return habitat == Habitat::Surface || (m_sideScroll && kind.walks)
+                   ? 0.8 * kind.reachPerRootArea * std::sqrt(area)
+                   : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
     // the player rests on the surface.
@@ -520,11 +609,22 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (meal && habitat == Habitat::Air)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
-        // Food never lies where a wary player would not go, however crowded the level.
-        auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
+        // Food never lies where a wary player would not go, however crowded the level, and nothing
+        // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
+        const bool carried = !meal && !staysOnItsFloor(kind);
+        bool offTheWays = true;
+        auto allowed = [&](const Vector2& spot) {
+            return (!meal || isMealReachable(spot, area, reach)) &&
+                   isClearOfEntrances(spot, kind, area, carried, offTheWays);
+        };
         Vector2 at;
-        if (!findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false,
-                      meal ? std::function<bool(const Vector2&)>(reachable) : std::function<bool(const Vector2&)>()))
+        // Where the heading ways leave no room, it still comes, out of the view of the entrances.
+        bool found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
+            offTheWays = false;
+            found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        }
+        if (!found)
             return std::shared_ptr<ElementEntity>();
         if (meal && area < kEdibleShare * start)
             m_smallMeals.push_back({at, 0.0});
@@ -532,7 +632,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         const double angle = 0.0;
         std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
-        if (entity && staysOnItsFloor(kind))
+        if (entity && (staysOnItsFloor(kind) || staysBehind(kind)))
             entity->setTranLevs(0);
         addResident(entity, kind, area, meal ? Role::Meal : Role::Prop, habitat);
         return entity;
@@ -544,6 +644,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // The count goal's creatures and the hazards take their places before anything else crowds them.
     buildSpecials(writer);
     buildHazards(writer, hazards);
+    buildTitleKinds(writer);
 
     // Threats, well away from the start, come next so that the food can keep clear of them; in a
     // side-scrolling level they keep to the deep water and leave the water under the surface open.
@@ -581,11 +682,17 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // it, where what the goal needs may sink; one that lives on the floor keeps half its
             // length further, as what sinks is nudged a little aside as it settles.
             const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
+            const bool carried = !staysOnItsFloor(kind);
+            bool offTheWays = true;
             auto clearOfSpecials = [&](const Vector2& spot) {
-                return std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
-                    return (spot - special).length() < guard ||
-                           (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
-                });
+                return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
+                       std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
+                                    [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
+                       std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                           return (spot - special).length() < guard ||
+                                  (m_sideScroll &&
+                                   (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
+                       });
             };
             auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
             const double radius = spacing(kind, area, habitat);
@@ -595,8 +702,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
             const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                            [&](const std::string& name) { return name == kind.name; });
-            if (!found && !shown)
+            if (!found && !shown) {
+                offTheWays = m_headingWays.empty();
                 found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
+            }
             if (found)
                 placed = &kind;
         }
@@ -607,7 +716,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         addResident(entity, kind, area, Role::Threat, habitat);
-        if (!staysOnItsFloor(kind))
+        if (!staysOnItsFloor(kind) && !staysBehind(kind))
             m_threats.push_back({at, area, kind.reachPerRootArea});
         else if (entity)
             entity->setTranLevs(0);
@@ -652,7 +761,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                 const Vector2 from = leg == 0 ? m_start : m_specialSpots[leg - 1];
                 const Vector2 to = m_specialSpots[leg];
                 const double reach = kind.reachPerRootArea * std::sqrt(area);
-                auto reachable = [&](const Vector2& spot) { return isMealReachable(spot, area, reach); };
+                auto reachable = [&](const Vector2& spot) {
+                    return isMealReachable(spot, area, reach) && isClearOfEntrances(spot, kind, area, false);
+                };
                 Vector2 at;
                 if (findSpotNear((from + to) * 0.5, roughRadius(area), 0.0, at, reachable)) {
                     if (std::shared_ptr<ElementEntity> meal =
@@ -831,7 +942,8 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         // Its foot a little into the ground, as what sits on it settles.
         const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
         const double reach = kind.reachPerRootArea * std::sqrt(area);
-        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0)
+        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
+            !isClearOfEntrances(at, kind, area, false))
             continue;
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
@@ -845,6 +957,76 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         else if (area > start)
             m_largeMeals.push_back({at, kWaryDistance + reach});
         addResident(entity, kind, area, Role::Meal, Habitat::Bottom);
+    }
+}
+
+bool LevelLayout::hasSeatedTitleKinds() const
+{
+    return !m_sideScroll && std::any_of(m_settings.titleKinds.begin(), m_settings.titleKinds.end(), [](const TitleKind& title) {
+        return title.kind.habitat == Habitat::Bottom && title.kind.motion == Motion::None;
+    });
+}
+
+void LevelLayout::buildTitleKinds(LevelWriter& writer)
+{
+    // From the edge of the view of the start to a view beyond it, where a few seconds' swim brings them in.
+    constexpr double kNearest = 400.0;
+    constexpr double kFarthest = 1800.0;
+    const double start = m_settings.startArea;
+    for (const TitleKind& title : m_settings.titleKinds) {
+        const CreatureKind& kind = title.kind;
+        const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
+        const bool seated = habitat == Habitat::Bottom && kind.motion == Motion::None;
+        for (int copy = 0; copy < title.count; ++copy) {
+            const double area = start * randomRange(title.smallest, title.largest);
+            const double reach = kind.reachPerRootArea * std::sqrt(area);
+            const double feet = kind.feetPerRootArea * std::sqrt(area);
+            const double along = kNearest + (kFarthest - kNearest) * (copy + randomRange(0.2, 0.8)) / title.count;
+            Vector2 at;
+            bool found = false;
+            if (!m_sideScroll && seated) {
+                // On the nearest rock, spread over its top.
+                if (m_obstacles.empty() || m_rockCrowns.empty())
+                    continue;
+                const Obstacle& rock = m_obstacles.front();
+                const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
+                const double across = ((copy + randomRange(0.25, 0.75)) / title.count - 0.5) * 1.2 * rock.radius;
+                const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
+                at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
+                found = true;
+            } else if (m_sideScroll && habitat == Habitat::Bottom) {
+                const double x = m_start.x + along;
+                at = Vector2(x, seabedAt(x) - (seated ? 0.85 : 1.0) * feet);
+                found = isClearOfEntrances(at, kind, area, false);
+            } else if (m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air)) {
+                // Afloat, as a flyer rests between flights.
+                at = Vector2(m_start.x + along, -10.0);
+                found = isClearOfEntrances(at, kind, area, false) && isFree(at, 0.8 * reach);
+            } else {
+                const Vector2 wanted = m_start + Vector2(along, randomRange(-300.0, 300.0));
+                found = findSpotNear(wanted, roughRadius(area), 0.0, at,
+                                     [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, false); });
+                if (found)
+                    m_placed.pop_back();
+            }
+            if (!found)
+                continue;
+            const std::shared_ptr<ElementEntity> entity =
+                writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+            if (!entity)
+                continue;
+            entity->setTranLevs(0);
+            m_placed.push_back({at, habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area)});
+            if (area < kEdibleShare * start)
+                m_smallMeals.push_back({at, 0.0});
+            else if (area > start)
+                m_largeMeals.push_back({at, kWaryDistance + reach});
+            // A giant the player never outgrows here is one it keeps away from, like a threat.
+            if (m_settings.triggerArea > 0.0 && area > m_settings.triggerArea)
+                m_guarded.push_back({at, kWaryDistance + reach});
+            addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
+            m_titleKindSpots.push_back(at);
+        }
     }
 }
 
@@ -874,9 +1056,12 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
             const Vector2 crossing = crossings[pick];
             crossings.erase(crossings.begin() + static_cast<std::ptrdiff_t>(pick));
             const Vector2 offset(randomIndex(2) == 0 ? -90.0 : 90.0, randomIndex(2) == 0 ? -90.0 : 90.0);
-            found = findSpotNear(crossing + offset, radius, 120.0, at);
+            found = findSpotNear(crossing + offset, radius, 120.0, at,
+                                 [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, true); });
         } else {
-            found = findSpot(Habitat::Water, radius + 150.0, 900.0, 1e9, at);
+            found = findSpot(Habitat::Water, radius + 150.0, 900.0, 1e9, at, false, [&](const Vector2& spot) {
+                return isClearOfEntrances(spot, kind, area, true);
+            });
         }
         if (found)
             writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));

@@ -48,6 +48,12 @@ struct CreatureKind {
     // Touching it, its attack or its shots can cost a player some of its size, or it goes for a
     // player: at any size.
     bool hurtsPlayer = false;
+    // It can hurt a player larger than itself too: its shots, or a bite or sting whatever the sizes.
+    bool hurtsLargerPlayer = false;
+    // How far away it notices a player to go for it (edge to edge, in level units); 0 when it never does.
+    double playerChaseReach = 0.0;
+    // It fires shots that can hurt a player.
+    bool shoots = false;
     // Walks the floor and never swims.
     bool walks = false;
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
@@ -60,6 +66,15 @@ struct PlacedThreat {
     Vector2 at;
     double area = 0.0;
     double reachPerRootArea = 1.8;
+};
+
+// A creature the level's title names, laid out where a player meets it in the first seconds.
+struct TitleKind {
+    CreatureKind kind;
+    // How many, and their sizes against the player's creature as it starts.
+    int count = 0;
+    double smallest = 0.3;
+    double largest = 0.7;
 };
 
 // Everything one sub-level is made from.
@@ -75,6 +90,8 @@ struct SubLevelSettings {
     // meals in every sub-level, those that live on the floor sitting on it (on the rocks, in open
     // water).
     std::vector<CreatureKind> namesakes;
+    // The creatures the title names, met on the arrow's way out of the start.
+    std::vector<TitleKind> titleKinds;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
@@ -88,6 +105,15 @@ struct SubLevelSettings {
     std::uint32_t seed = 1;
     // Threats that the game carries over from the sub-level before, in this sub-level's units.
     std::vector<PlacedThreat> carriedThreats;
+    // Where a player comes into the sub-level as a level that plays it starts: its own start where a
+    // level starts here, and where the start of a level that starts earlier in the chain leads.
+    std::vector<Vector2> entrances;
+    // Where the first levels of the list bring a new player in: whatever can hurt it there also keeps
+    // off the ways it swims holding one heading through the sub-level's first seconds.
+    std::vector<Vector2> headingEntrances;
+    // How many times closer the next sub-level of the chain draws what the game carries on into it
+    // from here; 1 where nothing is carried on.
+    double carriedCloser = 1.0;
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
@@ -97,7 +123,15 @@ struct SubLevelSettings {
 // with the distance from the start, threats away from it) and the project's seeded generator.
 class LevelLayout {
 public:
+    // The view of one player as a sub-level starts, in level units: a 1366 x 768 screen at the
+    // game's start zoom of 0.8 units a pixel.
+    static constexpr double kStartViewWidth = 1366.0 * 0.8;
+    static constexpr double kStartViewHeight = 768.0 * 0.8;
+
     explicit LevelLayout(const SubLevelSettings& settings);
+
+    // Where the player creature starts a sub-level of that kind.
+    static Vector2 playerStart(bool sideScroll);
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -127,10 +161,32 @@ private:
                       const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
     bool isMealReachable(const Vector2& at, double area, double reach) const;
+    // A circle, or, with a half size, a box about the centre.
     struct Obstacle {
         Vector2 centre;
         double radius;
+        Vector2 halfSize = Vector2();
+
+        bool covers(const Vector2& at) const;
     };
+    // Whether a creature of that kind and area, placed there, can hurt a player as it comes into
+    // the sub-level, and where it may then lie: outside the view of every entrance by its own reach,
+    // by a view and a half where the game carries it on into the next sub-level (which draws it
+    // closer by the step of the chain), and out of reach of its chase.
+    bool canHurtOnArrival(const CreatureKind& kind, double area) const;
+    bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
+                            bool offTheWays = true) const;
+    // The ways a player swims from each heading entrance holding one of the eight headings, as points
+    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one.
+    void planHeadingWays();
+    // Whether the game carries a creature that goes for a player from that far on into the next
+    // sub-level: one that notices a player from beyond the view would go for it there at once.
+    static bool staysBehind(const CreatureKind& kind);
+    // The water round the entrances that a creature of that reach, which can hurt a player there,
+    // keeps out of.
+    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried) const;
+    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's.
+    static constexpr double kHeadingWayBerth = 120.0;
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 
@@ -139,6 +195,12 @@ private:
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
+    // The creatures the title names, a little way out of the start: afloat on the surface, on the
+    // floor under a surface, on the rock nearest the way in open water, else in the water. They
+    // come first, so that nothing that would eat them lies there. The way out of the start then
+    // points at the first of them.
+    void buildTitleKinds(LevelWriter& writer);
+    bool hasSeatedTitleKinds() const;
     // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
     void buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds);
     // The top of the outline of the rock of that index among the obstacles, at a distance across
@@ -252,6 +314,8 @@ private:
     std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
+    std::vector<Vector2> m_headingWays;
+    std::vector<Vector2> m_titleKindSpots;
     std::vector<Resident> m_residents;
 };
 

@@ -187,13 +187,7 @@ bool LevelLayout::isOpenWater(const Vector2& at, double radius, const std::vecto
         if ((at - rock.centre).length() < rock.radius + radius + 60.0)
             return false;
     }
-    if (keepOff) {
-        for (const Obstacle& zone : *keepOff) {
-            if ((at - zone.centre).length() < zone.radius)
-                return false;
-        }
-    }
-    return true;
+    return !keepOff || std::none_of(keepOff->begin(), keepOff->end(), [&](const Obstacle& zone) { return zone.covers(at); });
 }
 
 bool LevelLayout::isOpenAlong(const Vector2& from, const Vector2& to, double radius,
@@ -271,9 +265,8 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
         if (x < m_left + 250.0 + radius || x > m_right - 250.0 - radius)
             return false;
         const Vector2 foot(x, seabedAt(x) - kBodyShare * radius);
-        return !keepOff || std::none_of(keepOff->begin(), keepOff->end(), [&](const Obstacle& zone) {
-            return (foot - zone.centre).length() < zone.radius;
-        });
+        return !keepOff ||
+               std::none_of(keepOff->begin(), keepOff->end(), [&](const Obstacle& zone) { return zone.covers(foot); });
     };
     // Along the straight stretch of seabed between the two bends round it where there is room: the
     // game's samples of a way that turns back on itself leap ahead at the turn, and a way over a
@@ -319,16 +312,27 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
         // A stretch of the sky or of the surface, slid in from the level's edge.
-        const double leftmost = m_left + 250.0;
-        const double rightmost = m_right - 250.0;
-        const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
-        const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
+        double leftmost = m_left + 250.0;
+        double rightmost = m_right - 250.0;
         const bool air = habitat == Habitat::Air;
         const double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
         const double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
+        // The stretch ends short of the boxes it must keep out of, on the side where it lies.
+        for (const Obstacle& zone : keepOff ? *keepOff : std::vector<Obstacle>()) {
+            const bool box = zone.halfSize.x > 0.0 || zone.halfSize.y > 0.0;
+            const Vector2 half = box ? zone.halfSize : Vector2(zone.radius, zone.radius);
+            if (zone.centre.y + half.y <= top || zone.centre.y - half.y >= bottom)
+                continue;
+            if (at.x >= zone.centre.x)
+                leftmost = std::max(leftmost, zone.centre.x + half.x);
+            else
+                rightmost = std::min(rightmost, zone.centre.x - half.x);
+        }
+        const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
+        const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
         if (width < smallest || bottom - top < 2.0 * kStep)
             return -1;
-        return plan.addHaunt(Vector2(left, top), Vector2(left + width, bottom), habitat, radius, nullptr);
+        return plan.addHaunt(Vector2(left, top), Vector2(left + width, bottom), habitat, radius, keepOff);
     }
     // In the water the box grows from `at`, or from a little nearer the middle of the level when
     // an edge, a rock or the seabed leaves too little room there.
@@ -417,7 +421,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         for (double y = special.y; y < seabedAt(special.x); y += 80.0)
             falls.push_back({Vector2(special.x, y), 120.0});
     }
-    auto keepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
+    auto ownKeepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
         const bool meal = resident.role == Role::Meal;
         if (meal && resident.area <= start) {
             if (guardedOrLarge.empty()) {
@@ -454,6 +458,26 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         return &zones;
     };
+    // What can hurt a player as it comes in also keeps out of the water round the entrances, as far
+    // as where it was placed.
+    std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool>, std::vector<Obstacle>> berthedZones;
+    auto keepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
+        const std::vector<Obstacle>* own = ownKeepOffOf(resident);
+        if (!canHurtOnArrival(resident.kind, resident.area) || m_settings.entrances.empty())
+            return own;
+        const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
+        const int chaseSteps = static_cast<int>(std::ceil(resident.kind.playerChaseReach / kReachStep));
+        const bool carried = resident.entity->getTranLevs() >= 1;
+        std::vector<Obstacle>& zones = berthedZones[std::make_tuple(own, reachSteps, chaseSteps, carried)];
+        if (zones.empty()) {
+            if (own)
+                zones = *own;
+            for (const Obstacle& berth : entranceBerths(reachSteps * kReachStep, chaseSteps * kReachStep, carried))
+                zones.push_back(berth);
+        }
+        return &zones;
+    };
+    auto mayRoam = [&](const Resident& resident) { return !canHurtOnArrival(resident.kind, resident.area); };
     // Some meals amble about close to where they lie, on ways and in haunts little beyond the least
     // that still lets them move: in a count goal, so that they do not lead the player off the way
     // past the specials; and those larger than the player as it enters, for as the player grows,
@@ -592,7 +616,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const std::vector<Obstacle>* keepOff = keepOffOf(resident);
         if (resident.kind.motion == Motion::Drifts) {
             // Drifters that sting drift about the water they guard; the others wherever the water takes them.
-            if (resident.role != Role::Threat || !takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace))
+            if ((resident.role != Role::Threat || !takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace)) &&
+                mayRoam(resident))
                 takeHeading(i, pace);
             continue;
         }
@@ -606,7 +631,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
             // Craft and swimmers go up and down a stretch of the surface.
-            if (!takeArea(i, hauntFor(resident, random.range(500.0, 800.0)), pace))
+            if (!takeArea(i, hauntFor(resident, random.range(500.0, 800.0)), pace) && mayRoam(resident))
                 takeHeading(i, pace);
             continue;
         }
@@ -661,7 +686,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             const Resident& resident = m_residents[i];
             if (resident.kind.motion != Motion::Propelled || schooled[i] || resident.habitat != Habitat::Water ||
                 resident.role == Role::Special ||
-                (missing == Way::Heading && (resident.role != Role::Meal || resident.area >= kSmallFry * start)))
+                (missing == Way::Heading &&
+                 (resident.role != Role::Meal || resident.area >= kSmallFry * start || !mayRoam(resident))))
                 continue;
             // Nor does it give up the last of another way.
             const Way had = choices[i].way;

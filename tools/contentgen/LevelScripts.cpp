@@ -23,7 +23,7 @@ const std::vector<LevelTip> kTips = {
      "Little shrimp and fish drift between the toys. Keep eating and stay clear of anything bigger than you."},
     {"lobster1", "Claws on the Reef", "Lobsters guard the rocks. Start with the small ones and work your way up."},
     {"jump1", "Leap!", "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air."},
-    {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for whales and sea lions looking for a meal."},
+    {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for sea lions looking for a meal."},
     {"paddlers1", "Beach Day", "Swimmers splash at the surface. Feed below them and keep an eye on the big shapes."},
     {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters lurk in the far corners."},
     {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},

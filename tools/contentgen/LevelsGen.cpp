@@ -15,6 +15,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
+#include "game/entities/SizeConditions.h"
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
 
@@ -89,7 +90,38 @@ const FamilyNamesakes kNamesakes[] = {
     {"clampdown1", "clam_normal"},
     {"clampdown2", "clam_normal"},
     {"clampdown3", "clam_normal"},
-    {"manatee2", "manatee_manatee1"},
+};
+
+struct TitleKindRow {
+    const char* family;
+    const char* kind;
+    int count;
+    // Sizes against the player's creature as it starts.
+    double smallest;
+    double largest;
+    // Every one of the kind in the level is one of these.
+    bool only;
+};
+
+// What each title names, met a little way out of the start of the level's first sub-level: the
+// giants larger than the player that it grows up to but never past, the belugas as large as
+// belugas, and the rest of a size to eat.
+const TitleKindRow kTitleKinds[] = {
+    {"lobster1", "lobster_lobster1", 3, 0.3, 0.6, false},
+    {"crab1", "crab_normal", 3, 0.3, 0.6, false},
+    {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
+    {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
+    {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
+    {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
+    {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
+    {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
+    {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
+    {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
+    {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
+    {"flying2", "floatplane_flying2", 4, 0.3, 0.6, false},
+    {"flying3", "beluga_flying3", 2, 1.2, 1.8, true},
+    {"manatee1", "manatee_manatee1", 4, 2.2, 3.0, true},
+    {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
 };
 
 const char* namesakesOf(const SubLevelFamily& family)
@@ -100,6 +132,23 @@ const char* namesakesOf(const SubLevelFamily& family)
     }
     return "";
 }
+
+// How many levels at the head of the list a new player plays before meeting what fires at it.
+constexpr int kFirstLevels = 10;
+
+struct StandIn {
+    const char* kind;
+    const char* standIn;
+};
+
+// What goes for a player in a way a new player cannot yet escape, and the same creature that leaves
+// it alone, which takes its place in the first levels: the toys that fire at a player, and the
+// killer whale that hunts it as fast as it swims.
+const StandIn kStandIns[] = {
+    {"destroyer_sink1", "destroyer_sink2"},
+    {"nuclearsubmarine_sink1", "nuclearsubmarine_sink2"},
+    {"killerwhale_sink1b", "killerwhale_moby1"},
+};
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
@@ -204,6 +253,67 @@ bool hurtsPlayer(const ElementEntity& prototype, int shotsDeep = 3)
     return false;
 }
 
+// True when it can hurt a player larger than itself: a bite or a sting that needs no smaller
+// player, or shots, which hit whatever they meet.
+bool hurtsLargerPlayer(const ElementEntity& prototype)
+{
+    const int player = InteractionRule::getPlayerTypeId();
+    if (const InteractionRuleLists* rules = prototype.getInteractionRules()) {
+        for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+            for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+                const bool harmful = rule->code == InteractionRule::kEat || rule->code == InteractionRule::kDamage ||
+                                     rule->code == InteractionRule::kDamageAndDie;
+                const bool anySize = rule->sizeCondition == SizeCondition::kAll ||
+                                     rule->sizeCondition == SizeCondition::kLarger ||
+                                     rule->sizeCondition == SizeCondition::kLargerEqual;
+                if ((rule->any || rule->typeId == player) && harmful && anySize)
+                    return true;
+            }
+        }
+    }
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && hurtsPlayer(*shot))
+            return true;
+    }
+    return false;
+}
+
+// True when it fires shots that can hurt a player.
+bool firesAtPlayers(const ElementEntity& prototype)
+{
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && hurtsPlayer(*shot))
+            return true;
+    }
+    return false;
+}
+
+// How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
+double playerChaseReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
+        }
+    }
+    return reach;
+}
+
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
 {
     if (prototype.isInanimate() || kStationaryKinds.count(base))
@@ -251,6 +361,9 @@ public:
             kind.edible = prototype.getEatenDefIndex() != -1;
             kind.predator = huntsSmaller(prototype.getInteractionRules());
             kind.hurtsPlayer = hurtsPlayer(prototype);
+            kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
+            kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
+            kind.shoots = firesAtPlayers(prototype);
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
@@ -499,6 +612,80 @@ const MultiLevelPlan* firstLevelPlan()
     return nullptr;
 }
 
+// Whether the level is one of the first of the one-player list, which a new player plays first.
+bool isAFirstLevel(const MultiLevelPlan& plan)
+{
+    const LevelDefinitionList& list = LevelDefinitions::getInstance()->getList(LevelDefinitions::kOnePlayer);
+    for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kFirstLevels); ++i) {
+        if (list[i]->name == plan.name)
+            return true;
+    }
+    return false;
+}
+
+// A chain draws what it carries on, the player too, smaller about the point on the surface line
+// above (or level with) the player's start, so that every stretch of it is entered from its left
+// like the first, and what lay out of a player's reach before lies out of it still.
+Vector2 chainAnchor(const SubLevelFamily& family)
+{
+    return Vector2(LevelLayout::playerStart(family.sideScroll).x, 0.0);
+}
+
+Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
+{
+    const Vector2 anchor = chainAnchor(family);
+    return anchor + (at - anchor) * (1.0 / kChainScaleStep);
+}
+
+// Where the levels that play the sub-level bring a player into it as they start: the start where a
+// level starts there, else where the start of a level that starts earlier in the chain is carried.
+std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool firstLevelsOnly = false)
+{
+    std::vector<Vector2> entrances;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        if (family.base != std::string(plan.family) || index < plan.firstSub || index >= plan.firstSub + plan.subCount ||
+            (firstLevelsOnly && !isAFirstLevel(plan)))
+            continue;
+        Vector2 at = LevelLayout::playerStart(family.sideScroll);
+        for (int passed = plan.firstSub; passed < index; ++passed)
+            at = carriedOn(family, at);
+        if (std::none_of(entrances.begin(), entrances.end(),
+                         [&](const Vector2& known) { return (known - at).length() < 1.0; }))
+            entrances.push_back(at);
+    }
+    if (entrances.empty() && !firstLevelsOnly)
+        entrances.push_back(LevelLayout::playerStart(family.sideScroll));
+    return entrances;
+}
+
+// Whether a level plays the sub-level after this one of the chain straight after it.
+bool carriesOnFrom(const SubLevelFamily& family, int index)
+{
+    return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+        return family.base == std::string(plan.family) && index >= plan.firstSub &&
+               index + 1 < plan.firstSub + plan.subCount;
+    });
+}
+
+// Whether one of the first levels of the one-player list plays the sub-level: there a new player,
+// whichever way it swims, meets nothing that fires at it from afar.
+bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
+{
+    return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+        return isAFirstLevel(plan) && family.base == std::string(plan.family) && index >= plan.firstSub &&
+               index < plan.firstSub + plan.subCount;
+    });
+}
+
+const char* standInFor(const std::string& kind)
+{
+    for (const StandIn& standIn : kStandIns) {
+        if (kind == standIn.kind)
+            return standIn.standIn;
+    }
+    return nullptr;
+}
+
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
                  std::map<std::string, SubLevelResult>& results)
 {
@@ -544,11 +731,52 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             }
             settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), hurts),
                                     settings.ownKinds.end());
+        } else if (playedByTheFirstLevels(family, index)) {
+            // What fires at a player, or hunts it too fast to flee, comes in a later stretch of the
+            // chain, beyond the first levels; the same creature that leaves a player alone takes its
+            // place here.
+            std::vector<int> later;
+            for (int next = index + 1; next < family.count; ++next) {
+                if (!playedByTheFirstLevels(family, next))
+                    later.push_back(next);
+            }
+            std::vector<CreatureKind> standIns;
+            auto shoots = [&](const CreatureKind& kind) {
+                return (kind.shoots || standInFor(kind.name)) && !later.empty();
+            };
+            for (const CreatureKind& kind : settings.ownKinds) {
+                if (!shoots(kind))
+                    continue;
+                std::vector<CreatureKind>& kinds =
+                    deferred[static_cast<std::size_t>(later[static_cast<std::size_t>(deferredCount++) % later.size()])];
+                if (std::none_of(kinds.begin(), kinds.end(), [&](const CreatureKind& other) { return other.name == kind.name; }))
+                    kinds.push_back(kind);
+                const char* standIn = standInFor(kind.name);
+                const CreatureKind* found = standIn ? catalogue.find(standIn) : nullptr;
+                if (found && !found->hurtsPlayer)
+                    standIns.push_back(*found);
+            }
+            settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), shoots),
+                                    settings.ownKinds.end());
+            settings.ownKinds.insert(settings.ownKinds.end(), standIns.begin(), standIns.end());
         }
         std::sort(settings.ownKinds.begin(), settings.ownKinds.end(), bySize);
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
         settings.namesakes = catalogue.listed(namesakesOf(family), true);
+        // The first sub-level of the family, where its levels start, shows what the title names.
+        for (const TitleKindRow& row : kTitleKinds) {
+            const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
+            if (!kind)
+                continue;
+            if (index == 0)
+                settings.titleKinds.push_back({*kind, row.count, row.smallest, row.largest});
+            if (row.only) {
+                auto same = [&](const CreatureKind& other) { return other.name == kind->name; };
+                settings.ownKinds.erase(std::remove_if(settings.ownKinds.begin(), settings.ownKinds.end(), same),
+                                        settings.ownKinds.end());
+            }
+        }
         if (family.specials[0] != '\0') {
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
@@ -569,6 +797,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
+        settings.entrances = entrancesOf(family, index);
+        settings.headingEntrances = entrancesOf(family, index, true);
+        settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
@@ -581,12 +812,12 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         ok = layout.build(writer) && ok;
         ok = writer.write(output, name) && ok;
         results[name] = {settings.startArea, layout.specialsPlaced()};
-        // The game carries what is left of a sub-level into the next one, drawn smaller about the
-        // origin by the step of the chain.
+        // The game carries what is left of a sub-level into the next one, drawn smaller by the step
+        // of the chain.
         carried.clear();
         for (const PlacedThreat& threat : layout.threats()) {
             const double ratio = 1.0 / kChainScaleStep;
-            carried.push_back({threat.at * ratio, threat.area * ratio * ratio, threat.reachPerRootArea});
+            carried.push_back({carriedOn(family, threat.at), threat.area * ratio * ratio, threat.reachPerRootArea});
         }
     }
     return ok;
@@ -669,9 +900,11 @@ std::string multiLevelXml(const MultiLevelPlan& plan, const SubLevelFamily& fami
         specials += result.specials;
         const double trigger = growth * result.startArea;
         const double mantissa = scale.mantissa * (chain ? chainScale(index) : 1.0);
+        // The offset of what the game carries on out of this sub-level, about the chain's anchor.
+        const Vector2 offset = chain ? chainAnchor(family) * (1.0 - 1.0 / kChainScaleStep) : Vector2();
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(mantissa) << "\" exponent=\""
-               << scale.exponent << "\" posx=\"0\" posy=\"0\" triggerarea=\"" << static_cast<long long>(trigger)
-               << "\" triggerspecial=\"-1\" />\n";
+               << scale.exponent << "\" posx=\"" << exactNumber(offset.x) << "\" posy=\"" << exactNumber(offset.y)
+               << "\" triggerarea=\"" << static_cast<long long>(trigger) << "\" triggerspecial=\"-1\" />\n";
     }
     std::ostringstream xml;
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -272,7 +272,7 @@ const Text kLevelTitles[] = {
     {"junk1", "Junk Drifter"},
     {"manatee1", "Gentle Giants"},
     {"manatee2", "Gentle Giants Again"},
-    {"flying3", "Flying Belugas"},
+    {"flying3", "Beluga Bay"},
     {"skullhoop1", "Skull Hoops"},
     {"slideeasy2", "Long Slide"},
     {"slidehard1", "Sheer Drop"},

@@ -1,0 +1,221 @@
+#include "tests/tools/ContentGame.h"
+#include "tools/contentgen/ListedLevels.h"
+
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/ControllerAttack.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
+#include "pzui/Timer.h"
+#include "pzui/Utilities.h"
+
+#include "KInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Every sub-level of the list as a level that plays it brings a player into it: from the level's
+// start, with no progress saved, straight on through the sub-levels before it. A threat is seen
+// before it strikes: nothing that can hurt the player lies within a view of where it comes in, and
+// a player who holds still is not hurt in the first seconds; in the first levels of the list, nor
+// is one who holds any of the eight headings. A player who swims on into a hunter later is not
+// ambushed, and is left alone here.
+namespace {
+
+constexpr double kFirstSeconds = 10.0;
+constexpr std::uint32_t kSeed = 20260101;
+constexpr std::size_t kFirstLevels = 10;
+
+bool isHarmful(int code)
+{
+    return code == InteractionRule::kEat || code == InteractionRule::kDamage || code == InteractionRule::kDamageAndDie;
+}
+
+// Whether a rule of the kind can hurt a player of some size.
+bool hasHarmfulRule(const ElementEntity& kind)
+{
+    const InteractionRuleLists* rules = kind.getInteractionRules();
+    if (!rules)
+        return false;
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+            if ((rule->any || rule->typeId == InteractionRule::getPlayerTypeId()) && isHarmful(rule->code))
+                return true;
+        }
+    }
+    return false;
+}
+
+// How the creature, at its size, can hurt the player at the player's: by contact, or by the shots of
+// an attack that goes for it. Empty when it cannot.
+std::string harmTo(const ElementEntity& creature, const ElementEntity& player)
+{
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        if (isHarmful(InteractionRuleLists::getCode(creature, player, list)))
+            return "bites or stings on contact";
+    }
+    for (int i = 0; i < creature.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(creature.getController(i).get());
+        if (!attack || !attack->affects(player) || attack->getProjectileName().empty())
+            continue;
+        const ElementEntity* shot = ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName());
+        if (shot && hasHarmfulRule(*shot))
+            return "fires " + attack->getProjectileName() + " at it";
+    }
+    return {};
+}
+
+std::vector<std::string> subLevelsOf(GameWindow& window, const std::string& level)
+{
+    std::vector<std::string> names;
+    if (!window.startLevel(level, 1, false))
+        return names;
+    const MultiLevelDef* multiLevel = window.getMultiLevel();
+    for (int index = 0; index < multiLevel->getSubLevelCount(); ++index)
+        names.push_back(multiLevel->getSubLevel(index)->getName());
+    return names;
+}
+
+// The level started afresh, with the same draws each time, and played on into the sub-level.
+void comeInto(GameWindow& window, const std::string& level, const std::string& subLevel)
+{
+    MidLevelProgress::getInstance()->removeEntry(level, window.getDifficulty(), 1, false);
+    seedRandomDraw(kSeed);
+    ASSERT_TRUE(window.startLevel(level, 1, false)) << level;
+    window.startSubLevel(subLevel);
+    ASSERT_EQ(window.getLevel()->getName(), subLevel);
+}
+
+// When a player holding the keys through the first seconds is hurt; a sub-level won on the way
+// hands it to the next one, which counts too.
+std::vector<std::string> hurtsHolding(GameWindow& window, int dx, int dy)
+{
+    std::vector<std::string> hurts;
+    const int updates = static_cast<int>(kFirstSeconds / Timer::getFrameStep() + 0.5);
+    window.resetInjuryFlashes();
+    for (int update = 0; update < updates && !window.isVictoryReached(); ++update) {
+        if (window.isTipActive())
+            window.setTipActive(false);
+        KInput::setKeyDown(kKeyRight, dx > 0);
+        KInput::setKeyDown(kKeyLeft, dx < 0);
+        KInput::setKeyDown(kKeyDown, dy > 0);
+        KInput::setKeyDown(kKeyUp, dy < 0);
+        window.update();
+        if (window.getInjuryFlash(0) > 0.0 || window.isFailureReached()) {
+            char when[64];
+            std::snprintf(when, sizeof when, "after %.1f s", (update + 1) * Timer::getFrameStep());
+            hurts.push_back(when);
+            window.resetInjuryFlashes();
+            if (window.isFailureReached())
+                break;
+        }
+    }
+    contenttest::ContentGame::releaseKeys();
+    return hurts;
+}
+
+// Each level a case of its own, from a fresh game, so that the cases run side by side.
+std::vector<std::string> levelNames()
+{
+    std::vector<std::string> names = contentgen::listedLevels();
+    LevelDefinitions::deleteInstance();
+    return names;
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+class LevelArrivalContentTest : public ::testing::TestWithParam<std::string> {
+protected:
+    contenttest::ContentGame m_game;
+};
+
+TEST_P(LevelArrivalContentTest, NothingThatCanHurtAPlayerLiesInViewWhereItComesInNorHurtsOneHoldingStill)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    const std::string level = GetParam();
+    const std::vector<std::string> subLevels = subLevelsOf(window, level);
+    ASSERT_FALSE(subLevels.empty()) << level;
+    for (const std::string& subLevel : subLevels) {
+        SCOPED_TRACE(level + " " + subLevel);
+        ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        // A 1366 x 768 view at the zoom the sub-level starts with, either way across and up or down.
+        const double zoom = window.getCamera(0)->getZoom();
+        const Vector2 view(1366.0 * zoom, 768.0 * zoom);
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const auto& creature : entities) {
+            if (creature->isPlayer())
+                continue;
+            const std::string harm = harmTo(*creature, *player);
+            const Vector2 apart = creature->getPosition() - player->getPosition();
+            const double reach = creature->getRadius();
+            if (!harm.empty() && std::fabs(apart.x) < view.x + reach && std::fabs(apart.y) < view.y + reach)
+                ADD_FAILURE() << creature->getName() << " " << harm << ", " << apart.x << " across and " << apart.y
+                              << " down from where the player comes in at (" << player->getPosition().x << ", "
+                              << player->getPosition().y << ")";
+        }
+        const std::vector<std::string> hurts = hurtsHolding(window, 0, 0);
+        EXPECT_TRUE(hurts.empty()) << "a player holding still is hurt " << ::testing::PrintToString(hurts);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(levelNames()), caseName);
+
+struct Heading {
+    const char* name;
+    int dx;
+    int dy;
+};
+
+void PrintTo(const Heading& heading, std::ostream* out) { *out << heading.name; }
+
+const Heading kHeadings[] = {{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1, 1},
+                             {"S", 0, 1},  {"SW", -1, 1}, {"W", -1, 0}, {"NW", -1, -1}};
+
+// A new player tries every way out; the first levels hold nothing it cannot flee. Each heading a
+// case of its own, over every sub-level of the first levels.
+class FirstLevelsHeadingContentTest : public ::testing::TestWithParam<Heading> {
+protected:
+    contenttest::ContentGame m_game;
+};
+
+TEST_P(FirstLevelsHeadingContentTest, APlayerHoldingOneHeadingIsNotHurtInTheFirstSeconds)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    const Heading heading = GetParam();
+    const std::vector<std::string> levels = contentgen::listedLevels();
+    ASSERT_GE(levels.size(), kFirstLevels);
+    for (std::size_t index = 0; index < kFirstLevels; ++index) {
+        const std::string& level = levels[index];
+        for (const std::string& subLevel : subLevelsOf(window, level)) {
+            SCOPED_TRACE(level + " " + subLevel);
+            ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+            const std::vector<std::string> hurts = hurtsHolding(window, heading.dx, heading.dy);
+            EXPECT_TRUE(hurts.empty()) << "a player holding " << heading.name << " is hurt "
+                                       << ::testing::PrintToString(hurts);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsHeadingContentTest, ::testing::ValuesIn(kHeadings),
+                         [](const ::testing::TestParamInfo<Heading>& info) { return std::string(info.param.name); });
+
+} // namespace
