@@ -84,6 +84,9 @@ void Manager::deleteInstance()
     Manager* manager = s_instance;
     delete manager;
     s_instance = nullptr;
+    // What loads after the manager is gone counts on the loading bar from empty again, as before
+    // the first manager.
+    beginLoadingProgress();
 }
 
 bool Manager::hasInstance() { return s_instance != nullptr; }
