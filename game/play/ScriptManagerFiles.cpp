@@ -23,16 +23,25 @@ scriptguard::Function s_lines = nullptr;
 scriptguard::Function s_input = nullptr;
 scriptguard::Function s_output = nullptr;
 
+// Counts the files still open and forgets the closed ones, so that a script that opens and closes
+// many files does not make each count walk them all.
 std::size_t countOpenFiles(lua_State* L)
 {
     std::size_t count = 0;
-    luaL_checkstack(L, 3, nullptr);
+    luaL_checkstack(L, 4, nullptr);
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kScriptFilesKey) == LUA_TTABLE) {
         lua_pushnil(L);
         while (lua_next(L, -2)) {
-            const auto* stream = static_cast<const luaL_Stream*>(luaL_testudata(L, -2, LUA_FILEHANDLE));
-            count += stream && stream->closef ? 1 : 0;
             lua_pop(L, 1);
+            const auto* stream = static_cast<const luaL_Stream*>(luaL_testudata(L, -1, LUA_FILEHANDLE));
+            if (stream && stream->closef) {
+                ++count;
+            } else {
+                // Clearing a field the walk has reached is allowed during lua_next.
+                lua_pushvalue(L, -1);
+                lua_pushnil(L);
+                lua_rawset(L, -4);
+            }
         }
     }
     lua_pop(L, 1);

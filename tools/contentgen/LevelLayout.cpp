@@ -626,10 +626,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();
-        if (meal && area < kEdibleShare * start)
-            m_smallMeals.push_back({at, 0.0});
-        else if (meal && area > start)
-            m_largeMeals.push_back({at, kWaryDistance + reach});
+        if (meal)
+            noteMeal(at, area, reach);
         const double angle = 0.0;
         std::shared_ptr<ElementEntity> entity = writer.addEntity(characters, kind.name, at, area, angle, randomIndex(5));
         if (entity && (staysOnItsFloor(kind) || staysBehind(kind)))
@@ -945,17 +943,10 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
             !isClearOfEntrances(at, kind, area, false))
             continue;
-        const std::shared_ptr<ElementEntity> entity =
-            writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+        const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, roughRadius(area));
         if (!entity)
             continue;
-        entity->setTranLevs(0);
         ++seated;
-        m_placed.push_back({at, roughRadius(area)});
-        if (area < kEdibleShare * start)
-            m_smallMeals.push_back({at, 0.0});
-        else if (area > start)
-            m_largeMeals.push_back({at, kWaryDistance + reach});
         addResident(entity, kind, area, Role::Meal, Habitat::Bottom);
     }
 }
@@ -1011,16 +1002,11 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             }
             if (!found)
                 continue;
-            const std::shared_ptr<ElementEntity> entity =
-                writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+            const double placedRadius =
+                habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area);
+            const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, placedRadius);
             if (!entity)
                 continue;
-            entity->setTranLevs(0);
-            m_placed.push_back({at, habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area)});
-            if (area < kEdibleShare * start)
-                m_smallMeals.push_back({at, 0.0});
-            else if (area > start)
-                m_largeMeals.push_back({at, kWaryDistance + reach});
             // A giant the player never outgrows here is one it keeps away from, like a threat.
             if (m_settings.triggerArea > 0.0 && area > m_settings.triggerArea)
                 m_guarded.push_back({at, kWaryDistance + reach});
@@ -1028,6 +1014,28 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             m_titleKindSpots.push_back(at);
         }
     }
+}
+
+void LevelLayout::noteMeal(const Vector2& at, double area, double reach)
+{
+    const double start = m_settings.startArea;
+    if (area < kEdibleShare * start)
+        m_smallMeals.push_back({at, 0.0});
+    else if (area > start)
+        m_largeMeals.push_back({at, kWaryDistance + reach});
+}
+
+std::shared_ptr<ElementEntity> LevelLayout::seatMeal(LevelWriter& writer, const CreatureKind& kind, const Vector2& at,
+                                                     double area, double placedRadius)
+{
+    const std::shared_ptr<ElementEntity> entity =
+        writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
+    if (!entity)
+        return entity;
+    entity->setTranLevs(0);
+    m_placed.push_back({at, placedRadius});
+    noteMeal(at, area, kind.reachPerRootArea * std::sqrt(area));
+    return entity;
 }
 
 void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards)

@@ -217,6 +217,13 @@ private:
         Role role;
         Habitat habitat;
     };
+    // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
+    // the start, which a wary player keeps away from.
+    void noteMeal(const Vector2& at, double area, double reach);
+    // Writes a meal that sits where it is put (carried into no other sub-level), keeps the spot and
+    // notes it; null when the writer makes nothing.
+    std::shared_ptr<ElementEntity> seatMeal(LevelWriter& writer, const CreatureKind& kind, const Vector2& at,
+                                            double area, double placedRadius);
     void addResident(const std::shared_ptr<ElementEntity>& entity, const CreatureKind& kind, double area, Role role,
                      Habitat habitat);
     // Gives the creatures that can move their own ways of moving when nothing threatens them:

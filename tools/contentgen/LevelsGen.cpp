@@ -253,6 +253,21 @@ bool hurtsPlayer(const ElementEntity& prototype, int shotsDeep = 3)
     return false;
 }
 
+// True when it fires shots that can hurt a player.
+bool firesAtPlayers(const ElementEntity& prototype)
+{
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
+        const ElementEntity* shot =
+            attack && !attack->getProjectileName().empty()
+                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                : nullptr;
+        if (shot && hurtsPlayer(*shot))
+            return true;
+    }
+    return false;
+}
+
 // True when it can hurt a player larger than itself: a bite or a sting that needs no smaller
 // player, or shots, which hit whatever they meet.
 bool hurtsLargerPlayer(const ElementEntity& prototype)
@@ -271,31 +286,7 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
             }
         }
     }
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
-        const ElementEntity* shot =
-            attack && !attack->getProjectileName().empty()
-                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
-                : nullptr;
-        if (shot && hurtsPlayer(*shot))
-            return true;
-    }
-    return false;
-}
-
-// True when it fires shots that can hurt a player.
-bool firesAtPlayers(const ElementEntity& prototype)
-{
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const auto* attack = dynamic_cast<const ControllerAttack*>(prototype.getController(i).get());
-        const ElementEntity* shot =
-            attack && !attack->getProjectileName().empty()
-                ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
-                : nullptr;
-        if (shot && hurtsPlayer(*shot))
-            return true;
-    }
-    return false;
+    return firesAtPlayers(prototype);
 }
 
 // How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
@@ -637,14 +628,19 @@ Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
     return anchor + (at - anchor) * (1.0 / kChainScaleStep);
 }
 
+// Whether the level plays that sub-level of the family.
+bool playsSubLevel(const MultiLevelPlan& plan, const SubLevelFamily& family, int index)
+{
+    return family.base == std::string(plan.family) && index >= plan.firstSub && index < plan.firstSub + plan.subCount;
+}
+
 // Where the levels that play the sub-level bring a player into it as they start: the start where a
 // level starts there, else where the start of a level that starts earlier in the chain is carried.
 std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool firstLevelsOnly = false)
 {
     std::vector<Vector2> entrances;
     for (const MultiLevelPlan& plan : multiLevelPlans()) {
-        if (family.base != std::string(plan.family) || index < plan.firstSub || index >= plan.firstSub + plan.subCount ||
-            (firstLevelsOnly && !isAFirstLevel(plan)))
+        if (!playsSubLevel(plan, family, index) || (firstLevelsOnly && !isAFirstLevel(plan)))
             continue;
         Vector2 at = LevelLayout::playerStart(family.sideScroll);
         for (int passed = plan.firstSub; passed < index; ++passed)
@@ -662,8 +658,7 @@ std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool f
 bool carriesOnFrom(const SubLevelFamily& family, int index)
 {
     return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
-        return family.base == std::string(plan.family) && index >= plan.firstSub &&
-               index + 1 < plan.firstSub + plan.subCount;
+        return playsSubLevel(plan, family, index) && playsSubLevel(plan, family, index + 1);
     });
 }
 
@@ -672,8 +667,7 @@ bool carriesOnFrom(const SubLevelFamily& family, int index)
 bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
 {
     return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
-        return isAFirstLevel(plan) && family.base == std::string(plan.family) && index >= plan.firstSub &&
-               index < plan.firstSub + plan.subCount;
+        return isAFirstLevel(plan) && playsSubLevel(plan, family, index);
     });
 }
 
