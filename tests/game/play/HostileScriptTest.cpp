@@ -88,7 +88,8 @@ const Entry kEntries[] = {
 
 void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
-// Scripts that need no metatable to be hostile.
+// Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
+// the level goes on within the frame's time and the scripts' memory, and quitting returns.
 struct Flood {
     const char* name;
     const char* script;
@@ -114,6 +115,16 @@ const Flood kFloods[] = {
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
 };
+
+// The heap the process uses, mapped blocks included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The scripts' bound plus what the game's own work may add over a test's frames.
+const std::size_t kMostHeapGrowth = ScriptManager::kScriptMemoryLimitBytes + (std::size_t(16) << 20);
 
 // The scripts of one frame share a second of processor time; a frame's own work and the one check
 // that ends the runaway come on top.
@@ -150,6 +161,7 @@ protected:
         const double before = threadSeconds();
         work();
         m_slowestFrame = std::max(m_slowestFrame, threadSeconds() - before);
+        m_heapMost = std::max(m_heapMost, heapInUse());
     }
 
     void startAndPlay(Action action = Action::kNone)
@@ -215,6 +227,7 @@ protected:
     }
 
     double m_slowestFrame = 0.0;
+    std::size_t m_heapMost = 0;
 };
 
 class HostileEntryTest : public HostileScriptFixture,
@@ -263,12 +276,17 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     const Flood& flood = GetParam();
     prepare(flood.script, flood.multiLevelAttributes);
     testsupport::LogCapture log;
+    const std::size_t heapBefore = heapInUse();
 
     startAndPlay();
     EXPECT_GT(log.count(flood.logged), 0);
     EXPECT_LE(m_game.window().getScriptScheduler()->getQueuedMessageCount(),
               static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
     expectTheGameGoesOn();
+    EXPECT_LT(std::max(m_heapMost, heapBefore) - heapBefore, kMostHeapGrowth)
+        << "the game grew past the scripts' bound";
+    // Quitting closes the script state; it must return whatever the scripts left behind.
+    ScriptManager::deleteInstance();
 }
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
@@ -318,13 +336,6 @@ const Ask kAsks[] = {
 
 void PrintTo(const Ask& ask, std::ostream* out) { *out << ask.name; }
 
-// The heap the process uses, mapped blocks included.
-std::size_t heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 class BoundedAskTest : public HostileScriptFixture, public ::testing::WithParamInterface<Ask> {};
 
 TEST_P(BoundedAskTest, IsRefusedWithOneLogLineWithinTheScriptsMemory)
@@ -349,7 +360,7 @@ TEST_P(BoundedAskTest, IsRefusedWithOneLogLineWithinTheScriptsMemory)
         EXPECT_EQ(log.count(ask.logged), 1);
     }
     EXPECT_LT(m_slowestFrame, kMostAskFrameSeconds);
-    EXPECT_LT(heapMost - heapBefore, ScriptManager::kScriptMemoryLimitBytes + (std::size_t(16) << 20))
+    EXPECT_LT(heapMost - heapBefore, kMostHeapGrowth)
         << "the game grew past the scripts' bound";
     RecordProperty("mostHeapGrowthMegabytes", std::to_string((heapMost - heapBefore) >> 20));
     expectTheGameGoesOn();
