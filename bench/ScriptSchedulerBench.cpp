@@ -2,6 +2,7 @@
 #include "game/play/ScriptMessage.h"
 #include "game/play/ScriptScheduler.h"
 #include "game/play/ScriptValue.h"
+#include "pzui/Timer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,6 +38,8 @@ void BM_ScriptFrame(benchmark::State& state)
                                                   ScriptValue::ofBoolean(true)}};
 
         for (auto _ : state) {
+            // Each iteration a frame of its own, with the frame's budget of script time.
+            Timer::getInstance()->update();
             for (int i = 0; i < kMessagesPerFrame; ++i)
                 scheduler.queueMessage(message);
             scheduler.resumeAll();

@@ -72,6 +72,8 @@ std::shared_ptr<ElementGooStart> startOf(const Level& level, int playerCount, in
 
 bool GameWindow::startLevel(const std::string& multiLevelName, int playerCount, bool deadly)
 {
+    // The level's start calls are not cut short by what the last frame's scripts spent.
+    const ScriptManager::StartCalls startCalls;
     releasePlayers();
     m_comicAfterVictory = false;
     m_creditsAfterVictory = false;
@@ -407,6 +409,7 @@ void GameWindow::resumeMidLevel()
 
 void GameWindow::startLevelScript(const Level& subLevel)
 {
+    const ScriptManager::StartCalls startCalls;
     m_scriptScheduler->startScript(subLevel.getName() + "_levelscript");
 }
 

@@ -37,11 +37,14 @@ public:
 
     // Every call or resume that the game makes into the scripts is one run, and a run has one
     // budget, shared by every coroutine it resumes and every hook a script sets: a count of
-    // instructions, and the processor time and waiting that all the runs of its frame share. The
-    // run that spends any of them is ended with an error, so a level script cannot hang the game.
-    // The time is the game thread's processor time, counted from each run's start on that clock,
-    // not wall time, so that a busy machine ends nothing an idle one finishes. A second is far more
-    // than a frame of level scripts takes and short enough that a player sees a stall, not a hang.
+    // instructions and a second of processor time of its own, and the waiting that all the runs of
+    // its frame share. The run that spends any of them is ended with an error, so a level script
+    // cannot hang the game. The time is the game thread's processor time, counted from the run's
+    // own start on that clock, not wall time, so that a busy machine ends nothing an idle one
+    // finishes. A second is far more than a frame of level scripts takes and short enough that a
+    // player sees a stall, not a hang. The runs of one frame share a second as well: once it is
+    // spent, the coroutine the game is running stops where plain Lua could yield it and goes on in
+    // the next frame with what it has used, and the coroutines and messages left wait for it.
     static constexpr double kRunTimeLimitSeconds = 1.0;
     // The count is a backstop for a clock that cannot be read or stands still (tests set one), and
     // must never end what the time limit lets finish: the fastest loop Lua runs, an empty one, makes
@@ -79,11 +82,17 @@ public:
     // A clock for the waits alone, in place of the run clock's; null puts the run clock's back.
     static void setWaitClock(RunClock clock);
     // Bracket every call or resume the game makes into the scripts. A script that calls back into
-    // the game nests runs; only the outermost one starts with a full count of instructions. The
-    // runs of one frame (one update of the timer) share its second of processor time and its
-    // waiting.
-    static void beginGuardedRun(lua_State* thread);
+    // the game nests runs; only the outermost one starts with a full count of instructions and its
+    // own second. The runs of one frame (one update of the timer) share its second of processor
+    // time and its waiting. An outermost run on a pausable thread (a coroutine the scheduler
+    // resumes) stops, yielded with no values, once the frame's second is spent; isRunPaused tells.
+    static void beginGuardedRun(lua_State* thread, bool pausable = false);
     static void endGuardedRun();
+    // The coroutine's latest run stopped at a frame's end, not at a yield of its own; resumed by
+    // the game with no values, it goes on with what it had used of its limits.
+    static bool isRunPaused(lua_State* thread);
+    // For a coroutine the game lets go of.
+    static void forgetPausedRun(lua_State* thread);
     // Brackets a pass of the game over many runs in one frame (every coroutine resumed, every
     // message delivered), so that the processor clock is read at the pass's ends, not at each
     // run's.
@@ -97,6 +106,23 @@ public:
     // This frame's scripts have used their second or their waiting: the coroutines and messages
     // still to run wait for the next frame.
     static bool isFrameBudgetSpent();
+    // Brackets a level's start: the calls the game makes into the scripts meanwhile (the tip, the
+    // music, the multi-level's and the level's scripts) share a second and a waiting of their own,
+    // whatever the frame's runs have spent, and what they spend is not the frame's.
+    class StartCalls {
+    public:
+        StartCalls();
+        ~StartCalls();
+        StartCalls(const StartCalls&) = delete;
+        StartCalls& operator=(const StartCalls&) = delete;
+
+    private:
+        // Only the outermost, outside every run.
+        bool m_active;
+        double m_frameProcessorSeconds = 0.0;
+        double m_frameWaitedSeconds = 0.0;
+        bool m_frameSpent = false;
+    };
 
     // The one way the game enters the script state: calls the function pushed on the thread under
     // its arguments inside a protected call, as one guarded run (nested in the run going on, if
@@ -114,13 +140,16 @@ public:
     // the value pushed; false, logged as "lua <name>: <error>", with nothing pushed.
     static bool pushGlobal(lua_State* thread, const std::string& name);
     // Bracket a request to the score server inside a script's call. The begin answers how many
-    // seconds the request may still wait (nothing is sent at 0 or less); the wait counts against
-    // the frame's waiting, never against its processor time. The library calls that wait on the
-    // system (commands, pipes, files) count their wall time against the same waiting.
+    // seconds the request may still wait (nothing is sent at 0 or less, and the run is ended); the
+    // wait counts against the frame's waiting, never against the run's processor time. The library
+    // calls that wait on the system (commands, pipes, files, modules) count their wall time against
+    // the same waiting, each wait once.
     static double beginScoreServerWait();
     static void endScoreServerWait();
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
     static bool isRunBudgetSpent();
+    // Inside a guarded run, a script's or one the game nests in it.
+    static bool isInsideRun();
     // What the latest outermost run has counted so far, coroutines and hooks included.
     static long long getInstructionsCounted();
     // For a coroutine the game gives another function: a hook its last script set goes, the

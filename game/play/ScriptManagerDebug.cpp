@@ -179,7 +179,7 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
     lua_error(L);
 }
 
-void chainedHook(lua_State* L, lua_Debug* event)
+void runChainedHook(lua_State* L, lua_Debug* event)
 {
     if (event->event == LUA_HOOKCOUNT) {
         scriptguard::chargeInstructions(L, lua_gethookcount(L));
@@ -214,6 +214,15 @@ void chainedHook(lua_State* L, lua_Debug* event)
     scriptguard::chargeInstructions(L, ScriptManager::kInstructionsPerScriptHook);
     runScriptHook(L, record, event->event, event->currentline);
     lua_settop(L, top);
+}
+
+void chainedHook(lua_State* L, lua_Debug* event)
+{
+    runChainedHook(L, event);
+    // Plain Lua lets only a count or a line hook yield.
+    if (event->event == LUA_HOOKCOUNT || event->event == LUA_HOOKLINE) {
+        scriptguard::pauseAtFrameEnd(L);
+    }
 }
 
 bool inScriptHook(lua_State* L) { return L == s_hookService.runner && s_hookService.hooked; }

@@ -1,16 +1,12 @@
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptManagerGuard.h"
-#include "pzui/Timer.h"
 
 #include <lua.hpp>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,40 +24,13 @@
 
 namespace {
 
-enum class RunLimit { kNone, kInstructions, kTime, kWaits };
+using scriptguard::RunLimit;
 
 int s_runDepth = 0;
 long long s_instructionsCounted = 0;
-// Null: the runs are timed by the game thread's processor time and the waits by the steady clock,
-// or by the run clock a test set.
-ScriptManager::RunClock s_testClock = nullptr;
-ScriptManager::RunClock s_testWaitClock = nullptr;
-
-// One frame's script time: every run of a frame (the coroutines resumed, the messages delivered, a
-// level's start calls) draws on one second of processor time and one stretch of waiting, so that
-// no frame holds much more than that whatever the scripts do. The frame is the timer's update.
-uint64_t s_frame = 0;
-double s_frameProcessorSeconds = 0.0;
-double s_frameWaitedSeconds = 0.0;
-// Set once a run of this frame has passed its time or its waiting.
-bool s_frameSpent = false;
-// The game asks whether the frame is spent before each coroutine and message; the clock is looked
-// at on one ask in this many, as a run between two looks is short or has looked itself.
-constexpr int kAsksPerClockLook = 16;
-int s_asksSinceClockLook = 0;
-
-// A stretch is the game's work in scripts between two readings of the processor clock: a pass over
-// many runs (ScriptManager::ScriptPass), or one outermost run outside a pass. Its start is read at
-// its start, so a run is counted from its own start on the processor clock, never from wall time.
-int s_stretchDepth = 0;
-double s_stretchStartSeconds = 0.0;
-// The coarse wall time before which the frame cannot have used its second (see frameTimeSpent).
-double s_preciseReadDue = 0.0;
 
 // The first limit the latest outermost run passed; it stays passed until the next one begins.
 RunLimit s_limitPassed = RunLimit::kNone;
-double s_waitStartRunSeconds = 0.0;
-double s_waitStartWaitSeconds = 0.0;
 // True while the code that runs is a script's inside a run, not the game's own: only then does the
 // memory limit hold. Each run keeps what it was outside it.
 bool s_scriptRunning = false;
@@ -72,115 +41,8 @@ bool s_refusalPending = false;
 // What every keeper of the game holds for scripts (ScriptManager::KeptBytes).
 std::size_t s_keptBytes = 0;
 
-double secondsOf(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
-
-double threadProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return secondsOf(now);
-}
-
-double coarseWallSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return secondsOf(now);
-}
-
-double coarseWallResolution()
-{
-    static const double resolution = [] {
-        timespec step{};
-        clock_getres(CLOCK_MONOTONIC_COARSE, &step);
-        return secondsOf(step);
-    }();
-    return resolution;
-}
-
-double runClockSeconds() { return s_testClock ? s_testClock() : threadProcessorSeconds(); }
-
-double waitClockSeconds()
-{
-    if (s_testWaitClock) {
-        return s_testWaitClock();
-    }
-    if (s_testClock) {
-        return s_testClock();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A new frame starts with its whole budget.
-void followFrame()
-{
-    const uint64_t frame = Timer::getUpdateCount();
-    if (frame != s_frame) {
-        s_frame = frame;
-        s_frameProcessorSeconds = 0.0;
-        s_frameWaitedSeconds = 0.0;
-        s_frameSpent = false;
-    }
-}
-
-// The thread's processor time costs a system call to read, about as long as a thousand
-// instructions run, while the coarse wall clock costs next to nothing. A thread runs no longer
-// than the wall time that passes, so inside a stretch the processor time is read again only once
-// the wall clock, less what it may lag, says the frame could have used its second.
-void schedulePreciseRead(double wallNow, double usedSeconds)
-{
-    s_preciseReadDue = wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - 2.0 * coarseWallResolution();
-}
-
-void beginStretch()
-{
-    if (s_stretchDepth++ > 0) {
-        return;
-    }
-    followFrame();
-    s_stretchStartSeconds = runClockSeconds();
-    schedulePreciseRead(coarseWallSeconds(), s_frameProcessorSeconds);
-}
-
-void endStretch()
-{
-    if (s_stretchDepth == 0 || --s_stretchDepth > 0) {
-        return;
-    }
-    s_frameProcessorSeconds += runClockSeconds() - s_stretchStartSeconds;
-}
-
-double frameProcessorSecondsUsed()
-{
-    if (s_stretchDepth == 0) {
-        return s_frameProcessorSeconds;
-    }
-    return s_frameProcessorSeconds + runClockSeconds() - s_stretchStartSeconds;
-}
-
-bool frameTimeSpent()
-{
-    if (s_stretchDepth == 0) {
-        followFrame();
-        return s_frameProcessorSeconds > ScriptManager::kRunTimeLimitSeconds;
-    }
-    const double wallNow = coarseWallSeconds();
-    if (!s_testClock && wallNow < s_preciseReadDue) {
-        return false;
-    }
-    const double usedSeconds = frameProcessorSecondsUsed();
-    schedulePreciseRead(wallNow, usedSeconds);
-    return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
-}
-
-bool frameWaitsSpent()
-{
-    if (s_stretchDepth == 0) {
-        followFrame();
-    }
-    return s_frameWaitedSeconds >= ScriptManager::kRunWaitLimitSeconds;
-}
-
+// A limit of the run's own: its instructions, its own second, or the frame's waiting that it
+// waited past (marked as it waits).
 bool budgetSpent()
 {
     if (s_runDepth == 0) {
@@ -189,12 +51,8 @@ bool budgetSpent()
     if (s_limitPassed == RunLimit::kNone) {
         if (s_instructionsCounted > ScriptManager::getInstructionBudget()) {
             s_limitPassed = RunLimit::kInstructions;
-        } else if (frameWaitsSpent()) {
-            s_limitPassed = RunLimit::kWaits;
-            s_frameSpent = true;
-        } else if (frameTimeSpent()) {
+        } else if (scriptguard::runTimeSpent()) {
             s_limitPassed = RunLimit::kTime;
-            s_frameSpent = true;
         }
     }
     return s_limitPassed != RunLimit::kNone;
@@ -210,8 +68,7 @@ int raiseRunEnded(lua_State* L, int level)
     char text[128];
     switch (s_limitPassed) {
     case RunLimit::kTime:
-        std::snprintf(text, sizeof(text),
-                      "stopped after this frame's scripts ran for more than %g s without returning or yielding",
+        std::snprintf(text, sizeof(text), "stopped after it ran for more than %g s without returning or yielding",
                       ScriptManager::kRunTimeLimitSeconds);
         break;
     case RunLimit::kWaits:
@@ -236,18 +93,6 @@ void endSpentRun(lua_State* L, int level)
     }
 }
 
-// The wait clock as a call that may wait begins, or a negative number outside runs.
-double waitStarts() { return s_runDepth > 0 ? waitClockSeconds() : -1.0; }
-
-// Counts the time since the wait began against the frame's waiting.
-void countWait(double startedSeconds)
-{
-    if (startedSeconds < 0.0 || s_runDepth == 0) {
-        return;
-    }
-    s_frameWaitedSeconds += waitClockSeconds() - startedSeconds;
-}
-
 void guardHook(lua_State* L, lua_Debug*)
 {
     const int count = lua_gethookcount(L);
@@ -256,6 +101,7 @@ void guardHook(lua_State* L, lua_Debug*)
     if (count != ScriptManager::kInstructionsPerCheck) {
         scriptguard::installGuardHook(L);
     }
+    scriptguard::pauseAtFrameEnd(L);
 }
 
 // coroutine.create(function), as in plain Lua, with the guard on the new coroutine.
@@ -364,10 +210,42 @@ int checkedXpcall(lua_State* L)
     return finishProtectedCall(L, status, 2);
 }
 
+// print(...), as in plain Lua. Each value's text is asked of the global tostring, which may run
+// script code, so only the writes count as waiting.
+int countedPrint(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    for (int index = 1; index <= count; ++index) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, index);
+        lua_call(L, 1, 1);
+        size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        if (!text) {
+            return luaL_error(L, "'tostring' must return a string to 'print'");
+        }
+        const scriptguard::WaitStart wait = scriptguard::startWait();
+        if (index > 1) {
+            std::fwrite("\t", 1, 1, stdout);
+        }
+        std::fwrite(text, 1, length, stdout);
+        scriptguard::countWait(wait);
+        lua_pop(L, 1);
+    }
+    const scriptguard::WaitStart wait = scriptguard::startWait();
+    std::fwrite("\n", 1, 1, stdout);
+    std::fflush(stdout);
+    scriptguard::countWait(wait);
+    return 0;
+}
+
 // The library functions whose one call can take long: their work grows with the strings, tables,
 // files or heap they are given, they resume a coroutine, or they wait on the system (a child
 // process, a pipe, a file). Each is called by a function of the same name in the same frame, so
-// its errors read as in plain Lua; only functions without upvalues can be called so.
+// its errors read as in plain Lua; only functions without upvalues can be called so. A call that
+// waits and runs script code as well (dofile, print) counts only its waits itself, so that neither
+// the script's running nor the waits of the calls it makes count as its own waiting.
 enum class CallKind {
     // Checked as it returns.
     kWork,
@@ -375,6 +253,8 @@ enum class CallKind {
     kWait,
     // A wait that answers a line iterator, which is made to count its own waits (see lineIterator).
     kLines,
+    // coroutine.resume: a coroutine the game paused at a frame's end goes on in the script's run.
+    kResume,
 };
 struct LibraryCall {
     const char* library;
@@ -386,8 +266,8 @@ constexpr const char* kFileMethods = "FILE*";
 constexpr CallKind kWork = CallKind::kWork;
 constexpr CallKind kWait = CallKind::kWait;
 constexpr LibraryCall kCheckedLibraryCalls[] = {
-    {"_G", "collectgarbage", kWork}, {"_G", "dofile", kWait}, {"_G", "load", kWork}, {"_G", "loadfile", kWait},
-    {"_G", "print", kWait}, {"_G", "tonumber", kWork},
+    {"_G", "collectgarbage", kWork}, {"_G", "dofile", kWork}, {"_G", "load", kWork}, {"_G", "loadfile", kWait},
+    {"_G", "print", kWork}, {"_G", "tonumber", kWork}, {"package", "searchpath", kWait},
     {"string", "byte", kWork}, {"string", "char", kWork}, {"string", "dump", kWork}, {"string", "find", kWork},
     {"string", "format", kWork}, {"string", "gsub", kWork}, {"string", "lower", kWork}, {"string", "match", kWork},
     {"string", "pack", kWork}, {"string", "packsize", kWork}, {"string", "rep", kWork}, {"string", "reverse", kWork},
@@ -395,7 +275,7 @@ constexpr LibraryCall kCheckedLibraryCalls[] = {
     {"table", "concat", kWork}, {"table", "insert", kWork}, {"table", "move", kWork}, {"table", "pack", kWork},
     {"table", "remove", kWork}, {"table", "sort", kWork}, {"table", "unpack", kWork},
     {"utf8", "char", kWork}, {"utf8", "codepoint", kWork}, {"utf8", "len", kWork}, {"utf8", "offset", kWork},
-    {"coroutine", "resume", kWork},
+    {"coroutine", "resume", CallKind::kResume},
     {"io", "close", kWait}, {"io", "flush", kWait}, {"io", "input", kWait}, {"io", "lines", CallKind::kLines},
     {"io", "open", kWait}, {"io", "output", kWait}, {"io", "popen", kWait}, {"io", "read", kWait},
     {"io", "tmpfile", kWait}, {"io", "write", kWait},
@@ -425,9 +305,9 @@ int lineIterator(lua_State* L)
     lua_rawget(L, -2);
     lua_remove(L, -2);
     lua_insert(L, 1);
-    const double waitStart = waitStarts();
+    const scriptguard::WaitStart waitStart = scriptguard::startWait();
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    countWait(waitStart);
+    scriptguard::countWait(waitStart);
     endSpentRun(L, 1);
     return lua_gettop(L);
 }
@@ -456,14 +336,17 @@ template <std::size_t Index>
 int checkedLibraryCall(lua_State* L)
 {
     constexpr CallKind kind = kCheckedLibraryCalls[Index].kind;
-    if constexpr (kind == CallKind::kWork) {
+    if constexpr (kind == CallKind::kWork || kind == CallKind::kResume) {
+        if constexpr (kind == CallKind::kResume) {
+            scriptguard::joinRun(lua_tothread(L, 1));
+        }
         const int results = s_libraryFunctions[Index](L);
         endSpentRun(L, 1);
         return results;
     } else {
-        const double waitStart = waitStarts();
+        const scriptguard::WaitStart waitStart = scriptguard::startWait();
         const int results = s_libraryFunctions[Index](L);
-        countWait(waitStart);
+        scriptguard::countWait(waitStart);
         if (kind == CallKind::kLines && results == 1) {
             wrapLineIterator(L);
         }
@@ -568,6 +451,23 @@ void chargeInstructions(lua_State* thread, int instructions)
 
 void checkRunLimits(lua_State* state, int level) { endSpentRun(state, level); }
 
+void pauseAtFrameEnd(lua_State* thread)
+{
+    if (s_runDepth > 0 && s_limitPassed == RunLimit::kNone && pausesAtFrameEnd(thread, s_instructionsCounted)) {
+        // Plain Lua lets a count or line hook yield, with no values, as its last act.
+        lua_yield(thread, 0);
+    }
+}
+
+bool inRun() { return s_runDepth > 0; }
+
+void passLimit(RunLimit limit)
+{
+    if (s_runDepth > 0 && s_limitPassed == RunLimit::kNone) {
+        s_limitPassed = limit;
+    }
+}
+
 } // namespace scriptguard
 
 void ScriptManager::installScriptGuard()
@@ -575,10 +475,7 @@ void ScriptManager::installScriptGuard()
     s_runDepth = 0;
     s_instructionsCounted = 0;
     s_limitPassed = RunLimit::kNone;
-    s_stretchDepth = 0;
-    s_frameProcessorSeconds = 0.0;
-    s_frameWaitedSeconds = 0.0;
-    s_frameSpent = false;
+    scriptguard::resetRunTime();
     s_scriptRunning = false;
     s_scriptRunningOutsideRuns.clear();
     s_refusal.clear();
@@ -590,6 +487,7 @@ void ScriptManager::installScriptGuard()
     scriptguard::replaceLibraryFunction(m_state, LUA_COLIBNAME, "wrap", guardedWrap);
     scriptguard::replaceLibraryFunction(m_state, "_G", "pcall", checkedPcall);
     scriptguard::replaceLibraryFunction(m_state, "_G", "xpcall", checkedXpcall);
+    scriptguard::replaceLibraryFunction(m_state, "_G", "print", countedPrint);
     scriptguard::installDebugFunctions(m_state);
     scriptguard::installMetatableRules(m_state);
     scriptguard::installTextOnlyLoading(m_state);
@@ -694,19 +592,16 @@ void ScriptManager::afterGameFunction(lua_State* state)
     endSpentRun(state, 1);
 }
 
-void ScriptManager::setRunClock(RunClock clock) { s_testClock = clock; }
-
-void ScriptManager::setWaitClock(RunClock clock) { s_testWaitClock = clock; }
-
-void ScriptManager::beginGuardedRun(lua_State* thread)
+void ScriptManager::beginGuardedRun(lua_State* thread, bool pausable)
 {
     if (s_runDepth == 0) {
-        s_instructionsCounted = 0;
         s_limitPassed = RunLimit::kNone;
         // A refusal left by a game function that no script called is no script's.
         s_refusal.clear();
         s_refusalPending = false;
-        beginStretch();
+        s_instructionsCounted = scriptguard::beginRunTime(thread, pausable);
+    } else if (thread) {
+        scriptguard::joinRun(thread);
     }
     // A thread left failing every instruction by the last run's end, or carrying a script's hook,
     // gets its hooks set anew; a plain guarded one keeps its count.
@@ -722,7 +617,7 @@ void ScriptManager::beginGuardedRun(lua_State* thread)
 void ScriptManager::endGuardedRun()
 {
     if (s_runDepth > 0 && --s_runDepth == 0) {
-        endStretch();
+        scriptguard::endRunTime();
     }
     if (s_scriptRunningOutsideRuns.empty()) {
         s_scriptRunning = false;
@@ -732,46 +627,8 @@ void ScriptManager::endGuardedRun()
     s_scriptRunningOutsideRuns.pop_back();
 }
 
-ScriptManager::ScriptPass::ScriptPass() { beginStretch(); }
-
-ScriptManager::ScriptPass::~ScriptPass() { endStretch(); }
-
-bool ScriptManager::isFrameBudgetSpent()
-{
-    if (s_stretchDepth == 0) {
-        followFrame();
-    }
-    if (s_frameSpent) {
-        return true;
-    }
-    if (!s_testClock && ++s_asksSinceClockLook < kAsksPerClockLook) {
-        return false;
-    }
-    s_asksSinceClockLook = 0;
-    s_frameSpent = frameWaitsSpent() || frameTimeSpent();
-    return s_frameSpent;
-}
-
-double ScriptManager::beginScoreServerWait()
-{
-    if (s_runDepth == 0) {
-        return std::numeric_limits<double>::infinity();
-    }
-    s_waitStartRunSeconds = runClockSeconds();
-    s_waitStartWaitSeconds = waitClockSeconds();
-    return kRunWaitLimitSeconds - s_frameWaitedSeconds;
-}
-
-void ScriptManager::endScoreServerWait()
-{
-    if (s_runDepth == 0) {
-        return;
-    }
-    // The game's own work while it waits is not the script's running.
-    s_stretchStartSeconds += runClockSeconds() - s_waitStartRunSeconds;
-    s_frameWaitedSeconds += waitClockSeconds() - s_waitStartWaitSeconds;
-}
-
 bool ScriptManager::isRunBudgetSpent() { return budgetSpent(); }
+
+bool ScriptManager::isInsideRun() { return s_runDepth > 0; }
 
 long long ScriptManager::getInstructionsCounted() { return s_instructionsCounted; }

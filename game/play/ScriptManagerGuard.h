@@ -3,8 +3,8 @@
 struct lua_State;
 
 // The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
-// ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp,
-// ScriptManagerFiles.cpp); nothing else includes this.
+// ScriptManagerTime.cpp, ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp,
+// ScriptManagerLoading.cpp, ScriptManagerFiles.cpp); nothing else includes this.
 namespace scriptguard {
 
 using Function = int (*)(lua_State*);
@@ -27,6 +27,41 @@ void chargeInstructions(lua_State* thread, int instructions);
 // The same check with nothing counted, from a C function: the error names the place of the Lua
 // code at that level.
 void checkRunLimits(lua_State* state, int level);
+// From a count or line hook, as its last act: yields the coroutine the game resumed when the
+// frame's scripts have spent their second and it may yield here, so that it goes on in the next
+// frame with what it has used.
+void pauseAtFrameEnd(lua_State* thread);
+// Inside a guarded run.
+bool inRun();
+
+// The limits of a run; the first one it passes ends it.
+enum class RunLimit { kNone, kInstructions, kTime, kWaits };
+void passLimit(RunLimit limit);
+
+// The time of the runs (ScriptManagerTime.cpp). An outermost run begins: the instructions it has
+// counted so far, which a coroutine paused at a frame's end brings back; only the run on a
+// pausable thread may pause.
+long long beginRunTime(lua_State* thread, bool pausable);
+void endRunTime();
+// A coroutine paused at a frame's end is resumed inside another run, as part of it.
+void joinRun(lua_State* thread);
+// Whether the outermost run has used its own second.
+bool runTimeSpent();
+// Whether the thread is to yield now for the frame's end; its run's use so far is kept for when it
+// goes on.
+bool pausesAtFrameEnd(lua_State* thread, long long instructions);
+// A new state starts with no frame spent and nothing paused.
+void resetRunTime();
+
+// A wait on the system inside a run: the wall time between the two counts once against the
+// waiting of the frame's runs, less what waits counted inside it, and the run passes its waiting
+// limit when the frame's waiting is spent. A start outside every run counts nothing.
+struct WaitStart {
+    double seconds = -1.0;
+    double countedBefore = 0.0;
+};
+WaitStart startWait();
+void countWait(const WaitStart& start);
 
 // Debug and coroutine functions that keep the guard under a script's hooks, show the hooked code
 // to them and change no C function's upvalues or stack (ScriptManagerDebug.cpp).

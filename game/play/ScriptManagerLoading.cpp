@@ -224,20 +224,26 @@ int textLoadFile(lua_State* L)
 
 int dofileResults(lua_State* L, int, lua_KContext) { return lua_gettop(L) - 1; }
 
-// dofile([filename]), as in plain Lua, for text only.
+// dofile([filename]), as in plain Lua, for text only. Only the reading counts as its waiting: the
+// chunk it runs is the script's running, and the calls that chunk makes count their own waits.
 int textDoFile(lua_State* L)
 {
     const char* path = luaL_optstring(L, 1, nullptr);
     lua_settop(L, 1);
-    if (scriptguard::loadTextFile(L, path, nullptr, true) != LUA_OK) {
+    const scriptguard::WaitStart wait = scriptguard::startWait();
+    const int status = scriptguard::loadTextFile(L, path, nullptr, true);
+    scriptguard::countWait(wait);
+    if (status != LUA_OK) {
         return lua_error(L);
     }
+    scriptguard::checkRunLimits(L, 1);
     lua_callk(L, 0, LUA_MULTRET, 0, dofileResults);
     return dofileResults(L, 0, 0);
 }
 
 // require's searcher of Lua files along package.path, as in plain Lua, for text only; its upvalue
-// is the package table, as the library's searchers have it.
+// is the package table, as the library's searchers have it. Its search and its reading count as
+// the waiting of the run that requires.
 int searchTextModule(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 1);
@@ -248,14 +254,20 @@ int searchTextModule(lua_State* L)
     lua_pushcfunction(L, s_searchPath);
     lua_pushvalue(L, 1);
     lua_pushvalue(L, -3);
+    const scriptguard::WaitStart wait = scriptguard::startWait();
     lua_call(L, 2, 2);
     if (lua_isnil(L, -2)) {
+        scriptguard::countWait(wait);
+        scriptguard::checkRunLimits(L, 1);
         // Where it looked.
         return 1;
     }
     lua_pop(L, 1);
     const char* path = lua_tostring(L, -1);
-    if (scriptguard::loadTextFile(L, path, nullptr, true) == LUA_OK) {
+    const int status = scriptguard::loadTextFile(L, path, nullptr, true);
+    scriptguard::countWait(wait);
+    if (status == LUA_OK) {
+        scriptguard::checkRunLimits(L, 1);
         lua_pushstring(L, path);
         return 2;
     }

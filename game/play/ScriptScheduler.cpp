@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "KEngine.h"
@@ -69,10 +70,11 @@ const char* stringArgument(lua_State* state, int index)
 }
 
 // After a yield the yielded values are dropped, as the next resume passes none; after an error the
-// error is logged and dropped. The coroutine's stack is left empty either way.
+// error is logged and dropped. The coroutine's stack is left empty either way. The game's own
+// resumes (no caller) may stop at the frame's end, to go on in the next.
 int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
-    ScriptManager::beginGuardedRun(thread);
+    ScriptManager::beginGuardedRun(thread, caller == nullptr);
     const int status = lua_resume(thread, caller, argumentCount);
     ScriptManager::endGuardedRun();
     if (status != LUA_OK && status != LUA_YIELD) {
@@ -117,7 +119,9 @@ void ScriptScheduler::forgetSlotsOfClosedState()
     }
     // Their state is closed, and the coroutines with it.
     m_slots.clear();
+    m_pausedMessages.clear();
     m_lowestFreeHint = 0;
+    m_nextSlot = 0;
     m_releaseLater.clear();
     m_idleThreads.clear();
     m_stateGeneration = ScriptManager::getGeneration();
@@ -128,6 +132,12 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
     // A script that has run out of its budget is about to be ended; what it starts would only fail
     // at its first instruction.
     if (!ScriptManager::hasInstance() || ScriptManager::isRunBudgetSpent()) {
+        return;
+    }
+    // Started by the game once the frame's scripts have spent their second, it waits for the next
+    // frame as the coroutines and messages left do; even its lookup may run script code.
+    if (!caller && !ScriptManager::isInsideRun() && ScriptManager::isFrameBudgetSpent()) {
+        m_startsLeft.push_back(functionName);
         return;
     }
     ScriptManager* scripts = ScriptManager::getInstance();
@@ -154,7 +164,7 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         return;
     }
     lua_xmove(from, thread, 1);
-    runNewCoroutine(thread, functionName, 0, caller);
+    runNewCoroutine(thread, functionName, 0, caller, false);
 }
 
 void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_State* caller)
@@ -186,11 +196,11 @@ void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_Stat
     for (const ScriptValue& argument : message.arguments) {
         pushScriptValue(thread, argument);
     }
-    runNewCoroutine(thread, message.functionName, argumentCount, caller);
+    runNewCoroutine(thread, message.functionName, argumentCount, caller, caller == nullptr);
 }
 
 void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
-                                      lua_State* caller)
+                                      lua_State* caller, bool isMessage)
 {
     const int clearsBefore = m_clearCount;
     ++m_resumeDepth;
@@ -199,6 +209,8 @@ void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& func
     if (m_clearCount != clearsBefore) {
         // The level it belonged to ended while it ran.
         releaseThread(thread);
+    } else if (isMessage && ScriptManager::isRunPaused(thread)) {
+        m_pausedMessages.push_back(Slot{thread, functionName});
     } else {
         const int slot = firstFreeSlot();
         m_slots[static_cast<size_t>(slot)] = Slot{thread, functionName};
@@ -233,17 +245,47 @@ void ScriptScheduler::resumeAll()
     }
     forgetSlotsOfClosedState();
     const ScriptManager::ScriptPass pass;
+    // What the last frame left goes on first: the starts the game made after its second was spent,
+    // then the messages, when it stopped among them.
+    m_stoppedAmongCoroutines = true;
+    if (startLeftScripts() && (!m_messagesFirst || deliverQueued())) {
+        const size_t first = m_nextSlot < m_slots.size() ? m_nextSlot : 0;
+        if (resumeSlots(first, std::numeric_limits<size_t>::max()) && resumeSlots(0, first)) {
+            m_stoppedAmongCoroutines = false;
+        } else {
+            m_messagesFirst = false;
+        }
+    }
+    closeReleasedThreads();
+}
+
+bool ScriptScheduler::startLeftScripts()
+{
+    while (!m_startsLeft.empty()) {
+        if (ScriptManager::isFrameBudgetSpent()) {
+            return false;
+        }
+        const std::string functionName = std::move(m_startsLeft.front());
+        m_startsLeft.pop_front();
+        startScript(functionName);
+    }
+    return true;
+}
+
+bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
+{
     // Scripts may start coroutines while this runs: the slot list can grow or move, so nothing of
     // it is held across a resume.
-    for (size_t i = 0; i < m_slots.size(); ++i) {
+    for (size_t i = begin; i < end && i < m_slots.size(); ++i) {
         lua_State* thread = m_slots[i].thread;
         if (!thread) {
             continue;
         }
         if (lua_status(thread) == LUA_YIELD) {
-            // The rest wait, yielded, for the next frame.
+            // The rest wait, yielded, for the next frame, which begins here.
             if (ScriptManager::isFrameBudgetSpent()) {
-                break;
+                m_nextSlot = i;
+                return false;
             }
             const std::string functionName = m_slots[i].functionName;
             ++m_resumeDepth;
@@ -254,13 +296,17 @@ void ScriptScheduler::resumeAll()
                 closeReleasedThreads();
                 continue;
             }
+            if (ScriptManager::isRunPaused(thread)) {
+                m_nextSlot = i;
+                return false;
+            }
         }
         if (lua_status(thread) != LUA_YIELD) {
             emptySlot(i);
             releaseThread(thread);
         }
     }
-    closeReleasedThreads();
+    return true;
 }
 
 void ScriptScheduler::deliverMessages()
@@ -268,21 +314,62 @@ void ScriptScheduler::deliverMessages()
     if (!ScriptManager::hasInstance()) {
         return;
     }
+    // Stopped among the coroutines, the frame leaves the messages to come after them in the next.
+    if (m_stoppedAmongCoroutines && ScriptManager::isFrameBudgetSpent()) {
+        return;
+    }
     const ScriptManager::ScriptPass pass;
+    if (!deliverQueued()) {
+        m_messagesFirst = true;
+    }
+    closeReleasedThreads();
+}
+
+bool ScriptScheduler::deliverQueued()
+{
+    forgetSlotsOfClosedState();
+    // Messages stopped part way at a frame's end go on first, in their order.
+    while (!m_pausedMessages.empty()) {
+        if (ScriptManager::isFrameBudgetSpent()) {
+            return false;
+        }
+        const Slot paused = m_pausedMessages.front();
+        m_pausedMessages.pop_front();
+        if (lua_status(paused.thread) != LUA_YIELD) {
+            // A script resumed it to its end meanwhile.
+            releaseThread(paused.thread);
+            continue;
+        }
+        const int clearsBefore = m_clearCount;
+        ++m_resumeDepth;
+        resumeThread(paused.thread, nullptr, 0, paused.functionName);
+        --m_resumeDepth;
+        if (m_clearCount != clearsBefore) {
+            releaseThread(paused.thread);
+            return true;
+        }
+        if (ScriptManager::isRunPaused(paused.thread)) {
+            m_pausedMessages.push_front(paused);
+            return false;
+        }
+        // Yielded of its own, it goes on as any coroutine.
+        m_slots[static_cast<size_t>(firstFreeSlot())] = paused;
+    }
     m_delivering.swap(m_messages);
     while (!m_delivering.empty()) {
-        if (ScriptManager::isFrameBudgetSpent()) {
+        if (ScriptManager::isFrameBudgetSpent() || !m_pausedMessages.empty()) {
             // The rest wait for the next frame, ahead of the messages queued since.
             m_messages.insert(m_messages.begin(), std::make_move_iterator(m_delivering.begin()),
                               std::make_move_iterator(m_delivering.end()));
             m_delivering.clear();
-            return;
+            return false;
         }
         const ScriptMessage message = std::move(m_delivering.front());
         m_delivering.pop_front();
         m_keptBytes.release(message.keptBytes);
         startScriptWithArgs(message);
     }
+    return true;
 }
 
 void ScriptScheduler::clear()
@@ -296,6 +383,9 @@ void ScriptScheduler::clear()
     m_messages.clear();
     m_delivering.clear();
     if (slotsAreCurrent()) {
+        for (const Slot& slot : m_pausedMessages) {
+            releaseThread(slot.thread);
+        }
         for (const Slot& slot : m_slots) {
             if (slot.thread) {
                 releaseThread(slot.thread);
@@ -303,7 +393,12 @@ void ScriptScheduler::clear()
         }
     }
     m_slots.clear();
+    m_pausedMessages.clear();
+    m_startsLeft.clear();
     m_lowestFreeHint = 0;
+    m_nextSlot = 0;
+    m_messagesFirst = false;
+    m_stoppedAmongCoroutines = false;
     closeReleasedThreads();
 }
 
@@ -332,6 +427,7 @@ void ScriptScheduler::closeReleasedThreads()
     if (slotsAreCurrent()) {
         ScriptManager* scripts = ScriptManager::getInstance();
         for (lua_State* thread : m_releaseLater) {
+            ScriptManager::forgetPausedRun(thread);
             // Only a coroutine that returned normally and runs nowhere can take another function;
             // a failed one is dead for good.
             lua_Debug frame;
@@ -352,7 +448,7 @@ void ScriptScheduler::closeReleasedThreads()
 
 int ScriptScheduler::getRunningCount() const
 {
-    int count = 0;
+    int count = static_cast<int>(m_pausedMessages.size());
     for (const Slot& slot : m_slots) {
         if (slot.thread) {
             ++count;

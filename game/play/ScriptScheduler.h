@@ -27,7 +27,8 @@ public:
     // Starts a coroutine on the global function of that name and runs it to its first yield; a
     // name that is no global function starts nothing, nor does a script that has spent its run's
     // instructions. caller is the script state that asks, when a script does, so that nested
-    // starts stay within the script library's C-stack limit.
+    // starts stay within the script library's C-stack limit. Asked by the game outside every run
+    // once the frame's scripts have spent their second, it starts the function in the next frame.
     void startScript(const std::string& functionName, lua_State* caller = nullptr);
     // The same with the message's function and arguments; a name that is no global function makes
     // a coroutine that fails at once.
@@ -35,12 +36,16 @@ public:
     // The lowest empty slot, a new one appended when none is empty.
     int firstFreeSlot();
     // Resumes every yielded coroutine once and releases the ones that are no longer yielded. Once
-    // the frame's scripts have spent their budget, the coroutines left wait for the next frame.
+    // the frame's scripts have spent their second, the coroutine running stops where it may yield
+    // and the coroutines and messages left wait for the next frame, which goes on where this one
+    // stopped: a frame is one round from there, over the slots upwards and on from the lowest,
+    // then the messages, so that every one gets its turn whatever the ones before it spend.
     void resumeAll();
-    // Starts a coroutine for every message queued before this call, oldest first. Messages that
-    // those coroutines queue wait for the next delivery, so a script that keeps queueing itself
-    // cannot hold the frame; so do the messages left once the frame's scripts have spent their
-    // budget.
+    // Starts a coroutine for every message queued before this call, oldest first, after the
+    // messages stopped part way at the last frame's end, which go on where they stopped. Messages
+    // that those coroutines queue wait for the next delivery, so a script that keeps queueing
+    // itself cannot hold the frame; so do the messages left once the frame's scripts have spent
+    // their second.
     void deliverMessages();
     // Drops the queued messages and every coroutine; the variables stay.
     void clear();
@@ -73,9 +78,17 @@ private:
         std::string functionName;
     };
 
-    // Resumes a coroutine whose function and arguments are pushed, then files it in a slot.
+    // Resumes a coroutine whose function and arguments are pushed, then files it in a slot, or, for
+    // a message stopped at the frame's end, among the messages to go on first.
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
-                         lua_State* caller);
+                         lua_State* caller, bool isMessage);
+    // Resumes the yielded coroutines of the slots from begin up to end; false when the frame's
+    // second ran out first, with m_nextSlot where the next frame begins.
+    bool resumeSlots(size_t begin, size_t end);
+    // The messages stopped part way, then the queue; false when the frame's second ran out first.
+    bool deliverQueued();
+    // The starts left by the last frame; false when the frame's second ran out first.
+    bool startLeftScripts();
     // False when the script state the slots were made in has been closed since.
     void emptySlot(size_t index);
     bool slotsAreCurrent() const;
@@ -92,6 +105,10 @@ private:
     std::deque<ScriptMessage> m_messages;
     // The messages of the delivery that runs.
     std::deque<ScriptMessage> m_delivering;
+    // The coroutines of messages stopped part way at a frame's end, in their order.
+    std::deque<Slot> m_pausedMessages;
+    // The functions the game started once its frame's second was spent, to start in the next.
+    std::deque<std::string> m_startsLeft;
     std::map<std::string, ScriptValue> m_variables;
     // What the variables and the queued messages of scripts hold of the scripts' memory.
     ScriptManager::KeptBytes m_keptBytes;
@@ -99,6 +116,11 @@ private:
     // Coroutines that ended normally, still anchored, ready to run another function.
     std::vector<lua_State*> m_idleThreads;
     size_t m_lowestFreeHint = 0;
+    // Where the next frame begins: at this slot, or with the messages when the last frame stopped
+    // among them; and whether this frame stopped among the coroutines.
+    size_t m_nextSlot = 0;
+    bool m_messagesFirst = false;
+    bool m_stoppedAmongCoroutines = false;
     int m_stateGeneration = 0;
     int m_resumeDepth = 0;
     int m_clearCount = 0;

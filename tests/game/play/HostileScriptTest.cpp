@@ -88,14 +88,40 @@ const Entry kEntries[] = {
 
 void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
+// The waits' clock of the rows that count waits: each reading is a second after the last, so that
+// every wait the guard counts counts one second, however long it takes on this machine.
+double s_steppedWaitSeconds = 0.0;
+
+double steppedWaitClock() { return s_steppedWaitSeconds += 1.0; }
+
 // Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
-// the level goes on within the frame's time and the scripts' memory, and quitting returns.
+// the level goes on within the frame's time and the scripts' memory, and quitting returns; and
+// scripts that nothing may end, beside them or alone.
 struct Flood {
     const char* name;
     const char* script;
     const char* multiLevelAttributes;
+    // What the log says at least once; null for scripts that log no error.
     const char* logged;
+    // A Lua condition on what the scripts did, which holds once the frames are played.
+    const char* holds = nullptr;
+    // Whether the level starts again at the end, in the frame that played last, before the
+    // condition is looked at.
+    bool restarts = false;
+    // The waits' clock; null for the steady clock.
+    ScriptManager::RunClock waitClock = nullptr;
 };
+
+// What every row's start-up script may use: fine() for the level's going on, busyFor(seconds) for
+// work on the process's processor clock, and three light coroutines that count their rounds of a
+// millisecond's work in lightRounds.
+const char* const kRowHelpers =
+    "function fine() setScriptVariable('fine', true) end "
+    "function busyFor(seconds) local t = os.clock() while os.clock() - t < seconds do end end "
+    "lightRounds = {0, 0, 0} "
+    "function lightCoroutine(i) while true do busyFor(0.001) lightRounds[i] = lightRounds[i] + 1 coroutine.yield() end end "
+    "function lightCoroutine1() lightCoroutine(1) end function lightCoroutine2() lightCoroutine(2) end "
+    "function lightCoroutine3() lightCoroutine(3) end ";
 
 const Flood kFloods[] = {
     {"ManyLoopingCoroutines",
@@ -114,6 +140,47 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+    // Nothing is ended for another's time: the run going on as the frame's second runs out goes on
+    // first in the next frame, and each frame begins where the last one stopped.
+    {"AHeavyCoroutineBesideLightOnes",
+     "function heavy() while true do coroutine.yield() busyFor(0.9995) end end "
+     "function reef1a_levelscript() "
+     "  for _, name in ipairs({'heavy', 'lightCoroutine1', 'lightCoroutine2', 'lightCoroutine3'}) do "
+     "    activateScript(name) end end",
+     "", nullptr, "lightRounds[1] >= 5 and lightRounds[2] >= 5 and lightRounds[3] >= 5"},
+    {"ASpawnerOfRunawaysBesideLightCoroutinesAndMessages",
+     "delivered = 0 "
+     "function runaway() coroutine.yield() while true do end end "
+     "function spawner() coroutine.yield() while true do activateScript('runaway') coroutine.yield() end end "
+     "function deliver() delivered = delivered + 1 end "
+     "function reef1a_levelscript() "
+     "  for _, name in ipairs({'spawner', 'runaway', 'lightCoroutine1', 'lightCoroutine2', 'lightCoroutine3'}) do "
+     "    activateScript(name) end "
+     "  for i = 1, 45 do activateScriptMessage('deliver') end end",
+     "", "ran for more than 1 s", "delivered == 45 and lightRounds[1] >= 3 and lightRounds[2] >= 3 and lightRounds[3] >= 3"},
+    {"ARestartAfterAFrameThatSpentItsSecond",
+     "starts = {tip = 0, level = 0} "
+     "function work() local n = 0 for i = 1, 100000 do n = n + i end return n end "
+     "function spin() coroutine.yield() activateScript('spin') while true do end end "
+     "function restartTip() work() starts.tip = starts.tip + 1 end "
+     "function reef1a_levelscript() if starts.level == 0 then activateScript('spin') end "
+     "  work() starts.level = starts.level + 1 end",
+     R"(tipscriptfunction="restartTip")", "ran for more than 1 s", "starts.tip == 2 and starts.level == 2", true},
+    // Each wait counts once, and the reading of a module counts.
+    {"WaitsInAFileRunWithDofile",
+     "local file = io.open(scriptsFolder .. 'waits.lua', 'w') "
+     "file:write(\"for i = 1, 10 do os.execute('true') end\") file:close() "
+     "function reef1a_levelscript() dofile(scriptsFolder .. 'waits.lua') finished = true end",
+     "", nullptr, "finished", false, steppedWaitClock},
+    {"WaitsInATostringThatPrintCalls",
+     "local fish = setmetatable({}, {__tostring = function() for i = 1, 10 do os.execute('true') end return 'fish' end}) "
+     "function reef1a_levelscript() print(fish) finished = true end",
+     "", nullptr, "finished", false, steppedWaitClock},
+    {"RequiresOfAModule",
+     "local file = io.open(scriptsFolder .. 'slowmodule.lua', 'w') file:write('return true') file:close() "
+     "function reef1a_levelscript() package.path = scriptsFolder .. '?.lua' "
+     "  for i = 1, 20 do package.loaded.slowmodule = nil require('slowmodule') end finished = true end",
+     "", "waiting more than 15 s", "not finished", false, steppedWaitClock},
 };
 
 // The heap the process uses, mapped blocks included.
@@ -127,8 +194,11 @@ std::size_t heapInUse()
 const std::size_t kMostHeapGrowth = ScriptManager::kScriptMemoryLimitBytes + (std::size_t(16) << 20);
 
 // The scripts of one frame share a second of processor time; a frame's own work and the one check
-// that ends the runaway come on top.
+// that stops the run going on come on top.
 constexpr double kMostFrameSeconds = 1.5;
+// A level's start calls share a second of their own; the two that cannot wait for the next frame,
+// the tip and the music, may each use a second of their own as any run.
+constexpr double kMostStartSeconds = 2.5;
 constexpr int kFrames = 7;
 
 class HostileScriptFixture : public playtest::LevelPlayFixture {
@@ -140,17 +210,27 @@ protected:
         ScriptManager::setRunClock(nullptr);
     }
 
-    // Writes the level's multi-level with the attributes and runs the start-up script, with fine()
-    // for the level's going on.
+    // Writes the level's multi-level with the attributes and runs the start-up script, after the
+    // helpers every row may use and scriptsFolder, the folder it is in.
     void prepare(const std::string& script, const std::string& attributes)
     {
         m_levels.writeFile("multilevels/reef1.xml", "<multilevel victorytype=\"0\" " + attributes + R"(>
     <level name="reef1a" triggerarea="1100"/>
     <level name="reef1b" mantissa="2" triggerarea="300"/>
 </multilevel>)");
-        m_game.scriptsFolder().writeFile("hostile.lua", "function fine() setScriptVariable('fine', true) end " +
-                                                            script);
+        m_game.scriptsFolder().writeFile("hostile.lua", "scriptsFolder = '" + m_game.scriptsFolder().path() + "/' " +
+                                                            kRowHelpers + script);
         ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_game.scriptsFolder().file("hostile.lua")));
+    }
+
+    // Runs what f does in the game's frame and keeps the most processor time it took in slowest.
+    template <class Work>
+    void timed(double& slowest, Work work)
+    {
+        const double before = threadSeconds();
+        work();
+        slowest = std::max(slowest, threadSeconds() - before);
+        m_heapMost = std::max(m_heapMost, heapInUse());
     }
 
     // Runs what f does as one frame of the game and keeps the slowest frame's processor time.
@@ -158,16 +238,20 @@ protected:
     void asFrame(Work work)
     {
         Timer::getInstance()->update();
-        const double before = threadSeconds();
-        work();
-        m_slowestFrame = std::max(m_slowestFrame, threadSeconds() - before);
-        m_heapMost = std::max(m_heapMost, heapInUse());
+        timed(m_slowestFrame, work);
+    }
+
+    // Starts the level in the frame that runs.
+    void start()
+    {
+        timed(m_slowestStart, [&] { ASSERT_TRUE(m_game.window().startLevel("reef1", 1, false)); });
     }
 
     void startAndPlay(Action action = Action::kNone)
     {
         GameWindow& window = m_game.window();
-        asFrame([&] { ASSERT_TRUE(window.startLevel("reef1", 1, false)); });
+        Timer::getInstance()->update();
+        start();
         asFrame([&] { window.update(); });
         asFrame([&] { act(action); });
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -223,10 +307,28 @@ protected:
             EXPECT_NE(window.getScriptScheduler()->findVariable("fine"), nullptr);
         }
         EXPECT_LT(m_slowestFrame, kMostFrameSeconds);
+        EXPECT_LT(m_slowestStart, kMostStartSeconds);
         RecordProperty("slowestFrameSeconds", std::to_string(m_slowestFrame));
+        RecordProperty("slowestStartSeconds", std::to_string(m_slowestStart));
+    }
+
+    // Whether the Lua condition holds in the script state.
+    bool holds(const std::string& condition)
+    {
+        lua_State* L = ScriptManager::getInstance()->getState();
+        const std::string chunk = "return " + condition;
+        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
+            ADD_FAILURE() << ScriptManager::errorText(L, -1);
+            lua_pop(L, 1);
+            return false;
+        }
+        const bool held = lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+        return held;
     }
 
     double m_slowestFrame = 0.0;
+    double m_slowestStart = 0.0;
     std::size_t m_heapMost = 0;
 };
 
@@ -275,11 +377,23 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
 {
     const Flood& flood = GetParam();
     prepare(flood.script, flood.multiLevelAttributes);
+    ScriptManager::setWaitClock(flood.waitClock);
     testsupport::LogCapture log;
     const std::size_t heapBefore = heapInUse();
 
     startAndPlay();
-    EXPECT_GT(log.count(flood.logged), 0);
+    if (flood.restarts) {
+        start();
+    }
+    if (flood.logged) {
+        EXPECT_GT(log.count(flood.logged), 0);
+    } else {
+        EXPECT_EQ(log.count("lua error"), 0);
+        EXPECT_EQ(log.count("stopped after"), 0);
+    }
+    if (flood.holds) {
+        EXPECT_TRUE(holds(flood.holds)) << flood.holds;
+    }
     EXPECT_LE(m_game.window().getScriptScheduler()->getQueuedMessageCount(),
               static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
     expectTheGameGoesOn();

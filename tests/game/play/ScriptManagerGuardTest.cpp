@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/scores/HighScoreProtocol.h"
@@ -28,7 +29,7 @@ namespace {
 using playtest::LogCapture;
 
 const char* const kEndedLine = "instructions without returning or yielding";
-const char* const kOutOfTimeLine = "this frame's scripts ran for more than 1 s without returning or yielding";
+const char* const kOutOfTimeLine = "it ran for more than 1 s without returning or yielding";
 
 // The runs' clock in these tests: it stands still unless a script moves it with passSeconds(s), so
 // that no test depends on how fast this machine is. A test server may move it from its own thread.
@@ -83,6 +84,7 @@ protected:
     {
         ScriptManager::setInstructionBudget(ScriptManager::kDefaultInstructionBudget);
         ScriptManager::setRunClock(nullptr);
+        ScriptManager::setWaitClock(nullptr);
     }
 
     // Defines hostile() to run the script and note an escape, in a new frame with no other script.
@@ -455,8 +457,8 @@ TEST_F(ScriptManagerGuardTest, ARunawayOnACrowdedCoreIsEndedAfterASecondOfItsPro
     EXPECT_LT(usedSeconds, 1.5);
 }
 
-// All the scripts of a frame share its second: the one running as it is spent is ended, and the
-// coroutines and messages still to run wait, in their order, for the next frame.
+// All the scripts of a frame share its second: a runaway that spends it all is ended for its own
+// second, and the coroutines and messages still to run wait, in their order, for the next frame.
 TEST_F(ScriptManagerGuardTest, TheScriptsOfAFrameShareItsSecondAndWhatIsLeftWaits)
 {
     ASSERT_TRUE(run("function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end "
@@ -496,18 +498,200 @@ TEST_F(ScriptManagerGuardTest, TheScriptsOfAFrameShareItsSecondAndWhatIsLeftWait
         EXPECT_EQ(log.countContaining(kOutOfTimeLine), 3);
     }
 
-    // A level's start calls share the second as well: each after the first ends at its first check.
-    ASSERT_TRUE(run("function loopStart() while true do step(0.01) end end")) << m_error;
+    // What the game starts once the frame's second is spent is not ended for it: a coroutine waits
+    // for the next frame, and a call that cannot wait has a second of its own.
+    ASSERT_TRUE(run("function loopStart() while true do step(0.01) end end "
+                    "function laterStart() step(0.01) note('went on') end "
+                    "function quickCall() step(0.01) note('called') end"))
+        << m_error;
     scheduler().clear();
     nextFrame();
+    clearNotes();
     LogCapture log;
+    scheduler().startScript("loopStart");
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
     const double before = fakeClock();
-    for (int n = 0; n < 4; ++n) {
-        scheduler().startScript("loopStart");
-        ScriptManager::getInstance()->callFunction("loopStart");
+    scheduler().startScript("laterStart");
+    EXPECT_TRUE(ScriptManager::getInstance()->callFunction("quickCall"));
+    EXPECT_LE(fakeClock() - before, 0.02 + 1e-9);
+    EXPECT_EQ(notes(), "called");
+    frame();
+    EXPECT_EQ(notes(), "called went on");
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
+}
+
+// What each named coroutine did, frame by frame: ran(name) notes that it finished a round in the
+// frame the test numbers, and gaps(name) answers the most frames between two of its rounds and how
+// many frames it ran in.
+const char* const kRoundLog =
+    "frameNumber = 0 ranIn = {} "
+    "function ran(name) ranIn[name] = ranIn[name] or {} ranIn[name][frameNumber] = true end "
+    "function roundsOf(name) local count, gap, last = 0, 0, 0 "
+    "  for f = 1, frameNumber do if (ranIn[name] or {})[f] then count = count + 1 gap = math.max(gap, f - last) "
+    "  last = f end end return count, math.max(gap, frameNumber - last) end "
+    "function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end "
+    "function light(name) coroutine.yield() while true do step(0.001) ran(name) coroutine.yield() end end "
+    "function light1() light('light1') end function light2() light('light2') end function light3() light('light3') end";
+
+class FrameRoundsTest : public ScriptManagerGuardTest {
+protected:
+    FrameRoundsTest() { EXPECT_TRUE(run(kRoundLog)) << m_error; }
+
+    // Plays the frames, numbered for ran(), and keeps the longest on the runs' clock.
+    void playFrames(int count)
+    {
+        for (int n = 0; n < count; ++n) {
+            lua_pushinteger(state(), ++m_frameNumber);
+            lua_setglobal(state(), "frameNumber");
+            const double before = fakeClock();
+            frame();
+            m_longestFrame = std::max(m_longestFrame, fakeClock() - before);
+        }
     }
-    EXPECT_LE(fakeClock() - before, 1.1 + 1e-9);
-    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 8);
+
+    // How many frames the coroutine finished a round in, and the most frames from one to the next.
+    std::pair<lua_Integer, lua_Integer> rounds(const std::string& name)
+    {
+        lua_getglobal(state(), "roundsOf");
+        lua_pushstring(state(), name.c_str());
+        EXPECT_EQ(lua_pcall(state(), 1, 2, 0), LUA_OK);
+        const std::pair<lua_Integer, lua_Integer> result{lua_tointeger(state(), -2), lua_tointeger(state(), -1)};
+        lua_pop(state(), 2);
+        return result;
+    }
+
+    int m_frameNumber = 0;
+    double m_longestFrame = 0.0;
+};
+
+// Beside a coroutine that uses all but half a millisecond of each frame's second, light ones that
+// use a millisecond are not ended for its time: the one running as the second runs out stops there
+// and goes on first in the next frame, and each runs every frame or every other.
+TEST_F(FrameRoundsTest, LightCoroutinesBesideAHeavyOneRunEveryFrameOrEveryOther)
+{
+    constexpr int kFrames = 30;
+    ASSERT_TRUE(run("function heavy() coroutine.yield() while true do step(0.9995) ran('heavy') coroutine.yield() end end"))
+        << m_error;
+    for (const char* name : {"heavy", "light1", "light2", "light3"}) {
+        scheduler().startScript(name);
+    }
+    LogCapture log;
+
+    playFrames(kFrames);
+    for (const char* name : {"heavy", "light1", "light2", "light3"}) {
+        const auto [ranIn, mostGap] = rounds(name);
+        EXPECT_GE(ranIn, kFrames / 2) << name;
+        EXPECT_LE(mostGap, 2) << name;
+        RecordProperty(std::string(name) + "Frames", static_cast<int>(ranIn));
+    }
+    EXPECT_EQ(log.countContaining("lua error"), 0);
+    // The heavy one's step may start a few light steps into the frame.
+    EXPECT_LE(m_longestFrame, 1.0 + 0.01);
+}
+
+// A coroutine that starts a runaway each frame in the lowest free slot takes nothing from the
+// coroutines and messages after it for good: each runaway is ended after its own second, and the
+// frames go round, so every other one reaches them.
+TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
+{
+    constexpr int kFrames = 20;
+    constexpr int kMessages = 45;
+    ASSERT_TRUE(run("delivered = 0 "
+                    "function runaway() coroutine.yield() while true do step(0.1) end end "
+                    "function spawner() coroutine.yield() while true do activateScript('runaway') coroutine.yield() end end "
+                    "function deliver() delivered = delivered + 1 end"))
+        << m_error;
+    // The spawner first, a runaway after it, and the light ones above.
+    for (const char* name : {"spawner", "runaway", "light1", "light2", "light3"}) {
+        scheduler().startScript(name);
+    }
+    for (int n = 0; n < kMessages; ++n) {
+        scheduler().queueMessage(ScriptMessage{"deliver", {}});
+    }
+    LogCapture log;
+
+    playFrames(kFrames);
+    for (const char* name : {"light1", "light2", "light3"}) {
+        const auto [ranIn, mostGap] = rounds(name);
+        EXPECT_GE(ranIn, kFrames / 2 - 1) << name;
+        EXPECT_LE(mostGap, 2) << name;
+        RecordProperty(std::string(name) + "Frames", static_cast<int>(ranIn));
+    }
+    EXPECT_EQ(globalInteger("delivered"), kMessages);
+    RecordProperty("messagesDelivered", static_cast<int>(globalInteger("delivered")));
+    // One runaway ended every other frame, each after a second of its own.
+    EXPECT_GE(log.countContaining(kOutOfTimeLine), kFrames / 2 - 1);
+    EXPECT_EQ(log.countContaining("lua error"), log.countContaining(kOutOfTimeLine));
+    EXPECT_LE(m_longestFrame, 1.0 + 0.1 + 1e-9);
+}
+
+// A message running as the frame's second runs out stops where plain Lua could yield it and goes
+// on from there, first, in the next frame: nothing of it runs twice, and it answers as it would
+// have in one go. Where no yield can be (a script's own coroutine, a sort's comparison) it goes on
+// until a point where one can.
+TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
+{
+    const char* const bodies[] = {
+        "note('a') step(0.1) note('b')",
+        "note('a') note(select('#', pcall(function() step(0.1) return 1, 2 end))) note('b')",
+        "note('a') note(select(2, xpcall(function() step(0.1) error('x', 0) end, function(e) return e .. 'y' end)))",
+        "local t = setmetatable({}, {__index = function(_, k) step(0.1) return k end}) note('a') note(t.b)",
+        "local t = setmetatable({}, {__add = function() step(0.1) return 'b' end}) note('a') note(t + 1)",
+        "note('a') for k in function(_, last) if not last then step(0.1) return 'b' end end do note(k) end",
+        "note('a') coroutine.wrap(function() step(0.1) note('inner') end)() note('b')",
+        "local t = {3, 1, 2} note('a') table.sort(t, function(x, y) step(0.05) return x < y end) note(table.concat(t))",
+    };
+    ASSERT_TRUE(run("function heavy() coroutine.yield() step(0.95) end")) << m_error;
+    const auto queueTwo = [&] {
+        for (const char* name : {"one", "two"}) {
+            scheduler().queueMessage(ScriptMessage{"part", {ScriptValue::ofString(name)}});
+        }
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        ASSERT_TRUE(run(std::string("function part(name) note(name) ") + body + " end")) << m_error;
+        // What the two messages note in a frame that has time for both.
+        scheduler().clear();
+        clearNotes();
+        queueTwo();
+        playFrames(1);
+        const std::string inOneGo = notes();
+
+        scheduler().clear();
+        nextFrame();
+        scheduler().startScript("heavy");
+        clearNotes();
+        queueTwo();
+        LogCapture log;
+        playFrames(1);
+        EXPECT_NE(notes(), inOneGo) << "the frame that ran out ran both";
+        playFrames(2);
+        EXPECT_EQ(notes(), inOneGo);
+        EXPECT_EQ(log.countContaining("lua error"), 0);
+    }
+}
+
+// A run stopped at a frame's end goes on with the time it used: it is ended once it has used a
+// second of its own in all, neither sooner nor later.
+TEST_F(FrameRoundsTest, ARunStoppedAtTheFramesEndKeepsWhatItUsedOfItsSecond)
+{
+    ASSERT_TRUE(run("rounds = 0 "
+                    "function halfHeavy() coroutine.yield() step(0.5) end "
+                    "function runaway() coroutine.yield() while true do step(0.1) rounds = rounds + 1 end end"))
+        << m_error;
+    scheduler().startScript("halfHeavy");
+    scheduler().startScript("runaway");
+    LogCapture log;
+
+    playFrames(1);
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 0) << "stopped, not ended";
+    playFrames(2);
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
+    EXPECT_EQ(log.countContaining("lua error in runaway: "), 1);
+    // Each round passes a tenth of a second before it counts: the run is ended in its tenth or
+    // eleventh, as the sum of the tenths reaches a second.
+    EXPECT_GE(globalInteger("rounds"), 9);
+    EXPECT_LE(globalInteger("rounds"), 10);
 }
 
 TEST_F(ScriptManagerGuardTest, TheMessageQueueIsCappedAndASelfQueuingMessageGrowsNoFurther)
@@ -530,49 +714,105 @@ TEST_F(ScriptManagerGuardTest, TheMessageQueueIsCappedAndASelfQueuingMessageGrow
 }
 
 // Time spent waiting on the system costs the game thread next to no processor time: it counts
-// against the frame's waiting instead. Here the runs' clock stands still and each real second of
-// waiting counts as fifty.
-double fastWaitClock() { return 50.0 * wallSeconds(); }
+// against the frame's waiting instead. Here the runs' clock stands still and each wait the guard
+// counts counts one second, however long it takes on this machine, so what a run may do before it
+// is ended is a count of its calls.
+double s_steppedSeconds = 0.0;
+
+double steppedWaitClock() { return s_steppedSeconds += 1.0; }
 
 TEST_F(ScriptManagerGuardTest, WaitsOnCommandsPipesAndFilesEndARunPastTheWaitingLimit)
 {
-    ScriptManager::setWaitClock(fastWaitClock);
+    ScriptManager::setWaitClock(steppedWaitClock);
     struct Case {
         const char* name;
         const char* script;
         const char* logged;
+        // Whether the script counts its rounds, each of which waits at least once and at most four
+        // times.
+        bool countsRounds;
     };
     const char* const waitedTooLong = "waiting more than 15 s";
     const Case cases[] = {
-        {"runs commands", "while true do os.execute('sleep 0.05') end", waitedTooLong},
-        {"reads pipes", "while true do io.popen('sleep 0.05'):read('a') end", waitedTooLong},
-        {"reads lines of pipes", "while true do for line in io.popen('sleep 0.05; echo x'):lines() do end end",
-         waitedTooLong},
-        {"closes pipes", "while true do io.popen('sleep 0.05'):close() end", waitedTooLong},
-        {"sleeps in a sort's comparison",
+        {"runs commands", "while true do os.execute('true') rounds = rounds + 1 end", waitedTooLong, true},
+        {"reads pipes", "while true do io.popen('true'):read('a') rounds = rounds + 1 end", waitedTooLong, true},
+        {"reads lines of pipes",
+         "while true do for line in io.popen('echo x'):lines() do end rounds = rounds + 1 end", waitedTooLong, true},
+        {"closes pipes", "while true do io.popen('true'):close() rounds = rounds + 1 end", waitedTooLong, true},
+        {"runs commands in a sort's comparison",
          "local items = {} for i = 1, 200 do items[i] = i end "
-         "table.sort(items, function(a, b) os.execute('sleep 0.05') return a > b end)",
-         waitedTooLong},
+         "table.sort(items, function(a, b) rounds = rounds + 1 os.execute('true') return a > b end)",
+         waitedTooLong, true},
         // The line iterator that counts the waits holds the library's own out of reach.
         {"takes the library's line iterator",
          "local _, inner = debug.getupvalue(io.popen('echo x'):lines(), 1) while true do inner() end",
-         "attempt to call a userdata value"},
+         "attempt to call a userdata value", false},
     };
     ASSERT_TRUE(run("function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prepareHostile(c.script);
+        ASSERT_TRUE(run("rounds = 0")) << m_error;
         LogCapture log;
-        const double start = fastWaitClock();
 
         scheduler().startScript("hostile");
-        EXPECT_LT(fastWaitClock() - start, 30.0);
         EXPECT_EQ(log.countContaining(c.logged), 1);
         EXPECT_EQ(log.countContaining("lua error in hostile: "), 1);
+        if (c.countsRounds) {
+            EXPECT_LE(globalInteger("rounds"), 15);
+            EXPECT_GE(globalInteger("rounds"), 3);
+        }
 
         nextFrame();
         scheduler().startScript("later");
         EXPECT_EQ(notes(), "later");
+    }
+}
+
+// Each wait counts once: the waits of a file that dofile runs, or of a __tostring that print calls,
+// count as the calls that make them, not again as the outer call's; the search and the reading of
+// a module that require loads count, and so does package.searchpath.
+TEST_F(ScriptManagerGuardTest, EachWaitCountsOnceAndModulesCountTheirReading)
+{
+    ScriptManager::setWaitClock(steppedWaitClock);
+    // A loop no waiting ends is ended by the count.
+    ScriptManager::setInstructionBudget(20000000);
+    struct Case {
+        const char* name;
+        const char* script;
+        // The rounds of waiting made before the fifteenth second of waiting ends the run.
+        lua_Integer rounds;
+    };
+    const Case cases[] = {
+        // The file's reading and its ten commands: eleven.
+        {"waits in a file run with dofile", "dofile(folder .. '/tenWaits.lua') waitRounds()", 3},
+        // Ten commands and print's two writes.
+        {"waits in a __tostring that print calls",
+         "print(setmetatable({}, {__tostring = function() for i = 1, 10 do os.execute('true') end return '' end})) "
+         "waitRounds()",
+         2},
+        {"requires a module",
+         "package.path = folder .. '/?.lua' "
+         "while true do package.loaded.module = nil require('module') rounds = rounds + 1 end",
+         14},
+        {"searches for a module",
+         "while true do package.searchpath('module', folder .. '/?.lua') rounds = rounds + 1 end", 14},
+    };
+    testsupport::TempDir files;
+    files.writeFile("tenWaits.lua", "for i = 1, 10 do os.execute('true') end");
+    files.writeFile("module.lua", "return {}");
+    lua_pushstring(state(), files.path().c_str());
+    lua_setglobal(state(), "folder");
+    ASSERT_TRUE(run("function waitRounds() while true do os.execute('true') rounds = rounds + 1 end end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepareHostile(c.script);
+        ASSERT_TRUE(run("rounds = 0")) << m_error;
+        LogCapture log;
+
+        scheduler().startScript("hostile");
+        EXPECT_EQ(log.countContaining("waiting more than 15 s"), 1);
+        EXPECT_EQ(globalInteger("rounds"), c.rounds);
     }
 }
 

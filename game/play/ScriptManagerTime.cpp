@@ -1,0 +1,387 @@
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptManagerGuard.h"
+#include "pzui/Timer.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <limits>
+#include <unordered_map>
+
+// The time of the runs. Each run has a second of the game thread's processor time of its own,
+// counted from its own start, and is ended only once it has used that. The runs of one frame
+// share a second as well, which decides how far the frame goes: once it is spent, the coroutine
+// the game is running stops at the next point where plain Lua could yield it and goes on in the
+// next frame with what it has used, and the coroutines and messages still to run wait. Waiting on
+// the system is counted apart, once, against the frame's waiting.
+
+namespace {
+
+using scriptguard::RunLimit;
+
+// Null: the runs are timed by the game thread's processor time and the waits by the steady clock,
+// or by the run clock a test set.
+ScriptManager::RunClock s_testClock = nullptr;
+ScriptManager::RunClock s_testWaitClock = nullptr;
+
+// One frame's budget, shared by its runs. The frame is the timer's update.
+struct FrameBudget {
+    double processorSeconds = 0.0;
+    double waitedSeconds = 0.0;
+    // Set once the frame's second or its waiting has been found spent.
+    bool spent = false;
+};
+uint64_t s_frame = 0;
+FrameBudget s_budget;
+// Inside a level's start calls, which have a budget of their own.
+bool s_inStartCalls = false;
+
+// A stretch is the game's work in scripts between two readings of the processor clock: a pass over
+// many runs (ScriptManager::ScriptPass), or one outermost run outside a pass.
+int s_stretchDepth = 0;
+double s_stretchStartSeconds = 0.0;
+// The coarse wall time before which the frame cannot have used its second (see frameTimeSpent).
+double s_frameReadDue = 0.0;
+
+// The latest reading of the processor clock, and the coarse wall time read just before it.
+double s_lastReadSeconds = 0.0;
+double s_lastReadWall = -1.0;
+
+// The outermost run: its start on the processor clock, less what it used before a pause; the
+// coarse wall time before which it cannot have used its second; the coroutine the game resumed,
+// when the run may stop at the frame's end.
+double s_runStartSeconds = 0.0;
+double s_runReadDue = 0.0;
+lua_State* s_pausableThread = nullptr;
+
+// What each run stopped at a frame's end had used, by its coroutine, for when it goes on.
+struct PausedRun {
+    double seconds;
+    long long instructions;
+};
+std::unordered_map<lua_State*, PausedRun> s_pausedRuns;
+
+// Every wait counted so far, so that a wait counts only what the waits inside it did not.
+double s_waitsCounted = 0.0;
+double s_scoreWaitStartRunSeconds = 0.0;
+scriptguard::WaitStart s_scoreWait;
+
+double secondsOf(const timespec& time) { return static_cast<double>(time.tv_sec) + time.tv_nsec * 1e-9; }
+
+double threadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return secondsOf(now);
+}
+
+double coarseWallSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return secondsOf(now);
+}
+
+// How far the coarse wall clock may be behind: its step, and as much again for a late tick.
+double coarseWallLag()
+{
+    static const double lag = [] {
+        timespec step{};
+        clock_getres(CLOCK_MONOTONIC_COARSE, &step);
+        return 2.0 * secondsOf(step);
+    }();
+    return lag;
+}
+
+double runClockSeconds() { return s_testClock ? s_testClock() : threadProcessorSeconds(); }
+
+double waitClockSeconds()
+{
+    if (s_testWaitClock) {
+        return s_testWaitClock();
+    }
+    if (s_testClock) {
+        return s_testClock();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The thread's processor time costs a system call to read, about as long as a thousand
+// instructions run, while the coarse wall clock costs next to nothing. A thread runs no longer
+// than the wall time that passes, so the processor time is read again only once the wall clock,
+// less what it may lag, says a limit could have been reached.
+double readProcessorClock()
+{
+    if (s_testClock) {
+        return s_testClock();
+    }
+    s_lastReadWall = coarseWallSeconds();
+    s_lastReadSeconds = threadProcessorSeconds();
+    return s_lastReadSeconds;
+}
+
+// Where a run that starts now starts on the processor clock, or a little after: inside a pass the
+// clock is read only when the coarse wall clock has moved since the last reading; until it moves,
+// less than its lag has passed since, so the run is counted from that reading plus the lag and is
+// never ended before it has used its second.
+double runStartSeconds(double wallNow)
+{
+    if (s_testClock || wallNow != s_lastReadWall) {
+        return readProcessorClock();
+    }
+    return s_lastReadSeconds + coarseWallLag();
+}
+
+// The coarse wall time from which, having used that much, a second could be used up.
+double readDue(double wallNow, double usedSeconds)
+{
+    return wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - coarseWallLag();
+}
+
+// A new frame starts with its whole budget.
+void followFrame()
+{
+    const uint64_t frame = Timer::getUpdateCount();
+    if (frame != s_frame) {
+        s_frame = frame;
+        s_budget = FrameBudget{};
+    }
+}
+
+void beginStretch()
+{
+    if (s_stretchDepth++ > 0) {
+        return;
+    }
+    followFrame();
+    s_stretchStartSeconds = readProcessorClock();
+    s_frameReadDue = readDue(coarseWallSeconds(), s_budget.processorSeconds);
+    // Spent before the stretch, by a call the game made outside every pass.
+    if (s_budget.processorSeconds > ScriptManager::kRunTimeLimitSeconds) {
+        s_budget.spent = true;
+    }
+}
+
+void endStretch()
+{
+    if (s_stretchDepth == 0 || --s_stretchDepth > 0) {
+        return;
+    }
+    s_budget.processorSeconds += readProcessorClock() - s_stretchStartSeconds;
+}
+
+bool frameTimeSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+        return s_budget.processorSeconds > ScriptManager::kRunTimeLimitSeconds;
+    }
+    const double wallNow = coarseWallSeconds();
+    if (!s_testClock && wallNow < s_frameReadDue) {
+        return false;
+    }
+    const double usedSeconds = s_budget.processorSeconds + readProcessorClock() - s_stretchStartSeconds;
+    s_frameReadDue = readDue(wallNow, usedSeconds);
+    return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
+}
+
+bool frameWaitsSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+    }
+    return s_budget.waitedSeconds >= ScriptManager::kRunWaitLimitSeconds;
+}
+
+bool frameSpent()
+{
+    if (!s_budget.spent) {
+        s_budget.spent = frameWaitsSpent() || frameTimeSpent();
+    }
+    return s_budget.spent;
+}
+
+double runSecondsUsed() { return std::max(0.0, readProcessorClock() - s_runStartSeconds); }
+
+} // namespace
+
+namespace scriptguard {
+
+long long beginRunTime(lua_State* thread, bool pausable)
+{
+    const bool inPass = s_stretchDepth > 0;
+    beginStretch();
+    const double wallNow = coarseWallSeconds();
+    s_runStartSeconds = inPass ? runStartSeconds(wallNow) : s_stretchStartSeconds;
+    s_pausableThread = pausable ? thread : nullptr;
+    PausedRun used{0.0, 0};
+    if (!s_pausedRuns.empty()) {
+        auto found = s_pausedRuns.find(thread);
+        if (found != s_pausedRuns.end()) {
+            used = found->second;
+            s_pausedRuns.erase(found);
+        }
+    }
+    s_runStartSeconds -= used.seconds;
+    s_runReadDue = readDue(wallNow, used.seconds);
+    return used.instructions;
+}
+
+void endRunTime()
+{
+    s_pausableThread = nullptr;
+    endStretch();
+}
+
+void joinRun(lua_State* thread)
+{
+    // A paused coroutine that an outer run resumes goes on as part of that run.
+    if (!s_pausedRuns.empty()) {
+        s_pausedRuns.erase(thread);
+    }
+}
+
+bool runTimeSpent()
+{
+    const double wallNow = coarseWallSeconds();
+    if (!s_testClock && wallNow < s_runReadDue) {
+        return false;
+    }
+    const double usedSeconds = runSecondsUsed();
+    s_runReadDue = readDue(wallNow, usedSeconds);
+    return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
+}
+
+bool pausesAtFrameEnd(lua_State* thread, long long instructions)
+{
+    // Only the coroutine the game resumed, where plain Lua could yield it: not inside a call from
+    // C that cannot be left, and not in a coroutine of the script's own, which would see a yield
+    // of its own that it never made.
+    if (thread != s_pausableThread || !lua_isyieldable(thread) || !frameSpent()) {
+        return false;
+    }
+    s_pausedRuns[thread] = PausedRun{runSecondsUsed(), instructions};
+    s_pausableThread = nullptr;
+    return true;
+}
+
+WaitStart startWait()
+{
+    if (!inRun()) {
+        return WaitStart{};
+    }
+    return WaitStart{waitClockSeconds(), s_waitsCounted};
+}
+
+void countWait(const WaitStart& start)
+{
+    if (start.seconds < 0.0 || !inRun()) {
+        return;
+    }
+    const double nested = s_waitsCounted - start.countedBefore;
+    const double waited = std::max(0.0, waitClockSeconds() - start.seconds - nested);
+    s_waitsCounted += waited;
+    if (s_stretchDepth == 0) {
+        followFrame();
+    }
+    s_budget.waitedSeconds += waited;
+    if (s_budget.waitedSeconds >= ScriptManager::kRunWaitLimitSeconds) {
+        passLimit(RunLimit::kWaits);
+    }
+}
+
+void resetRunTime()
+{
+    s_stretchDepth = 0;
+    s_budget = FrameBudget{};
+    s_inStartCalls = false;
+    s_pausableThread = nullptr;
+    s_pausedRuns.clear();
+}
+
+} // namespace scriptguard
+
+void ScriptManager::setRunClock(RunClock clock)
+{
+    s_testClock = clock;
+    s_lastReadWall = -1.0;
+}
+
+void ScriptManager::setWaitClock(RunClock clock) { s_testWaitClock = clock; }
+
+ScriptManager::ScriptPass::ScriptPass() { beginStretch(); }
+
+ScriptManager::ScriptPass::~ScriptPass() { endStretch(); }
+
+ScriptManager::StartCalls::StartCalls()
+    : m_active(!s_inStartCalls && !scriptguard::inRun() && s_stretchDepth == 0)
+{
+    if (!m_active) {
+        return;
+    }
+    followFrame();
+    s_inStartCalls = true;
+    m_frameProcessorSeconds = s_budget.processorSeconds;
+    m_frameWaitedSeconds = s_budget.waitedSeconds;
+    m_frameSpent = s_budget.spent;
+    s_budget = FrameBudget{};
+}
+
+ScriptManager::StartCalls::~StartCalls()
+{
+    if (!m_active) {
+        return;
+    }
+    s_inStartCalls = false;
+    s_budget = FrameBudget{m_frameProcessorSeconds, m_frameWaitedSeconds, m_frameSpent};
+}
+
+bool ScriptManager::isFrameBudgetSpent()
+{
+    if (s_stretchDepth == 0) {
+        followFrame();
+    }
+    return frameSpent();
+}
+
+bool ScriptManager::isRunPaused(lua_State* thread)
+{
+    return !s_pausedRuns.empty() && s_pausedRuns.count(thread) > 0;
+}
+
+void ScriptManager::forgetPausedRun(lua_State* thread)
+{
+    if (!s_pausedRuns.empty()) {
+        s_pausedRuns.erase(thread);
+    }
+}
+
+double ScriptManager::beginScoreServerWait()
+{
+    if (!scriptguard::inRun()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    s_scoreWaitStartRunSeconds = runClockSeconds();
+    s_scoreWait = scriptguard::startWait();
+    const double left = kRunWaitLimitSeconds - s_budget.waitedSeconds;
+    if (left <= 0.0) {
+        // The run asks to wait past the frame's waiting.
+        scriptguard::passLimit(RunLimit::kWaits);
+    }
+    return left;
+}
+
+void ScriptManager::endScoreServerWait()
+{
+    if (!scriptguard::inRun()) {
+        return;
+    }
+    // The game's own work while it waits is not the script's running.
+    const double gameWork = runClockSeconds() - s_scoreWaitStartRunSeconds;
+    s_stretchStartSeconds += gameWork;
+    s_runStartSeconds += gameWork;
+    scriptguard::countWait(s_scoreWait);
+}
