@@ -685,6 +685,7 @@ TEST_F(FrameRoundsTest, ARunStoppedAtTheFramesEndKeepsWhatItUsedOfItsSecond)
 
     playFrames(1);
     EXPECT_EQ(log.countContaining(kOutOfTimeLine), 0) << "stopped, not ended";
+    EXPECT_LE(m_longestFrame, 1.0 + 0.1 + 1e-9) << "stopped at the frame's end";
     playFrames(2);
     EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
     EXPECT_EQ(log.countContaining("lua error in runaway: "), 1);
@@ -1107,6 +1108,11 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "debug.sethook()\n"
         "return name, value, f(1), info.what, info.nparams, info.linedefined, count > 5,\n"
         "  debug.getinfo(1, 'l').currentline, debug.getlocal(1, 1), debug.traceback('here', 1)",
+        "local saved = tostring\n"
+        "tostring = function(value) return value == 'odd' and {} or saved(value) end\n"
+        "local ok, message = pcall(print, '', 'odd')\n"
+        "tostring = saved\n"
+        "return ok, message, pcall(print)",
         "return 7 // 2, 7 % -3, 2^10, 3 & 5, 3 | 5, 3 ~ 5, ~0, 1 << 62, math.type(1), math.type(1.0),\n"
         "  math.tointeger(3.0), 10 // 0.0, pcall(function() return 1 // 0 end), math.maxinteger + 1 == math.mininteger",
     };
