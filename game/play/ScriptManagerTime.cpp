@@ -38,6 +38,13 @@ uint64_t s_frame = 0;
 FrameBudget s_budget;
 // Inside a level's start calls, which have a budget of their own.
 bool s_inStartCalls = false;
+// Inside a pass the game asks whether the frame is spent before each coroutine and message. A run
+// that was checked on the way (at a hook, or as a long call or a game function returned) may have
+// been long, so the clock is looked at on the next ask; runs that were never checked are short,
+// and the clock is looked at on one ask in this many.
+constexpr int kShortRunsPerClockLook = 16;
+int s_asksWithoutLook = 0;
+bool s_checkedSinceLook = true;
 
 // A stretch is the game's work in scripts between two readings of the processor clock: a pass over
 // many runs (ScriptManager::ScriptPass), or one outermost run outside a pass.
@@ -159,6 +166,7 @@ void beginStretch()
     followFrame();
     s_stretchStartSeconds = readProcessorClock();
     s_frameReadDue = readDue(coarseWallSeconds(), s_budget.processorSeconds);
+    s_checkedSinceLook = true;
     // Spent before the stretch, by a call the game made outside every pass.
     if (s_budget.processorSeconds > ScriptManager::kRunTimeLimitSeconds) {
         s_budget.spent = true;
@@ -246,6 +254,7 @@ void joinRun(lua_State* thread)
 
 bool runTimeSpent()
 {
+    s_checkedSinceLook = true;
     const double wallNow = coarseWallSeconds();
     if (!s_testClock && wallNow < s_runReadDue) {
         return false;
@@ -343,7 +352,12 @@ bool ScriptManager::isFrameBudgetSpent()
 {
     if (s_stretchDepth == 0) {
         followFrame();
+    } else if (!s_budget.spent && !s_testClock && !s_checkedSinceLook &&
+               ++s_asksWithoutLook < kShortRunsPerClockLook) {
+        return false;
     }
+    s_asksWithoutLook = 0;
+    s_checkedSinceLook = false;
     return frameSpent();
 }
 
