@@ -105,10 +105,12 @@ public:
     // limit ends only this call. The thread is the main state or the running one, with room made
     // for one more value than the call pushes.
     static int callGuarded(lua_State* thread, int argumentCount, int resultCount);
-    // The same for a C function of the game's that reaches script code.
+    // The same for a C function of the game's that reaches script code. The function is a helper of
+    // the game's own: scripts see neither its frame nor it, and it takes its arguments (none, or one
+    // light userdata) through scriptguard::handedArgument, which refuses any call but this one.
     static int enterScripts(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
     // The same for the game's own work on the state that runs no script code (a store, a release):
-    // a protected call outside the memory limit.
+    // a protected call outside the memory limit, in which no hook a script set runs.
     static int enterAsGame(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
     // Pushes the global of that name as a script reading it would, through enterScripts: true with
     // the value pushed; false, logged as "lua <name>: <error>", with nothing pushed.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <vector>
+
 struct lua_State;
 
 // The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
-// ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp,
-// ScriptManagerFiles.cpp); nothing else includes this.
+// ScriptManagerDebug.cpp, ScriptManagerEntry.cpp, ScriptManagerMetatables.cpp,
+// ScriptManagerLoading.cpp, ScriptManagerFiles.cpp, ScriptManager.cpp); nothing else includes this.
 namespace scriptguard {
 
 using Function = int (*)(lua_State*);
@@ -28,8 +30,29 @@ void chargeInstructions(lua_State* thread, int instructions);
 // code at that level.
 void checkRunLimits(lua_State* state, int level);
 
+// True while a script's code runs inside a guarded run, not the game's own code: only then may a
+// hook a script set run.
+bool scriptCodeRuns();
+
+// The game's own helpers: the C functions it calls through ScriptManager::enterScripts and
+// enterAsGame to do its work on the state inside a protected call (ScriptManagerEntry.cpp). Plain
+// Lua, which the game would call straight from C, has no frames for them, so the debug library
+// shows scripts none of their frames and hands them none of their functions.
+// Whether the function is a helper the game is calling now.
+bool isHelperRunning(Function function);
+// The frames of the helpers running on the thread, each as the count of frames below it, appended
+// in the order the game entered them.
+void appendHelperFrames(lua_State* thread, std::vector<int>& framesBelow);
+// What the game handed the helper that runs: the light userdata of its one argument, or null for
+// a helper it calls with none. Raises an error for a call that is not the one the game made, so a
+// helper never reads what a script gave it.
+const void* handedArgument(lua_State* state, Function helper);
+// The count of the thread's frames, the levels lua_getstack answers.
+int stackDepth(lua_State* thread);
+
 // Debug and coroutine functions that keep the guard under a script's hooks, show the hooked code
-// to them and change no C function's upvalues or stack (ScriptManagerDebug.cpp).
+// to them, show no helper of the game's and change no C function's upvalues or stack
+// (ScriptManagerDebug.cpp).
 void installDebugFunctions(lua_State* state);
 // Hooks the thread as the hook record its script set asks, or with the count alone without one.
 void applyScriptHooks(lua_State* thread);

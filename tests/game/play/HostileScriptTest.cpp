@@ -114,6 +114,66 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+    // Nothing of the game's own reaches a script: every function and local on every level, of the
+    // running thread and of the main one, fetched at the top of a start-up script, in a tip, a
+    // music function, a metamethod of _G the game's lookups run into (on the main thread and in a
+    // coroutine) and a call hook on the main thread, and called with no argument and bad ones
+    // when it is no function of the libraries or of _G. Numeric loops only: the iterator that
+    // ipairs hands out is a C function of no library table.
+    {"TheGamesOwnFunctionsFetchedFromTheStack",
+     "main = coroutine.running() reached = 0 seen = {} hookWalks = 0 walking = false "
+     "function known(f) for _, library in pairs(package.loaded) do if library == f then return true end "
+     "  if type(library) == 'table' then for _, value in pairs(library) do if value == f then return true end end end "
+     "end return false end "
+     "function try(f, handles) "
+     "  if type(f) ~= 'function' or debug.getinfo(f, 'S').what ~= 'C' or known(f) then return end "
+     "  reached = reached + 1 pcall(f) pcall(f, 1) pcall(f, 'x') pcall(f, {}) pcall(f, main) "
+     "  for i = 1, #handles do pcall(f, handles[i]) end end "
+     "function walk(where, thread) seen[where] = true thread = thread or coroutine.running() "
+     "  local functions, handles = {}, {} "
+     "  for level = 0, 40 do local info = debug.getinfo(thread, level, 'f') if not info then break end "
+     "    functions[#functions + 1] = info.func "
+     "    for index = 1, 8 do local _, value = debug.getlocal(thread, level, index) "
+     "      if type(value) == 'function' then functions[#functions + 1] = value "
+     "      elseif type(value) == 'userdata' then handles[#handles + 1] = value end end end "
+     "  for i = 1, #functions do try(functions[i], handles) end end "
+     "function tipProbe() walk('tip') coroutine.resume(coroutine.create(function() walk('main thread', main) end)) end "
+     "function musicProbe() walk('music') end "
+     "function reef1a_levelscript() walk('level script') activateScript('nosuchScript') coroutine.yield() "
+     "  local missed = {} "
+     "  for _, where in pairs({'start-up', 'tip', 'music', 'index', 'index in a coroutine', 'main thread', 'hook', "
+     "    'level script'}) do if not seen[where] then missed[#missed + 1] = where end end "
+     "  error('not probed: ' .. table.concat(missed, ', ') .. '; the game\\'s own functions reached: ' .. reached) end "
+     "walk('start-up') "
+     "setmetatable(_G, {__index = function(_, name) if walking then return nil end walking = true "
+     "  walk(select(2, coroutine.running()) and 'index' or 'index in a coroutine') walking = false end}) "
+     "debug.sethook(function() if hookWalks < 100 then hookWalks = hookWalks + 1 walk('hook') end end, 'cr')",
+     R"(tipscriptfunction="tipProbe" levelmusicscript="musicProbe")",
+     "not probed: ; the game's own functions reached: 0"},
+    // A call hook sees the calls a wrapper of the library makes: the library's own line iterator,
+    // whose reads count against no limit, must not be among them.
+    {"ACallHookTakesTheLibrarysOwnLineIterator",
+     "function reef1a_levelscript() local name = os.tmpname() "
+     "  local out = io.open(name, 'w') out:write(string.rep('line\\n', 1000)) out:close() "
+     "  local file = io.open(name) local iterator = file:lines() local inner "
+     "  debug.sethook(function() local f = debug.getinfo(2, 'f').func "
+     "    if f ~= iterator and f ~= debug.sethook then inner = inner or f end end, 'c') "
+     "  iterator() debug.sethook() "
+     "  local reads = 0 while inner and inner() do reads = reads + 1 end file:close() os.remove(name) "
+     "  error('the library\\'s iterator taken: ' .. tostring(inner ~= nil) .. ' (' .. reads .. ' reads)') end",
+     "", "the library's iterator taken: false (0 reads)"},
+    // A script's hook on the main thread runs only inside a guarded run, never while the game
+    // enters the state for itself (anchoring and closing coroutines): there it would loop without
+    // an end, or hold memory past the bound. The start-up script sets it last, as it returns; the
+    // tip runs into it.
+    {"ALoopingHookOnTheMainThread", "debug.sethook(function() while true do end end, 'c')",
+     R"(tipscriptfunction="fine")", "ran for more than 1 s"},
+    // Held at four hoards, so that a hook that escapes the bound shows it without taking the
+    // machine's memory.
+    {"AnAllocatingHookOnTheMainThread",
+     "hoard = {} debug.sethook(function() if #hoard < 4 then local t = {} for i = 1, 1e6 do t[i] = {} end "
+     "  hoard[#hoard + 1] = t end end, 'c')",
+     R"(tipscriptfunction="fine")", "not enough memory"},
 };
 
 // The heap the process uses, mapped blocks included.
