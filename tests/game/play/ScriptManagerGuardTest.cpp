@@ -802,6 +802,18 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "local co co = coroutine.wrap(function() return co() end)\n"
         "local again again = coroutine.wrap(function() return again(1) end)\n"
         "return select(2, pcall(co)), select(2, pcall(again))",
+        // require finds a module's file with no call that a hook could see.
+        "local name = os.tmpname()\n"
+        "local out = io.open(name .. '.lua', 'w') out:write('return 42') out:close()\n"
+        "package.path = name .. '.lua'\n"
+        "local searched = false\n"
+        "debug.sethook(function()\n"
+        "  if debug.getinfo(2, 'f').func == package.searchpath then searched = true end\n"
+        "end, 'c')\n"
+        "local value = require('anything')\n"
+        "debug.sethook()\n"
+        "os.remove(name .. '.lua') os.remove(name)\n"
+        "return value, searched",
         // What the hooked frame holds past its own values is nothing of the game's.
         "local threads = 0\n"
         "local function work()\n local apple = 5\n return apple\n end\n"
