@@ -38,6 +38,7 @@ bool scriptCodeRuns();
 // enterAsGame to do its work on the state inside a protected call (ScriptManagerEntry.cpp). Plain
 // Lua, which the game would call straight from C, has no frames for them, so the debug library
 // shows scripts none of their frames and hands them none of their functions.
+
 // Whether the function is a helper the game is calling now.
 bool isHelperRunning(Function function);
 // The frames of the helpers running on the thread, each as the count of frames below it, appended
@@ -47,7 +48,7 @@ void appendHelperFrames(lua_State* thread, std::vector<int>& framesBelow);
 // a helper it calls with none. Raises an error for a call that is not the one the game made, so a
 // helper never reads what a script gave it.
 const void* handedArgument(lua_State* state, Function helper);
-// The count of the thread's frames, the levels lua_getstack answers.
+// The count of the thread's frames, the levels lua_getstack answers (ScriptManagerDebug.cpp).
 int stackDepth(lua_State* thread);
 
 // Debug and coroutine functions that keep the guard under a script's hooks, show the hooked code
