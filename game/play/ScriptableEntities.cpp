@@ -192,15 +192,51 @@ void ScriptableEntities::clear()
     m_nameCounter = 0;
 }
 
+void ScriptableEntities::addCarried(const ElementEntity& original, const std::shared_ptr<ElementEntity>& carried)
+{
+    if (!carried)
+        return;
+    const bool made = std::any_of(m_madeCreatures.begin(), m_madeCreatures.end(), [&](const MadeCreature& entry) {
+        return entry.creature.lock().get() == &original;
+    });
+    if (made)
+        m_madeCreatures.push_back(MadeCreature{carried, carried->getScriptName()});
+}
+
+void ScriptableEntities::releaseGoneCreatures() { countLiveMadeCreatures(); }
+
 int ScriptableEntities::countLiveMadeCreatures()
 {
-    m_madeCreatures.erase(std::remove_if(m_madeCreatures.begin(), m_madeCreatures.end(),
-                                         [](const std::weak_ptr<ElementEntity>& made) {
-                                             const std::shared_ptr<ElementEntity> entity = made.lock();
-                                             return !entity || entity->isDead() || entity->isRemoved();
-                                         }),
+    const Level* level = runningLevel();
+    int alive = 0;
+    auto forgetEntry = [this](const std::string& name) {
+        auto entry = m_entries.find(name);
+        // The name may have been given to another entity since.
+        if (entry != m_entries.end() && entry->second.expired())
+            m_entries.erase(entry);
+    };
+    auto gone = [&](MadeCreature& made) {
+        std::shared_ptr<ElementEntity> entity = made.creature.lock();
+        if (entity && entity->getLevel() != level)
+            return true;
+        if (entity && entity->isRemoved()) {
+            ElementEngine::releaseRemoved(*entity);
+            entity.reset();
+        }
+        if (entity) {
+            alive += entity->isDead() ? 0 : 1;
+            return false;
+        }
+        // Kept while anything else still holds it (a stomach it is swallowed into), and let go of
+        // with its entry once nothing does.
+        if (!made.creature.expired())
+            return false;
+        forgetEntry(made.name);
+        return true;
+    };
+    m_madeCreatures.erase(std::remove_if(m_madeCreatures.begin(), m_madeCreatures.end(), gone),
                           m_madeCreatures.end());
-    return static_cast<int>(m_madeCreatures.size());
+    return alive;
 }
 
 std::shared_ptr<ElementEntity> ScriptableEntities::entityArgument(ScriptArguments& arguments, int index) const
@@ -285,7 +321,7 @@ int ScriptableEntities::createEntity(lua_State* state)
     const std::string name = makeName();
     if (const std::shared_ptr<ElementEntity> entity = spawnEntity(request, name, arguments)) {
         add(entity);
-        m_madeCreatures.push_back(entity);
+        m_madeCreatures.push_back(MadeCreature{entity, name});
     }
     lua_pushlstring(state, name.data(), name.size());
     return 1;

@@ -114,6 +114,20 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+    // Creatures: made and removed on every frame, made in one sub-level and then in the next. Each
+    // ends with a line that shows it ran to its end.
+    {"CreaturesMadeAndRemovedEveryFrame",
+     "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
+     "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
+     "for i = 1, 256 do removeEntity(made[i]) end end coroutine.yield() end error('made and removed') end",
+     "", "made and removed"},
+    {"CreaturesMadeInOneSubLevelThenInTheNext",
+     "function reef1a_levelscript() "
+     "for i = 1, 200 do createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0, 0) end nextInMultiLevel() end "
+     "function reef1b_levelscript() local n = 0 "
+     "while n < 300 and pcall(createEntity, 'fish', 100 + n, 300, 0, 0, 0, 20, 0, 0) do n = n + 1 end "
+     "error(('made %d in the next sub-level'):format(n)) end",
+     "", "made 256 in the next sub-level"},
 };
 
 // The heap the process uses, mapped blocks included.
