@@ -98,8 +98,8 @@ std::shared_ptr<ElementEntity> spawnEntity(const CreateRequest& request, const s
         arguments.reject("no level is running");
         return nullptr;
     }
-    if (!allUsable({request.position.x, request.position.y, request.angle, request.velocity.x, request.velocity.y,
-                    request.area, request.angularVelocity}) ||
+    if (!isSteppableCoordinate(request.position.x) || !isSteppableCoordinate(request.position.y) ||
+        !allUsable({request.angle, request.velocity.x, request.velocity.y, request.area, request.angularVelocity}) ||
         request.area < 0.0) {
         arguments.reject("a number is out of any level's range");
         return nullptr;
@@ -392,7 +392,7 @@ int ScriptableEntities::setEntityPos(lua_State* state)
     ScriptArguments arguments(state, "setEntityPos");
     const std::shared_ptr<ElementEntity> entity = entityArgument(arguments, 1);
     const Vector2 position(arguments.number(2), arguments.number(3));
-    if (!allUsable({position.x, position.y})) {
+    if (!isSteppableCoordinate(position.x) || !isSteppableCoordinate(position.y)) {
         arguments.reject("the position is out of any level's range");
         return 0;
     }

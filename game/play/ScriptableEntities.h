@@ -62,9 +62,10 @@ public:
     // "createEntity" (definition, x, y, angle, velocity x, velocity y, area, angular velocity,
     // priority, [transparency levels, 1]): a copy of the definition on the running level's
     // character layer under a made name, cse0, cse1 and so on, which it returns. The name is made
-    // and returned even when nothing can be made (an unknown definition, no running level, or a
-    // number out of any level's range), so it then names nothing. Past kMostScriptCreatures alive
-    // the call is refused with an error the script can catch, and makes no name.
+    // and returned even when nothing can be made (an unknown definition, no running level, a place
+    // beyond kLargestCoordinate or another number out of any level's range), so it then names
+    // nothing. Past kMostScriptCreatures alive the call is refused with an error the script can
+    // catch, and makes no name.
     int createEntity(lua_State* state);
     // "removeEntity" (entity): gone without effect or sound. "eatEntity" (eater, eaten): an entity
     // never eats itself. "destroyEntity" (entity): dies with its effect and sound.
@@ -78,7 +79,7 @@ public:
     // "getEntityPos", "setEntityPos" (entity, x, y), "getEntityArea", "getEntityWidth",
     // "getEntityFlipY", "getEntityAngle", "setEntityAngle" (entity, degrees), "getEntityVel",
     // "setEntityVel" (entity, x, y), in level units; the setters move the body with the entity and
-    // refuse numbers out of any level's range.
+    // refuse a place beyond kLargestCoordinate and other numbers out of any level's range.
     int getEntityPos(lua_State* state);
     int setEntityPos(lua_State* state);
     int getEntityArea(lua_State* state);

@@ -636,6 +636,11 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
         {"createEarthExplosion(0, 0/0)", "lua createEarthExplosion: the point is out of any level's range"},
         {"createTutArrow('far', 'lane') addTutArrowPoint('far', -math.huge, 0)",
          "lua addTutArrowPoint: the point is out of any level's range"},
+        // Places no creature may stand at, where the physics world could not step it.
+        {"createFlameBurstShort(2e6, 0, 1)", "lua createFlameBurstShort: the point is out of any level's range"},
+        {"createEarthExplosion(0, -1000001)", "lua createEarthExplosion: the point is out of any level's range"},
+        {"createTutArrow('far', 'lane') addTutArrowPoint('far', 0, 999999949)",
+         "lua addTutArrowPoint: the point is out of any level's range"},
     };
     const auto particles = [&] {
         return window().getAdditiveParticleEngine()->getActiveCount() + window().getParticleEngine()->getActiveCount();

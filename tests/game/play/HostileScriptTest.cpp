@@ -114,8 +114,8 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
-    // Creatures: made and removed on every frame, made in one sub-level and then in the next. Each
-    // ends with a line that shows it ran to its end.
+    // Creatures: made and removed on every frame, made in one sub-level and then in the next, set
+    // where single precision cannot step them. Each ends with a line that shows it ran to its end.
     {"CreaturesMadeAndRemovedEveryFrame",
      "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
      "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
@@ -128,6 +128,13 @@ const Flood kFloods[] = {
      "while n < 300 and pcall(createEntity, 'fish', 100 + n, 300, 0, 0, 0, 20, 0, 0) do n = n + 1 end "
      "error(('made %d in the next sub-level'):format(n)) end",
      "", "made 256 in the next sub-level"},
+    {"CreaturesSetWhereSinglePrecisionCannotStepThem",
+     "function reef1a_levelscript() local far = createEntity('fish', -1e6, 1e6, 0, 0, 0, 1e9, 0, 0) "
+     "setEntityPos('player_0', 1e6, -1e6) coroutine.yield() coroutine.yield() "
+     "setEntityPos('player_0', 999999949, 300) setEntityPos(far, -999999949, 300) "
+     "createEntity('fish', 300, 999999949, 0, 0, 0, 50, 0, 0) "
+     "for frame = 1, 3 do coroutine.yield() end error('stepped on') end",
+     "", "stepped on"},
 };
 
 // The heap the process uses, mapped blocks included.

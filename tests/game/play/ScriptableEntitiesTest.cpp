@@ -433,7 +433,10 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreToldToTheConsoleOnceAndAnsweredNeu
          "lua createEntity: a number is out of any level's range"},
         {"createEntity('clownfish_base', 0, 0, 0, 0/0, 0, 900, 0, 0)", "cse5",
          "lua createEntity: a number is out of any level's range"},
+        {"createEntity('clownfish_base', 0, -1000001, 0, 0, 0, 900, 0, 0)", "cse6",
+         "lua createEntity: a number is out of any level's range"},
         {"setEntityPos('cse0', 0/0, 5)", "", "lua setEntityPos: the position is out of any level's range"},
+        {"setEntityPos('cse0', 999999949, 5)", "", "lua setEntityPos: the position is out of any level's range"},
         {"setEntityAngle('cse0', math.huge)", "", "lua setEntityAngle: the angle is out of any level's range"},
         {"setEntityVel('cse0', 1, -math.huge)", "", "lua setEntityVel: the velocity is out of any level's range"},
         {"playAnim('cse0', {}, 1, true)", "", "lua playAnim: argument 2 is a table, not a string"},
@@ -462,7 +465,7 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreToldToTheConsoleOnceAndAnsweredNeu
 
     // Without a level nothing is made, but the name is still used up.
     m_game.window().setLevel(nullptr);
-    EXPECT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse6");
+    EXPECT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse7");
     EXPECT_EQ(console.count("lua createEntity: no level is running"), 1);
 
     // A level script that asks wrongly on every frame for a second: the console shows it once.
