@@ -114,8 +114,9 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
-    // Creatures: made and removed on every frame, made in one sub-level and then in the next, set
-    // where single precision cannot step them. Each ends with a line that shows it ran to its end.
+    // Creatures made and removed on every frame, made in one sub-level and then in the next, and
+    // set where single precision cannot step them; the game stepped at a fast time scale. Each ends
+    // with a line that shows it ran to its end.
     {"CreaturesMadeAndRemovedEveryFrame",
      "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
      "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
@@ -135,6 +136,10 @@ const Flood kFloods[] = {
      "createEntity('fish', 300, 999999949, 0, 0, 0, 50, 0, 0) "
      "for frame = 1, 3 do coroutine.yield() end error('stepped on') end",
      "", "stepped on"},
+    {"AFastTimeScale",
+     "function reef1a_levelscript() setSpeed(150) for frame = 1, 3 do coroutine.yield() end "
+     "local speed = getSpeed() setSpeed(1) error(('stepped at speed %g'):format(speed)) end",
+     "", "stepped at speed 150"},
 };
 
 // The heap the process uses, mapped blocks included.
