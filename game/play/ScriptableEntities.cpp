@@ -219,18 +219,20 @@ int ScriptableEntities::countLiveMadeCreatures()
         std::shared_ptr<ElementEntity> entity = made.creature.lock();
         if (entity && entity->getLevel() != level)
             return true;
-        if (entity && entity->isRemoved()) {
-            ElementEngine::releaseRemoved(*entity);
-            entity.reset();
-        }
-        if (entity) {
+        if (entity && !entity->isRemoved()) {
             alive += entity->isDead() ? 0 : 1;
             return false;
         }
-        // Kept while anything else still holds it (a stomach it is swallowed into), and let go of
-        // with its entry once nothing does.
-        if (!made.creature.expired())
+        // A meal stays with its eater, which updates it, until it is swallowed: it keeps its place
+        // until then, or a script could feed the eater without end.
+        const bool swallowing = entity && entity->isBeingSwallowed();
+        if (entity)
+            ElementEngine::releaseRemoved(*entity);
+        entity.reset();
+        if (!made.creature.expired()) {
+            alive += swallowing ? 1 : 0;
             return false;
+        }
         forgetEntry(made.name);
         return true;
     };

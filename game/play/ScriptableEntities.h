@@ -19,10 +19,11 @@ class ScriptArguments;
 class ScriptableEntities {
 public:
     // The creatures scripts may have alive at once in the sub-level being played (made by
-    // createEntity, or carried on from one so made, and neither dead nor removed). Our level
-    // scripts make none and our most crowded sub-level holds 134 creatures of its own, so this
-    // leaves room for any scripted scene; a pile of creatures costs the update more than its count
-    // (256 at one spot take the update some 30 ms, 1,000 some two seconds).
+    // createEntity, or carried on from one so made, and neither dead nor removed, or eaten and
+    // still being swallowed). Our level scripts make none and our most crowded sub-level holds 134
+    // creatures of its own, so this leaves room for any scripted scene; a pile of creatures costs
+    // the update more than its count (256 at one spot take the update some 30 ms, 1,000 some two
+    // seconds).
     static constexpr int kMostScriptCreatures = 256;
 
     static ScriptableEntities* getInstance();

@@ -114,14 +114,19 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
-    // Creatures made and removed on every frame, made in one sub-level and then in the next, and
-    // set where single precision cannot step them; the game stepped at a fast time scale. Each ends
-    // with a line that shows it ran to its end.
+    // Creatures made and removed or eaten on every frame, made in one sub-level and then in the
+    // next, and set where single precision cannot step them; the game stepped at a fast time scale.
+    // Each ends with a line that shows it ran to its end.
     {"CreaturesMadeAndRemovedEveryFrame",
      "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
      "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
      "for i = 1, 256 do removeEntity(made[i]) end end coroutine.yield() end error('made and removed') end",
      "", "made and removed"},
+    {"CreaturesMadeAndFedToThePlayerEveryFrame",
+     "function feed() eatEntity('player_0', createEntity('fish', 100, 300, 0, 0, 0, 50, 0, 0)) end "
+     "function reef1a_levelscript() for frame = 1, 8 do local n = 0 "
+     "while n < 5000 and pcall(feed) do n = n + 1 end coroutine.yield() end error('fed') end",
+     "", "fed"},
     {"CreaturesMadeInOneSubLevelThenInTheNext",
      "function reef1a_levelscript() "
      "for i = 1, 200 do createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0, 0) end nextInMultiLevel() end "

@@ -206,17 +206,24 @@ TEST_F(ScriptableEntitiesTest, ScriptsHaveAtMostTheCapOfCreaturesAlive)
     EXPECT_NE(m_error.find(refused), std::string::npos) << m_error;
     EXPECT_EQ(entity("cse" + std::to_string(cap)), nullptr) << "a refused call makes no name";
 
-    // Dead, removed and eaten creatures free three places. The dead and the removed one, with
-    // their entries, are let go of as the places are counted; the eaten one once it is swallowed.
+    // A dead and a removed creature free their places at once, and are let go of with their
+    // entries as the places are counted. An eaten one keeps its place while its eater, which
+    // updates it till then, swallows it.
     const std::weak_ptr<ElementEntity> destroyed = entity("cse0");
     const std::weak_ptr<ElementEntity> removed = entity("cse1");
+    const std::weak_ptr<ElementEntity> meal = entity("cse2");
     ASSERT_TRUE(run("destroyEntity('cse0') removeEntity('cse1') eatEntity('cse3', 'cse2')")) << m_error;
-    EXPECT_EQ(values("createEntity('clownfish_base'), createEntity('clownfish_base'), createEntity('clownfish_base')"),
-              "cse" + std::to_string(cap) + " cse" + std::to_string(cap + 1) + " cse" + std::to_string(cap + 2));
+    EXPECT_EQ(values("createEntity('clownfish_base'), createEntity('clownfish_base')"),
+              "cse" + std::to_string(cap) + " cse" + std::to_string(cap + 1));
     EXPECT_TRUE(destroyed.expired());
     EXPECT_TRUE(removed.expired());
-    EXPECT_NE(entity("cse2"), nullptr);
-    EXPECT_EQ(ScriptableEntities::getInstance()->getCount(), cap + 1);
+    EXPECT_EQ(ScriptableEntities::getInstance()->getCount(), cap) << "two gone, two made";
+    EXPECT_EQ(attempt(), "false " + refused);
+    const std::shared_ptr<ElementEntity> eater = entity("cse3");
+    for (int update = 0; update < 60 && !meal.expired(); ++update)
+        eater->update();
+    EXPECT_TRUE(meal.expired());
+    EXPECT_EQ(values("createEntity('clownfish_base')"), "cse" + std::to_string(cap + 2));
     EXPECT_EQ(attempt(), "false " + refused);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 
