@@ -23,6 +23,7 @@
 #include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
 #include "game/world/MultiLevelDef.h"
+#include "game/world/PhysicsScale.h"
 #include "pzui/Input.h"
 #include "pzui/StringTable.h"
 #include "pzui/Transition.h"
@@ -152,11 +153,11 @@ BurstArguments readBurst(ScriptArguments& arguments)
     return burst;
 }
 
-// Particles fly and are drawn in single precision; places and sizes beyond any level's are no
-// effect's.
+// Particles fly and are drawn in single precision, and arrows point at what the level holds: a
+// place neither a creature nor the physics world could stand at is no effect's.
 bool isUsablePoint(const Vector2& point, ScriptArguments& arguments)
 {
-    if (LevelRecordState::isUsableNumber(point.x) && LevelRecordState::isUsableNumber(point.y))
+    if (isSteppableCoordinate(point.x) && isSteppableCoordinate(point.y))
         return true;
     arguments.reject("the point is out of any level's range");
     return false;

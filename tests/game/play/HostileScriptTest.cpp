@@ -174,6 +174,37 @@ const Flood kFloods[] = {
      "hoard = {} debug.sethook(function() if #hoard < 4 then local t = {} for i = 1, 1e6 do t[i] = {} end "
      "  hoard[#hoard + 1] = t end end, 'c')",
      R"(tipscriptfunction="fine")", "not enough memory"},
+    // Creatures made and removed or eaten on every frame, made in one sub-level and then in the
+    // next, and set where single precision cannot step them; the game stepped at a fast time scale.
+    // Each ends with a line that shows it ran to its end.
+    {"CreaturesMadeAndRemovedEveryFrame",
+     "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
+     "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
+     "for i = 1, 256 do removeEntity(made[i]) end end coroutine.yield() end error('made and removed') end",
+     "", "made and removed"},
+    {"CreaturesMadeAndFedToThePlayerEveryFrame",
+     "function feed() eatEntity('player_0', createEntity('fish', 100, 300, 0, 0, 0, 50, 0, 0)) end "
+     "function reef1a_levelscript() for frame = 1, 8 do local n = 0 "
+     "while n < 5000 and pcall(feed) do n = n + 1 end coroutine.yield() end error('fed') end",
+     "", "fed"},
+    {"CreaturesMadeInOneSubLevelThenInTheNext",
+     "function reef1a_levelscript() "
+     "for i = 1, 200 do createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0, 0) end nextInMultiLevel() end "
+     "function reef1b_levelscript() local n = 0 "
+     "while n < 300 and pcall(createEntity, 'fish', 100 + n, 300, 0, 0, 0, 20, 0, 0) do n = n + 1 end "
+     "error(('made %d in the next sub-level'):format(n)) end",
+     "", "made 256 in the next sub-level"},
+    {"CreaturesSetWhereSinglePrecisionCannotStepThem",
+     "function reef1a_levelscript() local far = createEntity('fish', -1e6, 1e6, 0, 0, 0, 1e9, 0, 0) "
+     "setEntityPos('player_0', 1e6, -1e6) coroutine.yield() coroutine.yield() "
+     "setEntityPos('player_0', 999999949, 300) setEntityPos(far, -999999949, 300) "
+     "createEntity('fish', 300, 999999949, 0, 0, 0, 50, 0, 0) "
+     "for frame = 1, 3 do coroutine.yield() end error('stepped on') end",
+     "", "stepped on"},
+    {"AFastTimeScale",
+     "function reef1a_levelscript() setSpeed(150) for frame = 1, 3 do coroutine.yield() end "
+     "local speed = getSpeed() setSpeed(1) error(('stepped at speed %g'):format(speed)) end",
+     "", "stepped at speed 150"},
 };
 
 // The heap the process uses, mapped blocks included.
