@@ -34,27 +34,50 @@ namespace screentest {
 // machine as on an idle one.
 class RealGame {
 public:
-    // The settings a player would have after `previousRuns` runs on a screen of that size, with more
-    // attributes of the display settings where given (split screen).
-    explicit RealGame(int width = 1024, int height = 768, const std::string& display = "", int previousRuns = 3)
+    struct Setup {
+        // The screen, full screen (SDL's dummy display is 1024 x 768).
+        int width = 1024;
+        int height = 768;
+        // More attributes of the display settings (split screen).
+        std::string display;
+        // Runs before this one: a first run watches the pointer for a pen tablet.
+        int previousRuns = 3;
+        // A game controller of SDL's virtual kind in the first slot, there before the game starts.
+        bool pad = false;
+    };
+
+    RealGame() : RealGame(Setup()) {}
+    explicit RealGame(const Setup& setup)
     {
         Timer::setTickSource(&frameTicks);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-            << "<options><display width=\"" << width << "\" height=\"" << height
-            << "\" depth=\"32\" windowed=\"false\" numruns=\"" << previousRuns << "\" " << display
+            << "<options><display width=\"" << setup.width << "\" height=\"" << setup.height
+            << "\" depth=\"32\" windowed=\"false\" numruns=\"" << setup.previousRuns << "\" " << setup.display
             << "/></options>";
-        // Controllers are read from the first frame on, as the options' default has them.
+        // The headless window never has the keyboard focus, and SDL ignores controllers of unfocused
+        // programs.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        m_started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0 && initGame();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+            return;
+        if (setup.pad) {
+            m_padDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+            KInput::rescanJoysticks();
+            m_pad = m_padDevice >= 0 ? SDL_JoystickOpen(m_padDevice) : nullptr;
+        }
+        m_started = initGame();
         if (m_started)
             m_window = Manager::getInstance()->getEngineWindow();
     }
 
     ~RealGame()
     {
+        if (m_pad)
+            SDL_JoystickClose(m_pad);
+        if (m_padDevice >= 0)
+            SDL_JoystickDetachVirtual(m_padDevice);
         if (Manager::hasInstance())
             shutdownGame();
         Timer::setTickSource(nullptr);
@@ -64,6 +87,7 @@ public:
     RealGame& operator=(const RealGame&) = delete;
 
     bool isStarted() const { return m_started && m_window; }
+    bool hasPad() const { return m_pad != nullptr; }
 
     // One pass of the main loop: the events SDL holds, one update, one draw.
     void frame(int count = 1)
@@ -117,20 +141,34 @@ public:
         keyUp(scancode);
         frame();
     }
-    // Letters, digits and spaces typed one key after another; capitals with a shift key held.
+    // Text typed one key after another, as on a US keyboard: shifted keys with a shift key held.
     void type(const std::string& text)
     {
         for (char c : text) {
-            const bool capital = c >= 'A' && c <= 'Z';
-            if (capital)
+            bool shifted = false;
+            const SDL_Scancode scancode = scancodeOf(c, shifted);
+            if (shifted)
                 keyDown(SDL_SCANCODE_LSHIFT);
-            tapKey(scancodeOf(c));
-            if (capital) {
+            tapKey(scancode);
+            if (shifted) {
                 keyUp(SDL_SCANCODE_LSHIFT);
                 frame();
             }
         }
     }
+
+    // A button of the controller pressed for one frame and released in the next (0 is A, 6 Start).
+    void tapPad(int button)
+    {
+        SDL_JoystickSetVirtualButton(m_pad, button, 1);
+        SDL_GameControllerUpdate();
+        frame();
+        SDL_JoystickSetVirtualButton(m_pad, button, 0);
+        SDL_GameControllerUpdate();
+        frame();
+    }
+    static constexpr int kPadA = 0;
+    static constexpr int kPadStart = 6;
 
     // The pointer put where a player moves it, in the game's pixels.
     void pointAt(int x, int y)
@@ -206,16 +244,25 @@ private:
         return ticks += 16;
     }
 
-    static SDL_Scancode scancodeOf(char c)
+    static SDL_Scancode scancodeOf(char c, bool& shifted)
     {
+        shifted = (c >= 'A' && c <= 'Z') || c == '(' || c == ')' || c == '!';
         if (c >= 'a' && c <= 'z')
             return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
         if (c >= 'A' && c <= 'Z')
             return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'A'));
-        if (c == '0')
+        if (c == '0' || c == ')')
             return SDL_SCANCODE_0;
+        if (c == '(')
+            return SDL_SCANCODE_9;
+        if (c == '!')
+            return SDL_SCANCODE_1;
         if (c >= '1' && c <= '9')
             return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+        if (c == '=')
+            return SDL_SCANCODE_EQUALS;
+        if (c == '`')
+            return SDL_SCANCODE_GRAVE;
         return SDL_SCANCODE_SPACE;
     }
 
@@ -247,6 +294,8 @@ private:
     }
 
     testsupport::UserFolder m_userFolder;
+    int m_padDevice = -1;
+    SDL_Joystick* m_pad = nullptr;
     bool m_started = false;
     KWindow* m_window = nullptr;
 };
