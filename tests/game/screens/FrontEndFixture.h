@@ -80,11 +80,14 @@ protected:
         EXPECT_TRUE(m_game->settle(game));
     }
 
-    // The level's tip, when it comes, closed by a released Return: play running.
+    // The level's tip, when it comes (its script shows it as the level or sub-level starts), closed
+    // by a released Return: play running.
     void closeTip()
     {
         PZUI::Window* tip = tipWindow();
-        if (m_game->runUntil([&] { return RealGame::isSettled(tip); }, 120)) {
+        GameWindow* game = gameWindow();
+        if (m_game->runUntil([&] { return game->isTipActive(); }, 10)) {
+            EXPECT_TRUE(m_game->settle(tip));
             m_game->tapKey(SDL_SCANCODE_RETURN);
             EXPECT_TRUE(m_game->runUntil([&] { return RealGame::isGone(tip); }));
         }

@@ -264,7 +264,7 @@ TEST_F(FrontEndInputTest, AControllersARunsTheMainActionOfEveryScreen)
     EXPECT_FALSE(play->getPlayer(0)->isDead());
 }
 
-// Arrow keys held down steer the player's creature; Return and Space do not move the menus.
+// Arrow keys held down steer the player's creature.
 TEST_F(FrontEndInputTest, HeldArrowKeysSteerThePlayersCreature)
 {
     start();
