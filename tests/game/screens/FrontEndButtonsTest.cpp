@@ -7,6 +7,7 @@
 #include "game/screens/ChangePlayerWindow.h"
 #include "game/screens/ConfirmExitWindow.h"
 #include "game/screens/ControlsWindow.h"
+#include "game/screens/NotTabletConfirmWindow.h"
 #include "game/screens/CreditsWindow.h"
 #include "game/screens/DeletePlayerWindow.h"
 #include "game/screens/DifficultyWindow.h"
@@ -57,6 +58,27 @@ protected:
                     player->setArea(level->getTriggerArea() * 1.01);
             }
             game().frame();
+        }
+    }
+
+    // No caption of the dialog is crossed by the top or bottom line of a frame beside it.
+    static void expectCaptionsClearOfFrames(const PZUI::Window& dialog)
+    {
+        for (const PZUI::Window* child : dialog.getChildren()) {
+            const auto* caption = dynamic_cast<const PZUI::Label*>(child);
+            if (!caption || !caption->isVisible())
+                continue;
+            for (const PZUI::Window* other : dialog.getChildren()) {
+                const auto* frame = dynamic_cast<const PZUI::GraphicGroupBox*>(other);
+                if (!frame || caption->getScreenRight() <= frame->getScreenLeft() ||
+                    caption->getScreenLeft() >= frame->getScreenRight())
+                    continue;
+                for (int line : {frame->getScreenTop(), frame->getScreenBottom()}) {
+                    EXPECT_FALSE(caption->getScreenTop() < line && line < caption->getScreenBottom())
+                        << "'" << caption->getText() << "' from " << caption->getScreenTop() << " to "
+                        << caption->getScreenBottom() << ", a frame's line at " << line;
+                }
+            }
         }
     }
 
@@ -141,8 +163,17 @@ TEST_F(FrontEndButtonsTest, EveryOptionsDialogOpensAndClosesByItsButtons)
              game().clickOn(dialog->getDifficultyGroup()->getButton(3));
          },
          [] { return RealGame::screen<DifficultyWindow>("difficultywindow")->getOkButton(); }},
-        {"displaywindow", [options] { return options->getDisplayButton(); }, [] {},
-         [] { return RealGame::screen<DisplayWindow>("displaywindow")->getOkButton(); }},
+        {"displaywindow", [options] { return options->getDisplayButton(); },
+         [this] {
+             // A choice for the next level start: OK tells it in a notice, whose OK closes.
+             auto* dialog = RealGame::screen<DisplayWindow>("displaywindow");
+             game().clickOn(dialog->getSplitScreenCheckBox());
+             game().clickOn(dialog->getOkButton());
+             ASSERT_TRUE(game().runUntil([dialog] { return dialog->getNotice()->isVisible(); }, 10));
+             game().frame(10);
+             game().shoot("displaywindow-notice");
+         },
+         [] { return RealGame::screen<DisplayWindow>("displaywindow")->getNotice()->getOkButton(); }},
         {"soundwindow", [options] { return options->getSoundButton(); }, [] {},
          [] { return RealGame::screen<SoundWindow>("soundwindow")->getOkButton(); }},
         {"controlswindow", [options] { return options->getControlsButton(); },
@@ -171,6 +202,7 @@ TEST_F(FrontEndButtonsTest, EveryOptionsDialogOpensAndClosesByItsButtons)
         PZUI::Window* dialog = settled<PZUI::Window>(c.screen);
         EXPECT_TRUE(dialog->isFocusLocked());
         EXPECT_TRUE(options->isCoveredByDialog());
+        expectCaptionsClearOfFrames(*dialog);
         game().shoot(c.screen);
         c.choose();
         game().clickOn(c.ok());
@@ -181,6 +213,7 @@ TEST_F(FrontEndButtonsTest, EveryOptionsDialogOpensAndClosesByItsButtons)
     EXPECT_EQ(Options::getInstance()->getDifficulty(), 3);
     EXPECT_EQ(Options::getInstance()->getControlMethodType(), 2) << "click to swim";
     EXPECT_NE(Options::getInstance()->getBlood(), blood);
+    EXPECT_TRUE(Options::getInstance()->getStoredSplitScreen());
 
     game().clickOn(options->getOkButton());
     EXPECT_TRUE(game().runUntil([&] { return RealGame::isSettled(mainMenu()) && RealGame::isGone(options); }));
@@ -424,6 +457,41 @@ TEST_F(FrontEndButtonsTest, TheBonusPageTheCreditsAndTheBonusNotice)
     VictoryWindow* victory = settled<VictoryWindow>("victorywindow");
     game().clickOn(victory->getContinueButton());
     EXPECT_TRUE(game().settle(select));
+}
+
+// On a machine that looks like a tablet, turning click to swim off asks first: its mouse answer
+// leaves it off, its tablet answer puts it back.
+TEST_F(FrontEndButtonsTest, TheControlsDialogAsksATabletPlayerBeforeClickToSwimGoesOff)
+{
+    RealGame::Setup setup;
+    setup.root = "probablytablet=\"true\"";
+    start(setup);
+    game().clickOn(reachMainMenu()->getOptionsButton());
+    OptionsWindow* options = settled<OptionsWindow>("optionswindow");
+    game().clickOn(options->getControlsButton());
+    auto* controls = settled<ControlsWindow>("controlswindow");
+    PZUI::CheckBox* clickToSwim = controls->getClickToGoCheckBox();
+    auto* question = controls->getTabletConfirmation();
+    struct Case {
+        const char* answer;
+        bool keptOn;
+    };
+    for (const Case& c : {Case{"mouse", false}, Case{"tablet", true}}) {
+        SCOPED_TRACE(c.answer);
+        if (!clickToSwim->isToggled())
+            game().clickOn(clickToSwim);
+        ASSERT_TRUE(clickToSwim->isToggled());
+        game().clickOn(clickToSwim);
+        ASSERT_TRUE(question->isVisible());
+        game().frame(5);
+        game().shoot("confirmwindow");
+        game().clickOn(c.keptOn ? question->getTabletButton() : question->getMouseButton());
+        EXPECT_FALSE(question->isVisible());
+        EXPECT_EQ(clickToSwim->isToggled(), c.keptOn);
+    }
+    game().clickOn(controls->getOkButton());
+    EXPECT_TRUE(game().runUntil([&] { return RealGame::isSettled(options) && RealGame::isGone(controls); }));
+    EXPECT_EQ(Options::getInstance()->getControlMethodType(), 2);
 }
 
 } // namespace

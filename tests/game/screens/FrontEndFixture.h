@@ -31,6 +31,12 @@ protected:
         return *m_game;
     }
     RealGame& game() { return *m_game; }
+    static RealGame::Setup withPad()
+    {
+        RealGame::Setup setup;
+        setup.pad = true;
+        return setup;
+    }
 
     static MainMenu* mainMenu() { return RealGame::screen<MainMenu>("mainmenu"); }
     static LevelSelect* levelSelect() { return RealGame::screen<LevelSelect>("levelselect"); }
@@ -45,6 +51,10 @@ protected:
     MainMenu* reachMainMenu()
     {
         MainMenu* menu = mainMenu();
+        if (!menu->isVisible()) {
+            m_game->frame(60);
+            m_game->shoot("logoscreens");
+        }
         for (int i = 0; i < 8 && !menu->isVisible(); ++i)
             m_game->tapKey(SDL_SCANCODE_SPACE);
         EXPECT_TRUE(m_game->settle(menu));
@@ -65,6 +75,7 @@ protected:
         LevelSelect* select = levelSelect();
         m_game->clickOn(select->getRecords()[static_cast<size_t>(index)]->button.get());
         EXPECT_TRUE(m_game->settle(select->getPlayDialog()));
+        m_game->shoot("playlevelwindow");
         return select->getPlayDialog();
     }
 
@@ -74,7 +85,13 @@ protected:
     {
         ComicWindow* comic = comicWindow();
         GameWindow* game = gameWindow();
+        auto* loading = RealGame::screen<LevelLoadingWindow>("levelloadingwindow");
+        if (m_game->runUntil([&] { return loading->isFullyShown() || comic->isVisible() || game->isVisible(); }) &&
+            loading->isFullyShown() && loading->isVisible())
+            m_game->shoot("levelloadingwindow");
         EXPECT_TRUE(m_game->runUntil([&] { return RealGame::isSettled(comic) || RealGame::isSettled(game); }));
+        if (RealGame::isSettled(comic))
+            m_game->shoot("comicwindow");
         while (RealGame::isSettled(comic))
             m_game->clickOn(comic->getNextButton());
         EXPECT_TRUE(m_game->settle(game));
@@ -88,6 +105,8 @@ protected:
         GameWindow* game = gameWindow();
         if (m_game->runUntil([&] { return game->isTipActive(); }, 10)) {
             EXPECT_TRUE(m_game->settle(tip));
+            EXPECT_TRUE(m_game->runUntil([] { return !comicWindow()->isVisible(); }));
+            m_game->shoot("tipwindow");
             m_game->tapKey(SDL_SCANCODE_RETURN);
             EXPECT_TRUE(m_game->runUntil([&] { return RealGame::isGone(tip); }));
         }
@@ -109,10 +128,15 @@ protected:
     // The pause menu opened by Escape, settled.
     GamePaused* pause()
     {
+        m_game->shoot("gamewindow");
         m_game->tapKey(SDL_SCANCODE_ESCAPE);
         EXPECT_TRUE(m_game->settle(pauseMenu()));
+        m_game->shoot("gamepaused");
         return pauseMenu();
     }
+
+    // Five seconds into play, where the autopilot has eaten a few meals.
+    static constexpr int kShotUpdate = 300;
 
     // The autopilot plays the running level, the game updated as the main loop does (without the
     // draws, which change nothing of play), until it is won or lost.
@@ -126,6 +150,8 @@ protected:
             Manager::getInstance()->update();
             if (!pilot.afterUpdate())
                 break;
+            if (i == kShotUpdate)
+                m_game->shoot("gamewindow-eating");
         }
         pilot.finish();
     }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ protected:
 // again once it has come in; a second press while it is still coming in does nothing.
 TEST_F(FrontEndInputTest, EscapePAndStartOpenAndCloseThePauseMenu)
 {
-    start({1024, 768, "", 3, true});
+    start(withPad());
     ASSERT_TRUE(game().hasPad());
     GameWindow* play = playFirstLevel();
     GamePaused* paused = pauseMenu();
@@ -86,7 +87,7 @@ TEST_F(FrontEndInputTest, EscapePAndStartOpenAndCloseThePauseMenu)
 // controller's A; each time the level is restarted from the pause menu, which shows the tip again.
 TEST_F(FrontEndInputTest, TheTipClosesOnTheReleaseOfReturnOrEscapeAndOnA)
 {
-    start({1024, 768, "", 3, true});
+    start(withPad());
     reachLevelSelect();
     game().clickOn(openPlayDialog()->getPlayButton());
     readComicIntoTheGame();
@@ -132,7 +133,7 @@ TEST_F(FrontEndInputTest, TheLogoSkipsOnAReleasedKeyAClickOrA)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        start({1024, 768, "", 3, true});
+        start(withPad());
         auto* logo = RealGame::screen<LogoScreens>("logoscreens");
         game().frame(20);
         ASSERT_TRUE(logo->isVisible());
@@ -151,7 +152,7 @@ TEST_F(FrontEndInputTest, TheLogoSkipsOnAReleasedKeyAClickOrA)
 // turn it.
 TEST_F(FrontEndInputTest, TheComicTurnsItsPageOnAAndNeverOnAKey)
 {
-    start({1024, 768, "", 3, true});
+    start(withPad());
     reachLevelSelect();
     game().clickOn(openPlayDialog()->getPlayButton());
     ComicWindow* comic = comicWindow();
@@ -175,7 +176,7 @@ TEST_F(FrontEndInputTest, TheComicTurnsItsPageOnAAndNeverOnAKey)
 // page: the comic takes presses once it has come in.
 TEST_F(FrontEndInputTest, APressBeforeTheComicHasComeInTurnsNoPage)
 {
-    start({1024, 768, "", 3, true});
+    start(withPad());
     const char* const presses[] = {"A", "click on Next"};
     for (const char* pressed : presses) {
         SCOPED_TRACE(pressed);
@@ -209,7 +210,7 @@ TEST_F(FrontEndInputTest, APressBeforeTheComicHasComeInTurnsNoPage)
 // victory the victory window's Continue, after a failure the failure window's Retry.
 TEST_F(FrontEndInputTest, AControllersARunsTheMainActionOfEveryScreen)
 {
-    start({1024, 768, "", 3, true});
+    start(withPad());
     game().frame(5);
     game().tapPad(RealGame::kPadA);
     ASSERT_TRUE(game().settle(mainMenu()));
@@ -287,6 +288,41 @@ TEST_F(FrontEndInputTest, HeldArrowKeysSteerThePlayersCreature)
         const Vector2 moved = play->getPlayer(0)->getPosition() - before;
         EXPECT_GT(moved.x * c.x + moved.y * c.y, 20.0) << moved.x << ", " << moved.y;
     }
+}
+
+// With two players on a split screen the arrow keys steer the second player's creature alone, and
+// P and Escape pause and resume both views.
+TEST_F(FrontEndInputTest, OnASplitScreenTheArrowKeysSteerTheSecondPlayer)
+{
+    RealGame::Setup setup;
+    setup.display = "splitscreen=\"true\"";
+    start(setup);
+    game().clickOn(reachMainMenu()->getTwoPlayerButton());
+    ASSERT_TRUE(game().settle(levelSelect()));
+    EXPECT_EQ(levelSelect()->getPlayers(), 2);
+    game().clickOn(openPlayDialog()->getPlayButton());
+    readComicIntoTheGame();
+    closeTip();
+    GameWindow* play = gameWindow();
+    ASSERT_EQ(play->getPlayerCount(), 2);
+    EXPECT_EQ(play->getNumViews(), 2);
+    ASSERT_TRUE(play->getPlayer(0) && play->getPlayer(1));
+    const Vector2 first = play->getPlayer(0)->getPosition();
+    const Vector2 second = play->getPlayer(1)->getPosition();
+    game().keyDown(SDL_SCANCODE_RIGHT);
+    game().frame(40);
+    game().shoot("gamewindow-split");
+    game().keyUp(SDL_SCANCODE_RIGHT);
+    game().frame();
+    EXPECT_GT(play->getPlayer(1)->getPosition().x - second.x, 20.0);
+    EXPECT_LT(std::abs(play->getPlayer(0)->getPosition().x - first.x), 20.0) << "the first player's are the mouse's";
+
+    press(kKeyP);
+    ASSERT_TRUE(game().settle(pauseMenu()));
+    game().shoot("gamepaused-split");
+    press(kEscape);
+    EXPECT_FALSE(play->isSuspended());
+    EXPECT_TRUE(game().runUntil([&] { return RealGame::isGone(pauseMenu()); }));
 }
 
 // The player name dialog takes letters, digits and spaces typed on the keyboard, moves its caret

@@ -18,6 +18,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,16 +36,24 @@ namespace screentest {
 class RealGame {
 public:
     struct Setup {
-        // The screen, full screen (SDL's dummy display is 1024 x 768).
-        int width = 1024;
-        int height = 768;
-        // More attributes of the display settings (split screen).
+        // More attributes of the settings' root and of their display element (split screen).
+        std::string root;
         std::string display;
         // Runs before this one: a first run watches the pointer for a pen tablet.
         int previousRuns = 3;
         // A game controller of SDL's virtual kind in the first slot, there before the game starts.
         bool pad = false;
     };
+
+    // The screen is full screen, 1024 x 768 as SDL's dummy display is, or the size that
+    // ZOLVANE_FRONT_SCREEN gives ("1366x768") for a run on a display of that size.
+    static void screenSize(int& width, int& height)
+    {
+        width = 1024;
+        height = 768;
+        if (const char* size = std::getenv("ZOLVANE_FRONT_SCREEN"))
+            std::sscanf(size, "%dx%d", &width, &height);
+    }
 
     RealGame() : RealGame(Setup()) {}
     explicit RealGame(const Setup& setup)
@@ -53,8 +62,11 @@ public:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        int width = 0;
+        int height = 0;
+        screenSize(width, height);
         std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
-            << "<options><display width=\"" << setup.width << "\" height=\"" << setup.height
+            << "<options " << setup.root << "><display width=\"" << width << "\" height=\"" << height
             << "\" depth=\"32\" windowed=\"false\" numruns=\"" << setup.previousRuns << "\" " << setup.display
             << "/></options>";
         // The headless window never has the keyboard focus, and SDL ignores controllers of unfocused
