@@ -17,6 +17,7 @@
 #include "game/screens/FailureWindow.h"
 #include "game/screens/NotifyOkWindow.h"
 #include "game/screens/SoundWindow.h"
+#include "game/screens/TipWindow.h"
 #include "game/screens/UnlockedBonusWindow.h"
 #include "game/world/Level.h"
 #include "pzui/CheckBox.h"
@@ -492,6 +493,55 @@ TEST_F(FrontEndButtonsTest, TheControlsDialogAsksATabletPlayerBeforeClickToSwimG
     game().clickOn(controls->getOkButton());
     EXPECT_TRUE(game().runUntil([&] { return RealGame::isSettled(options) && RealGame::isGone(controls); }));
     EXPECT_EQ(Options::getInstance()->getControlMethodType(), 2);
+}
+
+// With click to swim chosen in the controls, a level shows its pause button, which opens the pause
+// menu; the tip's Continue button closes the tip.
+TEST_F(FrontEndButtonsTest, ClickToSwimPlayShowsAPauseButtonThatPauses)
+{
+    start();
+    game().clickOn(reachMainMenu()->getOptionsButton());
+    OptionsWindow* options = settled<OptionsWindow>("optionswindow");
+    game().clickOn(options->getControlsButton());
+    auto* controls = settled<ControlsWindow>("controlswindow");
+    game().clickOn(controls->getClickToGoCheckBox());
+    game().clickOn(controls->getOkButton());
+    ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(options) && RealGame::isGone(controls); }));
+    game().clickOn(options->getOkButton());
+    ASSERT_TRUE(game().settle(mainMenu()));
+    ASSERT_EQ(Options::getInstance()->getControlMethodType(), 2);
+
+    game().clickOn(mainMenu()->getPlayButton());
+    ASSERT_TRUE(game().settle(levelSelect()));
+    game().clickOn(openPlayDialog()->getPlayButton());
+    readComicIntoTheGame();
+    GameWindow* play = gameWindow();
+    auto* tip = dynamic_cast<TipWindow*>(tipWindow());
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(game().settle(tip));
+    game().clickOn(tip->getContinueButton());
+    ASSERT_TRUE(game().runUntil([&] { return RealGame::isGone(tip); }));
+    EXPECT_FALSE(play->isTipActive());
+
+    PZUI::GraphicButton* pauseButton = play->getPauseButton();
+    ASSERT_NE(pauseButton, nullptr);
+    ASSERT_TRUE(game().runUntil([&] { return pauseButton->isVisible(); }, 10));
+    game().shoot("gamewindow-touch");
+    game().clickOn(pauseButton);
+    EXPECT_TRUE(play->isSuspended());
+    EXPECT_TRUE(game().settle(pauseMenu()));
+}
+
+// A press on the level select outside the open play dialog closes the dialog.
+TEST_F(FrontEndButtonsTest, APressOutsideThePlayDialogClosesIt)
+{
+    start();
+    LevelSelect* select = reachLevelSelect();
+    PlayLevelWindow* dialog = openPlayDialog();
+    game().clickAt(dialog->getScreenLeft() / 2, dialog->getScreenBottom() + 20);
+    EXPECT_TRUE(game().runUntil([&] { return RealGame::isGone(dialog); }, 30));
+    EXPECT_TRUE(select->isFocusLocked());
+    EXPECT_TRUE(RealGame::isSettled(select));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/screens/FailureWindow.h"
 #include "game/screens/LogoScreens.h"
 #include "pzui/ConsolePrompt.h"
+#include "pzui/TextButton.h"
 #include "pzui/Label.h"
 #include "pzui/TextInput.h"
 #include "pzui/Vector2.h"
@@ -414,6 +415,14 @@ TEST_F(FrontEndInputTest, DeveloperKeysWaitForTheDeveloperCode)
     EXPECT_EQ(console->getHistory().back(), "zolvaneconsole = 7");
     game().tapKey(SDL_SCANCODE_UP);
     EXPECT_EQ(console->getInput(), ">zolvaneconsole = 7") << "after the prompt";
+    // The console's own buttons walk the history too.
+    game().tapKey(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(console->getInput(), ">");
+    game().clickOn(console->getUpButton());
+    EXPECT_EQ(console->getInput(), ">zolvaneconsole = 7");
+    game().clickOn(console->getDownButton());
+    EXPECT_EQ(console->getInput(), ">");
+    game().shoot("console");
     EXPECT_TRUE(gameWindow()->isFocusLocked()) << "the game heard none of it";
     game().tapKey(SDL_SCANCODE_GRAVE);
     EXPECT_FALSE(manager->isConsoleOpen());
