@@ -255,9 +255,8 @@ TEST_F(FrontEndButtonsTest, TheOptionsOpenedFromThePauseMenuComeBackToIt)
     EXPECT_TRUE(play->isFocusLocked());
 }
 
-// Restart reloads the level through the loading screen; the level select and main menu buttons
-// leave it.
-TEST_F(FrontEndButtonsTest, ThePauseMenusRestartLevelSelectAndMainMenuButtons)
+// Restart reloads the level through the loading screen, from its first sub-level.
+TEST_F(FrontEndButtonsTest, ThePauseMenusRestartReloadsTheLevel)
 {
     start();
     GameWindow* play = playFirstLevel();
@@ -271,7 +270,13 @@ TEST_F(FrontEndButtonsTest, ThePauseMenusRestartLevelSelectAndMainMenuButtons)
     EXPECT_EQ(play->getLevel()->getName(), first) << "back at the start";
     EXPECT_EQ(play->getMultiLevelName(), level);
     EXPECT_FALSE(play->isSuspended());
+}
 
+// The pause menu's level select and main menu buttons leave the level.
+TEST_F(FrontEndButtonsTest, ThePauseMenusLevelSelectAndMainMenuButtonsLeaveTheLevel)
+{
+    start();
+    GameWindow* play = playFirstLevel();
     game().clickOn(pause()->getLevelSelectButton());
     LevelSelect* select = settled<LevelSelect>("levelselect");
     EXPECT_TRUE(select->isFocusLocked());
@@ -286,35 +291,52 @@ TEST_F(FrontEndButtonsTest, ThePauseMenusRestartLevelSelectAndMainMenuButtons)
 }
 
 // A level left part-way offers Continue, which goes on where it was left, and Restart, which starts
-// it again from its beginning.
-TEST_F(FrontEndButtonsTest, ContinueAndRestartOfALevelLeftPartWay)
-{
-    start();
-    GameWindow* play = playFirstLevel();
-    const std::string first = play->getLevel()->getName();
-    const std::string second = growToTheNextSubLevel();
-    ASSERT_NE(second, first);
-    game().clickOn(pause()->getLevelSelectButton());
-    ASSERT_TRUE(game().settle(levelSelect()));
-    PlayLevelWindow* dialog = openPlayDialog();
-    ASSERT_TRUE(dialog->getContinueButton()->isVisible());
-    EXPECT_TRUE(dialog->getRestartButton()->isVisible());
-    EXPECT_FALSE(dialog->getPlayButton()->isVisible());
-    game().shoot("playlevelwindow-continue");
-    game().clickOn(dialog->getContinueButton());
-    readComicIntoTheGame();
-    closeTip();
-    EXPECT_FALSE(play->isSuspended());
-    EXPECT_EQ(play->getLevel()->getName(), second);
+// it again from its beginning; each is clicked in a game of its own.
+class LevelLeftPartWay : public FrontEndButtonsTest {
+protected:
+    // The first level played into its second sub-level and left for the level select, its play
+    // dialog open again.
+    PlayLevelWindow* leaveTheFirstLevelPartWay()
+    {
+        start();
+        GameWindow* play = playFirstLevel();
+        m_first = play->getLevel()->getName();
+        m_second = growToTheNextSubLevel();
+        EXPECT_NE(m_second, m_first);
+        game().clickOn(pause()->getLevelSelectButton());
+        EXPECT_TRUE(game().settle(levelSelect()));
+        PlayLevelWindow* dialog = openPlayDialog();
+        EXPECT_TRUE(dialog->getContinueButton()->isVisible());
+        EXPECT_TRUE(dialog->getRestartButton()->isVisible());
+        EXPECT_FALSE(dialog->getPlayButton()->isVisible());
+        game().shoot("playlevelwindow-continue");
+        return dialog;
+    }
 
-    game().clickOn(pause()->getLevelSelectButton());
-    ASSERT_TRUE(game().settle(levelSelect()));
-    dialog = openPlayDialog();
-    ASSERT_TRUE(dialog->getRestartButton()->isVisible());
-    game().clickOn(dialog->getRestartButton());
-    readComicIntoTheGame();
-    closeTip();
-    EXPECT_EQ(play->getLevel()->getName(), first);
+    // The level started from the dialog's button, read into play: the sub-level it plays.
+    std::string startFrom(PZUI::Window* button)
+    {
+        game().clickOn(button);
+        readComicIntoTheGame();
+        closeTip();
+        EXPECT_FALSE(gameWindow()->isSuspended());
+        return gameWindow()->getLevel()->getName();
+    }
+
+    std::string m_first;
+    std::string m_second;
+};
+
+TEST_F(LevelLeftPartWay, ContinueGoesOnWhereTheLevelWasLeft)
+{
+    PlayLevelWindow* dialog = leaveTheFirstLevelPartWay();
+    EXPECT_EQ(startFrom(dialog->getContinueButton()), m_second);
+}
+
+TEST_F(LevelLeftPartWay, RestartStartsItFromItsBeginning)
+{
+    PlayLevelWindow* dialog = leaveTheFirstLevelPartWay();
+    EXPECT_EQ(startFrom(dialog->getRestartButton()), m_first);
 }
 
 // The profile dialogs: a new player named and made, a rename cancelled and one done, a deletion
@@ -377,9 +399,8 @@ TEST_F(FrontEndButtonsTest, ThePlayerDialogsMakeRenameAndDeletePlayers)
 }
 
 // After a won level the victory window counts faster for a press in its icon box and Continue
-// leads to the level select; after a lost one Retry plays again and the level select button
-// leaves.
-TEST_F(FrontEndButtonsTest, TheVictoryAndFailureWindowsButtons)
+// leads to the level select with the next level open.
+TEST_F(FrontEndButtonsTest, TheVictoryWindowsButtons)
 {
     start();
     VictoryWindow* victory = winFirstLevel();
@@ -390,24 +411,31 @@ TEST_F(FrontEndButtonsTest, TheVictoryAndFailureWindowsButtons)
     game().shoot("victorywindow");
     game().clickOn(victory->getContinueButton());
     LevelSelect* select = settled<LevelSelect>("levelselect");
+    EXPECT_TRUE(select->isFocusLocked());
     EXPECT_EQ(select->getHighlightedLevel(), 1);
     EXPECT_LT(select->getRecords()[0]->medal, 3);
+}
 
-    GameWindow* play = gameWindow();
+// After a lost level Retry plays it again and the level select button leaves it.
+TEST_F(FrontEndButtonsTest, TheFailureWindowsButtons)
+{
+    start();
+    GameWindow* play = playFirstLevel();
     auto* failure = RealGame::screen<FailureWindow>("failurewindow");
-    game().clickOn(openPlayDialog(1)->getPlayButton());
-    readComicIntoTheGame();
-    closeTip();
+    const std::string level = play->getMultiLevelName();
     play->getPlayer(0)->die();
     ASSERT_TRUE(game().settle(failure));
     game().shoot("failurewindow");
     game().clickOn(failure->getRetryButton());
-    ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(play) && !play->isSuspended(); }));
+    readComicIntoTheGame();
+    EXPECT_FALSE(play->isSuspended());
+    EXPECT_EQ(play->getMultiLevelName(), level);
     EXPECT_FALSE(play->getPlayer(0)->isDead());
     closeTip();
     play->getPlayer(0)->die();
     ASSERT_TRUE(game().settle(failure));
     game().clickOn(failure->getLevelSelectButton());
+    LevelSelect* select = levelSelect();
     EXPECT_TRUE(game().settle(select));
     EXPECT_TRUE(select->isFocusLocked());
 }
