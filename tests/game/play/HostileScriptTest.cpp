@@ -11,9 +11,11 @@
 
 #include <lua.hpp>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -56,7 +58,7 @@ const GlobalsMetatable kMetatables[] = {
 void PrintTo(const GlobalsMetatable& metatable, std::ostream* out) { *out << metatable.name; }
 
 // What the test does besides starting the level and running its frames.
-enum class Action { kNone, kComic, kConsole, kRelease, kBinding };
+enum class Action { kNone, kComic, kConsole, kRelease, kBinding, kRestart };
 
 // One way into the script state. arm() gives _G the metatable; the start-up script defines the
 // functions, and the multi-level's attributes name those the game calls.
@@ -89,12 +91,17 @@ const Entry kEntries[] = {
 void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
 // Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
-// the level goes on within the frame's time and the scripts' memory, and quitting returns.
+// the level goes on within the frame's time and the scripts' memory, the console holds no more than
+// it shows, and quitting returns and leaves no child process behind.
 struct Flood {
     const char* name;
     const char* script;
     const char* multiLevelAttributes;
+    // Null for a script that has nothing to log.
     const char* logged;
+    Action action = Action::kNone;
+    // What a line of the developer console shows, if anything.
+    const char* consoleShows = nullptr;
 };
 
 const Flood kFloods[] = {
@@ -114,6 +121,39 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+    // Pipes to commands that run a minute: no collection, level end or quit waits on one that the
+    // script did not close itself (each such wait would take the minute).
+    {"DroppedPipesOfSlowCommandsThenACollection",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 60') io.popen('sleep 60', 'w') end "
+     "collectgarbage() error('collected') end",
+     "", "collected"},
+    {"DroppedPipesOfSlowCommandsCollectedAsTheScriptAllocates",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 60') end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr},
+    // The file cap collects the dropped pipes to make room, and their children that still run count
+    // against the pipes a script may start.
+    {"AFileLoopThatCollectsDroppedPipes",
+     "function reef1a_levelscript() for n = 1, 64 do io.popen('sleep 60') end "
+     "for n = 1, 200 do assert(io.open('/dev/null')) end "
+     "for n = 1, 200 do local pipe, message = io.popen('sleep 60') if not pipe then error(message) end end end",
+     "", "sleep 60: Resource temporarily unavailable"},
+    {"PipesKeptInGlobalsAtQuit",
+     "function reef1a_levelscript() kept = {io.popen('sleep 60'), io.popen('sleep 60', 'w')} end", "", nullptr},
+    {"PipesOfALevelThatRestarts",
+     "function reef1a_levelscript() starts = (starts or 0) + 1 "
+     "if starts == 1 then local held = {io.popen('sleep 60'), io.popen('sleep 60', 'w')} "
+     "while true do coroutine.yield() end end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr, Action::kRestart},
+    // Names of 8 MB that game functions reject: the console keeps a line of each, cut.
+    {"RejectedNamesOfManyMegabytes",
+     "function reef1a_levelscript() local long = string.rep('n', 8000000) "
+     "for n = 1, 20 do getDefinedAreaPoint(long .. n) createEntity(long .. n, 0, 0, 0, 0, 0, 50, 0, 0) end end",
+     "", nullptr, Action::kNone,
+     "lua getDefinedAreaPoint: no defined area '"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (8000002 bytes)'"},
 };
 
 // The heap the process uses, mapped blocks included.
@@ -204,6 +244,9 @@ protected:
         case Action::kBinding:
             scripts->registerScheduler(window.getScriptScheduler());
             break;
+        case Action::kRestart:
+            ASSERT_TRUE(window.startLevel("reef1", 1, false));
+            break;
         case Action::kNone:
             break;
         }
@@ -278,15 +321,31 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     testsupport::LogCapture log;
     const std::size_t heapBefore = heapInUse();
 
-    startAndPlay();
-    EXPECT_GT(log.count(flood.logged), 0);
+    startAndPlay(flood.action);
+    if (flood.logged) {
+        EXPECT_GT(log.count(flood.logged), 0);
+    }
     EXPECT_LE(m_game.window().getScriptScheduler()->getQueuedMessageCount(),
               static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
     expectTheGameGoesOn();
     EXPECT_LT(std::max(m_heapMost, heapBefore) - heapBefore, kMostHeapGrowth)
         << "the game grew past the scripts' bound";
-    // Quitting closes the script state; it must return whatever the scripts left behind.
+    const auto& console = Manager::getInstance()->getConsolePrompt()->getOutput();
+    std::size_t consoleBytes = 0;
+    for (const std::string& line : console) {
+        consoleBytes += line.size();
+    }
+    EXPECT_LE(consoleBytes, std::size_t(PZUI::ConsolePrompt::kMaxLines) * (PZUI::ConsolePrompt::kMaxLineBytes + 32));
+    RecordProperty("consoleBytes", std::to_string(consoleBytes));
+    if (flood.consoleShows) {
+        EXPECT_NE(std::find(console.begin(), console.end(), flood.consoleShows), console.end());
+    }
+    // Quitting closes the script state; it must return whatever the scripts left behind, and end
+    // the commands they left running.
     ScriptManager::deleteInstance();
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
