@@ -15,6 +15,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <ostream>
 #include <string>
@@ -121,8 +122,8 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
-    // Pipes to commands that run a minute: no collection, level end or quit waits on one that the
-    // script did not close itself (each such wait would take the minute).
+    // Pipes to commands that run a minute (kCommandSeconds): no collection, level end or quit waits
+    // on one that the script did not close itself.
     {"DroppedPipesOfSlowCommandsThenACollection",
      "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 60') io.popen('sleep 60', 'w') end "
      "collectgarbage() error('collected') end",
@@ -169,6 +170,9 @@ const std::size_t kMostHeapGrowth = ScriptManager::kScriptMemoryLimitBytes + (st
 // The scripts of one frame share a second of processor time; a frame's own work and the one check
 // that ends the runaway come on top.
 constexpr double kMostFrameSeconds = 1.5;
+// How long the commands that scripts start through pipes run. A frame or a quit that waited on one
+// would take about as long on the wall clock, which nothing else in these tests comes near.
+constexpr double kCommandSeconds = 60.0;
 constexpr int kFrames = 7;
 
 class HostileScriptFixture : public playtest::LevelPlayFixture {
@@ -199,8 +203,11 @@ protected:
     {
         Timer::getInstance()->update();
         const double before = threadSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
         work();
         m_slowestFrame = std::max(m_slowestFrame, threadSeconds() - before);
+        m_longestFrameWall = std::max(
+            m_longestFrameWall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
         m_heapMost = std::max(m_heapMost, heapInUse());
     }
 
@@ -270,6 +277,7 @@ protected:
     }
 
     double m_slowestFrame = 0.0;
+    double m_longestFrameWall = 0.0;
     std::size_t m_heapMost = 0;
 };
 
@@ -338,11 +346,17 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     EXPECT_LE(consoleBytes, std::size_t(PZUI::ConsolePrompt::kMaxLines) * (PZUI::ConsolePrompt::kMaxLineBytes + 32));
     RecordProperty("consoleBytes", std::to_string(consoleBytes));
     if (flood.consoleShows) {
-        EXPECT_NE(std::find(console.begin(), console.end(), flood.consoleShows), console.end());
+        EXPECT_TRUE(std::find(console.begin(), console.end(), flood.consoleShows) != console.end())
+            << "no console line reads: " << flood.consoleShows;
     }
+    EXPECT_LT(m_longestFrameWall, kCommandSeconds / 2) << "a frame waited on a command";
     // Quitting closes the script state; it must return whatever the scripts left behind, and end
     // the commands they left running.
+    const auto quitStart = std::chrono::steady_clock::now();
     ScriptManager::deleteInstance();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quitStart).count(),
+              kCommandSeconds / 2)
+        << "quitting waited on a command";
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
     EXPECT_EQ(errno, ECHILD);
