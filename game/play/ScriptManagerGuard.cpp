@@ -599,6 +599,7 @@ void ScriptManager::installScriptGuard()
     // Last, so that the functions put in place above are the ones checked.
     scriptguard::makeWeakKeyedTable(m_state, &kLineIteratorsKey);
     checkLibraryCalls(m_state);
+    scriptguard::shareFileMethods(m_state);
 }
 
 void* ScriptManager::allocate(void* userData, void* block, std::size_t oldSize, std::size_t newSize)

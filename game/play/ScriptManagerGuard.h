@@ -39,6 +39,9 @@ void applyScriptHooks(lua_State* thread);
 // Metatable functions that make no finalizer and change no metatable of the libraries'
 // (ScriptManagerMetatables.cpp).
 void installMetatableRules(lua_State* state);
+// The file metatable that scripts see holds the methods that file handles have, as in plain Lua,
+// so that none of the library's own is reached past the guard's: once those are in place.
+void shareFileMethods(lua_State* state);
 
 // The files scripts hold open are capped (ScriptManagerFiles.cpp).
 void installFileCap(lua_State* state);

@@ -773,7 +773,8 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "local metatable = getmetatable(io.stdout)\n"
         "return type(metatable), metatable.__name, metatable.__index == getmetatable(io.stderr).__index,\n"
         "  io.stdout.write == metatable.__index.write, type(debug.getmetatable(io.stdout)),\n"
-        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout)",
+        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout),\n"
+        "  metatable.read == io.stdout.read, metatable.close == io.stdout.close, metatable.lines == io.stdout.lines",
         "local metatable = {}\n"
         "local t = setmetatable({}, metatable)\n"
         "metatable.__gc = function() end\n"
