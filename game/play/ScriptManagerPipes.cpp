@@ -26,11 +26,14 @@ extern char** environ;
 
 namespace {
 
+struct PipeEnd;
+
 // A file handle of the io library with the child at the other end; the io library sees the stream
 // it begins with.
 struct ScriptPipe {
     luaL_Stream stream;
     pid_t child;
+    PipeEnd* end;
 };
 
 // The children of pipes the collector closed, not yet ended and collected.
@@ -69,8 +72,9 @@ void leaveChild(pid_t child)
 scriptguard::Function s_libraryCollect = nullptr;
 lua_CFunction s_standardClose = nullptr;
 
-// A stream that writes to a reader that has gone raises SIGPIPE, which ends the process: while one
-// lives, the signal stays blocked and one it raised is taken back, so the write fails with EPIPE.
+// A write to a pipe or FIFO whose reader has gone raises SIGPIPE, which ends the process: while one
+// of these lives, the signal stays blocked and one it raised is taken back, so the write fails with
+// EPIPE, as a script sees it in plain Lua (where the signal ends only the interpreter).
 class BrokenPipesQuiet {
 public:
     BrokenPipesQuiet()
@@ -104,10 +108,60 @@ private:
     bool m_wasPending = false;
 };
 
+// The game's end of a pipe as a stream of the C library, whose writes never raise SIGPIPE.
+struct PipeEnd {
+    int descriptor;
+};
+
+ssize_t readPipeEnd(void* cookie, char* buffer, size_t size)
+{
+    return read(static_cast<PipeEnd*>(cookie)->descriptor, buffer, size);
+}
+
+// As the C library writes a file: all of it, or what went before an error, which is then set.
+ssize_t writePipeEnd(void* cookie, const char* buffer, size_t size)
+{
+    const BrokenPipesQuiet quiet;
+    const int descriptor = static_cast<PipeEnd*>(cookie)->descriptor;
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t step = write(descriptor, buffer + written, size - written);
+        if (step > 0) {
+            written += static_cast<size_t>(step);
+        } else if (step < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int seekPipeEnd(void*, off64_t*, int)
+{
+    errno = ESPIPE;
+    return -1;
+}
+
+int closePipeEnd(void* cookie)
+{
+    auto* end = static_cast<PipeEnd*>(cookie);
+    const int closed = close(end->descriptor);
+    delete end;
+    return closed;
+}
+
+// Lets what is left to write go only as far as the reader takes it now.
+void stopWaitingOnReader(int descriptor)
+{
+    const int flags = descriptor < 0 ? -1 : fcntl(descriptor, F_GETFL);
+    if (flags >= 0) {
+        fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    }
+}
+
 // The stream's end of the pipe: `sh -c command` runs with its standard output (reading) or input
 // (writing) on the other end, in a process group of its own so that it can be ended with what it
 // started. Null, with errno set, when there is no pipe or no child.
-FILE* startChild(const char* command, bool reading, pid_t& child)
+FILE* startChild(const char* command, bool reading, pid_t& child, PipeEnd*& end)
 {
     int ends[2];
     // Close-on-exec, so that no later child holds this pipe open and keeps its reader from the end.
@@ -148,10 +202,12 @@ FILE* startChild(const char* command, bool reading, pid_t& child)
         errno = spawnError;
         return nullptr;
     }
-    FILE* stream = fdopen(ours, reading ? "r" : "w");
+    end = new PipeEnd{ours};
+    FILE* stream = fopencookie(end, reading ? "r" : "w", {readPipeEnd, writePipeEnd, seekPipeEnd, closePipeEnd});
     if (!stream) {
         const int error = errno;
-        close(ours);
+        closePipeEnd(end);
+        end = nullptr;
         leaveChild(child);
         errno = error;
     }
@@ -165,11 +221,8 @@ int closePipe(lua_State* L)
     auto* pipe = static_cast<ScriptPipe*>(luaL_checkudata(L, 1, LUA_FILEHANDLE));
     const pid_t child = pipe->child;
     pipe->child = -1;
-    int closed = 0;
-    {
-        const BrokenPipesQuiet quiet;
-        closed = std::fclose(pipe->stream.f);
-    }
+    pipe->end = nullptr;
+    const int closed = std::fclose(pipe->stream.f);
     const int closeError = errno;
     int status = 0;
     pid_t waited = -1;
@@ -196,21 +249,17 @@ int collectFile(lua_State* L)
     if (!stream || !stream->closef || !stream->f || stream->closef == s_standardClose) {
         return s_libraryCollect ? s_libraryCollect(L) : 0;
     }
-    const int descriptor = fileno(stream->f);
-    const int flags = descriptor < 0 ? -1 : fcntl(descriptor, F_GETFL);
-    if (flags >= 0) {
-        fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
-    }
     if (stream->closef != closePipe) {
+        // A file may be a FIFO.
+        stopWaitingOnReader(fileno(stream->f));
         const BrokenPipesQuiet quiet;
         return s_libraryCollect ? s_libraryCollect(L) : 0;
     }
     auto* pipe = reinterpret_cast<ScriptPipe*>(stream);
     stream->closef = nullptr;
-    {
-        const BrokenPipesQuiet quiet;
-        std::fclose(stream->f);
-    }
+    stopWaitingOnReader(pipe->end->descriptor);
+    pipe->end = nullptr;
+    std::fclose(stream->f);
     leaveChild(pipe->child);
     pipe->child = -1;
     return 0;
@@ -250,6 +299,7 @@ int openPipe(lua_State* L)
     pipe->stream.f = nullptr;
     pipe->stream.closef = nullptr;
     pipe->child = -1;
+    pipe->end = nullptr;
     luaL_setmetatable(L, LUA_FILEHANDLE);
     luaL_argcheck(L, (mode[0] == 'r' || mode[0] == 'w') && mode[1] == '\0', 2, "invalid mode");
     {
@@ -257,7 +307,7 @@ int openPipe(lua_State* L)
         const BrokenPipesQuiet quiet;
         std::fflush(nullptr);
     }
-    pipe->stream.f = startChild(command, mode[0] == 'r', pipe->child);
+    pipe->stream.f = startChild(command, mode[0] == 'r', pipe->child, pipe->end);
     if (!pipe->stream.f) {
         return luaL_fileresult(L, 0, command);
     }

@@ -139,6 +139,13 @@ const Flood kFloods[] = {
      "for n = 1, 200 do assert(io.open('/dev/null')) end "
      "for n = 1, 200 do local pipe, message = io.popen('sleep 60') if not pipe then error(message) end end end",
      "", "sleep 60: Resource temporarily unavailable"},
+    // A command that reads nothing and ends: writing to it fails as in plain Lua, the game is not
+    // ended by the broken pipe, whether the script writes or the collector flushes what it left.
+    {"WritesToPipesOfEndedCommands",
+     "function reef1a_levelscript() local dropped = io.popen('exit 0', 'w') dropped:write('x') dropped = nil "
+     "collectgarbage() local pipe = io.popen('exit 0', 'w') local ok, message = pipe:write(string.rep('x', 100000)) "
+     "error(message) end",
+     "", "Broken pipe"},
     {"PipesKeptInGlobalsAtQuit",
      "function reef1a_levelscript() kept = {io.popen('sleep 60'), io.popen('sleep 60', 'w')} end", "", nullptr},
     {"PipesOfALevelThatRestarts",

@@ -797,7 +797,8 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "  all(io.popen('kill -9 $$'):close()), io.popen('echo read'):read('a'), defaultClose,\n"
         "  io.type(closed), tostring(closed), select(2, pcall(closed.close, closed)),\n"
         "  select(2, pcall(closed.read, closed)), select(2, pcall(io.popen, 'true', 'rw')),\n"
-        "  select(2, pcall(io.popen)), io.type(io.popen('true', 'w'))",
+        "  select(2, pcall(io.popen)), io.type(io.popen('true', 'w')), all(io.popen('echo 42 7'):read('n', 'n')),\n"
+        "  all(io.popen('true'):seek()), all(io.popen('cat > /dev/null', 'w'):setvbuf('no'))",
         // Heavy but legitimate work.
         "local made = 0\n"
         "for i = 1, 200000 do coroutine.wrap(function() made = made + 1 end)() end\n"
