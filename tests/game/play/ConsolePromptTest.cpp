@@ -252,8 +252,7 @@ TEST_F(ConsolePromptTest, CoutPrintsValuesAsText)
         {"nl = string.char(10) cout('one' .. nl .. 'two' .. nl)", {"one", "two", ""}},
         {"cout('a', 'ignored')", {"a"}},
         // A line is cut, never inside a character, with the whole text's length.
-        {"e = string.char(195, 169) cout('x' .. e:rep(600))",
-         {"x" + repeated("\xC3\xA9", 499) + "... (1201 bytes)"}},
+        {"e = string.char(195, 169) cout('x' .. e:rep(600))", {"x" + repeated("\xC3\xA9", 499) + "... (1201 bytes)"}},
         {"cout(string.rep('x', 8000000))", {std::string(1000, 'x') + "... (8000000 bytes)"}},
     };
     for (const Case& c : cases) {

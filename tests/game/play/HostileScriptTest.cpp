@@ -15,8 +15,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -361,8 +361,7 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     // the commands they left running.
     const auto quitStart = std::chrono::steady_clock::now();
     ScriptManager::deleteInstance();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quitStart).count(),
-              kCommandSeconds / 2)
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quitStart).count(), kCommandSeconds / 2)
         << "quitting waited on a command";
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
