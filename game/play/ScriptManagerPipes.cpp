@@ -74,7 +74,7 @@ lua_CFunction s_standardClose = nullptr;
 
 // A write to a pipe or FIFO whose reader has gone raises SIGPIPE, which ends the process: while one
 // of these lives, the signal stays blocked and one it raised is taken back, so the write fails with
-// EPIPE, as a script sees it in plain Lua (where the signal ends only the interpreter).
+// EPIPE, which the io library answers as any failed write.
 class BrokenPipesQuiet {
 public:
     BrokenPipesQuiet()
@@ -128,7 +128,7 @@ ssize_t writePipeEnd(void* cookie, const char* buffer, size_t size)
         const ssize_t step = write(descriptor, buffer + written, size - written);
         if (step > 0) {
             written += static_cast<size_t>(step);
-        } else if (step < 0 && errno != EINTR) {
+        } else if (step == 0 || errno != EINTR) {
             break;
         }
     }
@@ -334,7 +334,7 @@ void endLeftChildren()
     // A killed process is gone as soon as the system has run its end, which it does at once unless
     // it is inside a call that nothing interrupts (a stalled disk): then it stays for the next
     // state to collect, or the system's once the game has ended.
-    constexpr int kLooks = 200;
+    constexpr int kLooks = 1000;
     const timespec pause{0, 1000000};
     for (int look = 0; look < kLooks && !collectEndedChildren(); ++look) {
         nanosleep(&pause, nullptr);
