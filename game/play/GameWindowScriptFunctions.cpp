@@ -200,9 +200,9 @@ int GameWindow::startOnSubLevel(lua_State* state)
         return 0;
     const int target = m_multiLevel->findSubLevelIndex(name);
     if (target < 0)
-        arguments.reject("no sub-level '" + name + "'");
+        arguments.reject("no sub-level '" + ScriptArguments::shown(name) + "'");
     else if (target < m_multiLevel->getCurrentSubLevelIndex())
-        arguments.reject("sub-level '" + name + "' lies behind the current one");
+        arguments.reject("sub-level '" + ScriptArguments::shown(name) + "' lies behind the current one");
     startSubLevel(name);
     return 0;
 }
@@ -348,7 +348,7 @@ int GameWindow::addAllowedSong(lua_State* state)
     }
     const int track = MusicSystem::findTrackByName(name);
     if (track < 0 && !arguments.hasProblem())
-        arguments.reject("no song '" + name + "'");
+        arguments.reject("no song '" + ScriptArguments::shown(name) + "'");
     m_multiLevel->addAllowedSong(track);
     return 0;
 }
@@ -505,7 +505,7 @@ int GameWindow::getDefinedAreaPoint(lua_State* state)
         if (const std::shared_ptr<ElementDefinedArea> area = findDefinedArea(m_level->getDefinedAreas(), name))
             point = area->getRandomPoint();
         else
-            arguments.reject("no defined area '" + name + "'");
+            arguments.reject("no defined area '" + ScriptArguments::shown(name) + "'");
     }
     pushNumbers(state, {point.x, point.y});
     return 2;

@@ -92,6 +92,7 @@ ScriptManager::~ScriptManager()
         lua_close(m_state);
         m_state = nullptr;
     }
+    scriptguard::endLeftChildren();
 }
 
 void ScriptManager::openStandardLibraries()

@@ -111,7 +111,8 @@ double waitClockSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A new frame starts with its whole budget.
+// A new frame starts with its whole budget; the children of dropped pipes that have ended are
+// collected once a frame.
 void followFrame()
 {
     const uint64_t frame = Timer::getUpdateCount();
@@ -120,6 +121,7 @@ void followFrame()
         s_frameProcessorSeconds = 0.0;
         s_frameWaitedSeconds = 0.0;
         s_frameSpent = false;
+        scriptguard::collectLeftChildren();
     }
 }
 
@@ -599,6 +601,7 @@ void ScriptManager::installScriptGuard()
     scriptguard::installFileCap(m_state);
     // Last, so that the functions put in place above are the ones checked.
     checkLibraryCalls(m_state);
+    scriptguard::shareFileMethods(m_state);
 }
 
 void* ScriptManager::allocate(void* userData, void* block, std::size_t oldSize, std::size_t newSize)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 struct lua_State;
 
 // The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
 // ScriptManagerDebug.cpp, ScriptManagerEntry.cpp, ScriptManagerMetatables.cpp,
-// ScriptManagerLoading.cpp, ScriptManagerFiles.cpp, ScriptManager.cpp); nothing else includes this.
+// ScriptManagerLoading.cpp, ScriptManagerFiles.cpp, ScriptManagerPipes.cpp, ScriptManager.cpp);
+// nothing else includes this.
 namespace scriptguard {
 
 using Function = int (*)(lua_State*);
@@ -61,9 +63,24 @@ void applyScriptHooks(lua_State* thread);
 // Metatable functions that make no finalizer and change no metatable of the libraries'
 // (ScriptManagerMetatables.cpp).
 void installMetatableRules(lua_State* state);
+// The file metatable that scripts see holds the methods that file handles have, as in plain Lua,
+// so that none of the library's own is reached past the guard's: once those are in place.
+void shareFileMethods(lua_State* state);
 
 // The files scripts hold open are capped (ScriptManagerFiles.cpp).
 void installFileCap(lua_State* state);
+
+// Scripts' pipes are the game's own, and no finalizer of a file waits on a child or a reader
+// (ScriptManagerPipes.cpp). Puts that finalizer in place of the io library's.
+void installPipes(lua_State* state);
+// io.popen(prog [, mode]), as in plain Lua, on a pipe whose child the game knows.
+int openPipe(lua_State* L);
+// Collects the children of the pipes the collector closed that have ended since; how many still
+// run.
+std::size_t collectLeftChildren();
+// Ends the children still running, with whatever they started, and collects them: once the state
+// that made them is closed, never waiting on one.
+void endLeftChildren();
 
 // Chunks are read as text only and no native library is loaded (ScriptManagerLoading.cpp).
 void installTextOnlyLoading(lua_State* state);

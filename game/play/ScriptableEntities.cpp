@@ -49,7 +49,7 @@ int subLevelIndex(const MultiLevelDef& multiLevel, const std::string& name, Scri
 {
     const int index = multiLevel.findSubLevelIndex(name);
     if (index < 0)
-        arguments.reject("no sub-level '" + name + "' in '" + multiLevel.getName() + "'");
+        arguments.reject("no sub-level '" + ScriptArguments::shown(name) + "' in '" + multiLevel.getName() + "'");
     return index;
 }
 
@@ -107,7 +107,7 @@ std::shared_ptr<ElementEntity> spawnEntity(const CreateRequest& request, const s
     const std::shared_ptr<ElementEntity> prototype =
         ElementEntityDefs::getInstance()->getDefinition(request.definitionName);
     if (!prototype) {
-        arguments.reject("no definition '" + request.definitionName + "'");
+        arguments.reject("no definition '" + ScriptArguments::shown(request.definitionName) + "'");
         return nullptr;
     }
     std::shared_ptr<ElementEntity> entity = prototype->cloneShared();
@@ -346,7 +346,7 @@ int ScriptableEntities::eatEntity(lua_State* state)
         return 0;
     // The eater would hold itself in its own stomach and never be let go.
     if (eater == eaten) {
-        arguments.reject("'" + eater->getScriptName() + "' cannot eat itself");
+        arguments.reject("'" + ScriptArguments::shown(eater->getScriptName()) + "' cannot eat itself");
         return 0;
     }
     eater->eat(eaten, eater);

@@ -11,9 +11,12 @@
 
 #include <lua.hpp>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -56,7 +59,7 @@ const GlobalsMetatable kMetatables[] = {
 void PrintTo(const GlobalsMetatable& metatable, std::ostream* out) { *out << metatable.name; }
 
 // What the test does besides starting the level and running its frames.
-enum class Action { kNone, kComic, kConsole, kRelease, kBinding };
+enum class Action { kNone, kComic, kConsole, kRelease, kBinding, kRestart };
 
 // One way into the script state. arm() gives _G the metatable; the start-up script defines the
 // functions, and the multi-level's attributes name those the game calls.
@@ -89,12 +92,17 @@ const Entry kEntries[] = {
 void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
 // Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
-// the level goes on within the frame's time and the scripts' memory, and quitting returns.
+// the level goes on within the frame's time and the scripts' memory, the console holds no more than
+// it shows, and quitting returns and leaves no child process behind.
 struct Flood {
     const char* name;
     const char* script;
     const char* multiLevelAttributes;
+    // Null for a script that has nothing to log.
     const char* logged;
+    Action action = Action::kNone;
+    // What a line of the developer console shows, if anything.
+    const char* consoleShows = nullptr;
 };
 
 const Flood kFloods[] = {
@@ -205,6 +213,46 @@ const Flood kFloods[] = {
      "function reef1a_levelscript() setSpeed(150) for frame = 1, 3 do coroutine.yield() end "
      "local speed = getSpeed() setSpeed(1) error(('stepped at speed %g'):format(speed)) end",
      "", "stepped at speed 150"},
+    // Pipes to commands that run two minutes (kCommandSeconds): no collection, level end or quit
+    // waits on one that the script did not close itself.
+    {"DroppedPipesOfSlowCommandsThenACollection",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 120') io.popen('sleep 120', 'w') end "
+     "collectgarbage() error('collected') end",
+     "", "collected"},
+    {"DroppedPipesOfSlowCommandsCollectedAsTheScriptAllocates",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 120') end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr},
+    // The file cap collects the dropped pipes to make room, and their children that still run count
+    // against the pipes a script may start.
+    {"AFileLoopThatCollectsDroppedPipes",
+     "function reef1a_levelscript() for n = 1, 64 do io.popen('sleep 120') end "
+     "for n = 1, 200 do assert(io.open('/dev/null')) end "
+     "for n = 1, 200 do local pipe, message = io.popen('sleep 120') if not pipe then error(message) end end end",
+     "", "sleep 120: Resource temporarily unavailable"},
+    // A command that reads nothing and ends: writing to it fails as in plain Lua, the game is not
+    // ended by the broken pipe, whether the script writes or the collector flushes what it left.
+    {"WritesToPipesOfEndedCommands",
+     "function reef1a_levelscript() local dropped = io.popen('exit 0', 'w') dropped:write('x') dropped = nil "
+     "collectgarbage() local pipe = io.popen('exit 0', 'w') local ok, message = pipe:write(string.rep('x', 100000)) "
+     "error(message) end",
+     "", "Broken pipe"},
+    {"PipesKeptInGlobalsAtQuit",
+     "function reef1a_levelscript() kept = {io.popen('sleep 120'), io.popen('sleep 120', 'w')} end", "", nullptr},
+    {"PipesOfALevelThatRestarts",
+     "function reef1a_levelscript() starts = (starts or 0) + 1 "
+     "if starts == 1 then local held = {io.popen('sleep 120'), io.popen('sleep 120', 'w')} "
+     "while true do coroutine.yield() end end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr, Action::kRestart},
+    // Names of 8 MB that game functions reject: the console keeps a line of each, cut.
+    {"RejectedNamesOfManyMegabytes",
+     "function reef1a_levelscript() local long = string.rep('n', 8000000) "
+     "for n = 1, 20 do getDefinedAreaPoint(long .. n) createEntity(long .. n, 0, 0, 0, 0, 0, 50, 0, 0) end end",
+     "", nullptr, Action::kNone,
+     "lua getDefinedAreaPoint: no defined area '"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (8000002 bytes)'"},
 };
 
 // The heap the process uses, mapped blocks included.
@@ -220,6 +268,10 @@ const std::size_t kMostHeapGrowth = ScriptManager::kScriptMemoryLimitBytes + (st
 // The scripts of one frame share a second of processor time; a frame's own work and the one check
 // that ends the runaway come on top.
 constexpr double kMostFrameSeconds = 1.5;
+// How long the commands that scripts start through pipes run. A frame or a quit that waited on one
+// would take at least half as long on the wall clock, which no frame of a script's second comes
+// near even on a crowded machine.
+constexpr double kCommandSeconds = 120.0;
 constexpr int kFrames = 7;
 
 class HostileScriptFixture : public playtest::LevelPlayFixture {
@@ -250,8 +302,11 @@ protected:
     {
         Timer::getInstance()->update();
         const double before = threadSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
         work();
         m_slowestFrame = std::max(m_slowestFrame, threadSeconds() - before);
+        m_longestFrameWall = std::max(
+            m_longestFrameWall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
         m_heapMost = std::max(m_heapMost, heapInUse());
     }
 
@@ -295,6 +350,9 @@ protected:
         case Action::kBinding:
             scripts->registerScheduler(window.getScriptScheduler());
             break;
+        case Action::kRestart:
+            ASSERT_TRUE(window.startLevel("reef1", 1, false));
+            break;
         case Action::kNone:
             break;
         }
@@ -318,6 +376,7 @@ protected:
     }
 
     double m_slowestFrame = 0.0;
+    double m_longestFrameWall = 0.0;
     std::size_t m_heapMost = 0;
 };
 
@@ -369,15 +428,36 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     testsupport::LogCapture log;
     const std::size_t heapBefore = heapInUse();
 
-    startAndPlay();
-    EXPECT_GT(log.count(flood.logged), 0);
+    startAndPlay(flood.action);
+    if (flood.logged) {
+        EXPECT_GT(log.count(flood.logged), 0);
+    }
     EXPECT_LE(m_game.window().getScriptScheduler()->getQueuedMessageCount(),
               static_cast<int>(ScriptScheduler::kMaxQueuedMessages));
     expectTheGameGoesOn();
     EXPECT_LT(std::max(m_heapMost, heapBefore) - heapBefore, kMostHeapGrowth)
         << "the game grew past the scripts' bound";
-    // Quitting closes the script state; it must return whatever the scripts left behind.
+    const auto& console = Manager::getInstance()->getConsolePrompt()->getOutput();
+    std::size_t consoleBytes = 0;
+    for (const std::string& line : console) {
+        consoleBytes += line.size();
+    }
+    EXPECT_LE(consoleBytes, std::size_t(PZUI::ConsolePrompt::kMaxLines) * (PZUI::ConsolePrompt::kMaxLineBytes + 32));
+    RecordProperty("consoleBytes", std::to_string(consoleBytes));
+    if (flood.consoleShows) {
+        EXPECT_TRUE(std::find(console.begin(), console.end(), flood.consoleShows) != console.end())
+            << "no console line reads: " << flood.consoleShows;
+    }
+    EXPECT_LT(m_longestFrameWall, kCommandSeconds / 2) << "a frame waited on a command";
+    // Quitting closes the script state; it must return whatever the scripts left behind, and end
+    // the commands they left running.
+    const auto quitStart = std::chrono::steady_clock::now();
     ScriptManager::deleteInstance();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quitStart).count(), kCommandSeconds / 2)
+        << "quitting waited on a command";
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }

@@ -774,13 +774,32 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "local metatable = getmetatable(io.stdout)\n"
         "return type(metatable), metatable.__name, metatable.__index == getmetatable(io.stderr).__index,\n"
         "  io.stdout.write == metatable.__index.write, type(debug.getmetatable(io.stdout)),\n"
-        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout)",
+        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout),\n"
+        "  metatable.read == io.stdout.read, metatable.close == io.stdout.close, metatable.lines == io.stdout.lines",
         "local metatable = {}\n"
         "local t = setmetatable({}, metatable)\n"
         "metatable.__gc = function() end\n"
         "return getmetatable(t) == metatable, select('#', setmetatable(t, nil)), getmetatable(t)",
         "local locked = setmetatable({}, {__metatable = 'locked'})\n"
         "return getmetatable(locked), pcall(setmetatable, locked, {})",
+        // Pipes, which are the game's own.
+        "local function all(...) return table.concat({tostring((select(1, ...))), select(2, ...)}, ' ') end\n"
+        "local reader = io.popen('echo hello; echo there')\n"
+        "local lines = {}\n"
+        "for line in reader:lines() do lines[#lines + 1] = line end\n"
+        "local writer = io.popen('cat > /dev/null', 'w')\n"
+        "writer:write('x', 1)\n"
+        "local closed = io.popen('true')\n"
+        "closed:close()\n"
+        "io.output(io.popen('exit 5', 'w'))\n"
+        "local defaultClose = all(io.close())\n"
+        "io.output(io.stdout)\n"
+        "return table.concat(lines, ','), all(reader:close()), all(writer:close()), all(io.popen('exit 3'):close()),\n"
+        "  all(io.popen('kill -9 $$'):close()), io.popen('echo read'):read('a'), defaultClose,\n"
+        "  io.type(closed), tostring(closed), select(2, pcall(closed.close, closed)),\n"
+        "  select(2, pcall(closed.read, closed)), select(2, pcall(io.popen, 'true', 'rw')),\n"
+        "  select(2, pcall(io.popen)), io.type(io.popen('true', 'w')), all(io.popen('echo 42 7'):read('n', 'n')),\n"
+        "  all(io.popen('true'):seek()), all(io.popen('cat > /dev/null', 'w'):setvbuf('no'))",
         // Heavy but legitimate work.
         "local made = 0\n"
         "for i = 1, 200000 do coroutine.wrap(function() made = made + 1 end)() end\n"
