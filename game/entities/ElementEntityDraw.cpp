@@ -24,6 +24,7 @@
 #include "pzui/Shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -235,8 +236,11 @@ void ElementEntity::drawHighlight(LayerView& view)
 void ElementEntity::drawAtScreen(double x, double y, double angle, double size, double zoom, bool shadowOnly,
                                  double alpha, double shadowOpacity)
 {
-    // A tall creature is narrowed so that its height fits.
-    const double width = m_aspectRatio > 1.0 ? size / m_aspectRatio : size;
+    // The picture's rectangle is fitted by its diagonal, so that it stays inside the size x size
+    // box however it is turned: an icon rocks, and a full rectangle (a crate, a house) turned by a
+    // few degrees would otherwise reach past its box, over what lies beside it.
+    const double aspect = m_aspectRatio > 0.0 ? m_aspectRatio : 1.0;
+    const double width = size / std::sqrt(1.0 + aspect * aspect);
     const Vector2 savedPosition = m_position;
     const double savedAngle = m_angle;
     const bool savedSpriteTimeFlag = m_spriteTimeFlag;

@@ -23,6 +23,7 @@
 #include "game/world/Level.h"
 #include "game/world/LevelRecordState.h"
 #include "game/world/MultiLevelDef.h"
+#include "game/world/PhysicsScale.h"
 #include "pzui/Input.h"
 #include "pzui/StringTable.h"
 #include "pzui/Transition.h"
@@ -152,11 +153,11 @@ BurstArguments readBurst(ScriptArguments& arguments)
     return burst;
 }
 
-// Particles fly and are drawn in single precision; places and sizes beyond any level's are no
-// effect's.
+// Particles fly and are drawn in single precision, and arrows point at what the level holds: a
+// place neither a creature nor the physics world could stand at is no effect's.
 bool isUsablePoint(const Vector2& point, ScriptArguments& arguments)
 {
-    if (LevelRecordState::isUsableNumber(point.x) && LevelRecordState::isUsableNumber(point.y))
+    if (isSteppableCoordinate(point.x) && isSteppableCoordinate(point.y))
         return true;
     arguments.reject("the point is out of any level's range");
     return false;
@@ -199,9 +200,9 @@ int GameWindow::startOnSubLevel(lua_State* state)
         return 0;
     const int target = m_multiLevel->findSubLevelIndex(name);
     if (target < 0)
-        arguments.reject("no sub-level '" + name + "'");
+        arguments.reject("no sub-level '" + ScriptArguments::shown(name) + "'");
     else if (target < m_multiLevel->getCurrentSubLevelIndex())
-        arguments.reject("sub-level '" + name + "' lies behind the current one");
+        arguments.reject("sub-level '" + ScriptArguments::shown(name) + "' lies behind the current one");
     startSubLevel(name);
     return 0;
 }
@@ -347,7 +348,7 @@ int GameWindow::addAllowedSong(lua_State* state)
     }
     const int track = MusicSystem::findTrackByName(name);
     if (track < 0 && !arguments.hasProblem())
-        arguments.reject("no song '" + name + "'");
+        arguments.reject("no song '" + ScriptArguments::shown(name) + "'");
     m_multiLevel->addAllowedSong(track);
     return 0;
 }
@@ -504,7 +505,7 @@ int GameWindow::getDefinedAreaPoint(lua_State* state)
         if (const std::shared_ptr<ElementDefinedArea> area = findDefinedArea(m_level->getDefinedAreas(), name))
             point = area->getRandomPoint();
         else
-            arguments.reject("no defined area '" + name + "'");
+            arguments.reject("no defined area '" + ScriptArguments::shown(name) + "'");
     }
     pushNumbers(state, {point.x, point.y});
     return 2;

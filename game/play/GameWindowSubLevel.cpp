@@ -481,6 +481,7 @@ void GameWindow::carryEntities(Level* previous, Level* current, double minCarryA
             clone->refreshSprite();
             newEngine->addElement(clone, layerIndex);
             ScriptableEntities::getInstance()->add(clone);
+            ScriptableEntities::getInstance()->addCarried(*entity, clone);
             ++k;
         }
     }

@@ -14,6 +14,7 @@
 #include "game/play/LevelStatus.h"
 #include "game/play/PauseMenu.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/play/ScriptableEntities.h"
 #include "game/play/TabletOffer.h"
 #include "game/play/TargetReticle.h"
 #include "game/play/TimerDisplay.h"
@@ -156,6 +157,10 @@ void GameWindow::updateRunning()
 
     m_scriptScheduler->resumeAll();
     m_scriptScheduler->deliverMessages();
+    // What scripts made and what has gone of it since the last frame goes back now, not at the
+    // level's next sweep.
+    if (ScriptableEntities::hasInstance())
+        ScriptableEntities::getInstance()->releaseGoneCreatures();
     m_particleEngine->update();
     m_additiveParticleEngine->update();
     m_tutArrowManager->update();

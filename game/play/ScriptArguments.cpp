@@ -25,11 +25,15 @@ void ScriptArguments::tellConsole(const char* functionName, const std::string& p
     PZUI::ConsolePrompt* console = Manager::getInstance()->getConsolePrompt();
     if (!console)
         return;
-    const std::string line = std::string("lua ") + functionName + ": " + problem;
+    // Compared as the console keeps it.
+    const std::string line =
+        shortenedText(std::string("lua ") + functionName + ": " + problem, PZUI::ConsolePrompt::kMaxLineBytes);
     if (!console->getOutput().empty() && console->getOutput().back() == line)
         return;
     console->addLine(line);
 }
+
+std::string ScriptArguments::shown(const std::string& text) { return shortenedText(text, kShownTextBytes); }
 
 std::string ScriptArguments::text(int index)
 {

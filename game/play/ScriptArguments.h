@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct lua_State;
@@ -22,6 +23,10 @@ public:
     // "lua " + function + ": " + problem on the developer console, unless it is the console's last
     // line already (a call repeated every frame shows once). Nothing without a GUI manager.
     static void tellConsole(const char* functionName, const std::string& problem);
+    // A script's text (a name it passed) as a problem shows it: cut to kShownTextBytes, as the log
+    // cuts an unknown string key, since a script can pass a text of many megabytes.
+    static std::string shown(const std::string& text);
+    static constexpr std::size_t kShownTextBytes = 100;
 
     std::string text(int index);
     double number(int index);

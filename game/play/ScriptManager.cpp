@@ -27,7 +27,7 @@ int logPanic(lua_State* state)
 // its one result is pushed.
 int runTextFile(lua_State* state)
 {
-    const std::string& path = *static_cast<const std::string*>(lua_touserdata(state, 1));
+    const std::string& path = *static_cast<const std::string*>(scriptguard::handedArgument(state, runTextFile));
     if (scriptguard::loadTextFile(state, path.c_str(), "t", false) != LUA_OK) {
         return lua_error(state);
     }
@@ -92,6 +92,7 @@ ScriptManager::~ScriptManager()
         lua_close(m_state);
         m_state = nullptr;
     }
+    scriptguard::endLeftChildren();
 }
 
 void ScriptManager::openStandardLibraries()

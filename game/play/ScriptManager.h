@@ -24,7 +24,8 @@ public:
     // the state, binds the script functions of the objects that exist from start-up and runs the
     // start-up scripts.
     static ScriptManager* getInstance();
-    // A full collection, then the state is closed. Threads handed out before are gone with it.
+    // A full collection, then the state is closed. Threads handed out before are gone with it, and
+    // the commands that scripts started through pipes and left running are ended.
     static void deleteInstance();
     static bool hasInstance() { return s_instance != nullptr; }
     // Counts the states made so far, so holders of a thread can tell that theirs is gone.
@@ -68,9 +69,10 @@ public:
     // code is not bounded, so that nothing it does on the state can fail for a script's sake; what
     // a game function hands back to a script is checked as the function returns.
     static constexpr std::size_t kScriptMemoryLimitBytes = std::size_t(32) << 20;
-    // The files scripts may hold open at once. Our scripts open none, and the game's own work (the
-    // player's saves, its loading, the sound and display) needs a few dozen of the thousand or so
-    // descriptors a process gets.
+    // The files scripts may hold open at once, and the children of the pipes they dropped that
+    // may still run. Our scripts open none, and the game's own work (the player's saves, its
+    // loading, the sound and display) needs a few dozen of the thousand or so descriptors a
+    // process gets.
     static constexpr std::size_t kMaxScriptFiles = 64;
     static void setInstructionBudget(long long instructions) { s_instructionBudget = instructions; }
     static long long getInstructionBudget() { return s_instructionBudget; }
@@ -131,10 +133,12 @@ public:
     // limit ends only this call. The thread is the main state or the running one, with room made
     // for one more value than the call pushes.
     static int callGuarded(lua_State* thread, int argumentCount, int resultCount);
-    // The same for a C function of the game's that reaches script code.
+    // The same for a C function of the game's that reaches script code. The function is a helper of
+    // the game's own: scripts see neither its frame nor it, and it takes its arguments (none, or one
+    // light userdata) through scriptguard::handedArgument, which refuses any call but this one.
     static int enterScripts(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
     // The same for the game's own work on the state that runs no script code (a store, a release):
-    // a protected call outside the memory limit.
+    // a protected call outside the memory limit, in which no hook a script set runs.
     static int enterAsGame(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount);
     // Pushes the global of that name as a script reading it would, through enterScripts: true with
     // the value pushed; false, logged as "lua <name>: <error>", with nothing pushed.

@@ -3,15 +3,23 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 // The debug library as scripts have it. A hook a script sets keeps the game's count hook under it
 // and runs on a coroutine of its own that carries the guard, since Lua runs no hooks on a thread
 // while its hook runs and a hook function that looped there could not be stopped. Inside that
 // coroutine the debug and coroutine functions see what they would in plain Lua, where a hook's
 // frames stand on top of the hooked thread's: levels past the hook's own frames go on into the
-// hooked thread, and the hooked thread is the running one.
+// hooked thread, and the hooked thread is the running one. A script's hook runs only while a script
+// does, never while the game does its own work on the state.
+//
+// Plain Lua, which the game would call from C, has no frames for the C functions through which the
+// game enters the state (see ScriptManagerEntry.cpp): the levels a script reaches skip them, so no
+// script is handed one of them, their locals, or the values they were handed.
 //
 // The upvalues of a C function and the stack of a C function's frame belong to its C code, which
 // reads them back as it put them there (a binding record, an iterator's string and position, a
@@ -26,6 +34,9 @@ using scriptguard::Function;
 const char kScriptHooksKey = 0;
 // Its address is the registry key of the coroutine that runs script hooks, kept for reuse.
 const char kHookRunnerKey = 0;
+// Its address is the registry key of the table that keeps each coroutine alive while it runs a
+// script's hook, under a light userdata of it.
+const char kBusyRunnersKey = 0;
 
 enum ScriptHookField { kHookFunction = 1, kHookMask, kHookCount, kHookPending };
 
@@ -47,7 +58,6 @@ Function s_getInfo = nullptr;
 Function s_getLocal = nullptr;
 Function s_setLocal = nullptr;
 Function s_setUpvalue = nullptr;
-Function s_traceback = nullptr;
 Function s_running = nullptr;
 Function s_isYieldable = nullptr;
 Function s_status = nullptr;
@@ -128,9 +138,23 @@ bool isIdleRunner(lua_State* L)
            lua_getstack(runner, 0, &frame) == 0;
 }
 
+// Pushes the table of busy hook coroutines, made on first use.
+void pushBusyRunners(lua_State* L)
+{
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBusyRunnersKey) == LUA_TTABLE) {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kBusyRunnersKey);
+}
+
 // Runs the script's hook function, which the record at the index holds, for L's event, on the
-// hook coroutine; what it raises goes on in L, as an error in a hook does.
-void runScriptHook(lua_State* L, int recordIndex, int event, int line)
+// hook coroutine; what it raises goes on in L, as an error in a hook does. L's stack is cut back to
+// top while the hook runs, as the hook found it: what the game pushed there is nothing for the
+// script's hook to find among the hooked frame's values.
+void runScriptHook(lua_State* L, int top, int recordIndex, int event, int line)
 {
     recordIndex = lua_absindex(L, recordIndex);
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kHookRunnerKey);
@@ -145,6 +169,11 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
         scriptguard::installGuardHook(lua_tothread(L, -1));
     }
     lua_State* runner = lua_tothread(L, -1);
+    pushBusyRunners(L);
+    lua_pushlightuserdata(L, runner);
+    lua_pushvalue(L, -3);
+    lua_rawset(L, -3);
+    lua_pop(L, 2);
     lua_rawgeti(L, recordIndex, kHookFunction);
     lua_pushstring(L, kHookEventNames[event >= 0 && event <= LUA_HOOKTAILCALL ? event : LUA_HOOKCOUNT]);
     if (line >= 0) {
@@ -153,12 +182,20 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
         lua_pushnil(L);
     }
     lua_xmove(L, runner, 3);
+    lua_settop(L, top);
 
     const HookService outer = s_hookService;
     s_hookService = HookService{runner, L};
     const int status = lua_resume(runner, L, 2);
     s_hookService = outer;
 
+    pushBusyRunners(L);
+    lua_pushlightuserdata(L, runner);
+    lua_rawget(L, -2);
+    lua_pushlightuserdata(L, runner);
+    lua_pushnil(L);
+    lua_rawset(L, -4);
+    lua_remove(L, -2);
     if (status == LUA_OK) {
         lua_settop(runner, 0);
         if (shared) {
@@ -168,6 +205,7 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
         }
         return;
     }
+    lua_pop(L, 1);
     if (status == LUA_YIELD) {
         // coroutine.yield refuses inside a hook; this is for any other way out.
         lua_settop(runner, 0);
@@ -179,12 +217,26 @@ void runScriptHook(lua_State* L, int recordIndex, int event, int line)
     lua_error(L);
 }
 
+// Whether the event is a call of a helper of the game's, or its return.
+bool isHelperEvent(lua_State* L, lua_Debug* event)
+{
+    if (event->event != LUA_HOOKCALL && event->event != LUA_HOOKRET) {
+        return false;
+    }
+    lua_getinfo(L, "f", event);
+    const lua_CFunction function = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    return function && scriptguard::isHelperRunning(function);
+}
+
 void runChainedHook(lua_State* L, lua_Debug* event)
 {
     if (event->event == LUA_HOOKCOUNT) {
         scriptguard::chargeInstructions(L, lua_gethookcount(L));
     }
-    if (!lua_checkstack(L, 8)) {
+    // The game's own work runs no script code, the script's hooks included: there no limit of the
+    // run's would hold them.
+    if (!scriptguard::scriptCodeRuns() || !lua_checkstack(L, 8) || isHelperEvent(L, event)) {
         return;
     }
     const int top = lua_gettop(L);
@@ -212,7 +264,7 @@ void runChainedHook(lua_State* L, lua_Debug* event)
         }
     }
     scriptguard::chargeInstructions(L, ScriptManager::kInstructionsPerScriptHook);
-    runScriptHook(L, record, event->event, event->currentline);
+    runScriptHook(L, top, record, event->event, event->currentline);
     lua_settop(L, top);
 }
 
@@ -328,16 +380,6 @@ int guardedGetHook(lua_State* L)
     return 3;
 }
 
-int stackDepth(lua_State* L)
-{
-    lua_Debug frame;
-    int depth = 0;
-    while (lua_getstack(L, depth, &frame)) {
-        ++depth;
-    }
-    return depth;
-}
-
 // Whether the hooked thread was running a Lua function when its hook was called: plain Lua then
 // names the hook's frame "?", of kind "hook".
 bool hookedRunsLua()
@@ -347,29 +389,103 @@ bool hookedRunsLua()
            std::strcmp(frame.what, "C") != 0;
 }
 
-// A frame of the stack as a script in a hook sees it: the level on its own thread, or past the
-// hook's frames, on the hooked thread.
+// The frames of one thread as a script sees them: all but those of the game's helpers.
+class ThreadFrames {
+public:
+    explicit ThreadFrames(lua_State* thread)
+        : m_thread(thread)
+    {
+        std::vector<int> framesBelow;
+        scriptguard::appendHelperFrames(thread, framesBelow);
+        if (framesBelow.empty()) {
+            return;
+        }
+        m_depth = scriptguard::stackDepth(thread);
+        for (int below : framesBelow) {
+            if (below >= 0 && below < m_depth) {
+                m_hiddenLevels.push_back(m_depth - 1 - below);
+            }
+        }
+        std::sort(m_hiddenLevels.begin(), m_hiddenLevels.end());
+    }
+
+    lua_State* thread() const { return m_thread; }
+
+    // The thread's level of the frame a script sees at that level; one out of range stays so.
+    int level(int seenLevel) const
+    {
+        int level = seenLevel;
+        for (int hidden : m_hiddenLevels) {
+            if (level < 0 || hidden > level) {
+                break;
+            }
+            ++level;
+        }
+        return level;
+    }
+
+    // How many frames a script sees.
+    int depth()
+    {
+        if (m_depth < 0) {
+            m_depth = scriptguard::stackDepth(m_thread);
+        }
+        return m_depth - static_cast<int>(m_hiddenLevels.size());
+    }
+
+private:
+    lua_State* m_thread;
+    // Found when first needed.
+    int m_depth = -1;
+    // In increasing order.
+    std::vector<int> m_hiddenLevels;
+};
+
+// A frame of the stack as a script sees it: the thread that holds it and its level there.
 struct Frame {
     lua_State* thread;
     int level;
+    // The frame of the script's hook function, in its hook.
     bool isHook;
 };
 
-Frame frameAt(lua_State* L, int level, int ownDepth)
-{
-    if (!inScriptHook(L) || level < ownDepth) {
-        return Frame{L, level, inScriptHook(L) && level == ownDepth - 1};
+// The stack a debug function shows: the thread it is given, or the running one, whose levels, in a
+// script's hook, go on past the hook's own frames into the hooked thread.
+class StackView {
+public:
+    StackView(lua_State* L, lua_State* given)
+        : m_own(given ? given : L)
+    {
+        if (!given && inScriptHook(L)) {
+            m_hooked.emplace(s_hookService.hooked);
+        }
     }
-    return Frame{s_hookService.hooked, level - ownDepth, false};
-}
 
-// Calls the library's function with the frame's thread and level in place of the level argument
-// at index 1.
-int callOnFrame(lua_State* L, Function function, const Frame& frame)
+    Frame frameAt(int level)
+    {
+        if (!m_hooked || level < m_own.depth()) {
+            return Frame{m_own.thread(), m_own.level(level), m_hooked && level == m_own.depth() - 1};
+        }
+        return Frame{m_hooked->thread(), m_hooked->level(level - m_own.depth()), false};
+    }
+
+    int depth() { return m_own.depth() + (m_hooked ? m_hooked->depth() : 0); }
+
+private:
+    ThreadFrames m_own;
+    std::optional<ThreadFrames> m_hooked;
+};
+
+// The view of the thread argument at index 1, if any, or of the running thread.
+StackView viewOfArgument(lua_State* L, int argument) { return StackView(L, argument ? lua_tothread(L, 1) : nullptr); }
+
+// Calls the library's function with the frame's level in place of the level argument, and its
+// thread before it when that is another than the one the script named.
+int callOnFrame(lua_State* L, Function function, const Frame& frame, int argument)
 {
     lua_pushinteger(L, frame.level);
-    lua_replace(L, 1);
-    if (frame.thread != L) {
+    lua_replace(L, argument + 1);
+    if (argument == 0 && frame.thread != L) {
         pushThreadValue(L, frame.thread);
         lua_insert(L, 1);
     }
@@ -380,12 +496,13 @@ int callOnFrame(lua_State* L, Function function, const Frame& frame)
 int guardedGetInfo(lua_State* L)
 {
     dropRunningThreadArgument(L);
-    if (!inScriptHook(L) || lua_isthread(L, 1) || lua_isfunction(L, 1)) {
+    const int argument = lua_isthread(L, 1) ? 1 : 0;
+    const bool named = std::strchr(luaL_optstring(L, argument + 2, "flnStu"), 'n') != nullptr;
+    if (lua_isfunction(L, argument + 1)) {
         return s_getInfo(L);
     }
-    const Frame frame = frameAt(L, static_cast<int>(luaL_checkinteger(L, 1)), stackDepth(L));
-    const bool named = std::strchr(luaL_optstring(L, 2, "flnStu"), 'n') != nullptr;
-    const int results = callOnFrame(L, s_getInfo, frame);
+    const Frame frame = viewOfArgument(L, argument).frameAt(static_cast<int>(luaL_checkinteger(L, argument + 1)));
+    const int results = callOnFrame(L, s_getInfo, frame, argument);
     if (frame.isHook && named && lua_istable(L, -1) && hookedRunsLua()) {
         lua_pushliteral(L, "?");
         lua_setfield(L, -2, "name");
@@ -399,15 +516,17 @@ int guardedGetInfo(lua_State* L)
 int guardedGetLocal(lua_State* L)
 {
     dropRunningThreadArgument(L);
-    if (!inScriptHook(L) || lua_isthread(L, 1) || lua_isfunction(L, 1)) {
+    const int argument = lua_isthread(L, 1) ? 1 : 0;
+    luaL_checkinteger(L, argument + 2);
+    if (lua_isfunction(L, argument + 1)) {
         return s_getLocal(L);
     }
-    const Frame frame = frameAt(L, static_cast<int>(luaL_checkinteger(L, 1)), stackDepth(L));
+    const Frame frame = viewOfArgument(L, argument).frameAt(static_cast<int>(luaL_checkinteger(L, argument + 1)));
     lua_Debug found;
-    if (frame.thread != L && !lua_getstack(frame.thread, frame.level, &found)) {
-        return luaL_argerror(L, 1, "level out of range");
+    if (!lua_getstack(frame.thread, frame.level, &found)) {
+        return luaL_argerror(L, argument + 1, "level out of range");
     }
-    return callOnFrame(L, s_getLocal, frame);
+    return callOnFrame(L, s_getLocal, frame, argument);
 }
 
 // debug.setlocal([thread,] level, local, value), as in plain Lua, except on the frame of a C
@@ -416,18 +535,19 @@ int guardedSetLocal(lua_State* L)
 {
     dropRunningThreadArgument(L);
     const int argument = lua_isthread(L, 1) ? 1 : 0;
-    lua_State* thread = argument ? lua_tothread(L, 1) : L;
     const int level = static_cast<int>(luaL_checkinteger(L, argument + 1));
-    const Frame frame = argument ? Frame{thread, level, false} : frameAt(L, level, inScriptHook(L) ? stackDepth(L) : 0);
+    luaL_checkinteger(L, argument + 2);
+    const Frame frame = viewOfArgument(L, argument).frameAt(level);
     lua_Debug found;
     if (!lua_getstack(frame.thread, frame.level, &found)) {
         return luaL_argerror(L, argument + 1, "level out of range");
     }
+    luaL_checkany(L, argument + 3);
     lua_getinfo(frame.thread, "S", &found);
     if (std::strcmp(found.what, "C") == 0) {
         return luaL_error(L, "debug.setlocal: the stack of a C function is not changed by scripts");
     }
-    return argument ? s_setLocal(L) : callOnFrame(L, s_setLocal, frame);
+    return callOnFrame(L, s_setLocal, frame, argument);
 }
 
 // debug.setupvalue(f, up, value), as in plain Lua, except on a C function.
@@ -491,11 +611,10 @@ void pushFunctionName(lua_State* L, const lua_Debug& frame)
     lua_settop(L, function);
 }
 
-// The auxiliary library's traceback, over the frames a script in a hook sees.
-void pushHookTraceback(lua_State* L, const char* message, int level)
+// The auxiliary library's traceback, over the frames the view shows.
+void pushTraceback(lua_State* L, StackView& view, const char* message, int level)
 {
-    const int ownDepth = stackDepth(L);
-    const int last = ownDepth + stackDepth(s_hookService.hooked) - 1;
+    const int last = view.depth() - 1;
     int firstLevelsLeft = last - level > kTracebackFirstLevels + kTracebackLastLevels ? kTracebackFirstLevels : -1;
     const int top = lua_gettop(L);
     if (message) {
@@ -509,7 +628,7 @@ void pushHookTraceback(lua_State* L, const char* message, int level)
             level = last - kTracebackLastLevels;
             continue;
         }
-        const Frame frame = frameAt(L, level, ownDepth);
+        const Frame frame = view.frameAt(level);
         lua_Debug info;
         if (!lua_getstack(frame.thread, frame.level, &info) || !lua_checkstack(frame.thread, 1)) {
             break;
@@ -543,15 +662,16 @@ void pushHookTraceback(lua_State* L, const char* message, int level)
 int guardedTraceback(lua_State* L)
 {
     dropRunningThreadArgument(L);
-    if (!inScriptHook(L) || lua_isthread(L, 1)) {
-        return s_traceback(L);
-    }
-    const char* message = lua_tostring(L, 1);
-    if (!message && !lua_isnoneornil(L, 1)) {
-        lua_pushvalue(L, 1);
+    const int argument = lua_isthread(L, 1) ? 1 : 0;
+    lua_State* given = argument ? lua_tothread(L, 1) : nullptr;
+    const char* message = lua_tostring(L, argument + 1);
+    if (!message && !lua_isnoneornil(L, argument + 1)) {
+        lua_pushvalue(L, argument + 1);
         return 1;
     }
-    pushHookTraceback(L, message, static_cast<int>(luaL_optinteger(L, 2, 1)));
+    const int level = static_cast<int>(luaL_optinteger(L, argument + 2, !given || given == L ? 1 : 0));
+    StackView view(L, given);
+    pushTraceback(L, view, message, level);
     return 1;
 }
 
@@ -608,6 +728,30 @@ int guardedYield(lua_State* L)
 
 namespace scriptguard {
 
+int stackDepth(lua_State* thread)
+{
+    // lua_getstack walks the frames from the top, so the last one is found by doubling and halving.
+    lua_Debug frame;
+    if (!lua_getstack(thread, 0, &frame)) {
+        return 0;
+    }
+    int present = 0;
+    int absent = 1;
+    while (lua_getstack(thread, absent, &frame)) {
+        present = absent;
+        absent *= 2;
+    }
+    while (absent - present > 1) {
+        const int middle = present + (absent - present) / 2;
+        if (lua_getstack(thread, middle, &frame)) {
+            present = middle;
+        } else {
+            absent = middle;
+        }
+    }
+    return absent;
+}
+
 void installDebugFunctions(lua_State* state)
 {
     s_hookService = HookService{};
@@ -618,7 +762,7 @@ void installDebugFunctions(lua_State* state)
     s_getLocal = replaceLibraryFunction(state, LUA_DBLIBNAME, "getlocal", guardedGetLocal);
     s_setLocal = replaceLibraryFunction(state, LUA_DBLIBNAME, "setlocal", guardedSetLocal);
     s_setUpvalue = replaceLibraryFunction(state, LUA_DBLIBNAME, "setupvalue", guardedSetUpvalue);
-    s_traceback = replaceLibraryFunction(state, LUA_DBLIBNAME, "traceback", guardedTraceback);
+    replaceLibraryFunction(state, LUA_DBLIBNAME, "traceback", guardedTraceback);
     s_running = replaceLibraryFunction(state, LUA_COLIBNAME, "running", guardedRunning);
     s_isYieldable = replaceLibraryFunction(state, LUA_COLIBNAME, "isyieldable", guardedIsYieldable);
     s_status = replaceLibraryFunction(state, LUA_COLIBNAME, "status", guardedStatus);

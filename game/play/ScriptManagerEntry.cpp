@@ -1,8 +1,10 @@
 #include "game/play/ScriptManager.h"
+#include "game/play/ScriptManagerGuard.h"
 
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "KEngine.h"
 
@@ -10,8 +12,40 @@
 // writes a table through the plain API, and an error outside a protected call aborts the program,
 // so the game makes no call into the state except inside a protected one: script code that it
 // reaches runs as a guarded run, and the game's own stores and releases are raw.
+//
+// The C functions it calls so (the helpers) are the game's own: a script never gets one (see
+// ScriptManagerDebug.cpp), and each takes only what the game handed it, as a script that called one
+// with other values would have it read through whatever pointer they held.
 
 namespace {
+
+using scriptguard::Function;
+
+// A helper's call that the game has made and that has not returned yet.
+struct HelperCall {
+    Function helper;
+    lua_State* thread;
+    // None, or one: a light userdata.
+    int argumentCount;
+    const void* argument;
+    // Frames of the thread below the helper's own.
+    int framesBelow;
+};
+// In the order they were made: a helper may reach script code that makes the game call another.
+std::vector<HelperCall> s_helperCalls;
+
+// Lists the helper's call for as long as it lives.
+class ListedHelperCall {
+public:
+    ListedHelperCall(Function helper, lua_State* thread, int argumentCount)
+    {
+        const void* argument = argumentCount == 1 ? lua_touserdata(thread, -1) : nullptr;
+        s_helperCalls.push_back(HelperCall{helper, thread, argumentCount, argument, scriptguard::stackDepth(thread)});
+    }
+    ~ListedHelperCall() { s_helperCalls.pop_back(); }
+    ListedHelperCall(const ListedHelperCall&) = delete;
+    ListedHelperCall& operator=(const ListedHelperCall&) = delete;
+};
 
 // Its address is the registry key of the table that keeps the game's coroutines alive.
 const char kThreadAnchorKey = 0;
@@ -23,16 +57,18 @@ const char kBindingRecordsKey = 0;
 // What getmetatable answers for a binding record, in place of its metatable.
 const char* const kBindingMetatableName = "game function binding";
 
-const std::string& nameArgument(lua_State* L) { return *static_cast<const std::string*>(lua_touserdata(L, 1)); }
-
-// Pushes the global named by the string that the light userdata at index 1 points to, as a script
-// reading it would.
-int readGlobal(lua_State* L)
+// Pushes the global of that name as a script reading it would.
+void pushNamedGlobal(lua_State* L, const std::string& name)
 {
-    const std::string& name = nameArgument(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_pushlstring(L, name.data(), name.size());
     lua_gettable(L, -2);
+}
+
+// Pushes the global named by the string that the light userdata at index 1 points to.
+int readGlobal(lua_State* L)
+{
+    pushNamedGlobal(L, *static_cast<const std::string*>(scriptguard::handedArgument(L, readGlobal)));
     return 1;
 }
 
@@ -40,7 +76,7 @@ int readGlobal(lua_State* L)
 // called, when the global is no function.
 int callGlobalFunction(lua_State* L)
 {
-    readGlobal(L);
+    pushNamedGlobal(L, *static_cast<const std::string*>(scriptguard::handedArgument(L, callGlobalFunction)));
     if (!lua_isfunction(L, -1)) {
         lua_pushboolean(L, 0);
         return 1;
@@ -53,6 +89,7 @@ int callGlobalFunction(lua_State* L)
 // Pushes a new coroutine, anchored.
 int anchorNewThread(lua_State* L)
 {
+    scriptguard::handedArgument(L, anchorNewThread);
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kThreadAnchorKey) != LUA_TTABLE) {
         return 0;
     }
@@ -66,6 +103,7 @@ int anchorNewThread(lua_State* L)
 // Lets the coroutine that the light userdata at index 1 carries go.
 int releaseThread(lua_State* L)
 {
+    scriptguard::handedArgument(L, releaseThread);
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kThreadAnchorKey) == LUA_TTABLE) {
         lua_pushvalue(L, 1);
         lua_pushnil(L);
@@ -87,7 +125,7 @@ struct BindingRequest {
 // pushes the record's userdata, or nil for a plain binding.
 int makeBinding(lua_State* L)
 {
-    const BindingRequest& request = *static_cast<const BindingRequest*>(lua_touserdata(L, 1));
+    const BindingRequest& request = *static_cast<const BindingRequest*>(scriptguard::handedArgument(L, makeBinding));
     if (request.recordSize == 0) {
         lua_pushcclosure(L, request.function, 0);
         lua_pushnil(L);
@@ -132,10 +170,10 @@ int makeBinding(lua_State* L)
 // forgets them.
 int releaseBindingRecords(lua_State* L)
 {
+    const void* object = scriptguard::handedArgument(L, releaseBindingRecords);
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kBindingRecordsKey) != LUA_TTABLE) {
         return 0;
     }
-    const void* object = lua_touserdata(L, 1);
     if (lua_rawgetp(L, -1, object) == LUA_TTABLE) {
         const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, -1));
         for (lua_Integer index = 1; index <= count; ++index) {
@@ -154,6 +192,50 @@ int releaseBindingRecords(lua_State* L)
 
 } // namespace
 
+namespace scriptguard {
+
+bool isHelperRunning(Function function)
+{
+    for (const HelperCall& call : s_helperCalls) {
+        if (call.helper == function) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void appendHelperFrames(lua_State* thread, std::vector<int>& framesBelow)
+{
+    for (const HelperCall& call : s_helperCalls) {
+        if (call.thread == thread) {
+            framesBelow.push_back(call.framesBelow);
+        }
+    }
+}
+
+const void* handedArgument(lua_State* state, Function helper)
+{
+    // The latest call of this helper on this thread is the one running, if the game made it: its
+    // frame stands where the game put it, over as many frames as it found.
+    for (auto call = s_helperCalls.rbegin(); call != s_helperCalls.rend(); ++call) {
+        if (call->helper != helper || call->thread != state) {
+            continue;
+        }
+        const bool asHanded = lua_gettop(state) == call->argumentCount &&
+                              (call->argumentCount == 0 ||
+                               (lua_islightuserdata(state, 1) && lua_touserdata(state, 1) == call->argument)) &&
+                              stackDepth(state) == call->framesBelow + 1;
+        if (asHanded) {
+            return call->argument;
+        }
+        break;
+    }
+    luaL_error(state, "a function of the game's own was called with what the game did not hand it");
+    return nullptr;
+}
+
+} // namespace scriptguard
+
 int ScriptManager::callGuarded(lua_State* thread, int argumentCount, int resultCount)
 {
     beginGuardedRun(thread);
@@ -164,6 +246,7 @@ int ScriptManager::callGuarded(lua_State* thread, int argumentCount, int resultC
 
 int ScriptManager::enterScripts(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount)
 {
+    const ListedHelperCall listed(function, thread, argumentCount);
     lua_pushcfunction(thread, function);
     lua_insert(thread, -argumentCount - 1);
     return callGuarded(thread, argumentCount, resultCount);
@@ -171,6 +254,7 @@ int ScriptManager::enterScripts(lua_State* thread, int (*function)(lua_State*), 
 
 int ScriptManager::enterAsGame(lua_State* thread, int (*function)(lua_State*), int argumentCount, int resultCount)
 {
+    const ListedHelperCall listed(function, thread, argumentCount);
     lua_pushcfunction(thread, function);
     lua_insert(thread, -argumentCount - 1);
     const GameCode gameCode;

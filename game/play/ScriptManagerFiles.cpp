@@ -8,7 +8,9 @@
 
 // The files scripts hold open are capped, so that a script cannot take the descriptors that the
 // player's saves and the game's own loading need. A file counts from the call that opened it until
-// it is closed, by the script, by a line iterator at its end, or by the collector.
+// it is closed, by the script, by a line iterator at its end, or by the collector. The children of
+// the pipes the collector closed count as many again until they end, so that a script cannot fill
+// the system with processes by dropping pipes.
 
 namespace {
 
@@ -17,7 +19,6 @@ namespace {
 const char kScriptFilesKey = 0;
 
 scriptguard::Function s_open = nullptr;
-scriptguard::Function s_popen = nullptr;
 scriptguard::Function s_tmpfile = nullptr;
 scriptguard::Function s_lines = nullptr;
 scriptguard::Function s_input = nullptr;
@@ -88,9 +89,18 @@ int answerNoFile(lua_State* L, const char* name)
     return 3;
 }
 
+// As the io library answers when the system makes no more processes.
+int answerNoChild(lua_State* L, const char* command)
+{
+    lua_pushnil(L);
+    lua_pushfstring(L, "%s: %s", command, std::strerror(EAGAIN));
+    lua_pushinteger(L, EAGAIN);
+    return 3;
+}
+
 int raiseNoFile(lua_State* L, const char* name) { return luaL_error(L, "%s: %s", name, std::strerror(EMFILE)); }
 
-// io.open(filename [, mode]), io.popen(prog [, mode]) and io.tmpfile(), as in plain Lua.
+// io.open(filename [, mode]) and io.tmpfile(), as in plain Lua.
 template <scriptguard::Function* Original>
 int cappedNamedOpen(lua_State* L)
 {
@@ -98,6 +108,20 @@ int cappedNamedOpen(lua_State* L)
         return answerNoFile(L, luaL_checkstring(L, 1));
     }
     const int results = (*Original)(L);
+    rememberFile(L, -results);
+    return results;
+}
+
+// io.popen(prog [, mode]), as in plain Lua.
+int cappedPipeOpen(lua_State* L)
+{
+    if (!roomForAnotherFile(L)) {
+        return answerNoFile(L, luaL_checkstring(L, 1));
+    }
+    if (scriptguard::collectLeftChildren() >= ScriptManager::kMaxScriptFiles) {
+        return answerNoChild(L, luaL_checkstring(L, 1));
+    }
+    const int results = scriptguard::openPipe(L);
     rememberFile(L, -results);
     return results;
 }
@@ -150,7 +174,8 @@ void installFileCap(lua_State* state)
 {
     makeWeakKeyedTable(state, &kScriptFilesKey);
     s_open = replaceLibraryFunction(state, LUA_IOLIBNAME, "open", cappedNamedOpen<&s_open>);
-    s_popen = replaceLibraryFunction(state, LUA_IOLIBNAME, "popen", cappedNamedOpen<&s_popen>);
+    installPipes(state);
+    replaceLibraryFunction(state, LUA_IOLIBNAME, "popen", cappedPipeOpen);
     s_tmpfile = replaceLibraryFunction(state, LUA_IOLIBNAME, "tmpfile", cappedTmpfile);
     s_lines = replaceLibraryFunction(state, LUA_IOLIBNAME, "lines", cappedLines);
     s_input = replaceLibraryFunction(state, LUA_IOLIBNAME, "input", cappedDefaultFile<&s_input>);

@@ -289,47 +289,48 @@ constexpr std::size_t kCheckedLibraryCallCount = sizeof(kCheckedLibraryCalls) / 
 // The library's own functions, filled as the guard is installed; every state opens the same ones.
 lua_CFunction s_libraryFunctions[kCheckedLibraryCallCount] = {};
 
-// Its address is the registry key of the table that maps each line iterator's key (see
-// lineIterator) to the library's iterator; the keys are weak, so an iterator goes with its wrapper.
-const char kLineIteratorsKey = 0;
+// The library's line iterator, which every iterator that io.lines and a file's lines make runs
+// with upvalues of its own; filled as the first is made.
+lua_CFunction s_readLine = nullptr;
 
 // A line iterator of the library reads as it is called, after the call that made it has returned,
-// so it is wrapped in one that counts its waits. The library's iterator is reached through a key of
-// no use to anything else, not held as an upvalue, which the debug library would hand to a script
-// to call unwrapped.
+// so it is wrapped in one that counts its waits. The wrapper carries the library's upvalues and runs
+// its function in its own frame: no call of it stands on the stack for a hook or a traceback to hand
+// a script, which could then read uncounted, and its errors name the script's line and the
+// iterator as plain Lua's do.
 int lineIterator(lua_State* L)
 {
-    luaL_checkstack(L, 2, nullptr);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_rawget(L, -2);
-    lua_remove(L, -2);
-    lua_insert(L, 1);
     const scriptguard::WaitStart waitStart = scriptguard::startWait();
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    const int results = s_readLine(L);
     scriptguard::countWait(waitStart);
     endSpentRun(L, 1);
-    return lua_gettop(L);
+    return results;
 }
 
 // Puts a counting iterator in place of the library's at the top of the stack.
 void wrapLineIterator(lua_State* L)
 {
-    if (!lua_isfunction(L, -1)) {
+    const lua_CFunction iterator = lua_tocfunction(L, -1);
+    if (!s_readLine) {
+        s_readLine = iterator;
+    }
+    if (!iterator || iterator != s_readLine) {
         return;
     }
-    luaL_checkstack(L, 3, nullptr);
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kLineIteratorsKey) != LUA_TTABLE) {
+    const int function = lua_gettop(L);
+    luaL_checkstack(L, 1, nullptr);
+    int upvalueCount = 0;
+    while (lua_getupvalue(L, function, upvalueCount + 1)) {
         lua_pop(L, 1);
-        return;
+        ++upvalueCount;
     }
-    lua_newuserdata(L, 0);
-    lua_pushvalue(L, -1);
-    lua_pushvalue(L, -4);
-    lua_rawset(L, -4);
-    lua_pushcclosure(L, lineIterator, 1);
-    lua_replace(L, -3);
-    lua_pop(L, 1);
+    // The library's iterator reads every one of them.
+    luaL_checkstack(L, upvalueCount, "too many arguments");
+    for (int upvalue = 1; upvalue <= upvalueCount; ++upvalue) {
+        lua_getupvalue(L, function, upvalue);
+    }
+    lua_pushcclosure(L, lineIterator, upvalueCount);
+    lua_replace(L, function);
 }
 
 template <std::size_t Index>
@@ -468,6 +469,8 @@ void passLimit(RunLimit limit)
     }
 }
 
+bool scriptCodeRuns() { return s_runDepth > 0 && s_scriptRunning; }
+
 } // namespace scriptguard
 
 void ScriptManager::installScriptGuard()
@@ -493,8 +496,8 @@ void ScriptManager::installScriptGuard()
     scriptguard::installTextOnlyLoading(m_state);
     scriptguard::installFileCap(m_state);
     // Last, so that the functions put in place above are the ones checked.
-    scriptguard::makeWeakKeyedTable(m_state, &kLineIteratorsKey);
     checkLibraryCalls(m_state);
+    scriptguard::shareFileMethods(m_state);
 }
 
 void* ScriptManager::allocate(void* userData, void* block, std::size_t oldSize, std::size_t newSize)

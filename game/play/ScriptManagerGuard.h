@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 struct lua_State;
 
 // The parts of the script manager's guard that its files share (ScriptManagerGuard.cpp,
-// ScriptManagerTime.cpp, ScriptManagerDebug.cpp, ScriptManagerMetatables.cpp,
-// ScriptManagerLoading.cpp, ScriptManagerFiles.cpp); nothing else includes this.
+// ScriptManagerTime.cpp, ScriptManagerDebug.cpp, ScriptManagerEntry.cpp,
+// ScriptManagerMetatables.cpp, ScriptManagerLoading.cpp, ScriptManagerFiles.cpp,
+// ScriptManagerPipes.cpp, ScriptManager.cpp); nothing else includes this.
 namespace scriptguard {
 
 using Function = int (*)(lua_State*);
@@ -63,8 +67,30 @@ struct WaitStart {
 WaitStart startWait();
 void countWait(const WaitStart& start);
 
+// True while a script's code runs inside a guarded run, not the game's own code: only then may a
+// hook a script set run.
+bool scriptCodeRuns();
+
+// The game's own helpers: the C functions it calls through ScriptManager::enterScripts and
+// enterAsGame to do its work on the state inside a protected call (ScriptManagerEntry.cpp). Plain
+// Lua, which the game would call straight from C, has no frames for them, so the debug library
+// shows scripts none of their frames and hands them none of their functions.
+
+// Whether the function is a helper the game is calling now.
+bool isHelperRunning(Function function);
+// The frames of the helpers running on the thread, each as the count of frames below it, appended
+// in the order the game entered them.
+void appendHelperFrames(lua_State* thread, std::vector<int>& framesBelow);
+// What the game handed the helper that runs: the light userdata of its one argument, or null for
+// a helper it calls with none. Raises an error for a call that is not the one the game made, so a
+// helper never reads what a script gave it.
+const void* handedArgument(lua_State* state, Function helper);
+// The count of the thread's frames, the levels lua_getstack answers (ScriptManagerDebug.cpp).
+int stackDepth(lua_State* thread);
+
 // Debug and coroutine functions that keep the guard under a script's hooks, show the hooked code
-// to them and change no C function's upvalues or stack (ScriptManagerDebug.cpp).
+// to them, show no helper of the game's and change no C function's upvalues or stack
+// (ScriptManagerDebug.cpp).
 void installDebugFunctions(lua_State* state);
 // Hooks the thread as the hook record its script set asks, or with the count alone without one.
 void applyScriptHooks(lua_State* thread);
@@ -72,9 +98,24 @@ void applyScriptHooks(lua_State* thread);
 // Metatable functions that make no finalizer and change no metatable of the libraries'
 // (ScriptManagerMetatables.cpp).
 void installMetatableRules(lua_State* state);
+// The file metatable that scripts see holds the methods that file handles have, as in plain Lua,
+// so that none of the library's own is reached past the guard's: once those are in place.
+void shareFileMethods(lua_State* state);
 
 // The files scripts hold open are capped (ScriptManagerFiles.cpp).
 void installFileCap(lua_State* state);
+
+// Scripts' pipes are the game's own, and no finalizer of a file waits on a child or a reader
+// (ScriptManagerPipes.cpp). Puts that finalizer in place of the io library's.
+void installPipes(lua_State* state);
+// io.popen(prog [, mode]), as in plain Lua, on a pipe whose child the game knows.
+int openPipe(lua_State* L);
+// Collects the children of the pipes the collector closed that have ended since; how many still
+// run.
+std::size_t collectLeftChildren();
+// Ends the children still running, with whatever they started, and collects them: once the state
+// that made them is closed, never waiting on one.
+void endLeftChildren();
 
 // Chunks are read as text only and no native library is loaded (ScriptManagerLoading.cpp).
 void installTextOnlyLoading(lua_State* state);

@@ -247,15 +247,17 @@ int textDoFile(lua_State* L)
 int searchTextModule(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
     lua_getfield(L, lua_upvalueindex(1), "path");
     if (!lua_isstring(L, -1)) {
         return luaL_error(L, "'package.path' must be a string");
     }
-    lua_pushcfunction(L, s_searchPath);
-    lua_pushvalue(L, 1);
-    lua_pushvalue(L, -3);
+    // With the name and the path as its arguments, in this frame: a call of it would stand on the
+    // stack for a call hook to hand a script.
     const scriptguard::WaitStart wait = scriptguard::startWait();
-    lua_call(L, 2, 2);
+    if (s_searchPath(L) < 2) {
+        lua_pushnil(L);
+    }
     if (lua_isnil(L, -2)) {
         scriptguard::countWait(wait);
         scriptguard::checkRunLimits(L, 1);

@@ -117,7 +117,8 @@ int refusedGetRegistry(lua_State* L)
 
 // The io library makes the file metatable its own __index, so any file handle would hand it out
 // (io.stdout.__index): the methods go to a table of their own. Then the metatable's fields but
-// __gc go to the copy that scripts see in its place.
+// __gc go to the copy that scripts see in its place; its methods become those of __index once the
+// guard has put its own there (shareFileMethods).
 void protectFileMetatable(lua_State* L)
 {
     if (luaL_getmetatable(L, LUA_FILEHANDLE) != LUA_TTABLE) {
@@ -155,6 +156,25 @@ void protectFileMetatable(lua_State* L)
 } // namespace
 
 namespace scriptguard {
+
+void shareFileMethods(lua_State* state)
+{
+    if (luaL_getmetatable(state, LUA_FILEHANDLE) != LUA_TTABLE) {
+        lua_pop(state, 1);
+        return;
+    }
+    lua_getfield(state, -1, "__index");
+    lua_getfield(state, -2, "__metatable");
+    if (lua_type(state, -2) == LUA_TTABLE && lua_type(state, -1) == LUA_TTABLE) {
+        lua_pushnil(state);
+        while (lua_next(state, -3)) {
+            lua_pushvalue(state, -2);
+            lua_insert(state, -2);
+            lua_rawset(state, -4);
+        }
+    }
+    lua_pop(state, 3);
+}
 
 void installMetatableRules(lua_State* state)
 {

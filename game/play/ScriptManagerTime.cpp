@@ -148,13 +148,15 @@ double readDue(double wallNow, double usedSeconds)
     return wallNow + (ScriptManager::kRunTimeLimitSeconds - usedSeconds) - coarseWallLag();
 }
 
-// A new frame starts with its whole budget.
+// A new frame starts with its whole budget; the children of dropped pipes that have ended are
+// collected once a frame.
 void followFrame()
 {
     const uint64_t frame = Timer::getUpdateCount();
     if (frame != s_frame) {
         s_frame = frame;
         s_budget = FrameBudget{};
+        scriptguard::collectLeftChildren();
     }
 }
 

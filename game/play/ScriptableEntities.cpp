@@ -49,7 +49,7 @@ int subLevelIndex(const MultiLevelDef& multiLevel, const std::string& name, Scri
 {
     const int index = multiLevel.findSubLevelIndex(name);
     if (index < 0)
-        arguments.reject("no sub-level '" + name + "' in '" + multiLevel.getName() + "'");
+        arguments.reject("no sub-level '" + ScriptArguments::shown(name) + "' in '" + multiLevel.getName() + "'");
     return index;
 }
 
@@ -98,8 +98,8 @@ std::shared_ptr<ElementEntity> spawnEntity(const CreateRequest& request, const s
         arguments.reject("no level is running");
         return nullptr;
     }
-    if (!allUsable({request.position.x, request.position.y, request.angle, request.velocity.x, request.velocity.y,
-                    request.area, request.angularVelocity}) ||
+    if (!isSteppableCoordinate(request.position.x) || !isSteppableCoordinate(request.position.y) ||
+        !allUsable({request.angle, request.velocity.x, request.velocity.y, request.area, request.angularVelocity}) ||
         request.area < 0.0) {
         arguments.reject("a number is out of any level's range");
         return nullptr;
@@ -107,7 +107,7 @@ std::shared_ptr<ElementEntity> spawnEntity(const CreateRequest& request, const s
     const std::shared_ptr<ElementEntity> prototype =
         ElementEntityDefs::getInstance()->getDefinition(request.definitionName);
     if (!prototype) {
-        arguments.reject("no definition '" + request.definitionName + "'");
+        arguments.reject("no definition '" + ScriptArguments::shown(request.definitionName) + "'");
         return nullptr;
     }
     std::shared_ptr<ElementEntity> entity = prototype->cloneShared();
@@ -192,15 +192,53 @@ void ScriptableEntities::clear()
     m_nameCounter = 0;
 }
 
+void ScriptableEntities::addCarried(const ElementEntity& original, const std::shared_ptr<ElementEntity>& carried)
+{
+    if (!carried)
+        return;
+    const bool made = std::any_of(m_madeCreatures.begin(), m_madeCreatures.end(), [&](const MadeCreature& entry) {
+        return entry.creature.lock().get() == &original;
+    });
+    if (made)
+        m_madeCreatures.push_back(MadeCreature{carried, carried->getScriptName()});
+}
+
+void ScriptableEntities::releaseGoneCreatures() { countLiveMadeCreatures(); }
+
 int ScriptableEntities::countLiveMadeCreatures()
 {
-    m_madeCreatures.erase(std::remove_if(m_madeCreatures.begin(), m_madeCreatures.end(),
-                                         [](const std::weak_ptr<ElementEntity>& made) {
-                                             const std::shared_ptr<ElementEntity> entity = made.lock();
-                                             return !entity || entity->isDead() || entity->isRemoved();
-                                         }),
+    const Level* level = runningLevel();
+    int alive = 0;
+    auto forgetEntry = [this](const std::string& name) {
+        auto entry = m_entries.find(name);
+        // The name may have been given to another entity since.
+        if (entry != m_entries.end() && entry->second.expired())
+            m_entries.erase(entry);
+    };
+    auto gone = [&](MadeCreature& made) {
+        std::shared_ptr<ElementEntity> entity = made.creature.lock();
+        if (entity && entity->getLevel() != level)
+            return true;
+        if (entity && !entity->isRemoved()) {
+            alive += entity->isDead() ? 0 : 1;
+            return false;
+        }
+        // A meal stays with its eater, which updates it, until it is swallowed: it keeps its place
+        // until then, or a script could feed the eater without end.
+        const bool swallowing = entity && entity->isBeingSwallowed();
+        if (entity)
+            ElementEngine::releaseRemoved(*entity);
+        entity.reset();
+        if (!made.creature.expired()) {
+            alive += swallowing ? 1 : 0;
+            return false;
+        }
+        forgetEntry(made.name);
+        return true;
+    };
+    m_madeCreatures.erase(std::remove_if(m_madeCreatures.begin(), m_madeCreatures.end(), gone),
                           m_madeCreatures.end());
-    return static_cast<int>(m_madeCreatures.size());
+    return alive;
 }
 
 std::shared_ptr<ElementEntity> ScriptableEntities::entityArgument(ScriptArguments& arguments, int index) const
@@ -285,7 +323,7 @@ int ScriptableEntities::createEntity(lua_State* state)
     const std::string name = makeName();
     if (const std::shared_ptr<ElementEntity> entity = spawnEntity(request, name, arguments)) {
         add(entity);
-        m_madeCreatures.push_back(entity);
+        m_madeCreatures.push_back(MadeCreature{entity, name});
     }
     lua_pushlstring(state, name.data(), name.size());
     return 1;
@@ -308,7 +346,7 @@ int ScriptableEntities::eatEntity(lua_State* state)
         return 0;
     // The eater would hold itself in its own stomach and never be let go.
     if (eater == eaten) {
-        arguments.reject("'" + eater->getScriptName() + "' cannot eat itself");
+        arguments.reject("'" + ScriptArguments::shown(eater->getScriptName()) + "' cannot eat itself");
         return 0;
     }
     eater->eat(eaten, eater);
@@ -356,7 +394,7 @@ int ScriptableEntities::setEntityPos(lua_State* state)
     ScriptArguments arguments(state, "setEntityPos");
     const std::shared_ptr<ElementEntity> entity = entityArgument(arguments, 1);
     const Vector2 position(arguments.number(2), arguments.number(3));
-    if (!allUsable({position.x, position.y})) {
+    if (!isSteppableCoordinate(position.x) || !isSteppableCoordinate(position.y)) {
         arguments.reject("the position is out of any level's range");
         return 0;
     }

@@ -18,10 +18,12 @@ class ScriptArguments;
 // file brings is filed under its script name. Main thread only.
 class ScriptableEntities {
 public:
-    // The creatures scripts may have alive at once (made by createEntity and neither dead nor
-    // removed). Our level scripts make none and our most crowded sub-level holds 134 creatures of
-    // its own, so this leaves room for any scripted scene; a pile of creatures costs the update more
-    // than its count (256 at one spot take the update some 30 ms, 1,000 some two seconds).
+    // The creatures scripts may have alive at once in the sub-level being played (made by
+    // createEntity, or carried on from one so made, and neither dead nor removed, or eaten and
+    // still being swallowed). Our level scripts make none and our most crowded sub-level holds 134
+    // creatures of its own, so this leaves room for any scripted scene; a pile of creatures costs
+    // the update more than its count (256 at one spot take the update some 30 ms, 1,000 some two
+    // seconds).
     static constexpr int kMostScriptCreatures = 256;
 
     static ScriptableEntities* getInstance();
@@ -41,6 +43,13 @@ public:
     void removeLevelEntities(const Level* level);
     // Forgets every entry and starts the made names at cse0 again, as a level starts.
     void clear();
+    // The copy that a change of sub-level carries on of a creature a script made is the script's
+    // creature too, counted and let go of as it is.
+    void addCarried(const ElementEntity& original, const std::shared_ptr<ElementEntity>& carried);
+    // Lets go at once of the creatures scripts made that have gone (removed, eaten, died), with
+    // their entries, rather than at the level's next sweep: a script can make and remove the
+    // most it may have on every frame. Not while the level's engine updates or draws.
+    void releaseGoneCreatures();
 
     // Script functions. An entity argument is a script name; an unknown one makes the function do
     // nothing, or answer false, 0 or (0, 0), except that it counts as under water.
@@ -54,9 +63,10 @@ public:
     // "createEntity" (definition, x, y, angle, velocity x, velocity y, area, angular velocity,
     // priority, [transparency levels, 1]): a copy of the definition on the running level's
     // character layer under a made name, cse0, cse1 and so on, which it returns. The name is made
-    // and returned even when nothing can be made (an unknown definition, no running level, or a
-    // number out of any level's range), so it then names nothing. Past kMostScriptCreatures alive
-    // the call is refused with an error the script can catch, and makes no name.
+    // and returned even when nothing can be made (an unknown definition, no running level, a place
+    // beyond kLargestCoordinate or another number out of any level's range), so it then names
+    // nothing. Past kMostScriptCreatures alive the call is refused with an error the script can
+    // catch, and makes no name.
     int createEntity(lua_State* state);
     // "removeEntity" (entity): gone without effect or sound. "eatEntity" (eater, eaten): an entity
     // never eats itself. "destroyEntity" (entity): dies with its effect and sound.
@@ -70,7 +80,7 @@ public:
     // "getEntityPos", "setEntityPos" (entity, x, y), "getEntityArea", "getEntityWidth",
     // "getEntityFlipY", "getEntityAngle", "setEntityAngle" (entity, degrees), "getEntityVel",
     // "setEntityVel" (entity, x, y), in level units; the setters move the body with the entity and
-    // refuse numbers out of any level's range.
+    // refuse a place beyond kLargestCoordinate and other numbers out of any level's range.
     int getEntityPos(lua_State* state);
     int setEntityPos(lua_State* state);
     int getEntityArea(lua_State* state);
@@ -101,11 +111,17 @@ private:
     std::shared_ptr<ElementEntity> entityArgument(ScriptArguments& arguments, int index) const;
     // The next made name; the counter moves on.
     std::string makeName();
-    // How many creatures that scripts made are still alive; forgets the others.
+    // How many creatures that scripts made are alive in the sub-level being played. Lets go of
+    // those that have gone, and forgets those of the sub-levels left behind, which no longer run.
     int countLiveMadeCreatures();
 
+    struct MadeCreature {
+        std::weak_ptr<ElementEntity> creature;
+        std::string name;
+    };
+
     std::map<std::string, std::weak_ptr<ElementEntity>> m_entries;
-    std::vector<std::weak_ptr<ElementEntity>> m_madeCreatures;
+    std::vector<MadeCreature> m_madeCreatures;
     const std::string m_namePrefix = "cse";
     int32_t m_nameCounter = 0;
 

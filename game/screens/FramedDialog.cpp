@@ -10,6 +10,8 @@ FramedDialog::FramedDialog(int style, const std::string& name, const Look& look)
     , m_look(look)
 {
     setName(name);
+    setFocusLock(false);
+    setRaiseOnClick(false);
 }
 
 FramedDialog::~FramedDialog() = default;
@@ -58,8 +60,6 @@ void FramedDialog::transitionFinished(bool endsVisible)
 
 void FramedDialog::placeCentred(int width, int height)
 {
-    setFocusLock(false);
-    setRaiseOnClick(false);
     setRelativePositionFlags(false, false);
     setRelativeSizeFlags(false, false);
     setWidth(width);

@@ -25,6 +25,7 @@ public:
         bool coversOptions = false;
     };
 
+    // Named, with the focus lock and raise-on-click off.
     FramedDialog(int style, const std::string& name, const Look& look);
     ~FramedDialog() override;
 
@@ -36,7 +37,8 @@ public:
     void transitionFinished(bool endsVisible) override;
 
 protected:
-    // Focus lock and raise-on-click off, the size in pixels, centred on the screen both ways.
+    // The size in pixels, centred on the screen both ways. The focus lock is left as it is: a
+    // shown dialog placed again stays modal and keeps hearing its keys.
     void placeCentred(int width, int height);
     // A child text button of the style with the string-table text of `key`, placed by margins and
     // anchors, reporting to this dialog. The height is the style's.

@@ -539,9 +539,10 @@ void LevelSelect::startLevel(PZUI::Window& leaving, const std::string& levelName
     auto* comicWindow = comics && comics->isComicPending() ? dynamic_cast<ComicWindow*>(findScreen("comicwindow"))
                                                             : nullptr;
     if (comicWindow) {
+        // Shown by its own fade-in once the screen being left has gone black: shown before it, the
+        // comic would take a press meant for the screen in front of it and pass an unseen page.
         comicWindow->setNextMode(0);
         comicWindow->setComicManager(comics);
-        comicWindow->setVisible(true);
         comicWindow->setFocusLock(true);
         target = comicWindow;
     } else {

@@ -1,10 +1,20 @@
 #include "game/screens/WidgetPlacement.h"
 
+#include "pzui/Font.h"
 #include "pzui/GraphicGroupBox.h"
 #include "pzui/Label.h"
 #include "pzui/Slider.h"
 #include "pzui/StringTable.h"
 #include "pzui/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCaptionRise = 20;
+constexpr int kCaptionGap = 2;
+
+} // namespace
 
 void placeWidget(PZUI::Window& widget, int marginX, int marginY, int width, int height, int horizontalAnchor,
                  int verticalAnchor)
@@ -42,7 +52,12 @@ std::unique_ptr<PZUI::Label> makeSliderCaption(PZUI::Window& dialog, int frameTo
 {
     auto caption = std::make_unique<PZUI::Label>();
     caption->setText(StringTable::getInstance()->getText(key));
-    placeWidget(*caption, 30, frameTop - 20, -1, -1, PZUI::Window::kAnchorCentre, PZUI::Window::kAnchorTop);
+    // Twenty pixels above its frame, or higher where the font's line is taller than that: the
+    // frame's top line would otherwise run through the caption's letters.
+    int top = frameTop - kCaptionRise;
+    if (Font* font = caption->getFont())
+        top = std::min(top, frameTop - font->getLineHeight() - kCaptionGap);
+    placeWidget(*caption, 30, top, -1, -1, PZUI::Window::kAnchorCentre, PZUI::Window::kAnchorTop);
     dialog.addChild(caption.get());
     return caption;
 }

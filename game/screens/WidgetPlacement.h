@@ -18,7 +18,8 @@ void placeWidget(PZUI::Window& widget, int marginX, int marginY, int width, int 
 
 // The framed sliders of the settings dialogs: a 340 x 100 frame centred frameTop pixels below the
 // dialog's top, the slider inside it (6 pixels in, 4 down) with the texts of its end labels, and the
-// caption 20 pixels above the frame. Each is added to the dialog.
+// caption 20 pixels above the frame (higher when its font's line is taller, so that it stays clear
+// of the frame). Each is added to the dialog.
 std::unique_ptr<PZUI::GraphicGroupBox> makeSliderFrame(PZUI::Window& dialog, int frameTop);
 std::unique_ptr<PZUI::Slider> makeFramedSlider(PZUI::Window& dialog, int frameTop, const std::string& lowKey,
                                                const std::string& highKey);

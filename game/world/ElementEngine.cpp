@@ -4,6 +4,7 @@
 #include "game/app/player/Options.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/effects/WaterAreas.h"
+#include "game/entities/ElementEntity.h"
 #include "game/world/Camera.h"
 #include "game/world/Element.h"
 #include "game/world/ElementContactFilter.h"
@@ -385,6 +386,20 @@ void ElementEngine::pruneTreeUpward(QuadTree* node)
         parent->removeChild(node);
         node = parent;
     }
+}
+
+bool ElementEngine::releaseRemoved(ElementEntity& entity)
+{
+    QuadTree* node = entity.getQuadTreeNode();
+    if (!entity.isRemoved() || !node)
+        return false;
+    // Held until the node is pruned and the entity told, in case the tree held it last.
+    const std::shared_ptr<Element> held = node->remove(&entity);
+    if (!held)
+        return false;
+    held->onRemoved();
+    pruneTreeUpward(node);
+    return true;
 }
 
 void ElementEngine::processRemovals(std::vector<QuadTree*>& nodes)

@@ -104,6 +104,10 @@ public:
     static void pruneTreeUpward(QuadTree* node);
     // Deletes every node a removal sweep emptied, with every ancestor left empty.
     static void processRemovals(std::vector<QuadTree*>& nodes);
+    // Takes an entity marked removed out of its tree at once, as the next sweep would, so that
+    // what only the tree held goes back now. False when it is not marked removed or in no tree.
+    // Never while an engine updates or draws, which walk the trees.
+    static bool releaseRemoved(ElementEntity& entity);
 
     // The views of the last update (every engine shares them; one updates at a time).
     static bool overlapsLastViews(double left, double top, double right, double bottom);

@@ -110,10 +110,13 @@ void castRay(b2World& world, b2RayCastCallback& callback, const Vector2& from, c
 {
     const Vector2 a = from * physicsScale;
     const Vector2 b = to * physicsScale;
-    if ((b - a).lengthSquared() <= 0.0)
+    const b2Vec2 start(static_cast<float>(a.x), static_cast<float>(a.y));
+    const b2Vec2 end(static_cast<float>(b.x), static_cast<float>(b.y));
+    // Far from the origin a short ray's two ends round to one float, and the physics library
+    // aborts on a ray of no length.
+    if (!((end - start).LengthSquared() > 0.0f))
         return;
-    world.RayCast(&callback, b2Vec2(static_cast<float>(a.x), static_cast<float>(a.y)),
-                  b2Vec2(static_cast<float>(b.x), static_cast<float>(b.y)));
+    world.RayCast(&callback, start, end);
 }
 
 // The nearest element along one ray that the controller cares about. Box2D reports what a ray

@@ -88,7 +88,7 @@ void ConsolePrompt::setOpen(bool open)
 
 void ConsolePrompt::addLine(const std::string& text)
 {
-    m_output.push_back(text);
+    m_output.push_back(shortenedText(text, kMaxLineBytes));
     while (static_cast<int>(m_output.size()) > kMaxLines) {
         m_output.pop_front();
     }

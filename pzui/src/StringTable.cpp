@@ -82,16 +82,8 @@ void StringTable::logUnknownKey(const std::string& key)
     // A hash stands for the key: a script can ask for any text, of any length, as a key.
     if (!m_loggedUnknownKeys.insert(std::hash<std::string>()(key)).second)
         return;
-    std::string shown = key;
-    if (shown.size() > kLoggedKeyBytes) {
-        std::size_t cut = kLoggedKeyBytes;
-        // Never half a UTF-8 character.
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
-            --cut;
-        shown = shown.substr(0, cut) + "... (" + std::to_string(key.size()) + " bytes)";
-    }
     DebugLog* log = DebugLog::getInstance();
-    log->write(std::string(kMissingText) + " " + shown + " not found in string table.");
+    log->write(std::string(kMissingText) + " " + shortenedText(key, kLoggedKeyBytes) + " not found in string table.");
     if (m_loggedUnknownKeys.size() == kMostUnknownKeysLogged)
         log->write("Later keys not found in the string table are not logged.");
 }

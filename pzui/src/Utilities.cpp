@@ -491,6 +491,16 @@ std::string formatIntGrouped(int n, const std::string& separator)
     return text;
 }
 
+std::string shortenedText(const std::string& text, std::size_t mostBytes)
+{
+    if (text.size() <= mostBytes)
+        return text;
+    std::size_t cut = mostBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string hashToDigits(const std::string& text, int digits)
 {
     uint32_t hash = 5381u;

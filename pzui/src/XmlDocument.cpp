@@ -85,6 +85,9 @@ int elementDepth(const std::string& text)
     return deepest;
 }
 
+// The most bytes TinyXML steps over at once: a UTF-8 character of four.
+const std::size_t kLongestUtf8Step = 4;
+
 // TinyXML descends once per level, so deep text costs stack and time with the square of its depth;
 // no file of the game comes near this.
 const int kMaxElementDepth = 256;
@@ -139,8 +142,12 @@ bool XmlDocument::parseChecked(const std::string& text, const std::string& sourc
         KEngine::logMessage("%s: elements nested deeper than %d", source.c_str(), kMaxElementDepth);
         return false;
     }
-    // TinyXML reads up to the first NUL, as it does from a file.
-    m_document->Parse(text.c_str());
+    // TinyXML reads up to the first NUL, as it does from a file. In UTF-8 it steps over a character
+    // whole, by what its first byte announces, so a text cut inside one would be stepped past its
+    // NUL and read beyond its end: the NULs after the text catch the longest such step.
+    std::string terminated(text, 0, text.find('\0'));
+    terminated.append(kLongestUtf8Step, '\0');
+    m_document->Parse(terminated.c_str());
     if (!m_document->Error())
         return true;
     // A text that fails half-way leaves no partial tree for callers to mistake for data.

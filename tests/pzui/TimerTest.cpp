@@ -99,7 +99,8 @@ TEST_F(TimerTest, UpdatePublishesTheFrameStepFromTheTimeScale)
 }
 
 // Every system steps by the frame step, and a step past a float's range once aborted the physics
-// world on the next frame. Scales above the largest are held at it.
+// world on the next frame. Scales above the largest are held at it; a fast-forward a level may ask
+// for, 150 times, is taken as asked.
 TEST_F(TimerTest, TheTimeScaleIsHeldWithinWhatTheGameCanStep)
 {
     Timer* timer = Timer::getInstance();
@@ -108,6 +109,7 @@ TEST_F(TimerTest, TheTimeScaleIsHeldWithinWhatTheGameCanStep)
         double taken;
     } cases[] = {
         {2.0, 2.0},
+        {150.0, 150.0},
         {Timer::kMaxTimeScale, Timer::kMaxTimeScale},
         {Timer::kMaxTimeScale * 1.5, Timer::kMaxTimeScale},
         {1e300, Timer::kMaxTimeScale},

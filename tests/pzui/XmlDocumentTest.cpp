@@ -305,6 +305,24 @@ TEST(XmlDocumentTest, TextNestedTooDeeplyIsRefusedBeforeItIsParsed)
     SDL_LogSetOutputFunction(previous, previousData);
 }
 
+// A UTF-8 character's first byte tells TinyXML how far to step: a text that ends inside one is
+// read up to its end and no further, wherever the step would land (past a NUL in the text, or past
+// the end of a file in memory).
+TEST(XmlDocumentTest, ATextCutInsideACharacterIsReadNoFurtherThanItsEnd)
+{
+    testsupport::TempDir dir;
+    for (const char* lead : {"\xC3", "\xE2", "\xF0", "\xE2\x82"}) {
+        const std::string cut = std::string("<?xml version=\"1.0\"?><a b=\"x") + lead;
+        XmlDocument document;
+        document.parse(cut + std::string(1, '\0') + "yyy\" c=\"beyond the end\"/>");
+        EXPECT_FALSE(document.rootElement().isValid()) << "read past the NUL after " << lead;
+
+        dir.writeFile("cut.xml", cut);
+        XmlDocument file;
+        EXPECT_FALSE(file.loadFile(dir.file("cut.xml")));
+    }
+}
+
 TEST(XmlDocumentTest, LineEndsOfAFileReadAsLineFeeds)
 {
     // As the game reads text: spaces and line breaks kept as written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // Output lines kept: one screen line is left for the input.
     static constexpr int kMaxLines = kPanelHeight / kLineHeight - 1;
     static constexpr const char* kPrompt = ">";
+    // The most bytes of a line kept: far more than the panel shows, while a script can print or
+    // be refused a text of many megabytes.
+    static constexpr std::size_t kMaxLineBytes = 1000;
 
     // Creates the "Up", "Down" and "Close" buttons (hidden) in the manager's root window; without
     // a manager the buttons belong to no window.
@@ -38,7 +42,8 @@ public:
     // Shows or hides the three buttons with it.
     void setOpen(bool open);
 
-    // Appends one output line, dropping the oldest beyond kMaxLines.
+    // Appends one output line, cut to kMaxLineBytes (shortenedText), dropping the oldest beyond
+    // kMaxLines.
     void addLine(const std::string& text);
     // One output line per piece between newlines; a text ending in a newline adds an empty line.
     void print(const std::string& text);

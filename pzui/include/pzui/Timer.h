@@ -40,9 +40,9 @@ public:
     double getStep() const;
     double getTimeScale() const { return m_timeScale; }
     // The largest time scale: every system steps by scale x 0.016 s, and past a float's range the
-    // physics world cannot step at all. A hundred times real time is more than any fast-forward
-    // wants, and a level steps soundly there.
-    static constexpr double kMaxTimeScale = 100.0;
+    // physics world cannot step at all. A thousand times real time leaves room above any
+    // fast-forward a level asks for (150 times, say), and our levels step soundly there.
+    static constexpr double kMaxTimeScale = 1000.0;
     // Ignored below 1e-8 (and for NaN), held at kMaxTimeScale above it; takes effect from the next
     // update.
     void setTimeScale(double scale);

@@ -2,6 +2,7 @@
 
 #include "pzui/Vector2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -105,6 +106,10 @@ std::string formatIntGrouped(int n);
 std::string formatIntGrouped(int n, const std::string& separator);
 // The string table's "numfrancssingular" for 1, else "numfrancsplural", with the grouped number.
 std::string formatFrancs(int n);
+// The text itself when it has at most that many bytes; else its first bytes up to that many,
+// never half a UTF-8 character, then "... (N bytes)" with the whole text's length. For a text of
+// any length that a line shows.
+std::string shortenedText(const std::string& text, std::size_t mostBytes);
 // A djb2 hash of the bytes (as signed chars) reduced to that many decimal digits, zero-padded.
 // Names the save files, so it must never change.
 std::string hashToDigits(const std::string& text, int digits);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using imagemaptest::kBlack;
@@ -154,12 +156,14 @@ TEST_F(EntityDrawTest, OnTheVictoryScreenACreatureDrawsAtAScreenPointAndGetsItsP
     fish.setPosition(Vector2(-500, 300));
     fish.setAngle(30.0);
 
-    // Natural size 50: drawn at 50 across, a level unit a pixel, the body at the screen point.
+    // Fitted to 50 pixels by its diagonal, a level unit a pixel, the body at the screen point.
+    const double aspect = fish.getAspectRatio();
+    const double fitted = 50.0 / std::sqrt(1.0 + aspect * aspect);
     fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false, 1.0, 0.35);
     EXPECT_EQ(pixel(60, 50), 0xFF00FF00u);
     EXPECT_EQ(fish.getPosition().x, -500.0);
     EXPECT_EQ(fish.getAngle(), 30.0);
-    EXPECT_EQ(fish.getWidth(), 50.0);
+    EXPECT_DOUBLE_EQ(fish.getWidth(), fitted);
     m_screen.clear(0, 0, 0);
     fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, false, 0.5, 0.35);
     EXPECT_NEAR(green(pixel(60, 50)), 128, 2);
@@ -173,7 +177,7 @@ TEST_F(EntityDrawTest, OnTheVictoryScreenACreatureDrawsAtAScreenPointAndGetsItsP
     m_screen.clear(0, 0, 0);
     fish.drawAtScreen(60, 50, 0.0, 50.0, 1.0, true, 0.5, 0.4);
     EXPECT_EQ(pixel(60, 50), kBlack);
-    EXPECT_NEAR(green(pixel(110, 50)), 51, 2);
+    EXPECT_NEAR(green(pixel(static_cast<int>(60 + fitted), 50)), 51, 2);
     EXPECT_EQ(fish.getShadowOpacity(), 0.8);
 
     // An emitter is never drawn.

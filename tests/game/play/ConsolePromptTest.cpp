@@ -48,6 +48,14 @@ GuiEvent keyDown(int key, int type = GuiEvent::kKeyDown)
     return event;
 }
 
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 // What the script function "record" was called with, in order.
 std::vector<std::string>& recorded()
 {
@@ -193,6 +201,8 @@ TEST_F(ConsolePromptTest, AFailingLinePrintsTheLuaError)
         {"error('boom')", "boom"},
         {"nosuchfunction()", "attempt to call a nil value"},
         {"error({})", "(error object is a table value)"},
+        // A message of many megabytes is cut, as every line.
+        {"error(string.rep('e', 8000000))", "eeeee... (80000"},
         // Lines run under the same guard as the game's calls into scripts.
         {"while true do end", "ran for more than 1 s without returning or yielding"},
     };
@@ -241,6 +251,9 @@ TEST_F(ConsolePromptTest, CoutPrintsValuesAsText)
         // A backslash cannot be typed.
         {"nl = string.char(10) cout('one' .. nl .. 'two' .. nl)", {"one", "two", ""}},
         {"cout('a', 'ignored')", {"a"}},
+        // A line is cut, never inside a character, with the whole text's length.
+        {"e = string.char(195, 169) cout('x' .. e:rep(600))", {"x" + repeated("\xC3\xA9", 499) + "... (1201 bytes)"}},
+        {"cout(string.rep('x', 8000000))", {std::string(1000, 'x') + "... (8000000 bytes)"}},
     };
     for (const Case& c : cases) {
         run(c.line);

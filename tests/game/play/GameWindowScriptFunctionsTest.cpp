@@ -6,6 +6,7 @@
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/effects/ParticleEngine.h"
 #include "game/entities/CreatureSoundSet.h"
+#include "game/play/ScriptableEntities.h"
 #include "game/play/TutArrow.h"
 #include "game/play/TutArrowManager.h"
 #include "game/screens/TipWindow.h"
@@ -245,6 +246,38 @@ TEST_F(GameWindowScriptFunctionsTest, ALevelScriptThatMovesOnStartsTheNextSubLev
     window().update();
     EXPECT_EQ(subLevelName(), "reef1b");
     EXPECT_EQ(values("trail"), "ab!") << "the next script starts at once and the caller runs on";
+}
+
+// The creatures scripts may have alive are counted in the sub-level being played: those left
+// behind in a sub-level the player has left no longer run and free their places, while those
+// carried on into the next one live there and keep theirs. A creature that goes is let go of at
+// once, not at the level's next sweep.
+TEST_F(GameWindowScriptFunctionsTest, ScriptCreaturesAreCountedInTheSubLevelBeingPlayed)
+{
+    ASSERT_TRUE(run("function makeAll(tranLevs) local n = 0 "
+                    "while n < 300 and pcall(createEntity, 'fish', 100 + n, 300, 0, 0, 0, 50, 0, 0, tranLevs) do "
+                    "n = n + 1 end return n end"))
+        << m_error;
+    ASSERT_TRUE(startReef());
+    EXPECT_EQ(values("makeAll(0)"), "256");
+    // Fifty of them make room for fifty that go along, cse256 to cse305.
+    ASSERT_TRUE(run("for i = 0, 49 do removeEntity('cse' .. i) end makeAll(5)")) << m_error;
+    ASSERT_TRUE(run("nextInMultiLevel()")) << m_error;
+    ASSERT_EQ(subLevelName(), "reef1b");
+    EXPECT_EQ(values("makeAll(0)"), "206");
+
+    // Past the sweep that a sub-level's first update makes, the next is ten seconds away.
+    window().update();
+    const std::weak_ptr<ElementEntity> carried = ScriptableEntities::getInstance()->find("cse256");
+    ASSERT_FALSE(carried.expired());
+    ASSERT_TRUE(run("removeEntity('cse256')")) << m_error;
+    window().update();
+    EXPECT_TRUE(carried.expired()) << "the level still holds it";
+    EXPECT_EQ(values("makeAll(0)"), "1");
+
+    ASSERT_TRUE(run("nextInMultiLevel()")) << m_error;
+    ASSERT_EQ(subLevelName(), "reef1c");
+    EXPECT_EQ(values("makeAll(0)"), "207") << "the 49 carried on again count";
 }
 
 TEST_F(GameWindowScriptFunctionsTest, TheTipIsFilledByScriptsAndHoldsTheLevelWhileItIsUp)
@@ -602,6 +635,11 @@ TEST_F(GameWindowScriptFunctionsTest, ABadArgumentIsToldOnceAndTheCallGoesOn)
         {"createFlameBurstShort(0, 0, math.huge)", "lua createFlameBurstShort: the scale is out of any level's range"},
         {"createEarthExplosion(0, 0/0)", "lua createEarthExplosion: the point is out of any level's range"},
         {"createTutArrow('far', 'lane') addTutArrowPoint('far', -math.huge, 0)",
+         "lua addTutArrowPoint: the point is out of any level's range"},
+        // Places no creature may stand at, where the physics world could not step it.
+        {"createFlameBurstShort(2e6, 0, 1)", "lua createFlameBurstShort: the point is out of any level's range"},
+        {"createEarthExplosion(0, -1000001)", "lua createEarthExplosion: the point is out of any level's range"},
+        {"createTutArrow('far', 'lane') addTutArrowPoint('far', 0, 999999949)",
          "lua addTutArrowPoint: the point is out of any level's range"},
     };
     const auto particles = [&] {

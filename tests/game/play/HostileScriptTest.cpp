@@ -11,9 +11,12 @@
 
 #include <lua.hpp>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -55,8 +58,10 @@ const GlobalsMetatable kMetatables[] = {
 // Test names carry the rows' names; so do the messages of a failure.
 void PrintTo(const GlobalsMetatable& metatable, std::ostream* out) { *out << metatable.name; }
 
-// What the test does besides starting the level and running its frames.
-enum class Action { kNone, kComic, kConsole, kRelease, kBinding };
+// What the test does besides starting the level and running its frames: kRestart starts the level
+// again in a frame of its own, kRestartInTheLastFrame once the frames are played, in the time of
+// the last.
+enum class Action { kNone, kComic, kConsole, kRelease, kBinding, kRestart, kRestartInTheLastFrame };
 
 // One way into the script state. arm() gives _G the metatable; the start-up script defines the
 // functions, and the multi-level's attributes name those the game calls.
@@ -95,19 +100,21 @@ double s_steppedWaitSeconds = 0.0;
 double steppedWaitClock() { return s_steppedWaitSeconds += 1.0; }
 
 // Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
-// the level goes on within the frame's time and the scripts' memory, and quitting returns; and
-// scripts that nothing may end, beside them or alone.
+// the level goes on within the frame's time and the scripts' memory, the console holds no more than
+// it shows, and quitting returns and leaves no child process behind; and scripts that nothing may
+// end, beside them or alone.
 struct Flood {
     const char* name;
     const char* script;
     const char* multiLevelAttributes;
-    // What the log says at least once; null for scripts that log no error.
+    // What the log says at least once; null for a script that has nothing to log.
     const char* logged;
-    // A Lua condition on what the scripts did, which holds once the frames are played.
+    Action action = Action::kNone;
+    // What a line of the developer console shows, if anything.
+    const char* consoleShows = nullptr;
+    // A Lua condition on what the scripts did, which holds once the frames are played; a row that
+    // says what holds and logs nothing may log no error either.
     const char* holds = nullptr;
-    // Whether the level starts again at the end, in the frame that played last, before the
-    // condition is looked at.
-    bool restarts = false;
     // The waits' clock; null for the steady clock.
     ScriptManager::RunClock waitClock = nullptr;
 };
@@ -140,6 +147,137 @@ const Flood kFloods[] = {
      "function spin() while true do end end "
      "reef1_multilevelscript = spin reef1a_levelscript = spin",
      R"(tipscriptfunction="spin" levelmusicscript="spin")", "ran for more than 1 s"},
+    // Nothing of the game's own reaches a script: every function and local on every level, of the
+    // running thread and of the main one, fetched at the top of a start-up script, in a tip, a
+    // music function, a metamethod of _G the game's lookups run into (on the main thread and in a
+    // coroutine) and a call hook on the main thread, and called with no argument and bad ones
+    // when it is no function of the libraries or of _G. Numeric loops only: the iterator that
+    // ipairs hands out is a C function of no library table.
+    {"TheGamesOwnFunctionsFetchedFromTheStack",
+     "main = coroutine.running() reached = 0 seen = {} hookWalks = 0 walking = false "
+     "function known(f) for _, library in pairs(package.loaded) do if library == f then return true end "
+     "  if type(library) == 'table' then for _, value in pairs(library) do if value == f then return true end end end "
+     "end return false end "
+     "function try(f, handles) "
+     "  if type(f) ~= 'function' or debug.getinfo(f, 'S').what ~= 'C' or known(f) then return end "
+     "  reached = reached + 1 pcall(f) pcall(f, 1) pcall(f, 'x') pcall(f, {}) pcall(f, main) "
+     "  for i = 1, #handles do pcall(f, handles[i]) end end "
+     "function walk(where, thread) seen[where] = true thread = thread or coroutine.running() "
+     "  local functions, handles = {}, {} "
+     "  for level = 0, 40 do local info = debug.getinfo(thread, level, 'f') if not info then break end "
+     "    functions[#functions + 1] = info.func "
+     "    for index = 1, 8 do local _, value = debug.getlocal(thread, level, index) "
+     "      if type(value) == 'function' then functions[#functions + 1] = value "
+     "      elseif type(value) == 'userdata' then handles[#handles + 1] = value end end end "
+     "  for i = 1, #functions do try(functions[i], handles) end end "
+     "function tipProbe() walk('tip') coroutine.resume(coroutine.create(function() walk('main thread', main) end)) end "
+     "function musicProbe() walk('music') end "
+     "function reef1a_levelscript() walk('level script') activateScript('nosuchScript') coroutine.yield() "
+     "  local missed = {} "
+     "  for _, where in pairs({'start-up', 'tip', 'music', 'index', 'index in a coroutine', 'main thread', 'hook', "
+     "    'level script'}) do if not seen[where] then missed[#missed + 1] = where end end "
+     "  error('not probed: ' .. table.concat(missed, ', ') .. '; the game\\'s own functions reached: ' .. reached) end "
+     "walk('start-up') "
+     "setmetatable(_G, {__index = function(_, name) if walking then return nil end walking = true "
+     "  walk(select(2, coroutine.running()) and 'index' or 'index in a coroutine') walking = false end}) "
+     "debug.sethook(function() if hookWalks < 100 then hookWalks = hookWalks + 1 walk('hook') end end, 'cr')",
+     R"(tipscriptfunction="tipProbe" levelmusicscript="musicProbe")",
+     "not probed: ; the game's own functions reached: 0"},
+    // A call hook sees the calls a wrapper of the library makes: the library's own line iterator,
+    // whose reads count against no limit, must not be among them.
+    {"ACallHookTakesTheLibrarysOwnLineIterator",
+     "function reef1a_levelscript() local name = os.tmpname() "
+     "  local out = io.open(name, 'w') out:write(string.rep('line\\n', 1000)) out:close() "
+     "  local file = io.open(name) local iterator = file:lines() local inner "
+     "  debug.sethook(function() local f = debug.getinfo(2, 'f').func "
+     "    if f ~= iterator and f ~= debug.sethook then inner = inner or f end end, 'c') "
+     "  iterator() debug.sethook() "
+     "  local reads = 0 while inner and inner() do reads = reads + 1 end file:close() os.remove(name) "
+     "  error('the library\\'s iterator taken: ' .. tostring(inner ~= nil) .. ' (' .. reads .. ' reads)') end",
+     "", "the library's iterator taken: false (0 reads)"},
+    // A script's hook on the main thread runs only inside a guarded run, never while the game
+    // enters the state for itself (anchoring and closing coroutines): there it would loop without
+    // an end, or hold memory past the bound. The start-up script sets it last, as it returns; the
+    // tip runs into it.
+    {"ALoopingHookOnTheMainThread", "debug.sethook(function() while true do end end, 'c')",
+     R"(tipscriptfunction="fine")", "ran for more than 1 s"},
+    // Held at four hoards, so that a hook that escapes the bound shows it without taking the
+    // machine's memory.
+    {"AnAllocatingHookOnTheMainThread",
+     "hoard = {} debug.sethook(function() if #hoard < 4 then local t = {} for i = 1, 1e6 do t[i] = {} end "
+     "  hoard[#hoard + 1] = t end end, 'c')",
+     R"(tipscriptfunction="fine")", "not enough memory"},
+    // Creatures made and removed or eaten on every frame, made in one sub-level and then in the
+    // next, and set where single precision cannot step them; the game stepped at a fast time scale.
+    // Each ends with a line that shows it ran to its end.
+    {"CreaturesMadeAndRemovedEveryFrame",
+     "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
+     "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
+     "for i = 1, 256 do removeEntity(made[i]) end end coroutine.yield() end error('made and removed') end",
+     "", "made and removed"},
+    {"CreaturesMadeAndFedToThePlayerEveryFrame",
+     "function feed() eatEntity('player_0', createEntity('fish', 100, 300, 0, 0, 0, 50, 0, 0)) end "
+     "function reef1a_levelscript() for frame = 1, 8 do local n = 0 "
+     "while n < 5000 and pcall(feed) do n = n + 1 end coroutine.yield() end error('fed') end",
+     "", "fed"},
+    {"CreaturesMadeInOneSubLevelThenInTheNext",
+     "function reef1a_levelscript() "
+     "for i = 1, 200 do createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0, 0) end nextInMultiLevel() end "
+     "function reef1b_levelscript() local n = 0 "
+     "while n < 300 and pcall(createEntity, 'fish', 100 + n, 300, 0, 0, 0, 20, 0, 0) do n = n + 1 end "
+     "error(('made %d in the next sub-level'):format(n)) end",
+     "", "made 256 in the next sub-level"},
+    {"CreaturesSetWhereSinglePrecisionCannotStepThem",
+     "function reef1a_levelscript() local far = createEntity('fish', -1e6, 1e6, 0, 0, 0, 1e9, 0, 0) "
+     "setEntityPos('player_0', 1e6, -1e6) coroutine.yield() coroutine.yield() "
+     "setEntityPos('player_0', 999999949, 300) setEntityPos(far, -999999949, 300) "
+     "createEntity('fish', 300, 999999949, 0, 0, 0, 50, 0, 0) "
+     "for frame = 1, 3 do coroutine.yield() end error('stepped on') end",
+     "", "stepped on"},
+    {"AFastTimeScale",
+     "function reef1a_levelscript() setSpeed(150) for frame = 1, 3 do coroutine.yield() end "
+     "local speed = getSpeed() setSpeed(1) error(('stepped at speed %g'):format(speed)) end",
+     "", "stepped at speed 150"},
+    // Pipes to commands that run two minutes (kCommandSeconds): no collection, level end or quit
+    // waits on one that the script did not close itself.
+    {"DroppedPipesOfSlowCommandsThenACollection",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 120') io.popen('sleep 120', 'w') end "
+     "collectgarbage() error('collected') end",
+     "", "collected"},
+    {"DroppedPipesOfSlowCommandsCollectedAsTheScriptAllocates",
+     "function reef1a_levelscript() for n = 1, 3 do io.popen('sleep 120') end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr},
+    // The file cap collects the dropped pipes to make room, and their children that still run count
+    // against the pipes a script may start.
+    {"AFileLoopThatCollectsDroppedPipes",
+     "function reef1a_levelscript() for n = 1, 64 do io.popen('sleep 120') end "
+     "for n = 1, 200 do assert(io.open('/dev/null')) end "
+     "for n = 1, 200 do local pipe, message = io.popen('sleep 120') if not pipe then error(message) end end end",
+     "", "sleep 120: Resource temporarily unavailable"},
+    // A command that reads nothing and ends: writing to it fails as in plain Lua, the game is not
+    // ended by the broken pipe, whether the script writes or the collector flushes what it left.
+    {"WritesToPipesOfEndedCommands",
+     "function reef1a_levelscript() local dropped = io.popen('exit 0', 'w') dropped:write('x') dropped = nil "
+     "collectgarbage() local pipe = io.popen('exit 0', 'w') local ok, message = pipe:write(string.rep('x', 100000)) "
+     "error(message) end",
+     "", "Broken pipe"},
+    {"PipesKeptInGlobalsAtQuit",
+     "function reef1a_levelscript() kept = {io.popen('sleep 120'), io.popen('sleep 120', 'w')} end", "", nullptr},
+    {"PipesOfALevelThatRestarts",
+     "function reef1a_levelscript() starts = (starts or 0) + 1 "
+     "if starts == 1 then local held = {io.popen('sleep 120'), io.popen('sleep 120', 'w')} "
+     "while true do coroutine.yield() end end "
+     "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
+     "", nullptr, Action::kRestart},
+    // Names of 8 MB that game functions reject: the console keeps a line of each, cut.
+    {"RejectedNamesOfManyMegabytes",
+     "function reef1a_levelscript() local long = string.rep('n', 8000000) "
+     "for n = 1, 20 do getDefinedAreaPoint(long .. n) createEntity(long .. n, 0, 0, 0, 0, 0, 50, 0, 0) end end",
+     "", nullptr, Action::kNone,
+     "lua getDefinedAreaPoint: no defined area '"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (8000002 bytes)'"},
     // Nothing is ended for another's time: the run going on as the frame's second runs out goes on
     // first in the next frame, and each frame begins where the last one stopped.
     {"AHeavyCoroutineBesideLightOnes",
@@ -147,7 +285,8 @@ const Flood kFloods[] = {
      "function reef1a_levelscript() "
      "  for _, name in ipairs({'heavy', 'lightCoroutine1', 'lightCoroutine2', 'lightCoroutine3'}) do "
      "    activateScript(name) end end",
-     "", nullptr, "lightRounds[1] >= 5 and lightRounds[2] >= 5 and lightRounds[3] >= 5"},
+     "", nullptr, Action::kNone, nullptr,
+     "lightRounds[1] >= 5 and lightRounds[2] >= 5 and lightRounds[3] >= 5"},
     {"ASpawnerOfRunawaysBesideLightCoroutinesAndMessages",
      "delivered = 0 "
      "function runaway() coroutine.yield() while true do end end "
@@ -157,7 +296,8 @@ const Flood kFloods[] = {
      "  for _, name in ipairs({'spawner', 'runaway', 'lightCoroutine1', 'lightCoroutine2', 'lightCoroutine3'}) do "
      "    activateScript(name) end "
      "  for i = 1, 45 do activateScriptMessage('deliver') end end",
-     "", "ran for more than 1 s", "delivered == 45 and lightRounds[1] >= 3 and lightRounds[2] >= 3 and lightRounds[3] >= 3"},
+     "", "ran for more than 1 s", Action::kNone, nullptr,
+     "delivered == 45 and lightRounds[1] >= 3 and lightRounds[2] >= 3 and lightRounds[3] >= 3"},
     {"ARestartAfterAFrameThatSpentItsSecond",
      "starts = {tip = 0, level = 0} "
      "function work() local n = 0 for i = 1, 100000 do n = n + i end return n end "
@@ -165,22 +305,23 @@ const Flood kFloods[] = {
      "function restartTip() work() starts.tip = starts.tip + 1 end "
      "function reef1a_levelscript() if starts.level == 0 then activateScript('spin') end "
      "  work() starts.level = starts.level + 1 end",
-     R"(tipscriptfunction="restartTip")", "ran for more than 1 s", "starts.tip == 2 and starts.level == 2", true},
+     R"(tipscriptfunction="restartTip")", "ran for more than 1 s", Action::kRestartInTheLastFrame, nullptr,
+     "starts.tip == 2 and starts.level == 2"},
     // Each wait counts once, and the reading of a module counts.
     {"WaitsInAFileRunWithDofile",
      "local file = io.open(scriptsFolder .. 'waits.lua', 'w') "
      "file:write(\"for i = 1, 10 do os.execute('true') end\") file:close() "
      "function reef1a_levelscript() dofile(scriptsFolder .. 'waits.lua') finished = true end",
-     "", nullptr, "finished", false, steppedWaitClock},
+     "", nullptr, Action::kNone, nullptr, "finished", steppedWaitClock},
     {"WaitsInATostringThatPrintCalls",
      "local fish = setmetatable({}, {__tostring = function() for i = 1, 10 do os.execute('true') end return 'fish' end}) "
      "function reef1a_levelscript() print(fish) finished = true end",
-     "", nullptr, "finished", false, steppedWaitClock},
+     "", nullptr, Action::kNone, nullptr, "finished", steppedWaitClock},
     {"RequiresOfAModule",
      "local file = io.open(scriptsFolder .. 'slowmodule.lua', 'w') file:write('return true') file:close() "
      "function reef1a_levelscript() package.path = scriptsFolder .. '?.lua' "
      "  for i = 1, 20 do package.loaded.slowmodule = nil require('slowmodule') end finished = true end",
-     "", "waiting more than 15 s", "not finished", false, steppedWaitClock},
+     "", "waiting more than 15 s", Action::kNone, nullptr, "not finished", steppedWaitClock},
 };
 
 // The heap the process uses, mapped blocks included.
@@ -199,6 +340,10 @@ constexpr double kMostFrameSeconds = 1.5;
 // A level's start calls share a second of their own; the two that cannot wait for the next frame,
 // the tip and the music, may each use a second of their own as any run.
 constexpr double kMostStartSeconds = 2.5;
+// How long the commands that scripts start through pipes run. A frame or a quit that waited on one
+// would take at least half as long on the wall clock, which no frame of a script's second comes
+// near even on a crowded machine.
+constexpr double kCommandSeconds = 120.0;
 constexpr int kFrames = 7;
 
 class HostileScriptFixture : public playtest::LevelPlayFixture {
@@ -228,8 +373,11 @@ protected:
     void timed(double& slowest, Work work)
     {
         const double before = threadSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
         work();
         slowest = std::max(slowest, threadSeconds() - before);
+        m_longestFrameWall = std::max(
+            m_longestFrameWall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
         m_heapMost = std::max(m_heapMost, heapInUse());
     }
 
@@ -288,6 +436,10 @@ protected:
         case Action::kBinding:
             scripts->registerScheduler(window.getScriptScheduler());
             break;
+        case Action::kRestart:
+            ASSERT_TRUE(window.startLevel("reef1", 1, false));
+            break;
+        case Action::kRestartInTheLastFrame:
         case Action::kNone:
             break;
         }
@@ -329,6 +481,7 @@ protected:
 
     double m_slowestFrame = 0.0;
     double m_slowestStart = 0.0;
+    double m_longestFrameWall = 0.0;
     std::size_t m_heapMost = 0;
 };
 
@@ -381,13 +534,13 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     testsupport::LogCapture log;
     const std::size_t heapBefore = heapInUse();
 
-    startAndPlay();
-    if (flood.restarts) {
+    startAndPlay(flood.action);
+    if (flood.action == Action::kRestartInTheLastFrame) {
         start();
     }
     if (flood.logged) {
         EXPECT_GT(log.count(flood.logged), 0);
-    } else {
+    } else if (flood.holds) {
         EXPECT_EQ(log.count("lua error"), 0);
         EXPECT_EQ(log.count("stopped after"), 0);
     }
@@ -399,8 +552,27 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     expectTheGameGoesOn();
     EXPECT_LT(std::max(m_heapMost, heapBefore) - heapBefore, kMostHeapGrowth)
         << "the game grew past the scripts' bound";
-    // Quitting closes the script state; it must return whatever the scripts left behind.
+    const auto& console = Manager::getInstance()->getConsolePrompt()->getOutput();
+    std::size_t consoleBytes = 0;
+    for (const std::string& line : console) {
+        consoleBytes += line.size();
+    }
+    EXPECT_LE(consoleBytes, std::size_t(PZUI::ConsolePrompt::kMaxLines) * (PZUI::ConsolePrompt::kMaxLineBytes + 32));
+    RecordProperty("consoleBytes", std::to_string(consoleBytes));
+    if (flood.consoleShows) {
+        EXPECT_TRUE(std::find(console.begin(), console.end(), flood.consoleShows) != console.end())
+            << "no console line reads: " << flood.consoleShows;
+    }
+    EXPECT_LT(m_longestFrameWall, kCommandSeconds / 2) << "a frame waited on a command";
+    // Quitting closes the script state; it must return whatever the scripts left behind, and end
+    // the commands they left running.
+    const auto quitStart = std::chrono::steady_clock::now();
     ScriptManager::deleteInstance();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - quitStart).count(), kCommandSeconds / 2)
+        << "quitting waited on a command";
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
+    EXPECT_EQ(errno, ECHILD);
 }
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }

@@ -143,8 +143,9 @@ function stubbornTip() while true do pcall(spin) end end
 }
 
 // Numbers a script hands the game land where the physics world can step them: a time scale of
-// 1e300 became every system's frame step, and 90 calls of bigger an area of 3e46, and either
-// aborted the game in the physics world on the next update.
+// 1e300 became every system's frame step, 90 calls of bigger an area of 3e46, and a place a
+// thousand million units out a look-ahead ray of no length, and each aborted the game in the
+// physics world on the next update.
 TEST_F(LevelPlayTest, WhatAScriptAsksOfTheSimulationLandsWhereTheGameCanStepIt)
 {
     const char* const chunks[] = {
@@ -153,11 +154,20 @@ TEST_F(LevelPlayTest, WhatAScriptAsksOfTheSimulationLandsWhereTheGameCanStepIt)
         "for i = 1, 90 do bigger() end",
         "for i = 1, 30 do mult(1e9) end",
         "setNextLevelTriggerArea(1e300) for i = 1, 90 do bigger() end",
+        // Where single precision gives the player's look-ahead rays ends of one value, and at the
+        // farthest place a creature may be set instead.
+        "setEntityPos('player_0', 999999949, 300)",
+        "setEntityPos('player_0', 1e6, -1e6)",
     };
     GameWindow& window = m_game.window();
     for (const char* chunk : chunks) {
         SCOPED_TRACE(chunk);
         ASSERT_TRUE(window.startLevel("reef1", 1, false));
+        // As the level select hands a level over: the win before, with its fade, hid and held the
+        // window.
+        window.setTransition(nullptr);
+        window.setVisible(true);
+        window.setSuspended(false);
         KInput::setKeyDown(kKeyRight, true);
         lua_State* state = ScriptManager::getInstance()->getState();
         ASSERT_EQ(luaL_loadstring(state, chunk), LUA_OK);
@@ -166,6 +176,7 @@ TEST_F(LevelPlayTest, WhatAScriptAsksOfTheSimulationLandsWhereTheGameCanStepIt)
             Timer::getInstance()->update();
             window.update();
         }
+        EXPECT_GT(window.getRunningTime(), 0.0) << "the level never stepped";
         EXPECT_LE(Timer::getFrameStep(), Timer::kMaxTimeScale * 0.016);
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
         ASSERT_NE(player, nullptr);

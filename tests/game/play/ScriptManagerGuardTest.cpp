@@ -744,10 +744,11 @@ TEST_F(ScriptManagerGuardTest, WaitsOnCommandsPipesAndFilesEndARunPastTheWaiting
          "local items = {} for i = 1, 200 do items[i] = i end "
          "table.sort(items, function(a, b) rounds = rounds + 1 os.execute('true') return a > b end)",
          waitedTooLong, true},
-        // The line iterator that counts the waits holds the library's own out of reach.
+        // The line iterator that counts the waits holds the library's own out of reach: its
+        // upvalues are the library's iterator's, the file first.
         {"takes the library's line iterator",
          "local _, inner = debug.getupvalue(io.popen('echo x'):lines(), 1) while true do inner() end",
-         "attempt to call a userdata value", false},
+         "attempt to call a FILE* value", false},
     };
     ASSERT_TRUE(run("function later() note('later') end")) << m_error;
     for (const Case& c : cases) {
@@ -1014,13 +1015,32 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "local metatable = getmetatable(io.stdout)\n"
         "return type(metatable), metatable.__name, metatable.__index == getmetatable(io.stderr).__index,\n"
         "  io.stdout.write == metatable.__index.write, type(debug.getmetatable(io.stdout)),\n"
-        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout)",
+        "  metatable.__tostring(io.stdout) == tostring(io.stdout), io.type(io.stdout),\n"
+        "  metatable.read == io.stdout.read, metatable.close == io.stdout.close, metatable.lines == io.stdout.lines",
         "local metatable = {}\n"
         "local t = setmetatable({}, metatable)\n"
         "metatable.__gc = function() end\n"
         "return getmetatable(t) == metatable, select('#', setmetatable(t, nil)), getmetatable(t)",
         "local locked = setmetatable({}, {__metatable = 'locked'})\n"
         "return getmetatable(locked), pcall(setmetatable, locked, {})",
+        // Pipes, which are the game's own.
+        "local function all(...) return table.concat({tostring((select(1, ...))), select(2, ...)}, ' ') end\n"
+        "local reader = io.popen('echo hello; echo there')\n"
+        "local lines = {}\n"
+        "for line in reader:lines() do lines[#lines + 1] = line end\n"
+        "local writer = io.popen('cat > /dev/null', 'w')\n"
+        "writer:write('x', 1)\n"
+        "local closed = io.popen('true')\n"
+        "closed:close()\n"
+        "io.output(io.popen('exit 5', 'w'))\n"
+        "local defaultClose = all(io.close())\n"
+        "io.output(io.stdout)\n"
+        "return table.concat(lines, ','), all(reader:close()), all(writer:close()), all(io.popen('exit 3'):close()),\n"
+        "  all(io.popen('kill -9 $$'):close()), io.popen('echo read'):read('a'), defaultClose,\n"
+        "  io.type(closed), tostring(closed), select(2, pcall(closed.close, closed)),\n"
+        "  select(2, pcall(closed.read, closed)), select(2, pcall(io.popen, 'true', 'rw')),\n"
+        "  select(2, pcall(io.popen)), io.type(io.popen('true', 'w')), all(io.popen('echo 42 7'):read('n', 'n')),\n"
+        "  all(io.popen('true'):seek()), all(io.popen('cat > /dev/null', 'w'):setvbuf('no'))",
         // Heavy but legitimate work.
         "local made = 0\n"
         "for i = 1, 200000 do coroutine.wrap(function() made = made + 1 end)() end\n"
@@ -1042,6 +1062,51 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         "local co co = coroutine.wrap(function() return co() end)\n"
         "local again again = coroutine.wrap(function() return again(1) end)\n"
         "return select(2, pcall(co)), select(2, pcall(again))",
+        // require finds a module's file with no call that a hook could see.
+        "local name = os.tmpname()\n"
+        "local out = io.open(name .. '.lua', 'w') out:write('return 42') out:close()\n"
+        "package.path = name .. '.lua'\n"
+        "local searched = false\n"
+        "debug.sethook(function()\n"
+        "  if debug.getinfo(2, 'f').func == package.searchpath then searched = true end\n"
+        "end, 'c')\n"
+        "local value = require('anything')\n"
+        "debug.sethook()\n"
+        "os.remove(name .. '.lua') os.remove(name)\n"
+        "return value, searched",
+        // What the hooked frame holds past its own values is nothing of the game's.
+        "local threads = 0\n"
+        "local function work()\n local apple = 5\n return apple\n end\n"
+        "debug.sethook(function()\n"
+        "  for index = 1, 300 do\n"
+        "    local name, value = debug.getlocal(2, index)\n"
+        "    if not name then break end\n"
+        "    if type(value) == 'thread' then threads = threads + 1 end\n"
+        "  end\n"
+        "end, 'l')\n"
+        "work()\n"
+        "debug.sethook()\n"
+        "return threads",
+        // A line iterator counts its waits, yet its errors, what a call hook sees of it and its
+        // upvalues are the library's.
+        "local name = os.tmpname()\n"
+        "local out = io.open(name, 'w') out:write('a\\nb\\n') out:close()\n"
+        "local file = io.open(name)\n"
+        "local closedEarly = select(2, pcall(function() for line in file:lines() do file:close() end end))\n"
+        "local badFormat = select(2, pcall(function() for line in io.lines(name, 'x') do end end))\n"
+        "local directory = select(2, pcall(function() for line in io.lines('/') do end end))\n"
+        "local lines = io.open(name):lines()\n"
+        "local seen = {}\n"
+        "debug.sethook(function()\n"
+        "  local f = debug.getinfo(2, 'f').func\n"
+        "  if f ~= debug.sethook then seen[#seen + 1] = f == lines and 'iterator' or debug.getinfo(f, 'S').what end\n"
+        "end, 'c')\n"
+        "for line in lines do end\n"
+        "debug.sethook()\n"
+        "local upvalueName, upvalue = debug.getupvalue(lines, 1)\n"
+        "upvalue:close() os.remove(name)\n"
+        "return closedEarly, badFormat, directory, table.concat(seen, ','), upvalueName, io.type(upvalue),\n"
+        "  select(2, pcall(lines))",
         // Ordinary Lua, which the guard leaves as it is.
         "local co = coroutine.create(function(a, b)\n"
         "  local c = coroutine.yield(a + b)\n"
@@ -1152,6 +1217,213 @@ TEST_F(ScriptManagerGuardTest, ScriptsAnswerAsInPlainLua)
         EXPECT_EQ(answerOf(L), expected);
         EXPECT_EQ(log.countContaining("lua error"), 0);
     }
+}
+
+// What plain Lua's activateScript would be: a C function that looks the global up as it is called.
+int plainActivateScript(lua_State* L)
+{
+    lua_getglobal(L, luaL_checkstring(L, 1));
+    return 0;
+}
+
+// The game enters the state through helpers of its own, which plain Lua, called straight from C,
+// has no frames for: a script sees the stack as it would there, at the top of a start-up file, in
+// a function the game calls and in a metamethod of _G that the game's lookups reach, on the main
+// thread and in a coroutine.
+TEST_F(ScriptManagerGuardTest, TheGamesWaysInShowAScriptTheStackAsPlainLuaDoes)
+{
+    const std::string functions =
+        "function describe()\n"
+        "  local parts = {}\n"
+        "  for level = 1, 6 do\n"
+        "    local info = debug.getinfo(level, 'Snl')\n"
+        "    if not info then parts[#parts + 1] = 'none' break end\n"
+        "    local name, value = debug.getlocal(level, 1)\n"
+        "    parts[#parts + 1] = info.what .. ' ' .. tostring(info.name) .. ' ' .. info.currentline .. ' ' ..\n"
+        "      tostring(name) .. ' ' .. type(value)\n"
+        "  end\n"
+        "  return table.concat(parts, ', ') .. '\\n' .. debug.traceback('trace', 1) .. '\\n' ..\n"
+        "    debug.traceback(main, 'main', 0)\n"
+        "end\n"
+        "function called() answer = describe() end\n"
+        "function lookUp() activateScript('probe') end\n"
+        "function arm()\n"
+        "  setmetatable(_G, {__index = function(_, name) if name == 'probe' then answer = describe() end end})\n"
+        "end\n"
+        "main = coroutine.running()\n";
+    testsupport::TempDir files;
+    files.writeFile("startup.lua", "answer = describe()");
+    const std::string startup = files.file("startup.lua");
+    auto load = [&](lua_State* L) {
+        ASSERT_EQ(luaL_loadbuffer(L, functions.data(), functions.size(), "=stack"), LUA_OK) << lua_tostring(L, -1);
+        ASSERT_EQ(lua_pcall(L, 0, 0, 0), LUA_OK) << lua_tostring(L, -1);
+    };
+    auto answerOf = [](lua_State* L) {
+        lua_getglobal(L, "answer");
+        const std::string answer = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no answer)";
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        lua_setglobal(L, "answer");
+        return answer;
+    };
+
+    lua_State* plain = luaL_newstate();
+    luaL_openlibs(plain);
+    lua_register(plain, "activateScript", plainActivateScript);
+    load(plain);
+    std::vector<std::string> expected;
+    EXPECT_EQ(luaL_loadfile(plain, startup.c_str()), LUA_OK);
+    EXPECT_EQ(lua_pcall(plain, 0, 0, 0), LUA_OK);
+    expected.push_back(answerOf(plain));
+    lua_getglobal(plain, "called");
+    EXPECT_EQ(lua_pcall(plain, 0, 0, 0), LUA_OK);
+    expected.push_back(answerOf(plain));
+    lua_getglobal(plain, "arm");
+    EXPECT_EQ(lua_pcall(plain, 0, 0, 0), LUA_OK);
+    lua_getglobal(plain, "probe");
+    lua_pop(plain, 1);
+    expected.push_back(answerOf(plain));
+    lua_State* thread = lua_newthread(plain);
+    lua_getglobal(thread, "lookUp");
+    EXPECT_EQ(lua_resume(thread, nullptr, 0), LUA_OK);
+    expected.push_back(answerOf(plain));
+    lua_close(plain);
+
+    lua_State* L = state();
+    load(L);
+    ScriptManager* scripts = ScriptManager::getInstance();
+    LogCapture log;
+    std::vector<std::string> answers;
+    EXPECT_TRUE(scripts->runScriptFile(startup));
+    answers.push_back(answerOf(L));
+    EXPECT_TRUE(scripts->callFunction("called"));
+    answers.push_back(answerOf(L));
+    EXPECT_TRUE(scripts->callFunction("arm"));
+    ASSERT_TRUE(ScriptManager::pushGlobal(L, "probe"));
+    lua_pop(L, 1);
+    answers.push_back(answerOf(L));
+    scheduler().startScript("lookUp");
+    answers.push_back(answerOf(L));
+    EXPECT_EQ(log.countContaining("lua error"), 0);
+    ASSERT_EQ(answers.size(), expected.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i], expected[i]);
+    }
+}
+
+// Every C function through which the game enters the state, as the C API finds it on the stack.
+std::vector<lua_CFunction> s_foundHelpers;
+
+void noteFunction(lua_State* L, lua_Debug* frame)
+{
+    lua_getinfo(L, "f", frame);
+    const lua_CFunction function = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    if (function && std::find(s_foundHelpers.begin(), s_foundHelpers.end(), function) == s_foundHelpers.end()) {
+        s_foundHelpers.push_back(function);
+    }
+}
+
+void noteCalledFunction(lua_State* L, lua_Debug* event)
+{
+    if (event->event == LUA_HOOKCALL) {
+        noteFunction(L, event);
+    }
+}
+
+int noteCallers(lua_State* L)
+{
+    lua_Debug frame;
+    for (int level = 1; lua_getstack(L, level, &frame); ++level) {
+        noteFunction(L, &frame);
+    }
+    return 0;
+}
+
+// Each of the game's helpers checks what it is handed, should a script ever get one: called in any
+// way but the game's, it raises an error and reads nothing.
+TEST_F(ScriptManagerGuardTest, TheGamesHelpersTakeOnlyWhatTheGameHandsThem)
+{
+    s_foundHelpers.clear();
+    lua_State* L = state();
+    lua_register(L, "noteCallers", noteCallers);
+    ScriptManager* scripts = ScriptManager::getInstance();
+    testsupport::TempDir files;
+    files.writeFile("startup.lua", "noteCallers()");
+    EXPECT_TRUE(scripts->runScriptFile(files.file("startup.lua")));
+    EXPECT_TRUE(scripts->callFunction("noteCallers"));
+    ASSERT_TRUE(run("setmetatable(_G, {__index = noteCallers})")) << m_error;
+    ASSERT_TRUE(ScriptManager::pushGlobal(L, "nosuch"));
+    lua_pop(L, 1);
+    ASSERT_TRUE(run("setmetatable(_G, nil)")) << m_error;
+    // The game's own work, outside every run, under a hook that sees every call.
+    lua_Hook guard = lua_gethook(L);
+    const int guardMask = lua_gethookmask(L);
+    const int guardCount = lua_gethookcount(L);
+    lua_sethook(L, noteCalledFunction, LUA_MASKCALL, 0);
+    scripts->closeThread(scripts->newThread());
+    {
+        ScriptScheduler passing;
+        scripts->registerScheduler(&passing);
+    }
+    scripts->registerScheduler(&scheduler());
+    lua_sethook(L, guard, guardMask, guardCount);
+    // Finding, looking up, calling and running a global; anchoring and letting go a coroutine;
+    // binding and releasing.
+    ASSERT_EQ(s_foundHelpers.size(), 7u);
+
+    int dummy = 0;
+    for (lua_CFunction helper : s_foundHelpers) {
+        for (int arguments = 0; arguments < 4; ++arguments) {
+            SCOPED_TRACE(arguments);
+            lua_pushcfunction(L, helper);
+            if (arguments == 1) {
+                lua_pushinteger(L, 1);
+            } else if (arguments == 2) {
+                lua_pushlightuserdata(L, &dummy);
+            } else if (arguments == 3) {
+                lua_pushliteral(L, "reef1");
+            }
+            ASSERT_EQ(lua_pcall(L, arguments == 0 ? 0 : 1, 0, 0), LUA_ERRRUN);
+            EXPECT_NE(std::string(lua_tostring(L, -1)).find("called with what the game did not hand it"),
+                      std::string::npos)
+                << lua_tostring(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+}
+
+// A hook a script puts on the main thread runs in the script's runs there, but never while the
+// game enters the state for itself: it would run with no limit of time or memory.
+TEST_F(ScriptManagerGuardTest, AHookOnTheMainThreadRunsOnlyInsideARun)
+{
+    ASSERT_TRUE(run("hookCalls = 0 "
+                    "function setHook() debug.sethook(function() hookCalls = hookCalls + 1 end, 'cr') end "
+                    "function clearHook() debug.sethook() end "
+                    "function short() end"))
+        << m_error;
+    ScriptManager* scripts = ScriptManager::getInstance();
+    ASSERT_TRUE(scripts->callFunction("setHook"));
+    lua_State* L = state();
+    lua_pushinteger(L, 0);
+    lua_setglobal(L, "hookCalls");
+
+    lua_State* thread = scripts->newThread();
+    ASSERT_NE(thread, nullptr);
+    scripts->closeThread(thread);
+    {
+        ScriptScheduler passing;
+        scripts->registerScheduler(&passing);
+        scripts->releaseObject(&passing);
+    }
+    scripts->registerScheduler(&scheduler());
+    scheduler().startScript("short");
+    frame();
+    EXPECT_EQ(globalInteger("hookCalls"), 0) << "the hook ran while the game entered the state for itself";
+
+    ASSERT_TRUE(scripts->callFunction("short"));
+    EXPECT_GT(globalInteger("hookCalls"), 0) << "the hook runs in the script's runs";
+    ASSERT_TRUE(scripts->callFunction("clearHook"));
 }
 
 } // namespace

@@ -206,10 +206,24 @@ TEST_F(ScriptableEntitiesTest, ScriptsHaveAtMostTheCapOfCreaturesAlive)
     EXPECT_NE(m_error.find(refused), std::string::npos) << m_error;
     EXPECT_EQ(entity("cse" + std::to_string(cap)), nullptr) << "a refused call makes no name";
 
-    // Dead, removed and eaten creatures free three places.
+    // A dead and a removed creature free their places at once, and are let go of with their
+    // entries as the places are counted. An eaten one keeps its place while its eater, which
+    // updates it till then, swallows it.
+    const std::weak_ptr<ElementEntity> destroyed = entity("cse0");
+    const std::weak_ptr<ElementEntity> removed = entity("cse1");
+    const std::weak_ptr<ElementEntity> meal = entity("cse2");
     ASSERT_TRUE(run("destroyEntity('cse0') removeEntity('cse1') eatEntity('cse3', 'cse2')")) << m_error;
-    EXPECT_EQ(values("createEntity('clownfish_base'), createEntity('clownfish_base'), createEntity('clownfish_base')"),
-              "cse" + std::to_string(cap) + " cse" + std::to_string(cap + 1) + " cse" + std::to_string(cap + 2));
+    EXPECT_EQ(values("createEntity('clownfish_base'), createEntity('clownfish_base')"),
+              "cse" + std::to_string(cap) + " cse" + std::to_string(cap + 1));
+    EXPECT_TRUE(destroyed.expired());
+    EXPECT_TRUE(removed.expired());
+    EXPECT_EQ(ScriptableEntities::getInstance()->getCount(), cap) << "two gone, two made";
+    EXPECT_EQ(attempt(), "false " + refused);
+    const std::shared_ptr<ElementEntity> eater = entity("cse3");
+    for (int update = 0; update < 60 && !meal.expired(); ++update)
+        eater->update();
+    EXPECT_TRUE(meal.expired());
+    EXPECT_EQ(values("createEntity('clownfish_base')"), "cse" + std::to_string(cap + 2));
     EXPECT_EQ(attempt(), "false " + refused);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 
@@ -426,7 +440,10 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreToldToTheConsoleOnceAndAnsweredNeu
          "lua createEntity: a number is out of any level's range"},
         {"createEntity('clownfish_base', 0, 0, 0, 0/0, 0, 900, 0, 0)", "cse5",
          "lua createEntity: a number is out of any level's range"},
+        {"createEntity('clownfish_base', 0, -1000001, 0, 0, 0, 900, 0, 0)", "cse6",
+         "lua createEntity: a number is out of any level's range"},
         {"setEntityPos('cse0', 0/0, 5)", "", "lua setEntityPos: the position is out of any level's range"},
+        {"setEntityPos('cse0', 999999949, 5)", "", "lua setEntityPos: the position is out of any level's range"},
         {"setEntityAngle('cse0', math.huge)", "", "lua setEntityAngle: the angle is out of any level's range"},
         {"setEntityVel('cse0', 1, -math.huge)", "", "lua setEntityVel: the velocity is out of any level's range"},
         {"playAnim('cse0', {}, 1, true)", "", "lua playAnim: argument 2 is a table, not a string"},
@@ -455,7 +472,7 @@ TEST_F(ScriptableEntitiesTest, BadArgumentsAreToldToTheConsoleOnceAndAnsweredNeu
 
     // Without a level nothing is made, but the name is still used up.
     m_game.window().setLevel(nullptr);
-    EXPECT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse6");
+    EXPECT_EQ(values("createEntity('clownfish_base', 0, 0, 0, 0, 0, 900, 0, 0)"), "cse7");
     EXPECT_EQ(console.count("lua createEntity: no level is running"), 1);
 
     // A level script that asks wrongly on every frame for a second: the console shows it once.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ using namespace hudtest;
 
 // The victory grid's area and the gallery cell's size, in pixels.
 constexpr int kGridSize = 320;
+// The kinds' pictures are 100 x 40, fitted into their box by the diagonal: 1.077 times the width.
+int fittedWidth(int size)
+{
+    return static_cast<int>(size / std::sqrt(1.0 + 0.4 * 0.4));
+}
 constexpr int kGalleryCellWidth = 120;
 constexpr int kGalleryCellHeight = 133;
 
@@ -47,11 +53,14 @@ protected:
         if (std::shared_ptr<ElementEntity> known = ElementEntityDefs::getInstance()->getDefinition(name))
             return known;
         auto kind = makeCreature(name, 30.0);
+        // Its natural size is its picture's.
+        kind->setNaturalHeight(40);
+        kind->setAspectRatio(0.4);
         kind->setImageCell("kindbody");
         kind->setShadowType(ElementEntity::shadowTypeFromText("shape"));
         kind->setShadowShape(ImageMaps::getInstance()->findCell("kindshadow"));
         kind->setShadowOffset(0.0, 0.0);
-        kind->setShadowHeight(0.4);
+        kind->setShadowHeight(1.0);
         kind->setShadowOpacity(1.0);
         kind->setEatenDefIndex(edibleKind);
         ElementEntityDefs::getInstance()->registerDefinition(kind);
@@ -102,7 +111,7 @@ TEST_F(EatenKindPicturesTest, TheVictoryGridShowsEveryKindInItsCellFadingWithThe
     while (!victory.isCountDone() && updates++ < 500)
         step();
     ASSERT_TRUE(victory.isCountDone());
-    // Four kinds take three columns of 106 pixels; the icons are 95 pixels across.
+    // Four kinds take three columns of 106 pixels; the icons fit 95 pixels.
     const int cell = kGridSize / 3;
     const int left = victory.getScreenLeft() + (victory.getWidth() - kGridSize) / 2;
     const int top = victory.getScreenTop() + 158;
@@ -122,7 +131,7 @@ TEST_F(EatenKindPicturesTest, TheVictoryGridShowsEveryKindInItsCellFadingWithThe
             SCOPED_TRACE(i);
             const int centreX = left + (i % 3) * cell + cell / 2;
             const int centreY = top + (i / 3) * cell + cell / 2;
-            const Seen found = seen(centreX, centreY, 95);
+            const Seen found = seen(centreX, centreY, fittedWidth(95));
             EXPECT_NEAR(found.body, c.expected.body, 3);
             EXPECT_NEAR(found.shadow, c.expected.shadow, 3);
             EXPECT_EQ(pixel(centreX + cell / 2, centreY), kBlack) << "between the cells";
@@ -139,8 +148,8 @@ TEST_F(EatenKindPicturesTest, TheVictoryGridShowsEveryKindInItsCellFadingWithThe
     step(10);
     drawStill(counting);
     const int centreY = top + cell / 2;
-    EXPECT_NEAR(seen(left + cell / 2, centreY, 95).body, 255, 3);
-    const Seen fading = seen(left + cell + cell / 2, centreY, 95);
+    EXPECT_NEAR(seen(left + cell / 2, centreY, fittedWidth(95)).body, 255, 3);
+    const Seen fading = seen(left + cell + cell / 2, centreY, fittedWidth(95));
     EXPECT_NEAR(fading.body, 128, 3);
     EXPECT_NEAR(fading.shadow, 45, 3);
 }
@@ -157,12 +166,12 @@ TEST_F(EatenKindPicturesTest, AGalleryCellDrawsItsKindAtThreeQuartersUntilThePoi
     const int centreX = item.getScreenLeft() + kGalleryCellWidth / 2;
     const int centreY = item.getScreenTop() + kGalleryCellHeight / 2;
 
-    // Body alpha: the cell's alpha x (0.75 + 0.25 h); the shadow at 0.35 of that. The picture grows
-    // from 40 % of the cell's width to 80 % as h goes to 1.
+    // Body alpha: the cell's alpha x (0.75 + 0.25 h); the shadow at 0.35 of that. The picture's box
+    // grows from 40 % of the cell's width to 80 % as h goes to 1.
     struct Case {
         double cellAlpha;
         bool hovered;
-        int bodyWidth;
+        int size;
         Seen expected;
     };
     const Case cases[] = {{1.0, false, 48, {191, 67}}, {0.5, false, 48, {96, 33}}, {1.0, true, 96, {255, 89}}};
@@ -178,7 +187,7 @@ TEST_F(EatenKindPicturesTest, AGalleryCellDrawsItsKindAtThreeQuartersUntilThePoi
         }
         clearScreen();
         item.draw();
-        const Seen found = seen(centreX, centreY, c.bodyWidth);
+        const Seen found = seen(centreX, centreY, fittedWidth(c.size));
         EXPECT_NEAR(found.body, c.expected.body, 3);
         EXPECT_NEAR(found.shadow, c.expected.shadow, 3);
     }

@@ -13,7 +13,9 @@
 #include "game/screens/ConfirmExitWindow.h"
 #include "game/screens/SplashAdWindow.h"
 #include "pzui/GraphicButton.h"
+#include "pzui/GuiEvent.h"
 #include "pzui/Input.h"
+#include "pzui/Manager.h"
 #include "pzui/Shapes.h"
 #include "pzui/TextButton.h"
 #include "pzui/Transition.h"
@@ -124,6 +126,38 @@ TEST_F(MainMenuAdvertisementTest, AReadyAdvertisementWaitsForAnIdleMenuAndIsShow
     step(5);
     EXPECT_FALSE(m_page->isVisible()) << "shown once per run";
     EXPECT_TRUE(m_menu->isFocusLocked());
+}
+
+// Brought up by the main menu, the page closes on Escape as the GUI dispatch hands it over, but only
+// once it has shown for a third of a second.
+TEST_F(MainMenuAdvertisementTest, EscapeThroughTheDispatchClosesThePageAfterAThirdOfASecond)
+{
+    m_menu->setVisible(true);
+    m_menu->setFocusLock(true);
+    step();
+    ASSERT_TRUE(handedOver());
+    stepUntilSettled(*m_menu);
+    step();
+    stepUntilSettled(*m_page);
+    ASSERT_TRUE(m_page->isVisible());
+    GuiEvent escape;
+    escape.type = GuiEvent::kKeyDown;
+    escape.key = 24;
+    step(5);
+    dispatchGuiEvent(escape);
+    step();
+    EXPECT_EQ(m_page->getTransition(), nullptr) << "too soon";
+    // The page counts its own 0.01 s per update: a third of a second is 34 updates.
+    step(30);
+    dispatchGuiEvent(escape);
+    step();
+    ASSERT_NE(m_page->getTransition(), nullptr);
+    EXPECT_TRUE(m_menu->isFocusLocked());
+    stepUntilSettled(*m_page);
+    step();
+    stepUntilSettled(*m_menu);
+    EXPECT_TRUE(m_menu->isVisible());
+    EXPECT_FALSE(m_page->isVisible());
 }
 
 } // namespace

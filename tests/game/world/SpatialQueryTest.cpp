@@ -145,6 +145,25 @@ TEST_F(SpatialQueryTest, LookAheadRaysFindTheNearestObstacleOnAnyOfTheirThreeLin
     EXPECT_EQ(hit, beyond);
 }
 
+// Far out single precision gives the short rays of a creature at rest one point for both ends,
+// and the physics library aborts on a ray of no length: none is cast there.
+TEST_F(SpatialQueryTest, RaysThatSinglePrecisionCannotTellFromAPointAreNotCast)
+{
+    const Vector2 far(999999949.0, 300.0);
+    m_seeker->setPosition(far);
+    m_seeker->getBody()->SetTransform(
+        b2Vec2(static_cast<float>(far.x * physicsScale), static_cast<float>(far.y * physicsScale)), 0.0f);
+    m_controller->setMaxSpeed(0.0);
+    std::shared_ptr<Element> hit;
+    Vector2 point;
+    Vector2 normal;
+    engine().castFutureRay(*m_controller, 0.0, 0.0, hit, point, normal);
+    EXPECT_EQ(hit, nullptr);
+    std::shared_ptr<ElementEntity> edible;
+    engine().castLargestEdibleRay(*m_controller, 0.0, 0.0, edible);
+    EXPECT_EQ(edible, nullptr);
+}
+
 TEST_F(SpatialQueryTest, TheEdibleRayKeepsTheLargestMealItsMouthWouldTake)
 {
     auto small = fish(Vector2(100, 0), 50.0);

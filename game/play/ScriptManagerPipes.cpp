@@ -1,0 +1,344 @@
+#include "game/play/ScriptManager.h"
+#include "game/play/ScriptManagerGuard.h"
+
+#include <lua.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+// The io library's io.popen closes a pipe with pclose, which waits for the child to end, and its
+// file handles close themselves when the collector takes them: a pipe a script dropped or left
+// open would hold a collection, a level's end or the closing of the state at quit for as long as
+// its child runs. So scripts get pipes of the game's own, whose child the game knows: a script's
+// close waits for it and answers its status as in plain Lua (a wait the guard counts), while the
+// collector closes the pipe without waiting and leaves the child to be collected once it has ended,
+// and closing the state ends the children still running.
+
+extern char** environ;
+
+namespace {
+
+struct PipeEnd;
+
+// A file handle of the io library with the child at the other end; the io library sees the stream
+// it begins with.
+struct ScriptPipe {
+    luaL_Stream stream;
+    pid_t child;
+    PipeEnd* end;
+};
+
+// The children of pipes the collector closed, not yet ended and collected.
+std::vector<pid_t> s_leftChildren;
+
+// Collects the children that have ended; true when none is left.
+bool collectEndedChildren()
+{
+    std::size_t kept = 0;
+    for (const pid_t child : s_leftChildren) {
+        int status = 0;
+        pid_t answer = -1;
+        do {
+            answer = waitpid(child, &status, WNOHANG);
+        } while (answer < 0 && errno == EINTR);
+        // A child someone else collected (none should) is gone all the same.
+        if (answer == 0) {
+            s_leftChildren[kept++] = child;
+        }
+    }
+    s_leftChildren.resize(kept);
+    return s_leftChildren.empty();
+}
+
+// Hands over the child of a pipe closed without waiting, collected now if it has ended.
+void leaveChild(pid_t child)
+{
+    if (child <= 0) {
+        return;
+    }
+    s_leftChildren.push_back(child);
+    collectEndedChildren();
+}
+
+// The io library's own finalizer of file handles, and the close function of its standard files.
+scriptguard::Function s_libraryCollect = nullptr;
+lua_CFunction s_standardClose = nullptr;
+
+// A write to a pipe or FIFO whose reader has gone raises SIGPIPE, which ends the process: while one
+// of these lives, the signal stays blocked and one it raised is taken back, so the write fails with
+// EPIPE, which the io library answers as any failed write.
+class BrokenPipesQuiet {
+public:
+    BrokenPipesQuiet()
+    {
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, &m_mask);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~BrokenPipesQuiet()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            sigset_t brokenPipe;
+            sigemptyset(&brokenPipe);
+            sigaddset(&brokenPipe, SIGPIPE);
+            const timespec now{};
+            sigtimedwait(&brokenPipe, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+    }
+    BrokenPipesQuiet(const BrokenPipesQuiet&) = delete;
+    BrokenPipesQuiet& operator=(const BrokenPipesQuiet&) = delete;
+
+private:
+    sigset_t m_mask;
+    bool m_wasPending = false;
+};
+
+// The game's end of a pipe as a stream of the C library, whose writes never raise SIGPIPE.
+struct PipeEnd {
+    int descriptor;
+};
+
+ssize_t readPipeEnd(void* cookie, char* buffer, size_t size)
+{
+    return read(static_cast<PipeEnd*>(cookie)->descriptor, buffer, size);
+}
+
+// As the C library writes a file: all of it, or what went before an error, which is then set.
+ssize_t writePipeEnd(void* cookie, const char* buffer, size_t size)
+{
+    const BrokenPipesQuiet quiet;
+    const int descriptor = static_cast<PipeEnd*>(cookie)->descriptor;
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t step = write(descriptor, buffer + written, size - written);
+        if (step > 0) {
+            written += static_cast<size_t>(step);
+        } else if (step == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return static_cast<ssize_t>(written);
+}
+
+int seekPipeEnd(void*, off64_t*, int)
+{
+    errno = ESPIPE;
+    return -1;
+}
+
+int closePipeEnd(void* cookie)
+{
+    auto* end = static_cast<PipeEnd*>(cookie);
+    const int closed = close(end->descriptor);
+    delete end;
+    return closed;
+}
+
+// Lets what is left to write go only as far as the reader takes it now.
+void stopWaitingOnReader(int descriptor)
+{
+    const int flags = descriptor < 0 ? -1 : fcntl(descriptor, F_GETFL);
+    if (flags >= 0) {
+        fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    }
+}
+
+// The stream's end of the pipe: `sh -c command` runs with its standard output (reading) or input
+// (writing) on the other end, in a process group of its own so that it can be ended with what it
+// started. Null, with errno set, when there is no pipe or no child.
+FILE* startChild(const char* command, bool reading, pid_t& child, PipeEnd*& end)
+{
+    int ends[2];
+    // Close-on-exec, so that no later child holds this pipe open and keeps its reader from the end.
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    const int ours = reading ? ends[0] : ends[1];
+    int theirs = reading ? ends[1] : ends[0];
+    const int target = reading ? STDOUT_FILENO : STDIN_FILENO;
+    if (theirs == target) {
+        // A descriptor put onto itself would keep its close-on-exec.
+        const int moved = fcntl(theirs, F_DUPFD_CLOEXEC, 3);
+        const int error = errno;
+        close(theirs);
+        if (moved < 0) {
+            close(ours);
+            errno = error;
+            return nullptr;
+        }
+        theirs = moved;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, target);
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* const arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+    const int spawnError = posix_spawn(&child, "/bin/sh", &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(theirs);
+    if (spawnError != 0) {
+        close(ours);
+        errno = spawnError;
+        return nullptr;
+    }
+    end = new PipeEnd{ours};
+    FILE* stream = fopencookie(end, reading ? "r" : "w", {readPipeEnd, writePipeEnd, seekPipeEnd, closePipeEnd});
+    if (!stream) {
+        const int error = errno;
+        closePipeEnd(end);
+        end = nullptr;
+        leaveChild(child);
+        errno = error;
+    }
+    return stream;
+}
+
+// The pipe's close function, for a close the script asks for (file:close(), io.close()): as pclose,
+// it waits for the child and answers its status as the io library does.
+int closePipe(lua_State* L)
+{
+    auto* pipe = static_cast<ScriptPipe*>(luaL_checkudata(L, 1, LUA_FILEHANDLE));
+    const pid_t child = pipe->child;
+    pipe->child = -1;
+    pipe->end = nullptr;
+    const int closed = std::fclose(pipe->stream.f);
+    const int closeError = errno;
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) {
+        return luaL_execresult(L, -1);
+    }
+    // As pclose: a failed flush shows when the child ended well.
+    if (status == 0 && closed != 0) {
+        errno = closeError;
+        return luaL_execresult(L, -1);
+    }
+    return luaL_execresult(L, status);
+}
+
+// The finalizer of every file handle. One that a script opened is closed without waiting on a
+// reader or a child: what is left to write goes only as far as the reader takes it now, and a
+// pipe's child is left to end. The standard files are the library's to finalize.
+int collectFile(lua_State* L)
+{
+    auto* stream = static_cast<luaL_Stream*>(luaL_testudata(L, 1, LUA_FILEHANDLE));
+    if (!stream || !stream->closef || !stream->f || stream->closef == s_standardClose) {
+        return s_libraryCollect ? s_libraryCollect(L) : 0;
+    }
+    if (stream->closef != closePipe) {
+        // A file may be a FIFO.
+        stopWaitingOnReader(fileno(stream->f));
+        const BrokenPipesQuiet quiet;
+        return s_libraryCollect ? s_libraryCollect(L) : 0;
+    }
+    auto* pipe = reinterpret_cast<ScriptPipe*>(stream);
+    stream->closef = nullptr;
+    stopWaitingOnReader(pipe->end->descriptor);
+    pipe->end = nullptr;
+    std::fclose(stream->f);
+    leaveChild(pipe->child);
+    pipe->child = -1;
+    return 0;
+}
+
+} // namespace
+
+namespace scriptguard {
+
+void installPipes(lua_State* state)
+{
+    if (lua_getglobal(state, LUA_IOLIBNAME) == LUA_TTABLE && lua_getfield(state, -1, "stdout") == LUA_TUSERDATA) {
+        if (const auto* standard = static_cast<const luaL_Stream*>(luaL_testudata(state, -1, LUA_FILEHANDLE))) {
+            s_standardClose = standard->closef;
+        }
+    }
+    lua_pop(state, 2);
+    if (luaL_getmetatable(state, LUA_FILEHANDLE) == LUA_TTABLE) {
+        lua_getfield(state, -1, "__gc");
+        const Function libraryCollect = lua_tocfunction(state, -1);
+        lua_pop(state, 1);
+        if (libraryCollect && libraryCollect != collectFile) {
+            s_libraryCollect = libraryCollect;
+        }
+        lua_pushcfunction(state, collectFile);
+        lua_setfield(state, -2, "__gc");
+    }
+    lua_pop(state, 1);
+}
+
+// A script's io.popen.
+int openPipe(lua_State* L)
+{
+    const char* command = luaL_checkstring(L, 1);
+    const char* mode = luaL_optstring(L, 2, "r");
+    auto* pipe = static_cast<ScriptPipe*>(lua_newuserdata(L, sizeof(ScriptPipe)));
+    pipe->stream.f = nullptr;
+    pipe->stream.closef = nullptr;
+    pipe->child = -1;
+    pipe->end = nullptr;
+    luaL_setmetatable(L, LUA_FILEHANDLE);
+    luaL_argcheck(L, (mode[0] == 'r' || mode[0] == 'w') && mode[1] == '\0', 2, "invalid mode");
+    {
+        // What the script wrote before comes before what the child writes, as the io library has it.
+        const BrokenPipesQuiet quiet;
+        std::fflush(nullptr);
+    }
+    pipe->stream.f = startChild(command, mode[0] == 'r', pipe->child, pipe->end);
+    if (!pipe->stream.f) {
+        return luaL_fileresult(L, 0, command);
+    }
+    pipe->stream.closef = closePipe;
+    return 1;
+}
+
+std::size_t collectLeftChildren()
+{
+    if (!s_leftChildren.empty()) {
+        collectEndedChildren();
+    }
+    return s_leftChildren.size();
+}
+
+void endLeftChildren()
+{
+    if (s_leftChildren.empty()) {
+        return;
+    }
+    for (const pid_t child : s_leftChildren) {
+        kill(-child, SIGKILL);
+    }
+    // A killed process is gone as soon as the system has run its end, which it does at once unless
+    // it is inside a call that nothing interrupts (a stalled disk): then it stays for the next
+    // state to collect, or the system's once the game has ended.
+    constexpr int kLooks = 1000;
+    const timespec pause{0, 1000000};
+    for (int look = 0; look < kLooks && !collectEndedChildren(); ++look) {
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace scriptguard
