@@ -3,6 +3,7 @@
 
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerAttack.h"
+#include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
@@ -17,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -174,6 +177,81 @@ TEST_P(LevelArrivalContentTest, NothingThatCanHurtAPlayerLiesInViewWhereItComesI
         const std::vector<std::string> hurts = hurtsHolding(window, 0, 0);
         EXPECT_TRUE(hurts.empty()) << "a player holding still is hurt " << ::testing::PrintToString(hurts);
     }
+}
+
+// How fast the creature chases the player, in level units a second; 0 when it goes for no player.
+double chaseSpeedTo(const ElementEntity& creature, const ElementEntity& player)
+{
+    double speed = 0.0;
+    for (int i = 0; i < creature.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(creature.getController(i).get());
+        if (attack && attack->affects(player))
+            speed = std::max(speed, attack->getMaxSpeed() * creature.getWidth());
+    }
+    return speed;
+}
+
+// How fast the player swims as it comes in: without a boost, and with one.
+void speedsOf(const ElementEntity& player, double& cruise, double& boosted)
+{
+    const auto* steering =
+        player.getControllerCount() > 0 ? dynamic_cast<const ControllerGreyGoo*>(player.getController(0).get()) : nullptr;
+    double accel = 0.0;
+    cruise = 0.0;
+    boosted = 0.0;
+    if (!steering)
+        return;
+    steering->getSteeringLimits(accel, cruise);
+    boosted = cruise * steering->getBoostFactor();
+}
+
+// Every level after the first gives a player something to flee: a creature that can hurt the player
+// as it comes in, by its kind's rules at the size it is placed or by its shots. Whatever can hurt it
+// there can be escaped: the player outgrows it before it moves on, or it chases slower than the
+// player swims, in the first levels without the boost that the second one teaches. The first level
+// holds nothing of the kind.
+TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatAPlayerCanEscape)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    const std::string level = GetParam();
+    const std::vector<std::string> levels = contentgen::listedLevels();
+    const auto place = std::find(levels.begin(), levels.end(), level);
+    ASSERT_NE(place, levels.end());
+    const bool first = place == levels.begin();
+    const bool early = place - levels.begin() < static_cast<std::ptrdiff_t>(kFirstLevels);
+    int toFlee = 0;
+    for (const std::string& subLevel : subLevelsOf(window, level)) {
+        SCOPED_TRACE(level + " " + subLevel);
+        ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        double cruise = 0.0;
+        double boosted = 0.0;
+        speedsOf(*player, cruise, boosted);
+        ASSERT_GT(cruise, 0.0);
+        const double escape = early ? cruise : boosted;
+        // A count goal asks for no growth.
+        const bool growthGoal = window.getMultiLevel()->getVictoryType() != 1;
+        const double goal = window.getLevel()->getTriggerArea();
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (const auto& creature : entities) {
+            if (creature->isPlayer() || harmTo(*creature, *player).empty())
+                continue;
+            ++toFlee;
+            const double chase = chaseSpeedTo(*creature, *player);
+            EXPECT_TRUE(chase < escape || (growthGoal && creature->getArea() < goal))
+                << creature->getName() << " of " << creature->getArea() / player->getArea()
+                << " times the player's area chases it at " << chase << " units a second, the player swims " << escape
+                << (growthGoal ? " and grows to " + std::to_string(goal / player->getArea()) + " times its area here"
+                               : std::string(" and needs not grow"));
+        }
+    }
+    if (first)
+        EXPECT_EQ(toFlee, 0) << "the first level holds something that can hurt a player";
+    else
+        EXPECT_GT(toFlee, 0) << "nothing there can hurt a player as it comes in";
 }
 
 INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(levelNames()), caseName);

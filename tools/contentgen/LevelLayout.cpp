@@ -157,8 +157,9 @@ std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, dou
         if (chase > 0.0)
             berths.push_back({entrance, chase, Vector2()});
     }
+    // A hunter that goes for a player passing by keeps its chase off the ways as well.
     for (const Vector2& way : m_headingWays)
-        berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth, Vector2()});
+        berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth + chaseReach, Vector2()});
     return berths;
 }
 
@@ -548,46 +549,70 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     }
 }
 
+LevelLayout::KindsByRole LevelLayout::kindsByRole() const
+{
+    KindsByRole kinds;
+    // The level's own kinds, smallest first: the smaller two thirds are food, the rest threats.
+    const auto& own = m_settings.ownKinds;
+    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
+    // is food there, however large it may grow elsewhere.
+    const bool countGoal = !m_settings.specials.empty();
+    const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i].hazard)
+            kinds.hazards.push_back(own[i]);
+        else if (countGoal ? own[i].predator : i >= foodEnd)
+            kinds.threats.push_back(own[i]);
+        else if (own[i].edible)
+            kinds.food.push_back(own[i]);
+        else
+            kinds.props.push_back(own[i]);
+    }
+    // The creatures the title names lead the food; those that sit on the floor or the rocks take
+    // places of their own.
+    std::vector<CreatureKind> named;
+    for (const CreatureKind& kind : m_settings.namesakes)
+        (kind.motion == Motion::None && kind.habitat == Habitat::Bottom ? kinds.seated : named).push_back(kind);
+    kinds.food.insert(kinds.food.begin(), named.begin(), named.end());
+    for (const CreatureKind& kind : m_settings.themeFood)
+        kinds.food.push_back(kind);
+    if (kinds.threats.size() < 2) {
+        for (const CreatureKind& kind : m_settings.themeThreats)
+            kinds.threats.push_back(kind);
+    }
+    return kinds;
+}
+
+bool LevelLayout::needsHunters() const
+{
+    if (m_settings.hunters.empty())
+        return false;
+    // What lies in wait, fires at a player whatever the sizes, or, as a threat, is larger than it.
+    const KindsByRole kinds = kindsByRole();
+    auto any = [](const std::vector<CreatureKind>& list, bool CreatureKind::*hurts) {
+        return std::any_of(list.begin(), list.end(), [&](const CreatureKind& kind) { return kind.*hurts; });
+    };
+    const bool threatHurts = std::any_of(kinds.threats.begin(), kinds.threats.end(), [&](const CreatureKind& kind) {
+        return kind.hurtsPlayer && (m_sideScroll || !kind.walks);
+    });
+    return !threatHurts && !any(kinds.hazards, &CreatureKind::hurtsPlayer) &&
+           !any(kinds.food, &CreatureKind::hurtsLargerPlayer) && !any(kinds.props, &CreatureKind::hurtsLargerPlayer);
+}
+
 void LevelLayout::buildCreatures(LevelWriter& writer)
 {
     Layer* characters = m_layers[kCharacterLayer];
     const double start = m_settings.startArea;
     auto habitatOf = [&](const CreatureKind& kind) { return m_sideScroll ? kind.habitat : Habitat::Water; };
 
-    // The level's own kinds, smallest first: the smaller two thirds are food, the rest threats.
-    std::vector<CreatureKind> food;
-    std::vector<CreatureKind> threats;
-    std::vector<CreatureKind> props;
-    std::vector<CreatureKind> hazards;
-    const auto& own = m_settings.ownKinds;
-    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
-    // is food there, however large it may grow elsewhere.
+    const KindsByRole kinds = kindsByRole();
+    const std::vector<CreatureKind>& threats = kinds.threats;
+    const std::vector<CreatureKind>& props = kinds.props;
+    const std::vector<CreatureKind>& hazards = kinds.hazards;
+    const std::vector<CreatureKind>& seated = kinds.seated;
+    const std::vector<CreatureKind>& food = kinds.food;
     const bool countGoal = !m_settings.specials.empty();
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        if (own[i].hazard)
-            hazards.push_back(own[i]);
-        else if (countGoal ? own[i].predator : i >= foodEnd)
-            threats.push_back(own[i]);
-        else if (own[i].edible)
-            food.push_back(own[i]);
-        else
-            props.push_back(own[i]);
-    }
-    // The creatures the title names lead the food; those that sit on the floor or the rocks take
-    // places of their own.
-    std::vector<CreatureKind> seated;
-    std::vector<CreatureKind> named;
-    for (const CreatureKind& kind : m_settings.namesakes)
-        (kind.motion == Motion::None && kind.habitat == Habitat::Bottom ? seated : named).push_back(kind);
-    food.insert(food.begin(), named.begin(), named.end());
-    for (const CreatureKind& kind : m_settings.themeFood)
-        food.push_back(kind);
-    if (threats.size() < 2) {
-        for (const CreatureKind& kind : m_settings.themeThreats)
-            threats.push_back(kind);
-    }
 
     // What walks the floor stays in its own sub-level: carried into the next one, drawn smaller about
     // the surface, it would hang in mid-water. Open water has no floor for it at all.
@@ -662,6 +687,42 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // The few hunters of a count goal keep apart, so that the way past the specials is a race, not
     // a siege.
     const std::size_t obstacleCount = m_obstacles.size();
+    // Where a threat of that kind and area may lie, its habitat there and the water it guards; false
+    // when it finds no room. In a count goal the spot keeps its distance from the start.
+    auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, Vector2& at, Habitat& habitat,
+                              double& guard) {
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        guard = kWaryDistance + reach;
+        habitat = habitatOf(kind);
+        // No threat lies in wait beside a special, nor, under a surface, beside the floor below
+        // it, where what the goal needs may sink; one that lives on the floor keeps half its
+        // length further, as what sinks is nudged a little aside as it settles.
+        const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
+        const bool carried = !staysOnItsFloor(kind);
+        bool offTheWays = true;
+        auto clearOfSpecials = [&](const Vector2& spot) {
+            return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
+                   std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
+                                [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
+                   std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                       return (spot - special).length() < guard ||
+                              (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
+                   });
+        };
+        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+        const double radius = spacing(kind, area, habitat);
+        bool found = findSpot(habitat, radius, distance, 1e9, at, true, open, countGoal);
+        if (!found && countGoal)
+            found = findSpot(habitat, radius, distance * 0.6, 1e9, at, true, open, true);
+        // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
+        const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
+                                       [&](const std::string& name) { return name == kind.name; });
+        if (!found && !shown) {
+            offTheWays = m_headingWays.empty();
+            found = findSpot(habitat, radius, distance, 1e9, at, true, clearOfSpecials, countGoal);
+        }
+        return found;
+    };
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
         // In a count goal a kind that finds no room gives way to the next.
@@ -671,40 +732,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         double guard = 0.0;
         for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
-            if (!hasAFloorFor(kind))
-                continue;
-            const double reach = kind.reachPerRootArea * std::sqrt(area);
-            guard = kWaryDistance + reach;
-            habitat = habitatOf(kind);
-            // No threat lies in wait beside a special, nor, under a surface, beside the floor below
-            // it, where what the goal needs may sink; one that lives on the floor keeps half its
-            // length further, as what sinks is nudged a little aside as it settles.
-            const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
-            const bool carried = !staysOnItsFloor(kind);
-            bool offTheWays = true;
-            auto clearOfSpecials = [&](const Vector2& spot) {
-                return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
-                       std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
-                                    [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
-                       std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
-                           return (spot - special).length() < guard ||
-                                  (m_sideScroll &&
-                                   (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
-                       });
-            };
-            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
-            const double radius = spacing(kind, area, habitat);
-            bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
-            if (!found && countGoal)
-                found = findSpot(habitat, radius, threatDistance * 0.6, 1e9, at, true, open, true);
-            // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
-            const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
-                                           [&](const std::string& name) { return name == kind.name; });
-            if (!found && !shown) {
-                offTheWays = m_headingWays.empty();
-                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
-            }
-            if (found)
+            if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, at, habitat, guard))
                 placed = &kind;
         }
         if (!placed)
@@ -718,6 +746,37 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             m_threats.push_back({at, area, kind.reachPerRootArea});
         else if (entity)
             entity->setTranLevs(0);
+        m_guarded.push_back({at, guard});
+        if (countGoal)
+            m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
+    }
+    // Where nothing else would hurt a player, hunters do: a little larger than the player as it
+    // enters, so that it outgrows them before it moves on, and slower than it swims. They stay in
+    // their own sub-level.
+    for (int i = 0; i < kHunterCount && needsHunters(); ++i) {
+        const CreatureKind& kind = m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()];
+        double largest = kHunterLargest;
+        if (m_settings.specials.empty() && m_settings.triggerArea > 0.0)
+            largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
+        // Its chase grows with its width, and stays well below the player's cruise.
+        const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
+        if (chase > 0.0)
+            largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
+        if (largest <= kHunterSmallest)
+            continue;
+        const double area = start * randomRange(kHunterSmallest, largest);
+        Vector2 at;
+        Habitat habitat = Habitat::Water;
+        double guard = 0.0;
+        if (!hasAFloorFor(kind) || !findThreatSpot(kind, area, threatDistance, at, habitat, guard))
+            continue;
+        m_threatNames.push_back(kind.name);
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        if (!entity)
+            continue;
+        entity->setTranLevs(0);
+        addResident(entity, kind, area, Role::Threat, habitat);
         m_guarded.push_back({at, guard});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});

@@ -52,6 +52,8 @@ struct CreatureKind {
     bool hurtsLargerPlayer = false;
     // How far away it notices a player to go for it (edge to edge, in level units); 0 when it never does.
     double playerChaseReach = 0.0;
+    // How fast its chase of a player goes, in its own widths a second; 0 when it never goes for one.
+    double playerChaseSpeed = 0.0;
     // It fires shots that can hurt a player.
     bool shoots = false;
     // Walks the floor and never swims.
@@ -92,12 +94,16 @@ struct SubLevelSettings {
     std::vector<CreatureKind> namesakes;
     // The creatures the title names, met on the arrow's way out of the start.
     std::vector<TitleKind> titleKinds;
+    // What hunts a player where nothing else would hurt it: none in the first level of the list.
+    std::vector<CreatureKind> hunters;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
-    // The player creature's width as it enters, the measure of everyday things lying about.
+    // The player creature's width as it enters, the measure of everyday things lying about, and how
+    // fast it then swims without a boost, in level units a second.
     double startWidth = 110.0;
+    double startCruiseSpeed = 500.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
@@ -190,6 +196,19 @@ private:
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 
+    // The kinds of the sub-level by what they are to the player: food (the title's namesakes that swim
+    // first), those the title names that sit on the floor or the rocks, threats, things that are
+    // neither, and what lies in wait.
+    struct KindsByRole {
+        std::vector<CreatureKind> food;
+        std::vector<CreatureKind> seated;
+        std::vector<CreatureKind> threats;
+        std::vector<CreatureKind> props;
+        std::vector<CreatureKind> hazards;
+    };
+    KindsByRole kindsByRole() const;
+    // Whether the sub-level has hunters to give and nothing else a player entering it must flee.
+    bool needsHunters() const;
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
@@ -290,6 +309,14 @@ private:
     static constexpr int kMostSeatedOnARock = 4;
     static constexpr double kSeatedSmallest = 0.2;
     static constexpr double kSeatedLargest = 1.3;
+    // How many hunters a sub-level that has nothing else to flee holds, and their sizes against the
+    // player as it enters: at most this share of the sub-level's goal, and slow enough that their
+    // chase stays within this share of the player's cruise.
+    static constexpr int kHunterCount = 3;
+    static constexpr double kHunterSmallest = 1.25;
+    static constexpr double kHunterLargest = 1.8;
+    static constexpr double kHunterOutgrown = 0.8;
+    static constexpr double kHunterChaseShare = 0.6;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 

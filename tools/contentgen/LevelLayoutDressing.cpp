@@ -158,8 +158,9 @@ std::vector<std::string> LevelLayout::seatedNamesakePictures() const
 std::vector<std::string> LevelLayout::creatureBases() const
 {
     std::vector<std::string> bases;
+    const std::vector<CreatureKind> none;
     for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats,
-                              &m_settings.specials, &m_settings.namesakes}) {
+                              &m_settings.specials, &m_settings.namesakes, needsHunters() ? &m_settings.hunters : &none}) {
         for (const CreatureKind& kind : *kinds) {
             bases.push_back(kind.name.substr(0, kind.name.find('_')));
             // The look must not lay about the cell a kind is drawn from, either.

@@ -10,6 +10,7 @@
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerAttack.h"
+#include "game/controllers/ControllerGreyGoo.h"
 #include "game/controllers/EntityController.h"
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
@@ -54,23 +55,32 @@ struct ThemeCreatures {
     LevelTheme theme;
     const char* food;
     const char* threats;
+    // What hunts a player where the level's own kinds would not: a creature of the setting whose bite
+    // costs a smaller player some of its size.
+    const char* hunter;
 };
 
 // Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped.
 const ThemeCreatures kThemeCreatures[] = {
-    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base"},
-    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base"},
-    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base"},
-    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base"},
-    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base"},
-    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base"},
-    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base"},
-    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base"},
-    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base"},
-    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base"},
-    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base"},
-    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base"},
-    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
+    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base",
+     "barracuda_anemone2"},
+    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base", "sealion_jump1"},
+    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base", "sealion_jump1"},
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base", "killerwhale_orca1"},
+    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base", "fish_frog1a"},
+    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base", "fish_frog1a"},
+    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base", "jumbosquid_moby1"},
+    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base",
+     "killerwhale_fighterjet1"},
+    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base", "krill_plankton1"},
+    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base",
+     "barracuda_anemone2"},
 };
 
 struct FamilyNamesakes {
@@ -305,6 +315,22 @@ double playerChaseReachOf(const ElementEntity& prototype)
     return reach;
 }
 
+// How fast the kind's fastest attack on a player goes, in its own widths a second; 0 when none does.
+double playerChaseSpeedOf(const ElementEntity& prototype)
+{
+    double speed = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                speed = std::max(speed, controller.getMaxSpeed());
+        }
+    }
+    return speed;
+}
+
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
 {
     if (prototype.isInanimate() || kStationaryKinds.count(base))
@@ -354,6 +380,7 @@ public:
             kind.hurtsPlayer = hurtsPlayer(prototype);
             kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
             kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
+            kind.playerChaseSpeed = kind.hurtsPlayer ? playerChaseSpeedOf(prototype) : 0.0;
             kind.shoots = firesAtPlayers(prototype);
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
@@ -671,6 +698,47 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     });
 }
 
+// Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
+// player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
+// notices a player only within a view, and swims, or keeps to the floor, under its own power.
+bool huntsAsItShould(const CreatureKind& kind)
+{
+    return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
+           kind.motion == Motion::Propelled && (kind.habitat == Habitat::Water || kind.habitat == Habitat::Bottom) &&
+           kind.playerChaseReach <= LevelLayout::kStartViewWidth;
+}
+
+// The level's own kinds that hunt as they should, else the setting's hunter.
+std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const std::vector<CreatureKind>& ownKinds,
+                                     const ThemeCreatures& creatures)
+{
+    std::vector<CreatureKind> hunters;
+    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters), huntsAsItShould);
+    if (hunters.empty()) {
+        const CreatureKind* hunter = catalogue.find(creatures.hunter);
+        if (hunter && huntsAsItShould(*hunter))
+            hunters.push_back(*hunter);
+    }
+    return hunters;
+}
+
+// How fast the player creature of that kind swims without a boost at that area, by its own steering.
+double cruiseSpeedFor(int playerKind, double area)
+{
+    const char* name = kPlayerKinds[playerKind >= 0 && playerKind <= 2 ? playerKind : 1];
+    const ElementEntity* prototype = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
+    if (!prototype)
+        return 0.0;
+    ElementEntity creature(*prototype);
+    creature.setArea(area);
+    ControllerGreyGoo steering;
+    steering.setEntity(&creature);
+    double accel = 0.0;
+    double speed = 0.0;
+    steering.getSteeringLimits(accel, speed);
+    return speed;
+}
+
 const char* standInFor(const std::string& kind)
 {
     for (const StandIn& standIn : kStandIns) {
@@ -758,6 +826,10 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
         settings.namesakes = catalogue.listed(namesakesOf(family), true);
+        const bool listed = std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(),
+                                        [&](const MultiLevelPlan& plan) { return playsSubLevel(plan, family, index); });
+        if (listed && !firstLevel)
+            settings.hunters = huntersFor(catalogue, settings.ownKinds, creatures);
         // The first sub-level of the family, where its levels start, shows what the title names.
         for (const TitleKindRow& row : kTitleKinds) {
             const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
@@ -778,6 +850,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         }
         settings.startArea = startAreaFor(family.playerKind);
         settings.startWidth = kStartWidth;
+        settings.startCruiseSpeed = cruiseSpeedFor(family.playerKind, settings.startArea);
         settings.goldSeconds = goldSecondsPerSubLevel(family);
         if (!settings.specials.empty())
             settings.specialCount = specialCountFor(settings.goldSeconds);
