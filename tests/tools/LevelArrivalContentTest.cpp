@@ -32,8 +32,8 @@
 // start, with no progress saved, straight on through the sub-levels before it. A threat is seen
 // before it strikes: nothing that can hurt the player lies within a view of where it comes in, and
 // a player who holds still is not hurt in the first seconds; in the first levels of the list, nor
-// is one who holds any of the eight headings. A player who swims on into a hunter later is not
-// ambushed, and is left alone here.
+// is one who holds any of the eight headings. Further in, every level after the first gives a player
+// something to flee that it can escape.
 namespace {
 
 constexpr double kFirstSeconds = 10.0;
@@ -267,7 +267,8 @@ void PrintTo(const Heading& heading, std::ostream* out) { *out << heading.name; 
 const Heading kHeadings[] = {{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1, 1},
                              {"S", 0, 1},  {"SW", -1, 1}, {"W", -1, 0}, {"NW", -1, -1}};
 
-// A new player tries every way out; the first levels hold nothing it cannot flee. Each heading a
+// A new player tries every way out. The first levels give it things to flee, but each is seen before
+// it strikes: none reaches a player who holds one heading through the first seconds. Each heading a
 // case of its own, over every sub-level of the first levels.
 class FirstLevelsHeadingContentTest : public ::testing::TestWithParam<Heading> {
 protected:

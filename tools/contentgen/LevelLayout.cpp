@@ -93,12 +93,22 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
         m_top = -1500.0;
         m_bottom = 1700.0;
     }
-    m_start = playerStart(m_sideScroll);
+    m_start = settings.family ? playerStart(*settings.family, settings.startDepth) : Vector2(-2300.0, 0.0);
 }
 
-Vector2 LevelLayout::playerStart(bool sideScroll)
+Vector2 LevelLayout::playerStart(const SubLevelFamily& family, StartDepth depth)
 {
-    return sideScroll ? Vector2(-2300.0, 450.0) : Vector2(-2300.0, 0.0);
+    if (!family.sideScroll)
+        return Vector2(-2300.0, 0.0);
+    switch (depth) {
+    case StartDepth::NearSurface:
+        return Vector2(-2300.0, kNearSurfaceStart);
+    case StartDepth::NearFloor:
+        return Vector2(-2300.0, themeLookFor(family.theme).seabedDepth - 50.0 - kFloorBelowStart);
+    case StartDepth::Middle:
+        break;
+    }
+    return Vector2(-2300.0, 450.0);
 }
 
 bool LevelLayout::Obstacle::covers(const Vector2& at) const
@@ -463,6 +473,11 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.05;
         for (int i = 0; i < knots; ++i)
             m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
+        // Beside a start near the floor the floor runs level, in the view of the start.
+        for (std::size_t i = 0; i < m_seabed.size() && m_settings.startDepth == StartDepth::NearFloor; ++i) {
+            if (std::fabs(seabedKnotX(i) - m_start.x) <= kLevelFloorReach)
+                m_seabed[i] = m_start.y + kFloorBelowStart;
+        }
         const double floorBottom = m_bottom + margin;
         for (int i = 0; i + 1 < knots; ++i) {
             const double x0 = seabedKnotX(static_cast<std::size_t>(i));
@@ -514,15 +529,18 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         return;
     }
     // Rocks: rounded convex outlines away from the start; where the title names creatures that sit
-    // on them, the first lies a little way out of the start, where the player comes upon it.
+    // on them, the first lies beside the start, a small one whose top is in the view of the start.
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
-            const double radius = randomRange(120.0, 260.0);
+            double radius = randomRange(120.0, 260.0);
             Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
-            if (rock == 0 && hasSeatedTitleKinds())
-                centre = m_start + Vector2(randomRange(1200.0, 1400.0), randomRange(-300.0, 300.0));
-            if ((centre - m_start).length() < 900.0 || !isFree(centre, radius + 150.0))
+            const bool beside = rock == 0 && hasSeatedTitleKinds();
+            if (beside) {
+                radius = std::min(radius, 150.0);
+                centre = m_start + Vector2(randomRange(380.0, 420.0), randomRange(-40.0, 60.0));
+            }
+            if ((!beside && (centre - m_start).length() < 900.0) || !isFree(centre, radius + 150.0))
                 continue;
             std::vector<Vector2> outline;
             const double squash = randomRange(0.7, 1.0);
@@ -1019,50 +1037,78 @@ bool LevelLayout::hasSeatedTitleKinds() const
 
 void LevelLayout::buildTitleKinds(LevelWriter& writer)
 {
-    // From the edge of the view of the start to a view beyond it, where a few seconds' swim brings them in.
+    // One that can hurt a player lies from the edge of the view of the start to a view beyond it,
+    // where a few seconds' swim brings it in.
     constexpr double kNearest = 400.0;
     constexpr double kFarthest = 1800.0;
+    // What the title names keeps this far inside the view of the start, and this far beyond the
+    // reach at which a shy one flees the player, whose body reaches about this share of its width.
+    constexpr double kInsideView = 30.0;
+    constexpr double kBeyondShyness = 40.0;
+    constexpr double kPlayerReachPerWidth = 0.6;
     const double start = m_settings.startArea;
+    const Vector2 halfView(0.5 * kStartViewWidth, 0.5 * kStartViewHeight);
     for (const TitleKind& title : m_settings.titleKinds) {
         const CreatureKind& kind = title.kind;
         const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
-        const bool seated = habitat == Habitat::Bottom && kind.motion == Motion::None;
+        // What sits on the floor sits on a rock in open water.
+        const bool seated = kind.habitat == Habitat::Bottom && kind.motion == Motion::None;
+        const bool afloat = m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air);
         for (int copy = 0; copy < title.count; ++copy) {
             const double area = start * randomRange(title.smallest, title.largest);
             const double reach = kind.reachPerRootArea * std::sqrt(area);
             const double feet = kind.feetPerRootArea * std::sqrt(area);
-            const double along = kNearest + (kFarthest - kNearest) * (copy + randomRange(0.2, 0.8)) / title.count;
+            const double spread = (copy + randomRange(0.2, 0.8)) / title.count;
+            const bool harmful = canHurtOnArrival(kind, area);
+            // In view: the middle inside the view by its reach; beyond a shy one's reach of the player.
+            const Vector2 inside(halfView.x - reach - kInsideView, halfView.y - reach - kInsideView);
+            const double shy = area < start ? kind.shyReach : 0.0;
+            const double nearest = kPlayerReachPerWidth * m_settings.startWidth + shy + reach + kBeyondShyness;
+            auto inView = [&](const Vector2& spot) {
+                const Vector2 apart = spot - m_start;
+                return harmful || (std::fabs(apart.x) <= inside.x && std::fabs(apart.y) <= inside.y &&
+                                   apart.length() >= nearest);
+            };
+            // Across from the start, out to the edge of the view, at that height from it.
+            auto alongAt = [&](double down) {
+                const double least = std::sqrt(std::max(0.0, nearest * nearest - down * down));
+                return least + (inside.x - least) * spread;
+            };
+            const double along = harmful ? kNearest + (kFarthest - kNearest) * spread : 0.0;
             Vector2 at;
             bool found = false;
             if (!m_sideScroll && seated) {
-                // On the nearest rock, spread over its top.
+                // On the rock beside the start, spread over its top.
                 if (m_obstacles.empty() || m_rockCrowns.empty())
                     continue;
                 const Obstacle& rock = m_obstacles.front();
                 const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
-                const double across = ((copy + randomRange(0.25, 0.75)) / title.count - 0.5) * 1.2 * rock.radius;
+                const double across = (spread - 0.5) * 1.2 * rock.radius;
                 const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
                 at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
                 found = true;
             } else if (m_sideScroll && habitat == Habitat::Bottom) {
-                const double x = m_start.x + along;
+                const double floorBelow = m_start.y + kFloorBelowStart - feet;
+                const double x = m_start.x + (harmful ? along : alongAt(floorBelow - m_start.y));
                 at = Vector2(x, seabedAt(x) - (seated ? 0.85 : 1.0) * feet);
-                found = isClearOfEntrances(at, kind, area, false);
-            } else if (m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air)) {
+                found = isClearOfEntrances(at, kind, area, false) && inView(at);
+            } else if (afloat) {
                 // Afloat, as a flyer rests between flights.
-                at = Vector2(m_start.x + along, -10.0);
-                found = isClearOfEntrances(at, kind, area, false) && isFree(at, 0.8 * reach);
+                const double x = m_start.x + (harmful ? along : alongAt(-10.0 - m_start.y));
+                at = Vector2(x, -10.0);
+                found = isClearOfEntrances(at, kind, area, false) && inView(at) && isFree(at, 0.8 * reach);
             } else {
-                const Vector2 wanted = m_start + Vector2(along, randomRange(-300.0, 300.0));
-                found = findSpotNear(wanted, roughRadius(area), 0.0, at,
-                                     [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, false); });
+                const double down = harmful ? randomRange(-300.0, 300.0) : randomRange(-inside.y, inside.y);
+                const Vector2 wanted = m_start + Vector2(harmful ? along : alongAt(down), down);
+                found = findSpotNear(wanted, roughRadius(area), 0.0, at, [&](const Vector2& spot) {
+                    return isClearOfEntrances(spot, kind, area, false) && inView(spot);
+                });
                 if (found)
                     m_placed.pop_back();
             }
             if (!found)
                 continue;
-            const double placedRadius =
-                habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area);
+            const double placedRadius = afloat ? 0.8 * reach : roughRadius(area);
             const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, placedRadius);
             if (!entity)
                 continue;
@@ -1070,6 +1116,7 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             if (m_settings.triggerArea > 0.0 && area > m_settings.triggerArea)
                 m_guarded.push_back({at, kWaryDistance + reach});
             addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
+            m_residents.back().named = true;
             m_titleKindSpots.push_back(at);
         }
     }

@@ -23,6 +23,10 @@ class LevelWriter;
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
 
+// How deep the player starts a side-scrolling sub-level: in midwater, or near the surface or the
+// floor, where what the level's title names lives, so that it is seen from the start.
+enum class StartDepth { Middle, NearSurface, NearFloor };
+
 // How a kind gets about when the level sets it moving: under its own power (swimming, walking,
 // flying, sailing), drifting with little of its own, or not at all.
 enum class Motion { None, Propelled, Drifts };
@@ -54,6 +58,8 @@ struct CreatureKind {
     double playerChaseReach = 0.0;
     // How fast its chase of a player goes, in its own widths a second; 0 when it never goes for one.
     double playerChaseSpeed = 0.0;
+    // How near a larger player comes, edge to edge, before it flees; 0 when it never does.
+    double shyReach = 0.0;
     // It fires shots that can hurt a player.
     bool shoots = false;
     // Walks the floor and never swims.
@@ -83,6 +89,8 @@ struct TitleKind {
 struct SubLevelSettings {
     const SubLevelFamily* family = nullptr;
     int index = 0;
+    // Where the player starts in the depth of the water, in a side-scrolling sub-level.
+    StartDepth startDepth = StartDepth::Middle;
     // The catalogue's entries for this sub-level, smallest natural size first.
     std::vector<CreatureKind> ownKinds;
     // Everyday creatures of the theme: the food and the threats every level of it has.
@@ -136,8 +144,8 @@ public:
 
     explicit LevelLayout(const SubLevelSettings& settings);
 
-    // Where the player creature starts a sub-level of that kind.
-    static Vector2 playerStart(bool sideScroll);
+    // Where the player creature starts a sub-level of that family at that depth.
+    static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -214,10 +222,11 @@ private:
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
-    // The creatures the title names, a little way out of the start: afloat on the surface, on the
-    // floor under a surface, on the rock nearest the way in open water, else in the water. They
-    // come first, so that nothing that would eat them lies there. The way out of the start then
-    // points at the first of them.
+    // The creatures the title names, in the view of the start, beyond the reach at which a shy one
+    // flees a player waiting there: afloat on the surface, on the floor under a surface, on the rock
+    // beside the start in open water, else in the water. One that can hurt a player as it enters
+    // lies further out, as every threat does. They come first, so that nothing that would eat them
+    // lies there. The way out of the start then points at the first of them.
     void buildTitleKinds(LevelWriter& writer);
     bool hasSeatedTitleKinds() const;
     // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
@@ -235,6 +244,8 @@ private:
         double area;
         Role role;
         Habitat habitat;
+        // What the title names: it keeps near where it was put, in the view of the start.
+        bool named = false;
     };
     // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
     // the start, which a wary player keeps away from.
@@ -317,6 +328,11 @@ private:
     static constexpr double kHunterLargest = 1.8;
     static constexpr double kHunterOutgrown = 0.8;
     static constexpr double kHunterChaseShare = 0.6;
+    // How far below the surface the player starts near it, and how far above the floor beside the
+    // start it starts near the floor, where the floor runs level.
+    static constexpr double kNearSurfaceStart = 200.0;
+    static constexpr double kFloorBelowStart = 200.0;
+    static constexpr double kLevelFloorReach = 700.0;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 

@@ -113,22 +113,39 @@ struct TitleKindRow {
     bool only;
 };
 
-// What each title names, met a little way out of the start of the level's first sub-level: the
-// giants larger than the player that it grows up to but never past, the belugas as large as
-// belugas, and the rest of a size to eat.
+// What each title names, in the view of the start of the level's first sub-level: the giants larger
+// than the player that it grows up to but never past, the belugas as large as belugas (those that
+// bite a smaller player further out), the orcas of Orca Encounter and the lake monster a little
+// larger than the player and leaving it alone, and the rest of a size to eat.
 const TitleKindRow kTitleKinds[] = {
+    {"ducky1", "rubberducky_ducky1", 4, 0.3, 0.6, false},
     {"lobster1", "lobster_lobster1", 3, 0.3, 0.6, false},
+    {"barnacle2", "barnacle2_base", 2, 0.3, 0.6, false},
+    {"barnacle2", "barnacle4_base", 2, 0.3, 0.6, false},
     {"crab1", "crab_normal", 3, 0.3, 0.6, false},
     {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
     {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
     {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
+    {"anemone1", "anemone_base", 3, 0.3, 0.6, false},
+    {"flying1", "floatplane_flying1", 4, 0.3, 0.6, false},
+    {"jellyfish1", "jellyfish_jellyfish1", 3, 0.3, 0.6, false},
     {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
     {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
     {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
     {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
+    {"clampdown2", "clam_normal", 3, 0.3, 0.6, false},
+    {"crocodile1", "crocodile_base", 2, 0.4, 0.7, false},
+    {"clampdown3", "clam_normal", 3, 0.3, 0.6, false},
+    {"ferry1", "ferry_ferry1", 2, 0.3, 0.6, false},
+    {"iceburg1", "iceburg_iceburg1", 2, 0.4, 0.8, false},
+    {"iceburg3", "iceburg_iceburg3", 2, 0.4, 0.8, false},
+    {"iceburg2", "iceburg_iceburg2", 2, 0.4, 0.8, false},
     {"flying2", "floatplane_flying2", 4, 0.3, 0.6, false},
+    {"orca1", "killerwhale_moby1", 2, 1.2, 1.6, false},
+    {"lochness1", "lochness_base", 1, 1.6, 2.2, false},
+    {"flying3", "beluga_iceburg3", 2, 1.2, 1.8, false},
     {"flying3", "beluga_flying3", 2, 1.2, 1.8, true},
     {"manatee1", "manatee_manatee1", 4, 2.2, 3.0, true},
     {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
@@ -299,6 +316,22 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
     return firesAtPlayers(prototype);
 }
 
+// How near a player comes, edge to edge, before the kind flees it; 0 when it never does.
+double shyReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kEvade)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
+        }
+    }
+    return reach;
+}
+
 // How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
 double playerChaseReachOf(const ElementEntity& prototype)
 {
@@ -381,6 +414,7 @@ public:
             kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
             kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
             kind.playerChaseSpeed = kind.hurtsPlayer ? playerChaseSpeedOf(prototype) : 0.0;
+            kind.shyReach = shyReachOf(prototype);
             kind.shoots = firesAtPlayers(prototype);
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
@@ -646,7 +680,7 @@ bool isAFirstLevel(const MultiLevelPlan& plan)
 // like the first, and what lay out of a player's reach before lies out of it still.
 Vector2 chainAnchor(const SubLevelFamily& family)
 {
-    return Vector2(LevelLayout::playerStart(family.sideScroll).x, 0.0);
+    return Vector2(LevelLayout::playerStart(family, StartDepth::Middle).x, 0.0);
 }
 
 Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
@@ -663,13 +697,14 @@ bool playsSubLevel(const MultiLevelPlan& plan, const SubLevelFamily& family, int
 
 // Where the levels that play the sub-level bring a player into it as they start: the start where a
 // level starts there, else where the start of a level that starts earlier in the chain is carried.
-std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool firstLevelsOnly = false)
+std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, StartDepth depth,
+                                 bool firstLevelsOnly = false)
 {
     std::vector<Vector2> entrances;
     for (const MultiLevelPlan& plan : multiLevelPlans()) {
         if (!playsSubLevel(plan, family, index) || (firstLevelsOnly && !isAFirstLevel(plan)))
             continue;
-        Vector2 at = LevelLayout::playerStart(family.sideScroll);
+        Vector2 at = LevelLayout::playerStart(family, depth);
         for (int passed = plan.firstSub; passed < index; ++passed)
             at = carriedOn(family, at);
         if (std::none_of(entrances.begin(), entrances.end(),
@@ -677,7 +712,7 @@ std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool f
             entrances.push_back(at);
     }
     if (entrances.empty() && !firstLevelsOnly)
-        entrances.push_back(LevelLayout::playerStart(family.sideScroll));
+        entrances.push_back(LevelLayout::playerStart(family, depth));
     return entrances;
 }
 
@@ -696,6 +731,22 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
         return isAFirstLevel(plan) && playsSubLevel(plan, family, index);
     });
+}
+
+// Under a surface the player starts where what the title names lives: near the surface for what
+// floats or flies, near the floor for what lives on it.
+StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family)
+{
+    for (const TitleKindRow& row : kTitleKinds) {
+        const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
+        if (!kind || !family.sideScroll)
+            continue;
+        if (kind->habitat == Habitat::Surface || kind->habitat == Habitat::Air)
+            return StartDepth::NearSurface;
+        if (kind->habitat == Habitat::Bottom)
+            return StartDepth::NearFloor;
+    }
+    return StartDepth::Middle;
 }
 
 // Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
@@ -864,8 +915,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
-        settings.entrances = entrancesOf(family, index);
-        settings.headingEntrances = entrancesOf(family, index, true);
+        settings.startDepth = startDepthOf(catalogue, family);
+        settings.entrances = entrancesOf(family, index, settings.startDepth);
+        settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :
