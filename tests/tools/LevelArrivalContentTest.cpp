@@ -9,6 +9,8 @@
 #include "game/entities/InteractionRuleLists.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -267,18 +270,90 @@ void PrintTo(const Heading& heading, std::ostream* out) { *out << heading.name; 
 const Heading kHeadings[] = {{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1, 1},
                              {"S", 0, 1},  {"SW", -1, 1}, {"W", -1, 0}, {"NW", -1, -1}};
 
+// A player holding a heading is not hurt this soon, and whatever hurts it later was on its screen
+// this long before.
+constexpr double kUnhurtSeconds = 2.5;
+constexpr double kWarningSeconds = 1.0;
+
+bool isInView(const LayerView& view, const Vector2& at)
+{
+    return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
+           at.y <= view.getWorldBottom();
+}
+
+// When a player holding the keys through the first seconds is hurt without warning: within the
+// first seconds, or by nothing that can hurt it that it has seen on a 1366 x 768 screen a second
+// before (what is beside it then, or for a shot what is in view).
+std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy)
+{
+    std::vector<std::string> hurts;
+    std::map<const ElementEntity*, double> firstSeen;
+    const int updates = static_cast<int>(kFirstSeconds / Timer::getFrameStep() + 0.5);
+    window.resetInjuryFlashes();
+    for (int update = 0; update < updates && !window.isVictoryReached(); ++update) {
+        if (window.isTipActive())
+            window.setTipActive(false);
+        KInput::setKeyDown(kKeyRight, dx > 0);
+        KInput::setKeyDown(kKeyLeft, dx < 0);
+        KInput::setKeyDown(kKeyDown, dy > 0);
+        KInput::setKeyDown(kKeyUp, dy < 0);
+        window.update();
+        const double now = (update + 1) * Timer::getFrameStep();
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        if (!player)
+            break;
+        LayerView view;
+        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        std::vector<const ElementEntity*> beside;
+        std::vector<const ElementEntity*> seen;
+        for (const auto& creature : entities) {
+            if (creature->isPlayer() || creature->isRemoved() || harmTo(*creature, *player).empty())
+                continue;
+            if (isInView(view, creature->getPosition())) {
+                firstSeen.emplace(creature.get(), now);
+                seen.push_back(creature.get());
+            }
+            if ((creature->getPosition() - player->getPosition()).length() <
+                player->getRadius() + creature->getRadius() + 100.0)
+                beside.push_back(creature.get());
+        }
+        if (window.getInjuryFlash(0) <= 0.0 && !window.isFailureReached())
+            continue;
+        const std::vector<const ElementEntity*>& suspects = beside.empty() ? seen : beside;
+        const bool warned = std::any_of(suspects.begin(), suspects.end(), [&](const ElementEntity* creature) {
+            const auto found = firstSeen.find(creature);
+            return found != firstSeen.end() && found->second <= now - kWarningSeconds;
+        });
+        if (now <= kUnhurtSeconds || !warned) {
+            char when[96];
+            std::snprintf(when, sizeof when, "after %.1f s%s", now, warned ? "" : ", by nothing seen a second before");
+            hurts.push_back(when);
+        }
+        window.resetInjuryFlashes();
+        if (window.isFailureReached())
+            break;
+    }
+    contenttest::ContentGame::releaseKeys();
+    return hurts;
+}
+
 // A new player tries every way out. The first levels give it things to flee, but each is seen before
-// it strikes: none reaches a player who holds one heading through the first seconds. Each heading a
-// case of its own, over every sub-level of the first levels.
+// it strikes: none reaches a player who holds one heading through the first seconds, and one met
+// later has been on the screen a while. Each heading a case of its own, over every sub-level of the
+// first levels.
 class FirstLevelsHeadingContentTest : public ::testing::TestWithParam<Heading> {
 protected:
     contenttest::ContentGame m_game;
 };
 
-TEST_P(FirstLevelsHeadingContentTest, APlayerHoldingOneHeadingIsNotHurtInTheFirstSeconds)
+TEST_P(FirstLevelsHeadingContentTest, APlayerHoldingOneHeadingIsNotHurtInTheFirstSecondsNorUnwarned)
 {
     ASSERT_TRUE(m_game.isOpen());
     GameWindow& window = m_game.window();
+    Options::getInstance()->setViewWidth(1366);
+    Options::getInstance()->setViewHeight(768);
     const Heading heading = GetParam();
     const std::vector<std::string> levels = contentgen::listedLevels();
     ASSERT_GE(levels.size(), kFirstLevels);
@@ -287,7 +362,7 @@ TEST_P(FirstLevelsHeadingContentTest, APlayerHoldingOneHeadingIsNotHurtInTheFirs
         for (const std::string& subLevel : subLevelsOf(window, level)) {
             SCOPED_TRACE(level + " " + subLevel);
             ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
-            const std::vector<std::string> hurts = hurtsHolding(window, heading.dx, heading.dy);
+            const std::vector<std::string> hurts = unwarnedHurtsHolding(window, heading.dx, heading.dy);
             EXPECT_TRUE(hurts.empty()) << "a player holding " << heading.name << " is hurt "
                                        << ::testing::PrintToString(hurts);
         }

@@ -136,6 +136,7 @@ void LevelLayout::planHeadingWays()
     constexpr double kWayLength = 5600.0;
     constexpr double kWayStep = 40.0;
     m_headingWays.clear();
+    m_earlyHeadingWays.clear();
     for (const Vector2& entrance : m_settings.headingEntrances) {
         for (int heading = 0; heading < 8; ++heading) {
             Vector2 along(std::round(cosTurns(heading / 8.0)), std::round(sinTurns(heading / 8.0)));
@@ -151,12 +152,15 @@ void LevelLayout::planHeadingWays()
                     break;
                 at = next;
                 m_headingWays.push_back(at);
+                if (swum < kEarlyWayLength)
+                    m_earlyHeadingWays.push_back(at);
             }
         }
     }
 }
 
-std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried) const
+std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried,
+                                                              bool early) const
 {
     const double views = carried ? m_settings.carriedCloser : 1.0;
     // The chase is measured between the edges of the hunter and of the player as it enters.
@@ -168,20 +172,20 @@ std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, dou
             berths.push_back({entrance, chase, Vector2()});
     }
     // A hunter that goes for a player passing by keeps its chase off the ways as well.
-    for (const Vector2& way : m_headingWays)
+    for (const Vector2& way : early ? m_earlyHeadingWays : m_headingWays)
         berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth + chaseReach, Vector2()});
     return berths;
 }
 
 bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
-                                     bool offTheWays) const
+                                     bool offTheWays, bool early) const
 {
     if (!canHurtOnArrival(kind, area))
         return true;
     const double reach = kind.reachPerRootArea * std::sqrt(area);
-    const std::size_t ways = offTheWays ? 0 : m_headingWays.size();
+    const std::size_t ways = offTheWays ? 0 : (early ? m_earlyHeadingWays : m_headingWays).size();
     const std::vector<Obstacle> berths =
-        entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind));
+        entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind), early);
     return std::none_of(berths.begin(), berths.end() - static_cast<std::ptrdiff_t>(ways),
                         [&](const Obstacle& berth) { return berth.covers(at); });
 }
@@ -707,8 +711,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     const std::size_t obstacleCount = m_obstacles.size();
     // Where a threat of that kind and area may lie, its habitat there and the water it guards; false
     // when it finds no room. In a count goal the spot keeps its distance from the start.
-    auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, Vector2& at, Habitat& habitat,
-                              double& guard) {
+    auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, double farthest, bool early,
+                              Vector2& at, Habitat& habitat, double& guard) {
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         guard = kWaryDistance + reach;
         habitat = habitatOf(kind);
@@ -719,7 +723,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const bool carried = !staysOnItsFloor(kind);
         bool offTheWays = true;
         auto clearOfSpecials = [&](const Vector2& spot) {
-            return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
+            return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
                                 [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
                    std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
@@ -729,15 +733,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         };
         auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
         const double radius = spacing(kind, area, habitat);
-        bool found = findSpot(habitat, radius, distance, 1e9, at, true, open, countGoal);
+        bool found = findSpot(habitat, radius, distance, farthest, at, true, open, countGoal);
         if (!found && countGoal)
-            found = findSpot(habitat, radius, distance * 0.6, 1e9, at, true, open, true);
+            found = findSpot(habitat, radius, distance * 0.6, farthest, at, true, open, true);
         // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
         const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
                                        [&](const std::string& name) { return name == kind.name; });
         if (!found && !shown) {
             offTheWays = m_headingWays.empty();
-            found = findSpot(habitat, radius, distance, 1e9, at, true, clearOfSpecials, countGoal);
+            found = findSpot(habitat, radius, distance, farthest, at, true, clearOfSpecials, countGoal);
         }
         return found;
     };
@@ -750,7 +754,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         double guard = 0.0;
         for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
-            if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, at, habitat, guard))
+            if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, 1e9, false, at, habitat, guard))
                 placed = &kind;
         }
         if (!placed)
@@ -786,7 +790,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         Vector2 at;
         Habitat habitat = Habitat::Water;
         double guard = 0.0;
-        if (!hasAFloorFor(kind) || !findThreatSpot(kind, area, threatDistance, at, habitat, guard))
+        if (!hasAFloorFor(kind) ||
+            !findThreatSpot(kind, area, kHunterNearest, kHunterFarthest, true, at, habitat, guard))
             continue;
         m_threatNames.push_back(kind.name);
         const std::shared_ptr<ElementEntity> entity =
@@ -795,6 +800,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             continue;
         entity->setTranLevs(0);
         addResident(entity, kind, area, Role::Threat, habitat);
+        m_residents.back().hunter = true;
         m_guarded.push_back({at, guard});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
@@ -992,7 +998,8 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
             seats.push_back({Vector2(x, seabedAt(x)), 1e9});
         }
     } else {
-        for (std::size_t i = 0; i < m_obstacles.size() && i < m_rockCrowns.size(); ++i) {
+        // The rock beside the start is the title's creatures' own.
+        for (std::size_t i = hasSeatedTitleKinds() ? 1 : 0; i < m_obstacles.size() && i < m_rockCrowns.size(); ++i) {
             const Anchor rock{nullptr, m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, 0, m_rockCrowns[i]};
             const int count = kFewestSeatedOnARock + randomIndex(kMostSeatedOnARock - kFewestSeatedOnARock + 1);
             for (int k = 0; k < count; ++k) {
@@ -1048,6 +1055,11 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
     constexpr double kPlayerReachPerWidth = 0.6;
     const double start = m_settings.startArea;
     const Vector2 halfView(0.5 * kStartViewWidth, 0.5 * kStartViewHeight);
+    // What sits on the rock beside the start shares its top out among every kind of it.
+    int seats = 0;
+    for (const TitleKind& title : m_settings.titleKinds)
+        seats += title.kind.habitat == Habitat::Bottom && title.kind.motion == Motion::None ? title.count : 0;
+    int seat = 0;
     for (const TitleKind& title : m_settings.titleKinds) {
         const CreatureKind& kind = title.kind;
         const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
@@ -1083,7 +1095,7 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
                     continue;
                 const Obstacle& rock = m_obstacles.front();
                 const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
-                const double across = (spread - 0.5) * 1.2 * rock.radius;
+                const double across = ((seat++ + randomRange(0.25, 0.75)) / seats - 0.5) * 1.2 * rock.radius;
                 const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
                 at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
                 found = true;

@@ -188,19 +188,24 @@ private:
     // by a view and a half where the game carries it on into the next sub-level (which draws it
     // closer by the step of the chain), and out of reach of its chase.
     bool canHurtOnArrival(const CreatureKind& kind, double area) const;
+    // A hunter keeps off only the first stretch of the heading ways (early), where it lies in wait
+    // for what holds a heading the first seconds; it is met further on, seen before it strikes.
     bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
-                            bool offTheWays = true) const;
+                            bool offTheWays = true, bool early = false) const;
     // The ways a player swims from each heading entrance holding one of the eight headings, as points
-    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one.
+    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one;
+    // those of the first seconds apart as well.
     void planHeadingWays();
     // Whether the game carries a creature that goes for a player from that far on into the next
     // sub-level: one that notices a player from beyond the view would go for it there at once.
     static bool staysBehind(const CreatureKind& kind);
     // The water round the entrances that a creature of that reach, which can hurt a player there,
     // keeps out of.
-    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried) const;
-    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's.
+    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried, bool early = false) const;
+    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's,
+    // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
+    static constexpr double kEarlyWayLength = 1800.0;
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 
@@ -246,6 +251,9 @@ private:
         Habitat habitat;
         // What the title names: it keeps near where it was put, in the view of the start.
         bool named = false;
+        // A hunter given where nothing else would hurt a player: it keeps off only the first stretch
+        // of the heading ways.
+        bool hunter = false;
     };
     // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
     // the start, which a wary player keeps away from.
@@ -328,6 +336,10 @@ private:
     static constexpr double kHunterLargest = 1.8;
     static constexpr double kHunterOutgrown = 0.8;
     static constexpr double kHunterChaseShare = 0.6;
+    // How far from the start hunters lie: beyond the view of the start, where a player exploring
+    // meets them within seconds.
+    static constexpr double kHunterNearest = 1300.0;
+    static constexpr double kHunterFarthest = 2400.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;
@@ -365,6 +377,7 @@ private:
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
     std::vector<Vector2> m_headingWays;
+    std::vector<Vector2> m_earlyHeadingWays;
     std::vector<Vector2> m_titleKindSpots;
     std::vector<Resident> m_residents;
 };

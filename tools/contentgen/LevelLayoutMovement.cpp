@@ -462,7 +462,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     };
     // What can hurt a player as it comes in also keeps out of the water round the entrances, as far
     // as where it was placed.
-    std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool>, std::vector<Obstacle>> berthedZones;
+    std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool, bool>, std::vector<Obstacle>> berthedZones;
     auto berthedKeepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
         const std::vector<Obstacle>* own = ownKeepOffOf(resident);
         if (!canHurtOnArrival(resident.kind, resident.area) || m_settings.entrances.empty())
@@ -470,11 +470,13 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
         const int chaseSteps = static_cast<int>(std::ceil(resident.kind.playerChaseReach / kReachStep));
         const bool carried = resident.entity->getTranLevs() >= 1;
-        std::vector<Obstacle>& zones = berthedZones[std::make_tuple(own, reachSteps, chaseSteps, carried)];
+        std::vector<Obstacle>& zones =
+            berthedZones[std::make_tuple(own, reachSteps, chaseSteps, carried, resident.hunter)];
         if (zones.empty()) {
             if (own)
                 zones = *own;
-            for (const Obstacle& berth : entranceBerths(reachSteps * kReachStep, chaseSteps * kReachStep, carried))
+            for (const Obstacle& berth :
+                 entranceBerths(reachSteps * kReachStep, chaseSteps * kReachStep, carried, resident.hunter))
                 zones.push_back(berth);
         }
         return &zones;

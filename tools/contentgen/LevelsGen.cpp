@@ -751,23 +751,29 @@ StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family
 
 // Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
 // player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
-// notices a player only within a view, and swims, or keeps to the floor, under its own power.
-bool huntsAsItShould(const CreatureKind& kind)
+// notices a player only within a view, and swims, or keeps to the floor, under its own power. Where
+// the goal counts things, it goes for nothing but the player, which would drive them off.
+bool huntsAsItShould(const CreatureKind& kind, bool countGoal)
 {
     return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
            kind.motion == Motion::Propelled && (kind.habitat == Habitat::Water || kind.habitat == Habitat::Bottom) &&
-           kind.playerChaseReach <= LevelLayout::kStartViewWidth;
+           kind.playerChaseReach <= LevelLayout::kStartViewWidth && (!countGoal || kind.preyReach <= 0.0);
 }
 
-// The level's own kinds that hunt as they should, else the setting's hunter.
-std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const std::vector<CreatureKind>& ownKinds,
-                                     const ThemeCreatures& creatures)
+// A hunter for any water that goes for nothing but the player.
+constexpr const char* kPlainHunter = "barracuda_anemone2";
+
+// The level's own kinds that hunt as they should, else the setting's hunter, else the plain one.
+std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelFamily& family,
+                                     const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures)
 {
+    const bool countGoal = family.specials[0] != '\0';
+    auto fits = [&](const CreatureKind& kind) { return huntsAsItShould(kind, countGoal); };
     std::vector<CreatureKind> hunters;
-    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters), huntsAsItShould);
-    if (hunters.empty()) {
-        const CreatureKind* hunter = catalogue.find(creatures.hunter);
-        if (hunter && huntsAsItShould(*hunter))
+    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters), fits);
+    for (const char* name : {creatures.hunter, kPlainHunter}) {
+        const CreatureKind* hunter = catalogue.find(name);
+        if (hunters.empty() && hunter && fits(*hunter))
             hunters.push_back(*hunter);
     }
     return hunters;
@@ -880,7 +886,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const bool listed = std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(),
                                         [&](const MultiLevelPlan& plan) { return playsSubLevel(plan, family, index); });
         if (listed && !firstLevel)
-            settings.hunters = huntersFor(catalogue, settings.ownKinds, creatures);
+            settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures);
         // The first sub-level of the family, where its levels start, shows what the title names.
         for (const TitleKindRow& row : kTitleKinds) {
             const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
