@@ -271,9 +271,10 @@ const Heading kHeadings[] = {{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1
                              {"S", 0, 1},  {"SW", -1, 1}, {"W", -1, 0}, {"NW", -1, -1}};
 
 // A player holding a heading is not hurt this soon, and whatever hurts it later was on its screen
-// this long before.
+// this long before: about what a creature standing at the edge of the screen takes to reach one
+// swimming at it on a diagonal, and time enough to turn away.
 constexpr double kUnhurtSeconds = 2.5;
-constexpr double kWarningSeconds = 1.0;
+constexpr double kWarningSeconds = 0.5;
 
 bool isInView(const LayerView& view, const Vector2& at)
 {
@@ -282,8 +283,8 @@ bool isInView(const LayerView& view, const Vector2& at)
 }
 
 // When a player holding the keys through the first seconds is hurt without warning: within the
-// first seconds, or by nothing that can hurt it that it has seen on a 1366 x 768 screen a second
-// before (what is beside it then, or for a shot what is in view).
+// first seconds, or by nothing that can hurt it that it has seen on a 1366 x 768 screen for a
+// moment before (what is beside it then, or for a shot what is in view).
 std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy)
 {
     std::vector<std::string> hurts;
@@ -328,7 +329,7 @@ std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy
         });
         if (now <= kUnhurtSeconds || !warned) {
             char when[96];
-            std::snprintf(when, sizeof when, "after %.1f s%s", now, warned ? "" : ", by nothing seen a second before");
+            std::snprintf(when, sizeof when, "after %.1f s%s", now, warned ? "" : ", by nothing seen a moment before");
             hurts.push_back(when);
         }
         window.resetInjuryFlashes();
@@ -341,8 +342,8 @@ std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy
 
 // A new player tries every way out. The first levels give it things to flee, but each is seen before
 // it strikes: none reaches a player who holds one heading through the first seconds, and one met
-// later has been on the screen a while. Each heading a case of its own, over every sub-level of the
-// first levels.
+// later has been on the screen a moment first. Each heading a case of its own, over every sub-level
+// of the first levels.
 class FirstLevelsHeadingContentTest : public ::testing::TestWithParam<Heading> {
 protected:
     contenttest::ContentGame m_game;

@@ -710,7 +710,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // a siege.
     const std::size_t obstacleCount = m_obstacles.size();
     // Where a threat of that kind and area may lie, its habitat there and the water it guards; false
-    // when it finds no room. In a count goal the spot keeps its distance from the start.
+    // when it finds no room. In a count goal the spot keeps its distance from the start. A hunter
+    // (early) is a meal once the player outgrows it, so it keeps out of the water the threats guard.
     auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, double farthest, bool early,
                               Vector2& at, Habitat& habitat, double& guard) {
         const double reach = kind.reachPerRootArea * std::sqrt(area);
@@ -724,6 +725,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         bool offTheWays = true;
         auto clearOfSpecials = [&](const Vector2& spot) {
             return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
+                   (!early || std::none_of(m_guarded.begin(), m_guarded.end(),
+                                           [&](const Obstacle& zone) { return zone.covers(spot); })) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
                                 [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
                    std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
@@ -801,7 +804,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         entity->setTranLevs(0);
         addResident(entity, kind, area, Role::Threat, habitat);
         m_residents.back().hunter = true;
-        m_guarded.push_back({at, guard});
+        // Meals may lie a little way from a hunter no larger than the player soon grows: its bite, not
+        // a wary player's distance, is what they keep clear of.
+        m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }

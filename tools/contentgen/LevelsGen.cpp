@@ -56,7 +56,7 @@ struct ThemeCreatures {
     const char* food;
     const char* threats;
     // What hunts a player where the level's own kinds would not: a creature of the setting whose bite
-    // costs a smaller player some of its size.
+    // costs a smaller player some of its size, and which goes for nothing else.
     const char* hunter;
 };
 
@@ -64,15 +64,17 @@ struct ThemeCreatures {
 const ThemeCreatures kThemeCreatures[] = {
     {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base",
      "barracuda_anemone2"},
-    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base", "sealion_jump1"},
-    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base", "sealion_jump1"},
-    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base", "killerwhale_orca1"},
+    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base", "barracuda_anemone2"},
+    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base",
+     "killerwhale_fighterjet1"},
     {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base",
      "greatwhiteshark_ferry1"},
     {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base",
      "greatwhiteshark_ferry1"},
-    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base", "fish_frog1a"},
-    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base", "fish_frog1a"},
+    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base", "barracuda_anemone2"},
+    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base", "salmon_salmon2a"},
     {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base", "jumbosquid_moby1"},
     {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base",
      "greatwhiteshark_ferry1"},
@@ -751,13 +753,15 @@ StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family
 
 // Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
 // player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
-// notices a player only within a view, and swims, or keeps to the floor, under its own power. Where
-// the goal counts things, it goes for nothing but the player, which would drive them off.
-bool huntsAsItShould(const CreatureKind& kind, bool countGoal)
+// notices a player only within a view, and swims, or keeps to the floor, under its own power. Unless
+// the level names it for its own prey, it goes for nothing but the player: a hunter after other
+// creatures follows them where it pleases, up to where a player comes in, and where the goal
+// counts things it would drive them off.
+bool huntsAsItShould(const CreatureKind& kind, bool mayHuntPrey)
 {
     return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
            kind.motion == Motion::Propelled && (kind.habitat == Habitat::Water || kind.habitat == Habitat::Bottom) &&
-           kind.playerChaseReach <= LevelLayout::kStartViewWidth && (!countGoal || kind.preyReach <= 0.0);
+           kind.playerChaseReach <= LevelLayout::kStartViewWidth && (mayHuntPrey || kind.preyReach <= 0.0);
 }
 
 // A hunter for any water that goes for nothing but the player.
@@ -768,12 +772,12 @@ std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelF
                                      const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures)
 {
     const bool countGoal = family.specials[0] != '\0';
-    auto fits = [&](const CreatureKind& kind) { return huntsAsItShould(kind, countGoal); };
     std::vector<CreatureKind> hunters;
-    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters), fits);
+    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters),
+                 [&](const CreatureKind& kind) { return huntsAsItShould(kind, !countGoal); });
     for (const char* name : {creatures.hunter, kPlainHunter}) {
         const CreatureKind* hunter = catalogue.find(name);
-        if (hunters.empty() && hunter && fits(*hunter))
+        if (hunters.empty() && hunter && huntsAsItShould(*hunter, false))
             hunters.push_back(*hunter);
     }
     return hunters;
