@@ -17,12 +17,12 @@ const std::vector<LevelTip> kTips = {
      "creatures smaller than you to eat them and grow. Keep clear of bigger ones."},
     {"ducky1", "Bath Time",
      "Hold a mouse button or Space to boost: a dash that catches quick prey and escapes danger. A game controller "
-     "boosts with A. Little shrimp and fish drift between the toys, but big fish hunt at the far end: their bite "
+     "boosts with A. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite "
      "shrinks you. Dash away until you are bigger than they are.",
      "Player 1 boosts with a mouse button and player 2 with Space: a dash that catches quick prey and escapes "
-     "danger. Little shrimp and fish drift between the toys, but big fish hunt at the far end: their bite shrinks "
+     "danger. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks "
      "you. Dash away until you are bigger than they are.",
-     "Little shrimp and fish drift between the toys, but big fish hunt at the far end: their bite shrinks you. Swim "
+     "Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks you. Swim "
      "away from them until you are bigger than they are."},
     {"lobster1", "Claws on the Reef",
      "Small lobsters make a fine meal, but the big ones pinch. Eat your way up before you take them on."},
