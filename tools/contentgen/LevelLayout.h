@@ -315,8 +315,13 @@ private:
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
+    // The side of the square that an entity of this area roughly fills.
+    static double roughRadius(double area);
+
     // The share of its own area that the player can swallow.
     static constexpr double kEdibleShare = 0.85;
+    // How far meals keep from the edges of the level.
+    static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach.
     static constexpr double kWaryDistance = 420.0;
     // How far the hunters of a count goal keep from what it counts.
