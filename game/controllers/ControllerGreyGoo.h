@@ -117,6 +117,8 @@ public:
     // Steering.
     // Acceleration and top speed, by the smallest living player's size.
     void getSteeringLimits(double& accel, double& speedLimit) const;
+    // How many times its top speed a boost lets a creature swim.
+    double getBoostFactor() const { return m_boostFactor; }
     // The largest edible creature ahead becomes the only mouth contact.
     void updateMouthTarget();
     // Scales steering for a creature above the surface of a side-scrolling level.

@@ -1,27 +1,26 @@
 #include "tests/tools/ContentGame.h"
 #include "tools/contentgen/ListedLevels.h"
 
+#include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
-#include "game/world/ElementPath.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
-#include "pzui/Path.h"
+#include "pzui/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-// A level whose title names a creature places it where the player meets it early: within a view of
-// where the player starts the level, or of the way the tutorial arrow points, at a size the title
-// says. The titles are matched word by word, a plural included.
+// A level whose title names a creature places it in the view of the start, at a size the title says.
+// The titles are matched word by word, a plural included.
 namespace {
 
 struct Namesake {
@@ -31,8 +30,10 @@ struct Namesake {
     // empty for a creature the catalogue lacks, which no title may name.
     std::vector<std::string> kinds;
     // The title calls them giants: every one where the level starts is larger than the player's
-    // creature, and one of them is met early.
+    // creature, and one of those in view is.
     bool giants = false;
+    // The title names a creature larger than the player's: one of those in view is.
+    bool large = false;
 };
 
 const std::vector<std::string> kCorals = {"pillarcoral1", "pillarcoral2", "redcoral1",      "redcoral2",
@@ -41,7 +42,7 @@ const std::vector<std::string> kCorals = {"pillarcoral1", "pillarcoral2", "redco
 const Namesake kNamesakes[] = {
     {"anemone", {"anemone"}},
     {"barnacle", {"barnacle2", "barnacle4"}},
-    {"beluga", {"beluga"}},
+    {"beluga", {"beluga"}, false, true},
     {"clam", {"clam"}},
     {"coral", kCorals},
     {"crab", {"crab"}},
@@ -55,16 +56,16 @@ const Namesake kNamesakes[] = {
     {"gentle giants", {"manatee"}, true},
     {"iceberg", {"iceburg"}},
     {"jelly", {"jellyfish"}},
-    {"lake monster", {"lochness"}},
+    {"lake monster", {"lochness"}, false, true},
     {"lobster", {"lobster"}},
     {"mermaid", {"mermaid"}},
-    {"orca", {"killerwhale"}},
+    {"orca", {"killerwhale"}, false, true},
     {"plankton", {"plankton1", "plankton2", "plankton3", "phytoplankton1", "phytoplankton2", "krill"}},
     {"salmon", {"salmon"}},
     {"scuba", {"scuba"}},
     {"skull", {"humanskull"}},
     {"squid", {"squid", "jumbosquid"}},
-    {"whale", {"spermwhale", "bluewhale", "killerwhale", "beluga"}},
+    {"whale", {"spermwhale", "bluewhale", "killerwhale", "beluga"}, false, true},
 };
 
 // The title's words in lower case, without the marks after them.
@@ -107,103 +108,161 @@ std::string kindOf(const ElementEntity& entity)
     return name.substr(0, name.find('_'));
 }
 
-// Where the player meets a creature early: within a 1366 x 768 view at the start zoom of the
-// player's start, or of the way from there that the arrow shows.
-class EarlyWater {
-public:
-    explicit EarlyWater(GameWindow& window)
-    {
-        const Level& level = *window.getLevel();
-        m_start = window.getPlayer(0)->getPosition();
-        const double zoom = window.getCamera(0)->getZoom();
-        m_halfView = Vector2(1366.0 * zoom, 768.0 * zoom);
-        m_spots.push_back(m_start);
-        const std::shared_ptr<ElementPath> guide = findNamedElement(level.getPaths(), "guide");
-        if (guide && guide->getPath()) {
-            for (int step = 0; step <= 20; ++step)
-                m_spots.push_back(guide->getPath()->getPositionAt(step / 20.0));
-        }
+// The namesakes a title names, matched word by word.
+std::vector<const Namesake*> namesakesOf(const std::string& title)
+{
+    const std::vector<std::string> titleWords = wordsOf(title);
+    std::vector<const Namesake*> namesakes;
+    for (const Namesake& namesake : kNamesakes) {
+        if (titleNames(titleWords, wordsOf(namesake.words)))
+            namesakes.push_back(&namesake);
     }
+    return namesakes;
+}
 
-    bool holds(const ElementEntity& entity) const
-    {
-        return std::any_of(m_spots.begin(), m_spots.end(), [&](const Vector2& spot) {
-            const Vector2 apart = entity.getPosition() - spot;
-            return std::fabs(apart.x) < m_halfView.x && std::fabs(apart.y) < m_halfView.y;
-        });
-    }
+bool isOneOf(const Namesake& namesake, const ElementEntity& entity)
+{
+    const std::string kind = kindOf(entity);
+    return std::any_of(namesake.kinds.begin(), namesake.kinds.end(),
+                       [&](const std::string& named) { return named == kind; });
+}
 
-private:
-    Vector2 m_start;
-    Vector2 m_halfView;
-    std::vector<Vector2> m_spots;
-};
-
-TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesWhereThePlayerMeetsThemEarly)
+TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeItGivesThem)
 {
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
     int named = 0;
     for (const std::string& name : contentgen::listedLevels()) {
         const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);
-        const std::vector<std::string> titleWords = wordsOf(title);
-        std::vector<const Namesake*> namesakes;
-        for (const Namesake& namesake : kNamesakes) {
-            if (titleNames(titleWords, wordsOf(namesake.words)))
-                namesakes.push_back(&namesake);
-        }
+        const std::vector<const Namesake*> namesakes = namesakesOf(title);
         if (namesakes.empty())
             continue;
         ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
-        const EarlyWater early(game.window());
         const double playerArea = game.window().getPlayer(0)->getArea();
-        std::set<std::string> metEarly;
-        std::set<std::string> giantsMetEarly;
-        std::vector<std::shared_ptr<ElementEntity>> first;
-        game.window().getLevel()->getElementEngine()->collectEntities(first);
-        for (const auto& entity : first) {
-            if (entity->isPlayer() || !early.holds(*entity))
-                continue;
-            metEarly.insert(kindOf(*entity));
-            if (entity->getArea() > playerArea)
-                giantsMetEarly.insert(kindOf(*entity));
-        }
-        std::set<std::string> placed;
-        std::set<std::string> placedSmall;
         const MultiLevelDef* multiLevel = game.window().getMultiLevel();
-        for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
-            std::vector<std::shared_ptr<ElementEntity>> entities;
-            multiLevel->getSubLevel(index)->getElementEngine()->collectEntities(entities);
-            for (const auto& entity : entities) {
-                if (entity->isPlayer())
-                    continue;
-                placed.insert(kindOf(*entity));
-                if (index == 0 && entity->getArea() <= playerArea)
-                    placedSmall.insert(kindOf(*entity));
-            }
-        }
         for (const Namesake* namesake : namesakes) {
             ++named;
             if (namesake->kinds.empty()) {
                 ADD_FAILURE() << name << " \"" << title << "\" names " << namesake->words << ", which no kind is";
                 continue;
             }
-            auto anyIn = [&](const std::set<std::string>& kinds) {
-                return std::any_of(namesake->kinds.begin(), namesake->kinds.end(),
-                                   [&](const std::string& kind) { return kinds.count(kind) != 0; });
-            };
-            EXPECT_TRUE(anyIn(placed)) << name << " \"" << title << "\" names " << namesake->words << " but places none";
-            EXPECT_TRUE(anyIn(metEarly)) << name << " \"" << title << "\" names " << namesake->words
-                                         << " but places none within a view of the start or the arrow's way";
-            if (namesake->giants) {
-                EXPECT_TRUE(anyIn(giantsMetEarly)) << name << " \"" << title << "\" names " << namesake->words
-                                                   << " but none met early is larger than the player";
-                EXPECT_FALSE(anyIn(placedSmall)) << name << " \"" << title << "\" names " << namesake->words
-                                                 << " but places some no larger than the player";
+            bool placed = false;
+            for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
+                std::vector<std::shared_ptr<ElementEntity>> entities;
+                multiLevel->getSubLevel(index)->getElementEngine()->collectEntities(entities);
+                for (const auto& entity : entities) {
+                    if (entity->isPlayer() || !isOneOf(*namesake, *entity))
+                        continue;
+                    placed = true;
+                    if (namesake->giants && index == 0) {
+                        EXPECT_GT(entity->getArea(), playerArea) << name << " \"" << title << "\" names "
+                                                                 << namesake->words << " but places "
+                                                                 << entity->getName() << " no larger than the player";
+                    }
+                }
             }
+            EXPECT_TRUE(placed) << name << " \"" << title << "\" names " << namesake->words << " but places none";
         }
     }
     EXPECT_GT(named, 20) << "the titles name hardly a creature: are they read?";
 }
+
+// The moments of a start at which a player who holds still looks round for what the title names.
+const double kLookSeconds[] = {1.0, 5.0, 7.0};
+
+std::vector<std::string> levelNames()
+{
+    std::vector<std::string> names = contentgen::listedLevels();
+    LevelDefinitions::deleteInstance();
+    return names;
+}
+
+// Whether the creature flees the player as the two are now.
+bool isShyOf(const ElementEntity& creature, const ElementEntity& player)
+{
+    for (int i = 0; i < creature.getControllerCount(); ++i) {
+        const EntityController& controller = *creature.getController(i);
+        if (controller.getTypeId() == EntityController::kEvade && controller.affects(player))
+            return true;
+    }
+    return false;
+}
+
+class LevelTitleViewContentTest : public ::testing::TestWithParam<std::string> {
+protected:
+    contenttest::ContentGame m_game;
+};
+
+// What the title names is on the screen as the level starts: a 1366 x 768 window, the camera as the
+// game moves it, the player holding still; a giant, or what the title makes large, larger than the
+// player. What does not flee a player stays in view while the player waits; a shy creature may swim
+// off. Each level a case.
+TEST_P(LevelTitleViewContentTest, WhatTheTitleNamesIsInTheViewOfAPlayerHoldingStillAtTheStart)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    const std::string name = GetParam();
+    const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);
+    std::vector<const Namesake*> namesakes = namesakesOf(title);
+    namesakes.erase(std::remove_if(namesakes.begin(), namesakes.end(),
+                                   [](const Namesake* namesake) { return namesake->kinds.empty(); }),
+                    namesakes.end());
+    if (namesakes.empty())
+        return;
+    Options::getInstance()->setViewWidth(1366);
+    Options::getInstance()->setViewHeight(768);
+    MidLevelProgress::getInstance()->removeEntry(name, window.getDifficulty(), 1, false);
+    ASSERT_TRUE(window.startLevel(name, 1, false)) << name;
+    double played = 0.0;
+    std::vector<bool> boldSeen(namesakes.size(), false);
+    for (const double moment : kLookSeconds) {
+        const bool first = moment == kLookSeconds[0];
+        while (played + 0.5 * Timer::getFrameStep() < moment && !window.isVictoryReached() &&
+               !window.isFailureReached()) {
+            if (window.isTipActive())
+                window.setTipActive(false);
+            window.update();
+            played += Timer::getFrameStep();
+        }
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        LayerView view;
+        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        for (std::size_t index = 0; index < namesakes.size(); ++index) {
+            const Namesake& namesake = *namesakes[index];
+            int seen = 0;
+            int boldOnes = 0;
+            int giantsSeen = 0;
+            for (const auto& entity : entities) {
+                const Vector2 at = entity->getPosition();
+                if (entity->isPlayer() || entity->isRemoved() || !isOneOf(namesake, *entity) ||
+                    at.x < view.getWorldLeft() || at.x > view.getWorldRight() || at.y < view.getWorldTop() ||
+                    at.y > view.getWorldBottom())
+                    continue;
+                ++seen;
+                boldOnes += isShyOf(*entity, *player) ? 0 : 1;
+                giantsSeen += entity->getArea() > player->getArea() ? 1 : 0;
+            }
+            if (first) {
+                boldSeen[index] = boldOnes > 0;
+                EXPECT_GT(seen, 0) << name << " \"" << title << "\" names " << namesake.words << " but at " << moment
+                                   << " s none is in the view (" << view.getWorldLeft() << ", " << view.getWorldTop()
+                                   << ") to (" << view.getWorldRight() << ", " << view.getWorldBottom() << ")";
+            } else if (boldSeen[index]) {
+                EXPECT_GT(boldOnes, 0) << name << " \"" << title << "\" names " << namesake.words << " but at "
+                                       << moment << " s none is in the view any longer";
+            }
+            if ((namesake.giants || namesake.large) && (first || boldSeen[index])) {
+                EXPECT_GT(giantsSeen, 0) << name << " \"" << title << "\" names " << namesake.words << " but at "
+                                         << moment << " s none in view is larger than the player";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, LevelTitleViewContentTest, ::testing::ValuesIn(levelNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "KInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr double kGiveUpSeconds = 8.0;
 constexpr double kForgetSeconds = 30.0;
+constexpr double kBesideReach = 300.0;
 
 bool tracing()
 {
@@ -50,6 +52,7 @@ bool Autopilot::start(const std::string& name, int playerCount)
     m_memory = Memory();
     m_chased = nullptr;
     m_chasedSeconds = 0.0;
+    m_hungrySeconds = 0.0;
     m_lastArea = 0.0;
     m_chasedIn = nullptr;
     m_food = nullptr;
@@ -125,19 +128,38 @@ void Autopilot::steer()
             m_memory = Memory();
             m_chasedIn = level;
             m_lastArea = player->getArea();
+            m_hungrySeconds = 0.0;
         }
-        // Shrinking right after reaching a meal: that kind hurts.
-        if (m_chased && player->getArea() < 0.97 * m_lastArea &&
-            (m_chased->getPosition() - player->getPosition()).length() <
-                2.0 * player->getRadius() + m_chased->getRadius())
+        // Shrinking right after reaching a meal: that kind hurts, unless something larger beside the
+        // player bit it.
+        auto besidePlayer = [&](const ElementEntity& entity) {
+            return (entity.getPosition() - player->getPosition()).length() <
+                   2.0 * player->getRadius() + entity.getRadius();
+        };
+        const bool bitten = std::any_of(m_entities.begin(), m_entities.end(), [&](const auto& entity) {
+            return entity.get() != player.get() && !entity->isInanimate() && entity->getArea() > player->getArea() &&
+                   besidePlayer(*entity);
+        });
+        if (m_chased && player->getArea() < 0.97 * m_lastArea && besidePlayer(*m_chased) && !bitten)
             m_memory.hurtingKinds.insert(m_chased->getName());
+        m_hungrySeconds = player->getArea() > m_lastArea ? 0.0 : m_hungrySeconds + 8 * Timer::getFrameStep();
         m_lastArea = player->getArea();
         m_direction = choose(*player, now, m_food);
         m_chasedSeconds = m_food == m_chased ? m_chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
         m_chased = m_food;
+        // A meal chased long is given up for a while; so are those beside the one chased when the chase
+        // turns from one to another without a bite (meals on the far side of a rock).
         if (m_food && m_chasedSeconds > kGiveUpSeconds) {
             m_memory.givenUpUntil[m_food] = now + kForgetSeconds;
             m_chasedSeconds = 0.0;
+        }
+        if (m_food && m_hungrySeconds > kGiveUpSeconds) {
+            for (const auto& entity : m_entities) {
+                if ((entity->getPosition() - m_food->getPosition()).length() < kBesideReach)
+                    m_memory.givenUpUntil[entity.get()] = now + kForgetSeconds;
+            }
+            m_chasedSeconds = 0.0;
+            m_hungrySeconds = 0.0;
         }
     }
     KInput::setKeyDown(kKeyRight, m_direction.x > 0.25);

@@ -82,6 +82,8 @@ private:
     Memory m_memory;
     const ElementEntity* m_chased = nullptr;
     double m_chasedSeconds = 0.0;
+    // How long the player has chased without growing.
+    double m_hungrySeconds = 0.0;
     double m_lastArea = 0.0;
     const Level* m_chasedIn = nullptr;
     const ElementEntity* m_food = nullptr;

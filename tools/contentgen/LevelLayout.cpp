@@ -60,8 +60,6 @@ constexpr int kHazardCount = 8;
 // The share of the food span that later sub-levels of a chain use: up to the start size, so that
 // no meal there is larger than the player that enters.
 constexpr double kLaterFoodSpan = 0.68593801870837930; // log2(1 / 0.12) / log2(22)
-// How far meals keep from the edges of the level.
-constexpr double kEdgeClearance = 350.0;
 // The height of water that a player needs to pass between guarded waters.
 constexpr double kPassage = 180.0;
 
@@ -75,14 +73,6 @@ constexpr double kGrowthSeconds = 6.0;
 // No meal grows a creature past this many times the sub-level's goal.
 constexpr double kGoalOvergrowth = 1.25;
 
-// cos 45 degrees.
-constexpr double kHalfRoot2 = 0.70710678118654752;
-
-// The side of the square that an entity of this area roughly fills.
-double roughRadius(double area)
-{
-    return 0.6 * std::sqrt(std::max(area, 1.0));
-}
 
 } // namespace
 
@@ -93,12 +83,27 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
         m_top = -1500.0;
         m_bottom = 1700.0;
     }
-    m_start = playerStart(m_sideScroll);
+    m_start = settings.family ? playerStart(*settings.family, settings.startDepth) : Vector2(-2300.0, 0.0);
 }
 
-Vector2 LevelLayout::playerStart(bool sideScroll)
+double LevelLayout::roughRadius(double area)
 {
-    return sideScroll ? Vector2(-2300.0, 450.0) : Vector2(-2300.0, 0.0);
+    return 0.6 * std::sqrt(std::max(area, 1.0));
+}
+
+Vector2 LevelLayout::playerStart(const SubLevelFamily& family, StartDepth depth)
+{
+    if (!family.sideScroll)
+        return Vector2(-2300.0, 0.0);
+    switch (depth) {
+    case StartDepth::NearSurface:
+        return Vector2(-2300.0, kNearSurfaceStart);
+    case StartDepth::NearFloor:
+        return Vector2(-2300.0, themeLookFor(family.theme).seabedDepth - 50.0 - kFloorBelowStart);
+    case StartDepth::Middle:
+        break;
+    }
+    return Vector2(-2300.0, 450.0);
 }
 
 bool LevelLayout::Obstacle::covers(const Vector2& at) const
@@ -107,72 +112,6 @@ bool LevelLayout::Obstacle::covers(const Vector2& at) const
     if (halfSize.x > 0.0 || halfSize.y > 0.0)
         return std::fabs(apart.x) < halfSize.x && std::fabs(apart.y) < halfSize.y;
     return apart.length() < radius;
-}
-
-bool LevelLayout::canHurtOnArrival(const CreatureKind& kind, double area) const
-{
-    // A bite that needs a smaller player misses one that has shrunk a little, too.
-    return kind.hurtsPlayer && (kind.hurtsLargerPlayer || area > kEdibleShare * m_settings.startArea);
-}
-
-bool LevelLayout::staysBehind(const CreatureKind& kind)
-{
-    return kind.hurtsPlayer && kind.playerChaseReach > kStartViewWidth;
-}
-
-void LevelLayout::planHeadingWays()
-{
-    // About ten seconds of a player's cruise, a key held all the way.
-    constexpr double kWayLength = 5600.0;
-    constexpr double kWayStep = 40.0;
-    m_headingWays.clear();
-    for (const Vector2& entrance : m_settings.headingEntrances) {
-        for (int heading = 0; heading < 8; ++heading) {
-            Vector2 along(std::round(cosTurns(heading / 8.0)), std::round(sinTurns(heading / 8.0)));
-            along.normalize();
-            Vector2 at = entrance;
-            for (double swum = 0.0; swum < kWayLength; swum += kWayStep) {
-                Vector2 next = at + along * kWayStep;
-                next.x = std::max(m_left + 100.0, std::min(next.x, m_right - 100.0));
-                const double top = m_sideScroll ? 0.0 : m_top + 100.0;
-                const double bottom = m_sideScroll ? seabedAt(next.x) - 80.0 : m_bottom - 100.0;
-                next.y = std::max(top, std::min(next.y, bottom));
-                if ((next - at).length() < 1.0)
-                    break;
-                at = next;
-                m_headingWays.push_back(at);
-            }
-        }
-    }
-}
-
-std::vector<LevelLayout::Obstacle> LevelLayout::entranceBerths(double reach, double chaseReach, bool carried) const
-{
-    const double views = carried ? m_settings.carriedCloser : 1.0;
-    // The chase is measured between the edges of the hunter and of the player as it enters.
-    const double chase = chaseReach > 0.0 ? views * chaseReach + reach + 0.5 * m_settings.startWidth : 0.0;
-    std::vector<Obstacle> berths;
-    for (const Vector2& entrance : m_settings.entrances) {
-        berths.push_back({entrance, 0.0, Vector2(views * kStartViewWidth + reach, views * kStartViewHeight + reach)});
-        if (chase > 0.0)
-            berths.push_back({entrance, chase, Vector2()});
-    }
-    for (const Vector2& way : m_headingWays)
-        berths.push_back({way, reach + 0.5 * m_settings.startWidth + kHeadingWayBerth, Vector2()});
-    return berths;
-}
-
-bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
-                                     bool offTheWays) const
-{
-    if (!canHurtOnArrival(kind, area))
-        return true;
-    const double reach = kind.reachPerRootArea * std::sqrt(area);
-    const std::size_t ways = offTheWays ? 0 : m_headingWays.size();
-    const std::vector<Obstacle> berths =
-        entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind));
-    return std::none_of(berths.begin(), berths.end() - static_cast<std::ptrdiff_t>(ways),
-                        [&](const Obstacle& berth) { return berth.covers(at); });
 }
 
 double LevelLayout::random01()
@@ -462,6 +401,11 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         const double roughness = m_settings.specials.empty() ? look.seabedRoughness : look.seabedRoughness * 0.05;
         for (int i = 0; i < knots; ++i)
             m_seabed.push_back(look.seabedDepth + randomRange(-roughness, roughness));
+        // Beside a start near the floor the floor runs level, in the view of the start.
+        for (std::size_t i = 0; i < m_seabed.size() && m_settings.startDepth == StartDepth::NearFloor; ++i) {
+            if (std::fabs(seabedKnotX(i) - m_start.x) <= kLevelFloorReach)
+                m_seabed[i] = m_start.y + kFloorBelowStart;
+        }
         const double floorBottom = m_bottom + margin;
         for (int i = 0; i + 1 < knots; ++i) {
             const double x0 = seabedKnotX(static_cast<std::size_t>(i));
@@ -513,15 +457,18 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         return;
     }
     // Rocks: rounded convex outlines away from the start; where the title names creatures that sit
-    // on them, the first lies a little way out of the start, where the player comes upon it.
+    // on them, the first lies beside the start, a small one whose top is in the view of the start.
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
-            const double radius = randomRange(120.0, 260.0);
+            double radius = randomRange(120.0, 260.0);
             Vector2 centre(randomRange(m_left + 500.0, m_right - 400.0), randomRange(m_top + 400.0, m_bottom - 400.0));
-            if (rock == 0 && hasSeatedTitleKinds())
-                centre = m_start + Vector2(randomRange(1200.0, 1400.0), randomRange(-300.0, 300.0));
-            if ((centre - m_start).length() < 900.0 || !isFree(centre, radius + 150.0))
+            const bool beside = rock == 0 && hasSeatedTitleKinds();
+            if (beside) {
+                radius = std::min(radius, 150.0);
+                centre = m_start + Vector2(randomRange(380.0, 420.0), randomRange(-40.0, 60.0));
+            }
+            if ((!beside && (centre - m_start).length() < 900.0) || !isFree(centre, radius + 150.0))
                 continue;
             std::vector<Vector2> outline;
             const double squash = randomRange(0.7, 1.0);
@@ -548,46 +495,70 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
     }
 }
 
+LevelLayout::KindsByRole LevelLayout::kindsByRole() const
+{
+    KindsByRole kinds;
+    // The level's own kinds, smallest first: the smaller two thirds are food, the rest threats.
+    const auto& own = m_settings.ownKinds;
+    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
+    // is food there, however large it may grow elsewhere.
+    const bool countGoal = !m_settings.specials.empty();
+    const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i].hazard)
+            kinds.hazards.push_back(own[i]);
+        else if (countGoal ? own[i].predator : i >= foodEnd)
+            kinds.threats.push_back(own[i]);
+        else if (own[i].edible)
+            kinds.food.push_back(own[i]);
+        else
+            kinds.props.push_back(own[i]);
+    }
+    // The creatures the title names lead the food; those that sit on the floor or the rocks take
+    // places of their own.
+    std::vector<CreatureKind> named;
+    for (const CreatureKind& kind : m_settings.namesakes)
+        (kind.motion == Motion::None && kind.habitat == Habitat::Bottom ? kinds.seated : named).push_back(kind);
+    kinds.food.insert(kinds.food.begin(), named.begin(), named.end());
+    for (const CreatureKind& kind : m_settings.themeFood)
+        kinds.food.push_back(kind);
+    if (kinds.threats.size() < 2) {
+        for (const CreatureKind& kind : m_settings.themeThreats)
+            kinds.threats.push_back(kind);
+    }
+    return kinds;
+}
+
+bool LevelLayout::needsHunters() const
+{
+    if (m_settings.hunters.empty())
+        return false;
+    // What lies in wait, fires at a player whatever the sizes, or, as a threat, is larger than it.
+    const KindsByRole kinds = kindsByRole();
+    auto any = [](const std::vector<CreatureKind>& list, bool CreatureKind::*hurts) {
+        return std::any_of(list.begin(), list.end(), [&](const CreatureKind& kind) { return kind.*hurts; });
+    };
+    const bool threatHurts = std::any_of(kinds.threats.begin(), kinds.threats.end(), [&](const CreatureKind& kind) {
+        return kind.hurtsPlayer && (m_sideScroll || !kind.walks);
+    });
+    return !threatHurts && !any(kinds.hazards, &CreatureKind::hurtsPlayer) &&
+           !any(kinds.food, &CreatureKind::hurtsLargerPlayer) && !any(kinds.props, &CreatureKind::hurtsLargerPlayer);
+}
+
 void LevelLayout::buildCreatures(LevelWriter& writer)
 {
     Layer* characters = m_layers[kCharacterLayer];
     const double start = m_settings.startArea;
     auto habitatOf = [&](const CreatureKind& kind) { return m_sideScroll ? kind.habitat : Habitat::Water; };
 
-    // The level's own kinds, smallest first: the smaller two thirds are food, the rest threats.
-    std::vector<CreatureKind> food;
-    std::vector<CreatureKind> threats;
-    std::vector<CreatureKind> props;
-    std::vector<CreatureKind> hazards;
-    const auto& own = m_settings.ownKinds;
-    // A hunter among the food would clear the level of what a count goal needs; what does not hunt
-    // is food there, however large it may grow elsewhere.
+    const KindsByRole kinds = kindsByRole();
+    const std::vector<CreatureKind>& threats = kinds.threats;
+    const std::vector<CreatureKind>& props = kinds.props;
+    const std::vector<CreatureKind>& hazards = kinds.hazards;
+    const std::vector<CreatureKind>& seated = kinds.seated;
+    const std::vector<CreatureKind>& food = kinds.food;
     const bool countGoal = !m_settings.specials.empty();
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
-    for (std::size_t i = 0; i < own.size(); ++i) {
-        if (own[i].hazard)
-            hazards.push_back(own[i]);
-        else if (countGoal ? own[i].predator : i >= foodEnd)
-            threats.push_back(own[i]);
-        else if (own[i].edible)
-            food.push_back(own[i]);
-        else
-            props.push_back(own[i]);
-    }
-    // The creatures the title names lead the food; those that sit on the floor or the rocks take
-    // places of their own.
-    std::vector<CreatureKind> seated;
-    std::vector<CreatureKind> named;
-    for (const CreatureKind& kind : m_settings.namesakes)
-        (kind.motion == Motion::None && kind.habitat == Habitat::Bottom ? seated : named).push_back(kind);
-    food.insert(food.begin(), named.begin(), named.end());
-    for (const CreatureKind& kind : m_settings.themeFood)
-        food.push_back(kind);
-    if (threats.size() < 2) {
-        for (const CreatureKind& kind : m_settings.themeThreats)
-            threats.push_back(kind);
-    }
 
     // What walks the floor stays in its own sub-level: carried into the next one, drawn smaller about
     // the surface, it would hang in mid-water. Open water has no floor for it at all.
@@ -662,6 +633,45 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // The few hunters of a count goal keep apart, so that the way past the specials is a race, not
     // a siege.
     const std::size_t obstacleCount = m_obstacles.size();
+    // Where a threat of that kind and area may lie, its habitat there and the water it guards; false
+    // when it finds no room. In a count goal the spot keeps its distance from the start. A hunter
+    // (early) is a meal once the player outgrows it, so it keeps out of the water the threats guard.
+    auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, double farthest, bool early,
+                              Vector2& at, Habitat& habitat, double& guard) {
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        guard = kWaryDistance + reach;
+        habitat = habitatOf(kind);
+        // No threat lies in wait beside a special, nor, under a surface, beside the floor below
+        // it, where what the goal needs may sink; one that lives on the floor keeps half its
+        // length further, as what sinks is nudged a little aside as it settles.
+        const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
+        const bool carried = !staysOnItsFloor(kind);
+        bool offTheWays = true;
+        auto clearOfSpecials = [&](const Vector2& spot) {
+            return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
+                   (!early || std::none_of(m_guarded.begin(), m_guarded.end(),
+                                           [&](const Obstacle& zone) { return zone.covers(spot); })) &&
+                   std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
+                                [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
+                   std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                       return (spot - special).length() < guard ||
+                              (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
+                   });
+        };
+        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+        const double radius = spacing(kind, area, habitat);
+        bool found = findSpot(habitat, radius, distance, farthest, at, true, open, countGoal);
+        if (!found && countGoal)
+            found = findSpot(habitat, radius, distance * 0.6, farthest, at, true, open, true);
+        // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
+        const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
+                                       [&](const std::string& name) { return name == kind.name; });
+        if (!found && !shown) {
+            offTheWays = m_headingWays.empty();
+            found = findSpot(habitat, radius, distance, farthest, at, true, clearOfSpecials, countGoal);
+        }
+        return found;
+    };
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
         // In a count goal a kind that finds no room gives way to the next.
@@ -671,40 +681,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         double guard = 0.0;
         for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
-            if (!hasAFloorFor(kind))
-                continue;
-            const double reach = kind.reachPerRootArea * std::sqrt(area);
-            guard = kWaryDistance + reach;
-            habitat = habitatOf(kind);
-            // No threat lies in wait beside a special, nor, under a surface, beside the floor below
-            // it, where what the goal needs may sink; one that lives on the floor keeps half its
-            // length further, as what sinks is nudged a little aside as it settles.
-            const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
-            const bool carried = !staysOnItsFloor(kind);
-            bool offTheWays = true;
-            auto clearOfSpecials = [&](const Vector2& spot) {
-                return isClearOfEntrances(spot, kind, area, carried, offTheWays) &&
-                       std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
-                                    [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
-                       std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
-                           return (spot - special).length() < guard ||
-                                  (m_sideScroll &&
-                                   (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
-                       });
-            };
-            auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
-            const double radius = spacing(kind, area, habitat);
-            bool found = findSpot(habitat, radius, threatDistance, 1e9, at, true, open, countGoal);
-            if (!found && countGoal)
-                found = findSpot(habitat, radius, threatDistance * 0.6, 1e9, at, true, open, true);
-            // Where no spot keeps the water open, a kind that has not shown yet still comes, once.
-            const bool shown = std::any_of(m_threatNames.begin(), m_threatNames.end(),
-                                           [&](const std::string& name) { return name == kind.name; });
-            if (!found && !shown) {
-                offTheWays = m_headingWays.empty();
-                found = findSpot(habitat, radius, threatDistance, 1e9, at, true, clearOfSpecials, countGoal);
-            }
-            if (found)
+            if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, 1e9, false, at, habitat, guard))
                 placed = &kind;
         }
         if (!placed)
@@ -719,6 +696,41 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else if (entity)
             entity->setTranLevs(0);
         m_guarded.push_back({at, guard});
+        if (countGoal)
+            m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
+    }
+    // Where nothing else would hurt a player, hunters do: a little larger than the player as it
+    // enters, so that it outgrows them before it moves on, and slower than it swims. They stay in
+    // their own sub-level.
+    for (int i = 0; i < kHunterCount && needsHunters(); ++i) {
+        const CreatureKind& kind = m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()];
+        double largest = kHunterLargest;
+        if (m_settings.specials.empty() && m_settings.triggerArea > 0.0)
+            largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
+        // Its chase grows with its width, and stays well below the player's cruise.
+        const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
+        if (chase > 0.0)
+            largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
+        if (largest <= kHunterSmallest)
+            continue;
+        const double area = start * randomRange(kHunterSmallest, largest);
+        Vector2 at;
+        Habitat habitat = Habitat::Water;
+        double guard = 0.0;
+        if (!hasAFloorFor(kind) ||
+            !findThreatSpot(kind, area, kHunterNearest, kHunterFarthest, true, at, habitat, guard))
+            continue;
+        m_threatNames.push_back(kind.name);
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        if (!entity)
+            continue;
+        entity->setTranLevs(0);
+        addResident(entity, kind, area, Role::Threat, habitat);
+        m_residents.back().hunter = true;
+        // Meals may lie a little way from a hunter no larger than the player soon grows: its bite, not
+        // a wary player's distance, is what they keep clear of.
+        m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
@@ -884,158 +896,6 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
         ++m_specialsPlaced;
         m_specialSpots.push_back(at);
     }
-}
-
-double LevelLayout::rockTopAt(std::size_t rock, double across) const
-{
-    // The rock's outline is an octagon, squashed upright; across its top it runs from the highest
-    // corner down to the corners an eighth of a turn to either side.
-    const double radius = m_obstacles[rock].radius;
-    const double squash = rock < m_rockSquashes.size() ? m_rockSquashes[rock] : 1.0;
-    const double side = std::min(1.0, std::fabs(across) / (kHalfRoot2 * radius));
-    return m_obstacles[rock].centre.y - radius * squash * (1.0 - side * (1.0 - kHalfRoot2));
-}
-
-void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds)
-{
-    if (kinds.empty())
-        return;
-    const double start = m_settings.startArea;
-    // Where each sits: along the seabed under a surface; in open water a few on the top of each
-    // rock, spread over it.
-    struct Seat {
-        Vector2 ground;
-        // The widest it may be there.
-        double room;
-    };
-    std::vector<Seat> seats;
-    if (m_sideScroll) {
-        for (int i = 0; i < kSeatedOnTheFloor; ++i) {
-            const double x = randomRange(m_left + kEdgeClearance, m_right - kEdgeClearance);
-            seats.push_back({Vector2(x, seabedAt(x)), 1e9});
-        }
-    } else {
-        for (std::size_t i = 0; i < m_obstacles.size() && i < m_rockCrowns.size(); ++i) {
-            const Anchor rock{nullptr, m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, 0, m_rockCrowns[i]};
-            const int count = kFewestSeatedOnARock + randomIndex(kMostSeatedOnARock - kFewestSeatedOnARock + 1);
-            for (int k = 0; k < count; ++k) {
-                const double across = ((k + randomRange(0.25, 0.75)) / count - 0.5) * 1.2 * rock.radius;
-                // On the stone that covers the rock, or on the rock itself where it rises higher, so
-                // that nothing sits inside it out of the player's reach.
-                const double ground = std::min(rock.topAt(across), rockTopAt(i, across));
-                seats.push_back({Vector2(rock.centre.x + across, ground), 1.1 * rock.radius / count});
-            }
-        }
-    }
-    // Each kind in turn, so that every one of them shows.
-    std::size_t seated = 0;
-    for (std::size_t i = 0; i < seats.size(); ++i) {
-        const CreatureKind& kind = kinds[seated % kinds.size()];
-        // Most can be eaten as the player enters, the rest once it has grown a little.
-        double area = start * randomRange(kSeatedSmallest, kSeatedLargest);
-        const double widest = seats[i].room / std::max(kind.widthPerRootArea, 1e-6);
-        area = std::min(area, widest * widest);
-        if (m_settings.triggerArea > 0.0)
-            area = std::min(area, kEdibleShare * m_settings.triggerArea);
-        // Its foot a little into the ground, as what sits on it settles.
-        const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
-        const double reach = kind.reachPerRootArea * std::sqrt(area);
-        if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
-            !isClearOfEntrances(at, kind, area, false))
-            continue;
-        const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, roughRadius(area));
-        if (!entity)
-            continue;
-        ++seated;
-        addResident(entity, kind, area, Role::Meal, Habitat::Bottom);
-    }
-}
-
-bool LevelLayout::hasSeatedTitleKinds() const
-{
-    return !m_sideScroll && std::any_of(m_settings.titleKinds.begin(), m_settings.titleKinds.end(), [](const TitleKind& title) {
-        return title.kind.habitat == Habitat::Bottom && title.kind.motion == Motion::None;
-    });
-}
-
-void LevelLayout::buildTitleKinds(LevelWriter& writer)
-{
-    // From the edge of the view of the start to a view beyond it, where a few seconds' swim brings them in.
-    constexpr double kNearest = 400.0;
-    constexpr double kFarthest = 1800.0;
-    const double start = m_settings.startArea;
-    for (const TitleKind& title : m_settings.titleKinds) {
-        const CreatureKind& kind = title.kind;
-        const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
-        const bool seated = habitat == Habitat::Bottom && kind.motion == Motion::None;
-        for (int copy = 0; copy < title.count; ++copy) {
-            const double area = start * randomRange(title.smallest, title.largest);
-            const double reach = kind.reachPerRootArea * std::sqrt(area);
-            const double feet = kind.feetPerRootArea * std::sqrt(area);
-            const double along = kNearest + (kFarthest - kNearest) * (copy + randomRange(0.2, 0.8)) / title.count;
-            Vector2 at;
-            bool found = false;
-            if (!m_sideScroll && seated) {
-                // On the nearest rock, spread over its top.
-                if (m_obstacles.empty() || m_rockCrowns.empty())
-                    continue;
-                const Obstacle& rock = m_obstacles.front();
-                const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
-                const double across = ((copy + randomRange(0.25, 0.75)) / title.count - 0.5) * 1.2 * rock.radius;
-                const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
-                at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
-                found = true;
-            } else if (m_sideScroll && habitat == Habitat::Bottom) {
-                const double x = m_start.x + along;
-                at = Vector2(x, seabedAt(x) - (seated ? 0.85 : 1.0) * feet);
-                found = isClearOfEntrances(at, kind, area, false);
-            } else if (m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air)) {
-                // Afloat, as a flyer rests between flights.
-                at = Vector2(m_start.x + along, -10.0);
-                found = isClearOfEntrances(at, kind, area, false) && isFree(at, 0.8 * reach);
-            } else {
-                const Vector2 wanted = m_start + Vector2(along, randomRange(-300.0, 300.0));
-                found = findSpotNear(wanted, roughRadius(area), 0.0, at,
-                                     [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, false); });
-                if (found)
-                    m_placed.pop_back();
-            }
-            if (!found)
-                continue;
-            const double placedRadius =
-                habitat == Habitat::Surface || habitat == Habitat::Air ? 0.8 * reach : roughRadius(area);
-            const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, placedRadius);
-            if (!entity)
-                continue;
-            // A giant the player never outgrows here is one it keeps away from, like a threat.
-            if (m_settings.triggerArea > 0.0 && area > m_settings.triggerArea)
-                m_guarded.push_back({at, kWaryDistance + reach});
-            addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
-            m_titleKindSpots.push_back(at);
-        }
-    }
-}
-
-void LevelLayout::noteMeal(const Vector2& at, double area, double reach)
-{
-    const double start = m_settings.startArea;
-    if (area < kEdibleShare * start)
-        m_smallMeals.push_back({at, 0.0});
-    else if (area > start)
-        m_largeMeals.push_back({at, kWaryDistance + reach});
-}
-
-std::shared_ptr<ElementEntity> LevelLayout::seatMeal(LevelWriter& writer, const CreatureKind& kind, const Vector2& at,
-                                                     double area, double placedRadius)
-{
-    const std::shared_ptr<ElementEntity> entity =
-        writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5));
-    if (!entity)
-        return entity;
-    entity->setTranLevs(0);
-    m_placed.push_back({at, placedRadius});
-    noteMeal(at, area, kind.reachPerRootArea * std::sqrt(area));
-    return entity;
 }
 
 void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards)

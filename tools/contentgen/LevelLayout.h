@@ -23,6 +23,10 @@ class LevelWriter;
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
 
+// How deep the player starts a side-scrolling sub-level: in midwater, or near the surface or the
+// floor, where what the level's title names lives, so that it is seen from the start.
+enum class StartDepth { Middle, NearSurface, NearFloor };
+
 // How a kind gets about when the level sets it moving: under its own power (swimming, walking,
 // flying, sailing), drifting with little of its own, or not at all.
 enum class Motion { None, Propelled, Drifts };
@@ -52,6 +56,10 @@ struct CreatureKind {
     bool hurtsLargerPlayer = false;
     // How far away it notices a player to go for it (edge to edge, in level units); 0 when it never does.
     double playerChaseReach = 0.0;
+    // How fast its chase of a player goes, in its own widths a second; 0 when it never goes for one.
+    double playerChaseSpeed = 0.0;
+    // How near a larger player comes, edge to edge, before it flees; 0 when it never does.
+    double shyReach = 0.0;
     // It fires shots that can hurt a player.
     bool shoots = false;
     // Walks the floor and never swims.
@@ -81,6 +89,8 @@ struct TitleKind {
 struct SubLevelSettings {
     const SubLevelFamily* family = nullptr;
     int index = 0;
+    // Where the player starts in the depth of the water, in a side-scrolling sub-level.
+    StartDepth startDepth = StartDepth::Middle;
     // The catalogue's entries for this sub-level, smallest natural size first.
     std::vector<CreatureKind> ownKinds;
     // Everyday creatures of the theme: the food and the threats every level of it has.
@@ -92,12 +102,16 @@ struct SubLevelSettings {
     std::vector<CreatureKind> namesakes;
     // The creatures the title names, met on the arrow's way out of the start.
     std::vector<TitleKind> titleKinds;
+    // What hunts a player where nothing else would hurt it: none in the first level of the list.
+    std::vector<CreatureKind> hunters;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
     double startArea = 1000.0;
-    // The player creature's width as it enters, the measure of everyday things lying about.
+    // The player creature's width as it enters, the measure of everyday things lying about, and how
+    // fast it then swims without a boost, in level units a second.
     double startWidth = 110.0;
+    double startCruiseSpeed = 500.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
@@ -130,8 +144,8 @@ public:
 
     explicit LevelLayout(const SubLevelSettings& settings);
 
-    // Where the player creature starts a sub-level of that kind.
-    static Vector2 playerStart(bool sideScroll);
+    // Where the player creature starts a sub-level of that family at that depth.
+    static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -174,31 +188,50 @@ private:
     // by a view and a half where the game carries it on into the next sub-level (which draws it
     // closer by the step of the chain), and out of reach of its chase.
     bool canHurtOnArrival(const CreatureKind& kind, double area) const;
+    // A hunter keeps off only the first stretch of the heading ways (early), where it lies in wait
+    // for what holds a heading the first seconds; it is met further on, seen before it strikes.
     bool isClearOfEntrances(const Vector2& at, const CreatureKind& kind, double area, bool carried,
-                            bool offTheWays = true) const;
+                            bool offTheWays = true, bool early = false) const;
     // The ways a player swims from each heading entrance holding one of the eight headings, as points
-    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one.
+    // a step apart: straight on, then along the surface, the seabed or an edge where it meets one;
+    // those of the first seconds apart as well.
     void planHeadingWays();
     // Whether the game carries a creature that goes for a player from that far on into the next
     // sub-level: one that notices a player from beyond the view would go for it there at once.
     static bool staysBehind(const CreatureKind& kind);
     // The water round the entrances that a creature of that reach, which can hurt a player there,
     // keeps out of.
-    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried) const;
-    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's.
+    std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried, bool early = false) const;
+    // How far what can hurt a player keeps off the heading ways beyond its reach and the player's,
+    // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
+    static constexpr double kEarlyWayLength = 1800.0;
     // Whether the water stays open from one side of the level to the other with this guarded too.
     bool leavesAWayThrough(const Obstacle& added) const;
 
+    // The kinds of the sub-level by what they are to the player: food (the title's namesakes that swim
+    // first), those the title names that sit on the floor or the rocks, threats, things that are
+    // neither, and what lies in wait.
+    struct KindsByRole {
+        std::vector<CreatureKind> food;
+        std::vector<CreatureKind> seated;
+        std::vector<CreatureKind> threats;
+        std::vector<CreatureKind> props;
+        std::vector<CreatureKind> hazards;
+    };
+    KindsByRole kindsByRole() const;
+    // Whether the sub-level has hunters to give and nothing else a player entering it must flee.
+    bool needsHunters() const;
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
     void buildHazards(LevelWriter& writer, const std::vector<CreatureKind>& hazards);
-    // The creatures the title names, a little way out of the start: afloat on the surface, on the
-    // floor under a surface, on the rock nearest the way in open water, else in the water. They
-    // come first, so that nothing that would eat them lies there. The way out of the start then
-    // points at the first of them.
+    // The creatures the title names, in the view of the start, beyond the reach at which a shy one
+    // flees a player waiting there: afloat on the surface, on the floor under a surface, on the rock
+    // beside the start in open water, else in the water. One that can hurt a player as it enters
+    // lies further out, as every threat does. They come first, so that nothing that would eat them
+    // lies there. The way out of the start then points at the first of them.
     void buildTitleKinds(LevelWriter& writer);
     bool hasSeatedTitleKinds() const;
     // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
@@ -216,6 +249,11 @@ private:
         double area;
         Role role;
         Habitat habitat;
+        // What the title names: it keeps near where it was put, in the view of the start.
+        bool named = false;
+        // A hunter given where nothing else would hurt a player: it keeps off only the first stretch
+        // of the heading ways.
+        bool hunter = false;
     };
     // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
     // the start, which a wary player keeps away from.
@@ -277,8 +315,13 @@ private:
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
+    // The side of the square that an entity of this area roughly fills.
+    static double roughRadius(double area);
+
     // The share of its own area that the player can swallow.
     static constexpr double kEdibleShare = 0.85;
+    // How far meals keep from the edges of the level.
+    static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach.
     static constexpr double kWaryDistance = 420.0;
     // How far the hunters of a count goal keep from what it counts.
@@ -290,6 +333,23 @@ private:
     static constexpr int kMostSeatedOnARock = 4;
     static constexpr double kSeatedSmallest = 0.2;
     static constexpr double kSeatedLargest = 1.3;
+    // How many hunters a sub-level that has nothing else to flee holds, and their sizes against the
+    // player as it enters: at most this share of the sub-level's goal, and slow enough that their
+    // chase stays within this share of the player's cruise.
+    static constexpr int kHunterCount = 3;
+    static constexpr double kHunterSmallest = 1.25;
+    static constexpr double kHunterLargest = 1.8;
+    static constexpr double kHunterOutgrown = 0.8;
+    static constexpr double kHunterChaseShare = 0.6;
+    // How far from the start hunters lie: beyond the view of the start, where a player exploring
+    // meets them within seconds.
+    static constexpr double kHunterNearest = 1300.0;
+    static constexpr double kHunterFarthest = 2400.0;
+    // How far below the surface the player starts near it, and how far above the floor beside the
+    // start it starts near the floor, where the floor runs level.
+    static constexpr double kNearSurfaceStart = 200.0;
+    static constexpr double kFloorBelowStart = 200.0;
+    static constexpr double kLevelFloorReach = 700.0;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 
@@ -322,6 +382,7 @@ private:
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
     std::vector<Vector2> m_headingWays;
+    std::vector<Vector2> m_earlyHeadingWays;
     std::vector<Vector2> m_titleKindSpots;
     std::vector<Resident> m_residents;
 };

@@ -9,6 +9,7 @@
 #include "pzui/ImageMaps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // The dressing of a sub-level: its seabed, the rocks and outcrops, what lies on them, and the
@@ -158,8 +159,9 @@ std::vector<std::string> LevelLayout::seatedNamesakePictures() const
 std::vector<std::string> LevelLayout::creatureBases() const
 {
     std::vector<std::string> bases;
+    const std::vector<CreatureKind> none;
     for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats,
-                              &m_settings.specials, &m_settings.namesakes}) {
+                              &m_settings.specials, &m_settings.namesakes, needsHunters() ? &m_settings.hunters : &none}) {
         for (const CreatureKind& kind : *kinds) {
             bases.push_back(kind.name.substr(0, kind.name.find('_')));
             // The look must not lay about the cell a kind is drawn from, either.
@@ -272,6 +274,11 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             return cell;
         return seatedPictures[static_cast<std::size_t>(turn) % seatedPictures.size()];
     };
+    // Beside a start near the floor the floor is bare of plants and things, so that what the title
+    // names there stands out from the start.
+    auto bareBesideStart = [&](double x) {
+        return m_settings.startDepth == StartDepth::NearFloor && std::fabs(x - m_start.x) < 0.5 * kStartViewWidth + 100.0;
+    };
     const int floorCount = m_sideScroll ? 34 : 64;
     for (int i = 0; i < floorCount; ++i) {
         const std::string drawn = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
@@ -287,8 +294,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         float tint[3];
         itemTint(cell, tint);
         if (m_sideScroll) {
-            put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, tint,
-                flip, priority, 1.0f);
+            if (!bareBesideStart(x))
+                put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f,
+                    tint, flip, priority, 1.0f);
             continue;
         }
         if (anchors.empty())
@@ -312,6 +320,12 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double width = itemWidth(cell, extra.range(90.0, 200.0), 1.6);
         float tint[3];
         itemTint(cell, tint);
+        if (bareBesideStart(x)) {
+            // The draws that the thing would have taken, for those that follow.
+            extra.below(2);
+            extra.below(10);
+            continue;
+        }
         put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, tint,
             extra.below(2) == 0, -30 - extra.below(10), 1.0f);
     }

@@ -50,6 +50,8 @@ constexpr double kSmallestHauntInRadii = 3.0;
 // The radii given here reach the tips of fins and tails; the water a creature needs round its
 // middle is about half of that.
 constexpr double kBodyShare = 0.55;
+// How far inside the view of the start what the title names keeps as it moves.
+constexpr double kInsideStartView = 20.0;
 // How far above the surface flyers keep, and how close to the top of the level they may come.
 constexpr double kLowestFlight = -220.0;
 constexpr double kHighestFlightBelowTop = 250.0;
@@ -460,30 +462,53 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     };
     // What can hurt a player as it comes in also keeps out of the water round the entrances, as far
     // as where it was placed.
-    std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool>, std::vector<Obstacle>> berthedZones;
-    auto keepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
+    std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool, bool>, std::vector<Obstacle>> berthedZones;
+    auto berthedKeepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
         const std::vector<Obstacle>* own = ownKeepOffOf(resident);
         if (!canHurtOnArrival(resident.kind, resident.area) || m_settings.entrances.empty())
             return own;
         const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
         const int chaseSteps = static_cast<int>(std::ceil(resident.kind.playerChaseReach / kReachStep));
         const bool carried = resident.entity->getTranLevs() >= 1;
-        std::vector<Obstacle>& zones = berthedZones[std::make_tuple(own, reachSteps, chaseSteps, carried)];
+        std::vector<Obstacle>& zones =
+            berthedZones[std::make_tuple(own, reachSteps, chaseSteps, carried, resident.hunter)];
         if (zones.empty()) {
             if (own)
                 zones = *own;
-            for (const Obstacle& berth : entranceBerths(reachSteps * kReachStep, chaseSteps * kReachStep, carried))
+            for (const Obstacle& berth :
+                 entranceBerths(reachSteps * kReachStep, chaseSteps * kReachStep, carried, resident.hunter))
                 zones.push_back(berth);
+        }
+        return &zones;
+    };
+    // What the title names keeps, besides, to the view of the start, where it was put: the water
+    // round that view is walled off for it.
+    std::map<const std::vector<Obstacle>*, std::vector<Obstacle>> startViewZones;
+    auto keepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
+        const std::vector<Obstacle>* berthed = berthedKeepOffOf(resident);
+        if (!resident.named)
+            return berthed;
+        std::vector<Obstacle>& zones = startViewZones[berthed];
+        if (zones.empty()) {
+            if (berthed)
+                zones = *berthed;
+            const Vector2 half(0.5 * kStartViewWidth - kInsideStartView, 0.5 * kStartViewHeight - kInsideStartView);
+            constexpr double kBeyond = 1e5;
+            for (const double side : {-1.0, 1.0}) {
+                zones.push_back({m_start + Vector2(side * (half.x + kBeyond), 0.0), 0.0, Vector2(kBeyond, kBeyond)});
+                zones.push_back({m_start + Vector2(0.0, side * (half.y + kBeyond)), 0.0, Vector2(kBeyond, kBeyond)});
+            }
         }
         return &zones;
     };
     auto mayRoam = [&](const Resident& resident) { return !canHurtOnArrival(resident.kind, resident.area); };
     // Some meals amble about close to where they lie, on ways and in haunts little beyond the least
     // that still lets them move: in a count goal, so that they do not lead the player off the way
-    // past the specials; and those larger than the player as it enters, for as the player grows,
-    // what it may eat and what it must shun are the meals round them.
+    // past the specials; those larger than the player as it enters, for as the player grows,
+    // what it may eat and what it must shun are the meals round them; and what the title names, in
+    // the view of the start.
     const bool countGoal = !m_specialSpots.empty();
-    auto stayNear = [&](const Resident& resident) { return countGoal || resident.area > start; };
+    auto stayNear = [&](const Resident& resident) { return countGoal || resident.area > start || resident.named; };
     auto wayReach = [&](const Resident& resident) {
         return stayNear(resident) ? random.range(150.0, 190.0) : random.range(150.0, 320.0);
     };
@@ -615,9 +640,13 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const double pace = cruising(resident);
         const std::vector<Obstacle>* keepOff = keepOffOf(resident);
         if (resident.kind.motion == Motion::Drifts) {
-            // Drifters that sting drift about the water they guard; the others wherever the water takes them.
-            if ((resident.role != Role::Threat || !takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace)) &&
-                mayRoam(resident))
+            // Drifters that sting drift about the water they guard, and what the title names about its
+            // place; the others wherever the water takes them.
+            if (resident.named)
+                takeArea(i, hauntFor(resident, hauntReach(resident)), pace);
+            else if ((resident.role != Role::Threat ||
+                      !takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace)) &&
+                     mayRoam(resident))
                 takeHeading(i, pace);
             continue;
         }
@@ -630,8 +659,9 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
-            // Craft and swimmers go up and down a stretch of the surface.
-            if (!takeArea(i, hauntFor(resident, random.range(500.0, 800.0)), pace) && mayRoam(resident))
+            // Craft and swimmers go up and down a stretch of the surface; what the title names, a short one.
+            const double stretch = resident.named ? hauntReach(resident) : random.range(500.0, 800.0);
+            if (!takeArea(i, hauntFor(resident, stretch), pace) && mayRoam(resident) && !resident.named)
                 takeHeading(i, pace);
             continue;
         }
@@ -685,7 +715,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         for (std::size_t i = 0; i < m_residents.size(); ++i) {
             const Resident& resident = m_residents[i];
             if (resident.kind.motion != Motion::Propelled || schooled[i] || resident.habitat != Habitat::Water ||
-                resident.role == Role::Special ||
+                resident.role == Role::Special || resident.named ||
                 (missing == Way::Heading &&
                  (resident.role != Role::Meal || resident.area >= kSmallFry * start || !mayRoam(resident))))
                 continue;

@@ -17,16 +17,27 @@ const std::vector<LevelTip> kTips = {
      "creatures smaller than you to eat them and grow. Keep clear of bigger ones."},
     {"ducky1", "Bath Time",
      "Hold a mouse button or Space to boost: a dash that catches quick prey and escapes danger. A game controller "
-     "boosts with A. Little shrimp and fish drift between the toys; stay clear of anything bigger than you.",
+     "boosts with A. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite "
+     "shrinks you. Dash away until you are bigger than they are.",
      "Player 1 boosts with a mouse button and player 2 with Space: a dash that catches quick prey and escapes "
-     "danger. Little shrimp and fish drift between the toys; stay clear of anything bigger than you.",
-     "Little shrimp and fish drift between the toys. Keep eating and stay clear of anything bigger than you."},
-    {"lobster1", "Claws on the Reef", "Lobsters guard the rocks. Start with the small ones and work your way up."},
-    {"jump1", "Leap!", "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air."},
+     "danger. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks "
+     "you. Dash away until you are bigger than they are.",
+     "Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks you. Swim "
+     "away from them until you are bigger than they are."},
+    {"lobster1", "Claws on the Reef",
+     "Small lobsters make a fine meal, but the big ones pinch. Eat your way up before you take them on."},
+    {"jump1", "Leap!",
+     "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air. Keep away from "
+     "the big sea lions: they bite."},
     {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for sea lions looking for a meal."},
-    {"paddlers1", "Beach Day", "Swimmers splash at the surface. Feed below them and keep an eye on the big shapes."},
+    {"paddlers1", "Beach Day",
+     "Swimmers splash at the surface. Feed below them, and keep away from the great white sharks further out until "
+     "you outgrow them."},
     {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters lurk in the far corners."},
     {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},
+    {"crab1", "Snapping Reef",
+     "Crabs scuttle over the seabed: snap up the small ones. Barracudas cruise further along the reef; grow before "
+     "you swim near one."},
     {"treasure1", "Sunken Gold", "Find and swallow the treasure scattered around the wreck. The counter shows how much is left."},
     {"treasure2", "Glitter on the Sand", "Gold coins and pearls lie on the seabed. Collect them all."},
     {"garbage1", "Clean Sweep", "Cans, bottles and caps litter the water. Gobble up every bit of junk to win."},
@@ -36,7 +47,9 @@ const std::vector<LevelTip> kTips = {
     {"junk1", "Junkyard Shark", "One bite from the great white ends it. Collect the junk and keep your distance."},
     {"skullhoop1", "Skulls and Coins", "Old skulls and coins lie among the rocks. Collect them to win."},
     {"torpedo1", "Torpedo Run", "Submarines fire at anything that moves. One hit and it is over."},
-    {"plankton1part1", "The Plankton Fields", "Start tiny among the plankton. Every mouthful counts."},
+    {"plankton1part1", "The Plankton Fields",
+     "Start tiny among the plankton. Every mouthful counts, but the larger plankton bite: keep clear until you "
+     "outgrow them."},
 };
 
 // The game offers it only to players who steer with the keys or a game controller and never

@@ -10,6 +10,7 @@
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerAttack.h"
+#include "game/controllers/ControllerGreyGoo.h"
 #include "game/controllers/EntityController.h"
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
@@ -54,23 +55,34 @@ struct ThemeCreatures {
     LevelTheme theme;
     const char* food;
     const char* threats;
+    // What hunts a player where the level's own kinds would not: a creature of the setting whose bite
+    // costs a smaller player some of its size, and which goes for nothing else.
+    const char* hunter;
 };
 
 // Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped.
 const ThemeCreatures kThemeCreatures[] = {
-    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base"},
-    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base"},
-    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base"},
-    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base"},
-    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base"},
-    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base"},
-    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base"},
-    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base"},
-    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base"},
-    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base"},
-    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base"},
-    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base"},
-    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base"},
+    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base",
+     "barracuda_anemone2"},
+    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base", "barracuda_anemone2"},
+    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base",
+     "killerwhale_fighterjet1"},
+    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base", "barracuda_anemone2"},
+    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base", "salmon_salmon2a"},
+    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base", "jumbosquid_moby1"},
+    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base",
+     "greatwhiteshark_ferry1"},
+    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base",
+     "killerwhale_fighterjet1"},
+    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base", "krill_plankton1"},
+    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base",
+     "barracuda_anemone2"},
 };
 
 struct FamilyNamesakes {
@@ -103,22 +115,39 @@ struct TitleKindRow {
     bool only;
 };
 
-// What each title names, met a little way out of the start of the level's first sub-level: the
-// giants larger than the player that it grows up to but never past, the belugas as large as
-// belugas, and the rest of a size to eat.
+// What each title names, in the view of the start of the level's first sub-level: the giants larger
+// than the player that it grows up to but never past, the belugas as large as belugas (those that
+// bite a smaller player further out), the orcas of Orca Encounter and the lake monster a little
+// larger than the player and leaving it alone, and the rest of a size to eat.
 const TitleKindRow kTitleKinds[] = {
+    {"ducky1", "rubberducky_ducky1", 4, 0.3, 0.6, false},
     {"lobster1", "lobster_lobster1", 3, 0.3, 0.6, false},
+    {"barnacle2", "barnacle2_base", 2, 0.3, 0.6, false},
+    {"barnacle2", "barnacle4_base", 2, 0.3, 0.6, false},
     {"crab1", "crab_normal", 3, 0.3, 0.6, false},
     {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
     {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
     {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
+    {"anemone1", "anemone_base", 3, 0.3, 0.6, false},
+    {"flying1", "floatplane_flying1", 4, 0.3, 0.6, false},
+    {"jellyfish1", "jellyfish_jellyfish1", 3, 0.3, 0.6, false},
     {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
     {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
     {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
     {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
+    {"clampdown2", "clam_normal", 3, 0.3, 0.6, false},
+    {"crocodile1", "crocodile_base", 2, 0.4, 0.7, false},
+    {"clampdown3", "clam_normal", 3, 0.3, 0.6, false},
+    {"ferry1", "ferry_ferry1", 2, 0.3, 0.6, false},
+    {"iceburg1", "iceburg_iceburg1", 2, 0.4, 0.8, false},
+    {"iceburg3", "iceburg_iceburg3", 2, 0.4, 0.8, false},
+    {"iceburg2", "iceburg_iceburg2", 2, 0.4, 0.8, false},
     {"flying2", "floatplane_flying2", 4, 0.3, 0.6, false},
+    {"orca1", "killerwhale_moby1", 2, 1.2, 1.6, false},
+    {"lochness1", "lochness_base", 1, 1.6, 2.2, false},
+    {"flying3", "beluga_iceburg3", 2, 1.2, 1.8, false},
     {"flying3", "beluga_flying3", 2, 1.2, 1.8, true},
     {"manatee1", "manatee_manatee1", 4, 2.2, 3.0, true},
     {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
@@ -289,6 +318,22 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
     return firesAtPlayers(prototype);
 }
 
+// How near a player comes, edge to edge, before the kind flees it; 0 when it never does.
+double shyReachOf(const ElementEntity& prototype)
+{
+    double reach = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kEvade)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
+        }
+    }
+    return reach;
+}
+
 // How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
 double playerChaseReachOf(const ElementEntity& prototype)
 {
@@ -303,6 +348,22 @@ double playerChaseReachOf(const ElementEntity& prototype)
         }
     }
     return reach;
+}
+
+// How fast the kind's fastest attack on a player goes, in its own widths a second; 0 when none does.
+double playerChaseSpeedOf(const ElementEntity& prototype)
+{
+    double speed = 0.0;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (affect->affect && (affect->all || affect->name == "player"))
+                speed = std::max(speed, controller.getMaxSpeed());
+        }
+    }
+    return speed;
 }
 
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
@@ -354,6 +415,8 @@ public:
             kind.hurtsPlayer = hurtsPlayer(prototype);
             kind.hurtsLargerPlayer = kind.hurtsPlayer && hurtsLargerPlayer(prototype);
             kind.playerChaseReach = kind.hurtsPlayer ? playerChaseReachOf(prototype) : 0.0;
+            kind.playerChaseSpeed = kind.hurtsPlayer ? playerChaseSpeedOf(prototype) : 0.0;
+            kind.shyReach = shyReachOf(prototype);
             kind.shoots = firesAtPlayers(prototype);
             kind.hazard = kHazardKinds.count(kindBase(entry.first)) != 0;
             kind.walks = prototype.walksUnderWater();
@@ -619,7 +682,7 @@ bool isAFirstLevel(const MultiLevelPlan& plan)
 // like the first, and what lay out of a player's reach before lies out of it still.
 Vector2 chainAnchor(const SubLevelFamily& family)
 {
-    return Vector2(LevelLayout::playerStart(family.sideScroll).x, 0.0);
+    return Vector2(LevelLayout::playerStart(family, StartDepth::Middle).x, 0.0);
 }
 
 Vector2 carriedOn(const SubLevelFamily& family, const Vector2& at)
@@ -636,13 +699,14 @@ bool playsSubLevel(const MultiLevelPlan& plan, const SubLevelFamily& family, int
 
 // Where the levels that play the sub-level bring a player into it as they start: the start where a
 // level starts there, else where the start of a level that starts earlier in the chain is carried.
-std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool firstLevelsOnly = false)
+std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, StartDepth depth,
+                                 bool firstLevelsOnly = false)
 {
     std::vector<Vector2> entrances;
     for (const MultiLevelPlan& plan : multiLevelPlans()) {
         if (!playsSubLevel(plan, family, index) || (firstLevelsOnly && !isAFirstLevel(plan)))
             continue;
-        Vector2 at = LevelLayout::playerStart(family.sideScroll);
+        Vector2 at = LevelLayout::playerStart(family, depth);
         for (int passed = plan.firstSub; passed < index; ++passed)
             at = carriedOn(family, at);
         if (std::none_of(entrances.begin(), entrances.end(),
@@ -650,7 +714,7 @@ std::vector<Vector2> entrancesOf(const SubLevelFamily& family, int index, bool f
             entrances.push_back(at);
     }
     if (entrances.empty() && !firstLevelsOnly)
-        entrances.push_back(LevelLayout::playerStart(family.sideScroll));
+        entrances.push_back(LevelLayout::playerStart(family, depth));
     return entrances;
 }
 
@@ -669,6 +733,71 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
         return isAFirstLevel(plan) && playsSubLevel(plan, family, index);
     });
+}
+
+// Under a surface the player starts where what the title names lives: near the surface for what
+// floats or flies, near the floor for what lives on it.
+StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family)
+{
+    for (const TitleKindRow& row : kTitleKinds) {
+        const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
+        if (!kind || !family.sideScroll)
+            continue;
+        if (kind->habitat == Habitat::Surface || kind->habitat == Habitat::Air)
+            return StartDepth::NearSurface;
+        if (kind->habitat == Habitat::Bottom)
+            return StartDepth::NearFloor;
+    }
+    return StartDepth::Middle;
+}
+
+// Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
+// player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
+// notices a player only within a view, and swims, or keeps to the floor, under its own power. Unless
+// the level names it for its own prey, it goes for nothing but the player: a hunter after other
+// creatures follows them where it pleases, up to where a player comes in, and where the goal
+// counts things it would drive them off.
+bool huntsAsItShould(const CreatureKind& kind, bool mayHuntPrey)
+{
+    return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
+           kind.motion == Motion::Propelled && (kind.habitat == Habitat::Water || kind.habitat == Habitat::Bottom) &&
+           kind.playerChaseReach <= LevelLayout::kStartViewWidth && (mayHuntPrey || kind.preyReach <= 0.0);
+}
+
+// A hunter for any water that goes for nothing but the player.
+constexpr const char* kPlainHunter = "barracuda_anemone2";
+
+// The level's own kinds that hunt as they should, else the setting's hunter, else the plain one.
+std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelFamily& family,
+                                     const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures)
+{
+    const bool countGoal = family.specials[0] != '\0';
+    std::vector<CreatureKind> hunters;
+    std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters),
+                 [&](const CreatureKind& kind) { return huntsAsItShould(kind, !countGoal); });
+    for (const char* name : {creatures.hunter, kPlainHunter}) {
+        const CreatureKind* hunter = catalogue.find(name);
+        if (hunters.empty() && hunter && huntsAsItShould(*hunter, false))
+            hunters.push_back(*hunter);
+    }
+    return hunters;
+}
+
+// How fast the player creature of that kind swims without a boost at that area, by its own steering.
+double cruiseSpeedFor(int playerKind, double area)
+{
+    const char* name = kPlayerKinds[playerKind >= 0 && playerKind <= 2 ? playerKind : 1];
+    const ElementEntity* prototype = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
+    if (!prototype)
+        return 0.0;
+    ElementEntity creature(*prototype);
+    creature.setArea(area);
+    ControllerGreyGoo steering;
+    steering.setEntity(&creature);
+    double accel = 0.0;
+    double speed = 0.0;
+    steering.getSteeringLimits(accel, speed);
+    return speed;
 }
 
 const char* standInFor(const std::string& kind)
@@ -758,6 +887,10 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
         settings.namesakes = catalogue.listed(namesakesOf(family), true);
+        const bool listed = std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(),
+                                        [&](const MultiLevelPlan& plan) { return playsSubLevel(plan, family, index); });
+        if (listed && !firstLevel)
+            settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures);
         // The first sub-level of the family, where its levels start, shows what the title names.
         for (const TitleKindRow& row : kTitleKinds) {
             const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
@@ -778,6 +911,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         }
         settings.startArea = startAreaFor(family.playerKind);
         settings.startWidth = kStartWidth;
+        settings.startCruiseSpeed = cruiseSpeedFor(family.playerKind, settings.startArea);
         settings.goldSeconds = goldSecondsPerSubLevel(family);
         if (!settings.specials.empty())
             settings.specialCount = specialCountFor(settings.goldSeconds);
@@ -791,8 +925,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const std::string name = subLevelName(family, index);
         settings.seed = seedFor(name);
         settings.carriedThreats = carried;
-        settings.entrances = entrancesOf(family, index);
-        settings.headingEntrances = entrancesOf(family, index, true);
+        settings.startDepth = startDepthOf(catalogue, family);
+        settings.entrances = entrancesOf(family, index, settings.startDepth);
+        settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] [1|2|split|stacked]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] [1|still|2|split|stacked]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
@@ -32,6 +32,7 @@
 // with the level's tip open, as a player first reads it. Run it under a real X display, for example
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
+// With still, one player holds still instead of the autopilot: what a player sees who waits at the start.
 // With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
 // they test the shared view: for the first 15 s the first player swims left (arrow keys) and the
 // second right (letter keys), then both swim right to the level's edge. With split the same two
@@ -165,7 +166,7 @@ void flashEveryView(GameWindow& game)
 
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
 bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<Moment>& moments,
-            int players, bool toSurface)
+            int players, bool toSurface, bool holdStill)
 {
     GameWindow* game = contentgen::showGameWindow();
     if (!game)
@@ -201,7 +202,7 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
             contentgen::closeTip(*game);
             if (players == 2)
                 steerApart(*game, played, toSurface);
-            else
+            else if (!holdStill)
                 autopilot.steer();
             Manager::getInstance()->update();
             playing = players == 2 ? !game->isVictoryReached() && !game->isFailureReached() : autopilot.afterUpdate();
@@ -236,18 +237,20 @@ int main(int argc, char** argv)
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] "
-                     "[1|2|split|stacked]\n",
+                     "[1|still|2|split|stacked]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
     const std::string playerArgument = argc == 5 ? argv[4] : "1";
-    if (playerArgument != "1" && playerArgument != "2" && playerArgument != "split" && playerArgument != "stacked") {
-        std::fprintf(stderr, "playreview: PLAYERS is 1, 2, split or stacked\n");
+    if (playerArgument != "1" && playerArgument != "still" && playerArgument != "2" && playerArgument != "split" &&
+        playerArgument != "stacked") {
+        std::fprintf(stderr, "playreview: PLAYERS is 1, still, 2, split or stacked\n");
         return 2;
     }
     const bool stacked = playerArgument == "stacked";
     const bool split = playerArgument == "split" || stacked;
-    const int players = playerArgument == "1" ? 1 : 2;
+    const bool holdStill = playerArgument == "still";
+    const int players = playerArgument == "1" || holdStill ? 1 : 2;
     const std::string out = std::string(argv[1]) + "/";
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<Moment> moments;
@@ -278,7 +281,7 @@ int main(int argc, char** argv)
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
-        if (!window || !review(*window, out, name, moments, players, split))
+        if (!window || !review(*window, out, name, moments, players, split, holdStill))
             ++failures;
     }
     shutdownGame();

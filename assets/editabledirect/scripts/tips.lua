@@ -53,6 +53,10 @@ function tip_pier2()
     showTip("tip_pier2")
 end
 
+function tip_crab1()
+    showTip("tip_crab1")
+end
+
 function tip_treasure1()
     showTip("tip_treasure1")
 end
