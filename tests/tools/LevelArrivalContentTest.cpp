@@ -103,6 +103,15 @@ void comeInto(GameWindow& window, const std::string& level, const std::string& s
     ASSERT_EQ(window.getLevel()->getName(), subLevel);
 }
 
+// The arrow keys of one of the eight headings held down, or none for (0, 0).
+void holdHeading(int dx, int dy)
+{
+    KInput::setKeyDown(kKeyRight, dx > 0);
+    KInput::setKeyDown(kKeyLeft, dx < 0);
+    KInput::setKeyDown(kKeyDown, dy > 0);
+    KInput::setKeyDown(kKeyUp, dy < 0);
+}
+
 // When a player holding the keys through the first seconds is hurt; a sub-level won on the way
 // hands it to the next one, which counts too.
 std::vector<std::string> hurtsHolding(GameWindow& window, int dx, int dy)
@@ -113,10 +122,7 @@ std::vector<std::string> hurtsHolding(GameWindow& window, int dx, int dy)
     for (int update = 0; update < updates && !window.isVictoryReached(); ++update) {
         if (window.isTipActive())
             window.setTipActive(false);
-        KInput::setKeyDown(kKeyRight, dx > 0);
-        KInput::setKeyDown(kKeyLeft, dx < 0);
-        KInput::setKeyDown(kKeyDown, dy > 0);
-        KInput::setKeyDown(kKeyUp, dy < 0);
+        holdHeading(dx, dy);
         window.update();
         if (window.getInjuryFlash(0) > 0.0 || window.isFailureReached()) {
             char when[64];
@@ -294,10 +300,7 @@ std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy
     for (int update = 0; update < updates && !window.isVictoryReached(); ++update) {
         if (window.isTipActive())
             window.setTipActive(false);
-        KInput::setKeyDown(kKeyRight, dx > 0);
-        KInput::setKeyDown(kKeyLeft, dx < 0);
-        KInput::setKeyDown(kKeyDown, dy > 0);
-        KInput::setKeyDown(kKeyUp, dy < 0);
+        holdHeading(dx, dy);
         window.update();
         const double now = (update + 1) * Timer::getFrameStep();
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);

@@ -318,13 +318,14 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
     return firesAtPlayers(prototype);
 }
 
-// How near a player comes, edge to edge, before the kind flees it; 0 when it never does.
-double shyReachOf(const ElementEntity& prototype)
+// The farthest a controller of that type of the kind reacts to a player, edge to edge; 0 when
+// none does.
+double playerReachOf(const ElementEntity& prototype, int controllerType)
 {
     double reach = 0.0;
     for (int i = 0; i < prototype.getControllerCount(); ++i) {
         const EntityController& controller = *prototype.getController(i);
-        if (controller.getTypeId() != EntityController::kEvade)
+        if (controller.getTypeId() != controllerType)
             continue;
         for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
             if (affect->affect && (affect->all || affect->name == "player"))
@@ -334,20 +335,13 @@ double shyReachOf(const ElementEntity& prototype)
     return reach;
 }
 
+// How near a player comes, edge to edge, before the kind flees it; 0 when it never does.
+double shyReachOf(const ElementEntity& prototype) { return playerReachOf(prototype, EntityController::kEvade); }
+
 // How far away an attack of the kind notices a player, edge to edge; 0 when none goes for one.
 double playerChaseReachOf(const ElementEntity& prototype)
 {
-    double reach = 0.0;
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const EntityController& controller = *prototype.getController(i);
-        if (controller.getTypeId() != EntityController::kAttack)
-            continue;
-        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
-            if (affect->affect && (affect->all || affect->name == "player"))
-                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
-        }
-    }
-    return reach;
+    return playerReachOf(prototype, EntityController::kAttack);
 }
 
 // How fast the kind's fastest attack on a player goes, in its own widths a second; 0 when none does.
