@@ -576,8 +576,10 @@ Canvas levelPage()
                     return withAlpha(hexColour(0x8A6A3A), 0.6 * smoothStep(0.3, 0.6, dash));
                 });
     compass(canvas, 90, 680, 44);
+    // A cartouche low on the right, inside the middle 1024 columns that every screen shows (on a
+    // 4:3 screen just above the Back button): along the top the trail leaves no room for it there.
     const Canvas title = lettering("SEA CHART", 34, solid(hexColour(0x35566B)), palette::kPearl, 2.0);
-    drawCentred(canvas, title, kPageWidth - kLayoutInset - 20, 28);
+    drawCentred(canvas, title, kPageWidth - kLayoutInset - 14 - title.width() * 0.5, 640);
     return canvas;
 }
 
