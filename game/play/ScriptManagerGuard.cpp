@@ -632,6 +632,6 @@ void ScriptManager::endGuardedRun()
 
 bool ScriptManager::isRunBudgetSpent() { return budgetSpent(); }
 
-bool ScriptManager::isInsideRun() { return s_runDepth > 0; }
+bool ScriptManager::isInsideRun() { return scriptguard::inRun(); }
 
 long long ScriptManager::getInstructionsCounted() { return s_instructionsCounted; }

@@ -79,9 +79,7 @@ class BrokenPipesQuiet {
 public:
     BrokenPipesQuiet()
     {
-        sigset_t brokenPipe;
-        sigemptyset(&brokenPipe);
-        sigaddset(&brokenPipe, SIGPIPE);
+        const sigset_t brokenPipe = brokenPipeSignal();
         pthread_sigmask(SIG_BLOCK, &brokenPipe, &m_mask);
         sigset_t pending;
         sigpending(&pending);
@@ -92,9 +90,7 @@ public:
         sigset_t pending;
         sigpending(&pending);
         if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            sigset_t brokenPipe;
-            sigemptyset(&brokenPipe);
-            sigaddset(&brokenPipe, SIGPIPE);
+            const sigset_t brokenPipe = brokenPipeSignal();
             const timespec now{};
             sigtimedwait(&brokenPipe, nullptr, &now);
         }
@@ -104,6 +100,14 @@ public:
     BrokenPipesQuiet& operator=(const BrokenPipesQuiet&) = delete;
 
 private:
+    static sigset_t brokenPipeSignal()
+    {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGPIPE);
+        return signals;
+    }
+
     sigset_t m_mask;
     bool m_wasPending = false;
 };

@@ -228,12 +228,10 @@ long long beginRunTime(lua_State* thread, bool pausable)
     s_runStartSeconds = inPass ? runStartSeconds(wallNow) : s_stretchStartSeconds;
     s_pausableThread = pausable ? thread : nullptr;
     PausedRun used{0.0, 0};
-    if (!s_pausedRuns.empty()) {
-        auto found = s_pausedRuns.find(thread);
-        if (found != s_pausedRuns.end()) {
-            used = found->second;
-            s_pausedRuns.erase(found);
-        }
+    const auto found = s_pausedRuns.find(thread);
+    if (found != s_pausedRuns.end()) {
+        used = found->second;
+        s_pausedRuns.erase(found);
     }
     s_runStartSeconds -= used.seconds;
     s_runReadDue = readDue(wallNow, used.seconds);
@@ -249,9 +247,7 @@ void endRunTime()
 void joinRun(lua_State* thread)
 {
     // A paused coroutine that an outer run resumes goes on as part of that run.
-    if (!s_pausedRuns.empty()) {
-        s_pausedRuns.erase(thread);
-    }
+    s_pausedRuns.erase(thread);
 }
 
 bool runTimeSpent()
@@ -363,17 +359,9 @@ bool ScriptManager::isFrameBudgetSpent()
     return frameSpent();
 }
 
-bool ScriptManager::isRunPaused(lua_State* thread)
-{
-    return !s_pausedRuns.empty() && s_pausedRuns.count(thread) > 0;
-}
+bool ScriptManager::isRunPaused(lua_State* thread) { return s_pausedRuns.count(thread) > 0; }
 
-void ScriptManager::forgetPausedRun(lua_State* thread)
-{
-    if (!s_pausedRuns.empty()) {
-        s_pausedRuns.erase(thread);
-    }
-}
+void ScriptManager::forgetPausedRun(lua_State* thread) { s_pausedRuns.erase(thread); }
 
 double ScriptManager::beginScoreServerWait()
 {

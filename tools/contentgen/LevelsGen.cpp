@@ -318,21 +318,30 @@ bool hurtsLargerPlayer(const ElementEntity& prototype)
     return firesAtPlayers(prototype);
 }
 
-// The farthest a controller of that type of the kind reacts to a player, edge to edge; 0 when
-// none does.
-double playerReachOf(const ElementEntity& prototype, int controllerType)
+// The most that value reads of the kind's controllers of that type which react to a player (or,
+// for prey, to anything else); 0 when none does.
+template <class Value>
+double mostOfControllers(const ElementEntity& prototype, int controllerType, bool towardPlayer, Value value)
 {
-    double reach = 0.0;
+    double most = 0.0;
     for (int i = 0; i < prototype.getControllerCount(); ++i) {
         const EntityController& controller = *prototype.getController(i);
         if (controller.getTypeId() != controllerType)
             continue;
         for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
-            if (affect->affect && (affect->all || affect->name == "player"))
-                reach = std::max({reach, controller.getAffectDist(), controller.getFirstAffectDist()});
+            if (affect->affect && (affect->all || (affect->name == "player") == towardPlayer))
+                most = std::max(most, value(controller));
         }
     }
-    return reach;
+    return most;
+}
+
+// How far, edge to edge, a controller of that type of the kind reacts to a player.
+double playerReachOf(const ElementEntity& prototype, int controllerType)
+{
+    return mostOfControllers(prototype, controllerType, true, [](const EntityController& controller) {
+        return std::max(controller.getAffectDist(), controller.getFirstAffectDist());
+    });
 }
 
 // How near a player comes, edge to edge, before the kind flees it; 0 when it never does.
@@ -347,17 +356,8 @@ double playerChaseReachOf(const ElementEntity& prototype)
 // How fast the kind's fastest attack on a player goes, in its own widths a second; 0 when none does.
 double playerChaseSpeedOf(const ElementEntity& prototype)
 {
-    double speed = 0.0;
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const EntityController& controller = *prototype.getController(i);
-        if (controller.getTypeId() != EntityController::kAttack)
-            continue;
-        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
-            if (affect->affect && (affect->all || affect->name == "player"))
-                speed = std::max(speed, controller.getMaxSpeed());
-        }
-    }
-    return speed;
+    return mostOfControllers(prototype, EntityController::kAttack, true,
+                             [](const EntityController& controller) { return controller.getMaxSpeed(); });
 }
 
 Motion motionOf(const ElementEntity& prototype, const std::string& base)
@@ -372,17 +372,8 @@ Motion motionOf(const ElementEntity& prototype, const std::string& base)
 // The reach of an attack that goes for creatures other than the player.
 double preyReachOf(const ElementEntity& prototype)
 {
-    double reach = 0.0;
-    for (int i = 0; i < prototype.getControllerCount(); ++i) {
-        const EntityController& controller = *prototype.getController(i);
-        if (controller.getTypeId() != EntityController::kAttack)
-            continue;
-        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
-            if (affect->affect && (affect->all || affect->name != "player"))
-                reach = std::max(reach, controller.getAffectDist());
-        }
-    }
-    return reach;
+    return mostOfControllers(prototype, EntityController::kAttack, false,
+                             [](const EntityController& controller) { return controller.getAffectDist(); });
 }
 
 bool bySize(const CreatureKind& a, const CreatureKind& b)
