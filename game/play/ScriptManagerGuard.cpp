@@ -454,9 +454,17 @@ void checkRunLimits(lua_State* state, int level) { endSpentRun(state, level); }
 
 void pauseAtFrameEnd(lua_State* thread)
 {
-    if (s_runDepth > 0 && s_limitPassed == RunLimit::kNone && pausesAtFrameEnd(thread, s_instructionsCounted)) {
+    if (s_runDepth == 0 || s_limitPassed != RunLimit::kNone) {
+        return;
+    }
+    if (pausesAtFrameEnd(thread, s_instructionsCounted)) {
         // Plain Lua lets a count or line hook yield, with no values, as its last act.
         lua_yield(thread, 0);
+        return;
+    }
+    // Found to have used its own second as the frame's ran out.
+    if (s_limitPassed != RunLimit::kNone) {
+        raiseRunEnded(thread, 0);
     }
 }
 

@@ -52,7 +52,7 @@ void joinRun(lua_State* thread);
 // Whether the outermost run has used its own second.
 bool runTimeSpent();
 // Whether the thread is to yield now for the frame's end; its run's use so far is kept for when it
-// goes on.
+// goes on. A run that has used its own second by then is not paused: its time limit is passed.
 bool pausesAtFrameEnd(lua_State* thread, long long instructions);
 // A new state starts with no frame spent and nothing paused.
 void resetRunTime();

@@ -270,7 +270,14 @@ bool pausesAtFrameEnd(lua_State* thread, long long instructions)
     if (thread != s_pausableThread || !lua_isyieldable(thread) || !frameSpent()) {
         return false;
     }
-    s_pausedRuns[thread] = PausedRun{runSecondsUsed(), instructions};
+    // The frame's second and the run's own can run out together (a run that began the frame): the
+    // run has then used its own, and is ended for it rather than paused.
+    const double usedSeconds = runSecondsUsed();
+    if (usedSeconds > ScriptManager::kRunTimeLimitSeconds) {
+        passLimit(RunLimit::kTime);
+        return false;
+    }
+    s_pausedRuns[thread] = PausedRun{usedSeconds, instructions};
     s_pausableThread = nullptr;
     return true;
 }
