@@ -144,8 +144,9 @@ public:
     // the value pushed; false, logged as "lua <name>: <error>", with nothing pushed.
     static bool pushGlobal(lua_State* thread, const std::string& name);
     // Bracket a request to the score server inside a script's call. The begin answers how many
-    // seconds the request may still wait (nothing is sent at 0 or less, and the run is ended); the
-    // wait counts against the frame's waiting, never against the run's processor time. The library
+    // seconds the request may still wait (nothing is sent at 0 or less, and the run is ended). The
+    // game's own processor time in the request counts against the run's second, as any game
+    // function's work does, and the wall time beside it against the frame's waiting. The library
     // calls that wait on the system (commands, pipes, files, modules) count their wall time against
     // the same waiting, each wait once.
     static double beginScoreServerWait();

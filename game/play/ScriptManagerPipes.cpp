@@ -20,20 +20,18 @@
 // its child runs. So scripts get pipes of the game's own, whose child the game knows: a script's
 // close waits for it and answers its status as in plain Lua (a wait the guard counts), while the
 // collector closes the pipe without waiting and leaves the child to be collected once it has ended,
-// and closing the state ends the children still running.
+// and closing the state ends the children still running. A write after the reader has gone fails
+// with "Broken pipe" as in plain Lua: the game ignores SIGPIPE from its start.
 
 extern char** environ;
 
 namespace {
-
-struct PipeEnd;
 
 // A file handle of the io library with the child at the other end; the io library sees the stream
 // it begins with.
 struct ScriptPipe {
     luaL_Stream stream;
     pid_t child;
-    PipeEnd* end;
 };
 
 // The children of pipes the collector closed, not yet ended and collected.
@@ -72,87 +70,6 @@ void leaveChild(pid_t child)
 scriptguard::Function s_libraryCollect = nullptr;
 lua_CFunction s_standardClose = nullptr;
 
-// A write to a pipe or FIFO whose reader has gone raises SIGPIPE, which ends the process: while one
-// of these lives, the signal stays blocked and one it raised is taken back, so the write fails with
-// EPIPE, which the io library answers as any failed write.
-class BrokenPipesQuiet {
-public:
-    BrokenPipesQuiet()
-    {
-        const sigset_t brokenPipe = brokenPipeSignal();
-        pthread_sigmask(SIG_BLOCK, &brokenPipe, &m_mask);
-        sigset_t pending;
-        sigpending(&pending);
-        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
-    }
-    ~BrokenPipesQuiet()
-    {
-        sigset_t pending;
-        sigpending(&pending);
-        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
-            const sigset_t brokenPipe = brokenPipeSignal();
-            const timespec now{};
-            sigtimedwait(&brokenPipe, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
-    }
-    BrokenPipesQuiet(const BrokenPipesQuiet&) = delete;
-    BrokenPipesQuiet& operator=(const BrokenPipesQuiet&) = delete;
-
-private:
-    static sigset_t brokenPipeSignal()
-    {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGPIPE);
-        return signals;
-    }
-
-    sigset_t m_mask;
-    bool m_wasPending = false;
-};
-
-// The game's end of a pipe as a stream of the C library, whose writes never raise SIGPIPE.
-struct PipeEnd {
-    int descriptor;
-};
-
-ssize_t readPipeEnd(void* cookie, char* buffer, size_t size)
-{
-    return read(static_cast<PipeEnd*>(cookie)->descriptor, buffer, size);
-}
-
-// As the C library writes a file: all of it, or what went before an error, which is then set.
-ssize_t writePipeEnd(void* cookie, const char* buffer, size_t size)
-{
-    const BrokenPipesQuiet quiet;
-    const int descriptor = static_cast<PipeEnd*>(cookie)->descriptor;
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t step = write(descriptor, buffer + written, size - written);
-        if (step > 0) {
-            written += static_cast<size_t>(step);
-        } else if (step == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    return static_cast<ssize_t>(written);
-}
-
-int seekPipeEnd(void*, off64_t*, int)
-{
-    errno = ESPIPE;
-    return -1;
-}
-
-int closePipeEnd(void* cookie)
-{
-    auto* end = static_cast<PipeEnd*>(cookie);
-    const int closed = close(end->descriptor);
-    delete end;
-    return closed;
-}
-
 // Lets what is left to write go only as far as the reader takes it now.
 void stopWaitingOnReader(int descriptor)
 {
@@ -165,7 +82,7 @@ void stopWaitingOnReader(int descriptor)
 // The stream's end of the pipe: `sh -c command` runs with its standard output (reading) or input
 // (writing) on the other end, in a process group of its own so that it can be ended with what it
 // started. Null, with errno set, when there is no pipe or no child.
-FILE* startChild(const char* command, bool reading, pid_t& child, PipeEnd*& end)
+FILE* startChild(const char* command, bool reading, pid_t& child)
 {
     int ends[2];
     // Close-on-exec, so that no later child holds this pipe open and keeps its reader from the end.
@@ -206,12 +123,10 @@ FILE* startChild(const char* command, bool reading, pid_t& child, PipeEnd*& end)
         errno = spawnError;
         return nullptr;
     }
-    end = new PipeEnd{ours};
-    FILE* stream = fopencookie(end, reading ? "r" : "w", {readPipeEnd, writePipeEnd, seekPipeEnd, closePipeEnd});
+    FILE* stream = fdopen(ours, reading ? "r" : "w");
     if (!stream) {
         const int error = errno;
-        closePipeEnd(end);
-        end = nullptr;
+        close(ours);
         leaveChild(child);
         errno = error;
     }
@@ -225,7 +140,6 @@ int closePipe(lua_State* L)
     auto* pipe = static_cast<ScriptPipe*>(luaL_checkudata(L, 1, LUA_FILEHANDLE));
     const pid_t child = pipe->child;
     pipe->child = -1;
-    pipe->end = nullptr;
     const int closed = std::fclose(pipe->stream.f);
     const int closeError = errno;
     int status = 0;
@@ -253,16 +167,13 @@ int collectFile(lua_State* L)
     if (!stream || !stream->closef || !stream->f || stream->closef == s_standardClose) {
         return s_libraryCollect ? s_libraryCollect(L) : 0;
     }
+    // A file the script opened may be a FIFO as well.
+    stopWaitingOnReader(fileno(stream->f));
     if (stream->closef != closePipe) {
-        // A file may be a FIFO.
-        stopWaitingOnReader(fileno(stream->f));
-        const BrokenPipesQuiet quiet;
         return s_libraryCollect ? s_libraryCollect(L) : 0;
     }
     auto* pipe = reinterpret_cast<ScriptPipe*>(stream);
     stream->closef = nullptr;
-    stopWaitingOnReader(pipe->end->descriptor);
-    pipe->end = nullptr;
     std::fclose(stream->f);
     leaveChild(pipe->child);
     pipe->child = -1;
@@ -303,15 +214,11 @@ int openPipe(lua_State* L)
     pipe->stream.f = nullptr;
     pipe->stream.closef = nullptr;
     pipe->child = -1;
-    pipe->end = nullptr;
     luaL_setmetatable(L, LUA_FILEHANDLE);
     luaL_argcheck(L, (mode[0] == 'r' || mode[0] == 'w') && mode[1] == '\0', 2, "invalid mode");
-    {
-        // What the script wrote before comes before what the child writes, as the io library has it.
-        const BrokenPipesQuiet quiet;
-        std::fflush(nullptr);
-    }
-    pipe->stream.f = startChild(command, mode[0] == 'r', pipe->child, pipe->end);
+    // What the script wrote before comes before what the child writes, as the io library has it.
+    std::fflush(nullptr);
+    pipe->stream.f = startChild(command, mode[0] == 'r', pipe->child);
     if (!pipe->stream.f) {
         return luaL_fileresult(L, 0, command);
     }

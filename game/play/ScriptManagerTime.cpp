@@ -390,9 +390,9 @@ void ScriptManager::endScoreServerWait()
     if (!scriptguard::inRun()) {
         return;
     }
-    // The game's own work while it waits is not the script's running.
-    const double gameWork = runClockSeconds() - s_scoreWaitStartRunSeconds;
-    s_stretchStartSeconds += gameWork;
-    s_runStartSeconds += gameWork;
+    // The game's own work on the request (making it, a connection refused at once, reading the
+    // answer) stays on the run's second and the frame's, as any game function's work does; only
+    // the wall time left beside it was spent waiting on the server, so no second counts twice.
+    s_scoreWait.seconds += runClockSeconds() - s_scoreWaitStartRunSeconds;
     scriptguard::countWait(s_scoreWait);
 }

@@ -393,14 +393,15 @@ void deleteScreens()
 
 } // namespace
 
-void ignoreFileSizeLimitSignal()
+void ignoreFailedWriteSignals()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool initGame()
 {
-    ignoreFileSizeLimitSignal();
+    ignoreFailedWriteSignals();
     setSafeAreaInsets(0, 0, 0, 0);
     KWindow* window = createEngineWindow();
 

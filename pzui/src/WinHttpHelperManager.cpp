@@ -61,5 +61,10 @@ int WinHttpHelperManager::waitFor(const std::shared_ptr<PZUI::WinHttpHelper>& he
         if (std::chrono::duration<double>(now - start).count() > limitSeconds)
             helper->fail();
     }
+    // A caller that blocks may ask again at once, thousands of times before the next update (a
+    // script that asks in a loop): the request it waited for is left to its handle alone.
+    const auto listed = std::find(m_helpers.begin(), m_helpers.end(), helper);
+    if (listed != m_helpers.end())
+        m_helpers.erase(listed);
     return helper->getState();
 }

@@ -226,6 +226,35 @@ TEST_F(WinHttpHelperTest, BlockingWaitGivesUpAfterItsLimit)
     EXPECT_EQ(manager()->waitFor(helper, 0.2), WinHttpHelper::kStateFailed);
 }
 
+// A script may ask the score server in a loop, thousands of times before the next update: each
+// request it waited for is let go as its wait returns, answered or failed, while one that the game
+// polls stays listed until it is final.
+TEST_F(WinHttpHelperTest, BlockingWaitsLeaveNoRequestListedForTheNextUpdate)
+{
+    server.serve("/rank", 200, "rank:1");
+    server.stall("/silent", false);
+    const std::shared_ptr<WinHttpHelper> polled = manager()->startRequest(server.url("/silent"), "", false);
+    const struct {
+        const char* what;
+        std::string url;
+        int32_t status;
+    } cases[] = {
+        {"answered", server.url("/rank"), HttpRequest::kStatusDone},
+        {"refused", "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/rank",
+         HttpRequest::kStatusFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int ask = 0; ask < 50; ++ask) {
+            HttpRequest request;
+            request.startPost(c.url, "<request/>", 0);
+            ASSERT_EQ(request.waitForResult(), c.status);
+        }
+        EXPECT_EQ(manager()->getRequestCount(), 1u);
+    }
+    EXPECT_FALSE(polled->isFinal());
+}
+
 // A blocking wait takes every piece that has arrived, so an answer of megabytes is read well within
 // the wait's limit; one over the cap still fails.
 TEST_F(WinHttpHelperTest, BlockingWaitReadsLargeAnswersWhole)

@@ -25,7 +25,8 @@ public:
     void update();
 
     // Blocks until the request is final, servicing it meanwhile and counting real time as its idle
-    // time; gives the request up (failed) after limitSeconds of real time. Returns its final state.
+    // time; gives the request up (failed) after limitSeconds of real time. Returns its final state;
+    // the request, final and closed, is then no longer kept here.
     int waitFor(const std::shared_ptr<PZUI::WinHttpHelper>& helper, double limitSeconds);
 
     size_t getRequestCount() const { return m_helpers.size(); }

@@ -1,11 +1,14 @@
 #include "game/play/GameWindow.h"
 #include "game/play/ScriptManager.h"
 #include "game/play/ScriptScheduler.h"
+#include "game/scores/HighScoreProtocol.h"
 #include "game/startup/GameStartup.h"
 #include "pzui/ConsolePrompt.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
+#include "pzui/WinHttpHelperManager.h"
 #include "tests/game/play/LevelPlayFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -99,6 +103,11 @@ double s_steppedWaitSeconds = 0.0;
 
 double steppedWaitClock() { return s_steppedWaitSeconds += 1.0; }
 
+// The score server the game is started with: none, one that answers every page with kRankAnswer,
+// or an address on 127.0.0.1 where nothing listens, so that every request fails at once.
+enum class ScoreServer { kNone, kAnswering, kClosedPort };
+const char* const kRankAnswer = "rank:7";
+
 // Scripts that need no metatable to be hostile or buggy, each ended or refused with log lines while
 // the level goes on within the frame's time and the scripts' memory, the console holds no more than
 // it shows, and quitting returns and leaves no child process behind; and scripts that nothing may
@@ -117,6 +126,7 @@ struct Flood {
     const char* holds = nullptr;
     // The waits' clock; null for the steady clock.
     ScriptManager::RunClock waitClock = nullptr;
+    ScoreServer scoreServer = ScoreServer::kNone;
 };
 
 // What every row's start-up script may use: fine() for the level's going on, busyFor(seconds) for
@@ -322,6 +332,20 @@ const Flood kFloods[] = {
      "function reef1a_levelscript() package.path = scriptsFolder .. '?.lua' "
      "  for i = 1, 20 do package.loaded.slowmodule = nil require('slowmodule') end finished = true end",
      "", "waiting more than 15 s", Action::kNone, nullptr, "not finished", steppedWaitClock},
+    // A request refused at once waits next to nothing: the game's own work on each counts against
+    // the run's second, and none is kept past its call.
+    {"ScoreCallsInALoopWithTheServerAtAClosedPort",
+     "function reef1a_levelscript() coroutine.yield() while true do getLevelRank('n', 'n', 'n') end end",
+     "", "ran for more than 1 s", Action::kNone, nullptr, nullptr, nullptr, ScoreServer::kClosedPort},
+    // A few calls a frame to a server that answers: each gets its answer.
+    {"AFewScoreCallsAFrame",
+     "answers = {} "
+     "function asker() while true do "
+     "  for i = 1, 3 do answers[#answers + 1] = getLevelRank('7', 'reef1', 'one') end coroutine.yield() end end "
+     "function reef1a_levelscript() activateScript('asker') end",
+     "", nullptr, Action::kNone, nullptr,
+     "#answers >= 3 * 7 and select(2, table.concat(answers, ' '):gsub('rank:7', '')) == #answers", nullptr,
+     ScoreServer::kAnswering},
 };
 
 // The heap the process uses, mapped blocks included.
@@ -529,6 +553,17 @@ class HostileFloodTest : public HostileScriptFixture, public ::testing::WithPara
 TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
 {
     const Flood& flood = GetParam();
+    std::unique_ptr<testsupport::LoopbackHttpServer> scoreServer;
+    if (flood.scoreServer == ScoreServer::kAnswering) {
+        scoreServer = std::make_unique<testsupport::LoopbackHttpServer>();
+        scoreServer->setFallback([](const std::string&, const std::string&) {
+            return testsupport::LoopbackHttpServer::Reply{200, kRankAnswer};
+        });
+        HighScoreProtocol::setServerBaseAddress(scoreServer->url("/scores"));
+    } else if (flood.scoreServer == ScoreServer::kClosedPort) {
+        HighScoreProtocol::setServerBaseAddress("http://127.0.0.1:" +
+                                                std::to_string(testsupport::LoopbackHttpServer::unusedPort()));
+    }
     prepare(flood.script, flood.multiLevelAttributes);
     ScriptManager::setWaitClock(flood.waitClock);
     testsupport::LogCapture log;
@@ -552,6 +587,9 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     expectTheGameGoesOn();
     EXPECT_LT(std::max(m_heapMost, heapBefore) - heapBefore, kMostHeapGrowth)
         << "the game grew past the scripts' bound";
+    // The frames here update the game window, not the manager that drops final requests: the score
+    // calls must let each go as they return.
+    EXPECT_EQ(WinHttpHelperManager::getInstance()->getRequestCount(), 0u) << "finished requests are still kept";
     const auto& console = Manager::getInstance()->getConsolePrompt()->getOutput();
     std::size_t consoleBytes = 0;
     for (const std::string& line : console) {
@@ -573,6 +611,9 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process is left";
     EXPECT_EQ(errno, ECHILD);
+    // The connection kept for the next request goes first, or the server would wait out its
+    // keep-alive as it stops.
+    WinHttpHelperManager::deleteInstance();
 }
 
 void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }

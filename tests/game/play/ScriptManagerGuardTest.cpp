@@ -39,6 +39,14 @@ double fakeClock() { return s_fakeSeconds.load(); }
 
 void passFakeSeconds(double seconds) { s_fakeSeconds.store(s_fakeSeconds.load() + seconds); }
 
+// The waits' clock: the wall time, which passes with the runs' clock and, beside it, while the game
+// waits on a server without running (passWaitSeconds).
+std::atomic<double> s_fakeWaitedSeconds{0.0};
+
+double fakeWallClock() { return s_fakeSeconds.load() + s_fakeWaitedSeconds.load(); }
+
+void passWaitSeconds(double seconds) { s_fakeWaitedSeconds.store(s_fakeWaitedSeconds.load() + seconds); }
+
 int passSeconds(lua_State* L)
 {
     passFakeSeconds(luaL_checknumber(L, 1));
@@ -75,7 +83,9 @@ protected:
     ScriptManagerGuardTest()
     {
         s_fakeSeconds.store(1000.0);
+        s_fakeWaitedSeconds.store(0.0);
         ScriptManager::setRunClock(fakeClock);
+        ScriptManager::setWaitClock(fakeWallClock);
         lua_register(state(), "passSeconds", passSeconds);
         lua_register(state(), "slowIndex", slowIndex);
         lua_register(state(), "slowLess", slowLess);
@@ -205,19 +215,31 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
         const char* name;
         const char* steps;
         bool ended;
+        // What each request to the score server costs: the game's own work, and the wait beside it.
+        double serverWorkSeconds = 0.0;
+        double serverWaitSeconds = 0.0;
     };
+    const char* const askTheServer = "assert(getLevelScores(0, 10, 'reef1', 'one') == 'scores')";
+    const std::string askBetweenSteps = std::string("step(0.4) ") + askTheServer + " step(0.4)";
+    // The step after them lets the guard look at the limits before the run returns.
+    const std::string askThreeTimes = std::string("for n = 1, 3 do ") + askTheServer + " end step(0)";
     const Case cases[] = {
         {"passes the limit in one run", "for n = 1, 3 do step(0.4) end", true},
         {"stays within it", "for n = 1, 3 do step(0.3) end", false},
         {"passes it in a coroutine it resumes", "step(0.6) coroutine.wrap(function() step(0.6) end)()", true},
         {"yields between its steps", "for n = 1, 3 do step(0.6) coroutine.yield() end", false},
-        // The game's own wait is not the script's running.
-        {"waits for the score server", "step(0.4) assert(getLevelScores(0, 10, 'reef1', 'one') == 'scores') step(0.4)",
-         false},
+        // The wait is not the script's running; the game's own work in the call is the run's.
+        {"waits for the score server", askBetweenSteps.c_str(), false, 0.0, 5.0},
+        {"works on a request to the score server", askBetweenSteps.c_str(), true, 0.4, 0.0},
+        // 0.6 s of work and 14.7 s of waiting, within both limits unless a second counts twice.
+        {"works and waits in requests, each second counted once", askThreeTimes.c_str(), false, 0.2, 4.9},
     };
+    static std::atomic<double> serverWorkSeconds{0.0};
+    static std::atomic<double> serverWaitSeconds{0.0};
     testsupport::LoopbackHttpServer server;
     server.setFallback([](const std::string&, const std::string&) {
-        passFakeSeconds(5.0);
+        passFakeSeconds(serverWorkSeconds.load());
+        passWaitSeconds(serverWaitSeconds.load());
         return testsupport::LoopbackHttpServer::Reply{200, "scores"};
     });
     HighScoreProtocol::setServerBaseAddress(server.url("/scores"));
@@ -225,6 +247,8 @@ TEST_F(ScriptManagerGuardTest, ARunIsEndedOnceItHasRunForLongerThanTheTimeLimit)
     ASSERT_TRUE(run("function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end")) << m_error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        serverWorkSeconds.store(c.serverWorkSeconds);
+        serverWaitSeconds.store(c.serverWaitSeconds);
         ASSERT_TRUE(run(std::string("function slow() ") + c.steps + " note('finished') end")) << m_error;
         scheduler().clear();
         clearNotes();
@@ -829,7 +853,7 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
         const char* script;
         // What the one logged line says.
         const char* logged;
-        // The most time the script may take on the runs' clock.
+        // The most time the script may take on the wall clock: its running and its waits.
         double mostSeconds;
     };
     const char* const outOfTime = kOutOfTimeLine;
@@ -891,7 +915,7 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
     };
     testsupport::LoopbackHttpServer server;
     server.setFallback([](const std::string&, const std::string&) {
-        passFakeSeconds(6.0);
+        passWaitSeconds(6.0);
         return testsupport::LoopbackHttpServer::Reply{200, "scores"};
     });
     HighScoreProtocol::setServerBaseAddress(server.url("/scores"));
@@ -907,10 +931,10 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
         SCOPED_TRACE(c.name);
         prepareHostile(c.script);
         LogCapture log;
-        const double start = fakeClock();
+        const double start = fakeWallClock();
 
         scheduler().startScript("hostile");
-        EXPECT_LE(fakeClock() - start, c.mostSeconds + 1e-6);
+        EXPECT_LE(fakeWallClock() - start, c.mostSeconds + 1e-6);
         EXPECT_EQ(log.countContaining(c.logged), 1);
         EXPECT_LE(log.countContaining("lua error in hostile: "), 1);
         ASSERT_TRUE(run("collectgarbage('restart') collectgarbage() "

@@ -54,11 +54,18 @@
 #include "pzui/Utilities.h"
 #include "pzui/Window.h"
 #include "tests/support/ScoreServerDouble.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
 
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <functional>
@@ -472,6 +479,82 @@ TEST_F(GameStartupTest, TheGameTalksToTheScoreServerItWasStartedWithAndToNoneWit
             EXPECT_NE(server.lastBody("validprofilename.htm").find("reefy"), std::string::npos);
         }
         shutdownGame();
+    }
+}
+
+// A write to a pipe or FIFO whose reader has gone fails as any failed write, with "Broken pipe" as
+// in plain Lua, and the game goes on: its standard output read by a program that has ended (the
+// game started as `zolvane | head`), or a FIFO a script opened. Each case runs the game in a child
+// that starts as the system starts a program, with SIGPIPE at its default, so that the signal, if
+// it comes, ends only the child.
+TEST_F(GameStartupTest, AWriteWhoseReaderHasGoneFailsAndTheGameGoesOn)
+{
+    testsupport::TempDir files;
+    const std::string fifo = files.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened while a reader holds the FIFO, written once it has left.
+    files.writeFile("open.lua", "fifo = assert(io.open('" + fifo + "', 'w'))");
+    files.writeFile("goon.lua", "goneOn = true");
+    struct Case {
+        const char* what;
+        bool standardOutput;
+        const char* write;
+    };
+    const Case cases[] = {
+        {"standard output", true,
+         "print('to no one') io.write('x') local _, message, code = io.flush() said = message .. ' ' .. code"},
+        {"a FIFO", false, "fifo:write('x') local _, message, code = fifo:flush() said = message .. ' ' .. code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.writeFile("write.lua", c.write);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(report[0]);
+            std::signal(SIGPIPE, SIG_DFL);
+            if (c.standardOutput) {
+                int output[2];
+                if (pipe(output) != 0 || dup2(output[1], STDOUT_FILENO) < 0)
+                    _exit(1);
+                close(output[0]);
+                close(output[1]);
+            }
+            std::string said = "no start";
+            if (start()) {
+                ScriptManager* scripts = ScriptManager::getInstance();
+                const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                const bool opened = c.standardOutput || scripts->runScriptFile(files.file("open.lua"));
+                close(reader);
+                if (opened && scripts->runScriptFile(files.file("write.lua"))) {
+                    runFrames(3);
+                    scripts->runScriptFile(files.file("goon.lua"));
+                    lua_State* state = scripts->getState();
+                    lua_getglobal(state, "said");
+                    lua_getglobal(state, "goneOn");
+                    said = std::string(lua_tostring(state, -2) ? lua_tostring(state, -2) : "nothing") +
+                           (lua_toboolean(state, -1) ? ", and the game went on" : ", and the game stopped");
+                } else {
+                    said = "a script failed";
+                }
+            }
+            const ssize_t written = write(report[1], said.data(), said.size());
+            _exit(written < 0 ? 1 : 0);
+        }
+        close(report[1]);
+        std::string said;
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = read(report[0], buffer, sizeof(buffer))) > 0)
+            said.append(buffer, static_cast<size_t>(got));
+        close(report[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(said, "Broken pipe 32, and the game went on");
     }
 }
 
