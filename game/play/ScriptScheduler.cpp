@@ -70,11 +70,11 @@ const char* stringArgument(lua_State* state, int index)
 }
 
 // After a yield the yielded values are dropped, as the next resume passes none; after an error the
-// error is logged and dropped. The coroutine's stack is left empty either way. The game's own
-// resumes (no caller) may stop at the frame's end, to go on in the next.
+// error is logged and dropped. The coroutine's stack is left empty either way. Each resume is a run
+// of its own, a script's start included, and may stop at the frame's end, to go on in the next.
 int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
-    ScriptManager::beginGuardedRun(thread, caller == nullptr);
+    ScriptManager::beginCoroutineRun(thread);
     const int status = lua_resume(thread, caller, argumentCount);
     ScriptManager::endGuardedRun();
     if (status != LUA_OK && status != LUA_YIELD) {
@@ -164,6 +164,12 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         return;
     }
     lua_xmove(from, thread, 1);
+    // Started by a run once the frame's second is spent, it begins in its slot in a later frame, as
+    // the coroutines left go on.
+    if (ScriptManager::isInsideRun() && ScriptManager::isFrameBudgetSpent()) {
+        m_slots[static_cast<size_t>(firstFreeSlot())] = Slot{thread, functionName, true};
+        return;
+    }
     runNewCoroutine(thread, functionName, 0, caller, false);
 }
 
@@ -281,12 +287,13 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
         if (!thread) {
             continue;
         }
-        if (lua_status(thread) == LUA_YIELD) {
-            // The rest wait, yielded, for the next frame, which begins here.
+        if (m_slots[i].waitsToStart || lua_status(thread) == LUA_YIELD) {
+            // The rest wait for the next frame, which begins here.
             if (ScriptManager::isFrameBudgetSpent()) {
                 m_nextSlot = i;
                 return false;
             }
+            m_slots[i].waitsToStart = false;
             const std::string functionName = m_slots[i].functionName;
             ++m_resumeDepth;
             resumeThread(thread, nullptr, 0, functionName);

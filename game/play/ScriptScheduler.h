@@ -24,22 +24,25 @@ public:
     // Releases the coroutines and leaves the script functions bound to it answering nothing.
     ~ScriptScheduler();
 
-    // Starts a coroutine on the global function of that name and runs it to its first yield; a
-    // name that is no global function starts nothing, nor does a script that has spent its run's
-    // instructions. caller is the script state that asks, when a script does, so that nested
-    // starts stay within the script library's C-stack limit. Asked by the game outside every run
-    // once the frame's scripts have spent their second, it starts the function in the next frame.
+    // Starts a coroutine on the global function of that name and runs it to its first yield, as a
+    // run of its own; a name that is no global function starts nothing, nor does a script that has
+    // spent its run's instructions. caller is the script state that asks, when a script does, so
+    // that nested starts stay within the script library's C-stack limit. Once the frame's scripts
+    // have spent their second, the coroutine waits for a later frame: asked by a run, it is made
+    // and waits in its slot; asked by the game outside every run, the function is started in the
+    // next frame.
     void startScript(const std::string& functionName, lua_State* caller = nullptr);
     // The same with the message's function and arguments; a name that is no global function makes
     // a coroutine that fails at once.
     void startScriptWithArgs(const ScriptMessage& message, lua_State* caller = nullptr);
     // The lowest empty slot, a new one appended when none is empty.
     int firstFreeSlot();
-    // Resumes every yielded coroutine once and releases the ones that are no longer yielded. Once
-    // the frame's scripts have spent their second, the coroutine running stops where it may yield
-    // and the coroutines and messages left wait for the next frame, which goes on where this one
-    // stopped: a frame is one round from there, over the slots upwards and on from the lowest,
-    // then the messages, so that every one gets its turn whatever the ones before it spend.
+    // Resumes every yielded coroutine once, starts those waiting to start, and releases the ones
+    // that are no longer yielded. Once the frame's scripts have spent their second, the coroutine
+    // running stops where it may yield and the coroutines and messages left wait for the next
+    // frame, which goes on where this one stopped: a frame is one round from there, over the slots
+    // upwards and on from the lowest, then the messages, so that every one gets its turn whatever
+    // the ones before it spend.
     void resumeAll();
     // Starts a coroutine for every message queued before this call, oldest first, after the
     // messages stopped part way at the last frame's end, which go on where they stopped. Messages
@@ -76,13 +79,15 @@ private:
     struct Slot {
         lua_State* thread = nullptr;
         std::string functionName;
+        // Made once the frame's second was spent, with its function and no run yet.
+        bool waitsToStart = false;
     };
 
     // Resumes a coroutine whose function and arguments are pushed, then files it in a slot, or, for
     // a message stopped at the frame's end, among the messages to go on first.
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller, bool isMessage);
-    // Resumes the yielded coroutines of the slots from begin up to end; false when the frame's
+    // Resumes or starts the coroutines of the slots from begin up to end; false when the frame's
     // second ran out first, with m_nextSlot where the next frame begins.
     bool resumeSlots(size_t begin, size_t end);
     // The messages stopped part way, then the queue; false when the frame's second ran out first.

@@ -298,6 +298,19 @@ const Flood kFloods[] = {
      "  for i = 1, 45 do activateScriptMessage('deliver') end end",
      "", "ran for more than 1 s", Action::kNone, nullptr,
      "delivered == 45 and lightRounds[1] >= 3 and lightRounds[2] >= 3 and lightRounds[3] >= 3"},
+    // A coroutine's work up to its first yield is a run of its own, which stops at the frame's end
+    // as any other: the script that starts it pays only for its own work, and what it starts once
+    // the frame's second is spent begins in a later frame.
+    {"AStarterOfWorkersWithLongSetUps",
+     "done = 0 "
+     "function worker() busyFor(0.6) coroutine.yield() done = done + 1 end "
+     "function reef1a_levelscript() activateScript('worker') activateScript('worker') done = done + 1 end",
+     "", nullptr, Action::kNone, nullptr, "done == 3"},
+    {"AStarterOfWorkersWhoseSetUpsFillTheFrame",
+     "done = 0 "
+     "function worker() busyFor(0.95) coroutine.yield() done = done + 1 end "
+     "function reef1a_levelscript() for n = 1, 4 do activateScript('worker') end done = done + 1 end",
+     "", nullptr, Action::kNone, nullptr, "done == 5"},
     {"ARestartAfterAFrameThatSpentItsSecond",
      "starts = {tip = 0, level = 0} "
      "function work() local n = 0 for i = 1, 100000 do n = n + i end return n end "

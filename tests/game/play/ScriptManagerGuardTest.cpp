@@ -671,6 +671,29 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
     }
 }
 
+// A coroutine that a script starts runs up to its first yield on a second of its own, yet what it
+// runs on past the frame's second, where it cannot stop, counts for the run that started it as
+// well: starts nested in one another, each then going on where it cannot stop, stretch the frame
+// by about a second, not by a second each.
+TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
+{
+    ASSERT_TRUE(run("depth = 0 "
+                    "function nest() depth = depth + 1 "
+                    "  coroutine.wrap(function() activateScript('nest') while true do step(0.1) end end)() end"))
+        << m_error;
+    LogCapture log;
+    nextFrame();
+    const double before = fakeClock();
+    scheduler().startScript("nest");
+    EXPECT_GT(globalInteger("depth"), 20);
+    EXPECT_LE(fakeClock() - before, 2 * (1.0 + 0.1) + 1e-9);
+    // Each ended with a line; the innermost start is refused at the C-stack limit.
+    EXPECT_EQ(log.countContaining("lua error in nest: "), globalInteger("depth"));
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth") - 1);
+    frame();
+    EXPECT_EQ(scheduler().getRunningCount(), 0);
+}
+
 // A run stopped at a frame's end goes on with the time it used: it is ended once it has used a
 // second of its own in all, neither sooner nor later.
 TEST_F(FrameRoundsTest, ARunStoppedAtTheFramesEndKeepsWhatItUsedOfItsSecond)
@@ -878,7 +901,11 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
         // Work that no count sees: a count starts afresh for each.
         {"makes many short coroutines", "while true do coroutine.wrap(function() passSeconds(0.01) end)() end",
          outOfTime, 1.01},
-        {"starts many short game scripts", "while true do activateScript('shortStep') end", outOfTime, 1.01},
+        // What it starts is timed as runs of their own, and waits once the frame's second is spent;
+        // where it cannot stop, it is ended after a second of its own.
+        {"starts many short game scripts",
+         "coroutine.wrap(function() while true do activateScript('shortStep') passSeconds(0.001) end end)()",
+         outOfTime, 1.0 + 1.0 + 0.01},
         {"toggles its hook", "while true do debug.sethook(passSeconds, '', 1e9) debug.sethook() passSeconds(0.01) end",
          outOfTime, 1.01},
         // Memory.
