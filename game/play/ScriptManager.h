@@ -85,10 +85,17 @@ public:
     static void setWaitClock(RunClock clock);
     // Bracket every call or resume the game makes into the scripts. A script that calls back into
     // the game nests runs; only the outermost one starts with a full count of instructions and its
-    // own second. The runs of one frame (one update of the timer) share its second of processor
-    // time and its waiting. An outermost run on a pausable thread (a coroutine the scheduler
-    // resumes) stops, yielded with no values, once the frame's second is spent; isRunPaused tells.
+    // own second, as does a coroutine's first part (beginCoroutineRun). The runs of one frame (one
+    // update of the timer) share its second of processor time and its waiting. An outermost run on
+    // a pausable thread (a coroutine the scheduler resumes) stops, yielded with no values, once the
+    // frame's second is spent; isRunPaused tells.
     static void beginGuardedRun(lua_State* thread, bool pausable = false);
+    // The run of a coroutine the scheduler resumes or starts, which may stop at the frame's end.
+    // Started inside a run (a script's activateScript), its first part is still a run of its own,
+    // with its own count and second: the run going on is set aside until this one ends, and pays
+    // only for what this one ran on past the frame's second where it could not stop.
+    static void beginCoroutineRun(lua_State* thread);
+    // Ends either kind of run.
     static void endGuardedRun();
     // The coroutine's latest run stopped at a frame's end, not at a yield of its own; resumed by
     // the game with no values, it goes on with what it had used of its limits.
@@ -373,6 +380,8 @@ private:
     // After a game function: raises the refusal it made, if any, or, inside a run, the error that
     // ends the run when it has spent its budget.
     static void afterGameFunction(lua_State* state);
+    // What every kind of run does as it begins, once its count and time are set.
+    static void enterRun(lua_State* thread);
 
     lua_State* m_state = nullptr;
     std::size_t m_memoryInUse = 0;

@@ -41,6 +41,15 @@ bool s_refusalPending = false;
 // What every keeper of the game holds for scripts (ScriptManager::KeptBytes).
 std::size_t s_keptBytes = 0;
 
+// The runs set aside while a coroutine they started runs its first part (beginCoroutineRun),
+// innermost last: the depth each goes on at, with its count and the limit it had passed.
+struct SetAsideCount {
+    int runDepth;
+    long long instructions;
+    RunLimit limitPassed;
+};
+std::vector<SetAsideCount> s_setAsideCounts;
+
 // A limit of the run's own: its instructions, its own second, or the frame's waiting that it
 // waited past (marked as it waits).
 bool budgetSpent()
@@ -486,6 +495,7 @@ void ScriptManager::installScriptGuard()
     s_runDepth = 0;
     s_instructionsCounted = 0;
     s_limitPassed = RunLimit::kNone;
+    s_setAsideCounts.clear();
     scriptguard::resetRunTime();
     s_scriptRunning = false;
     s_scriptRunningOutsideRuns.clear();
@@ -614,6 +624,23 @@ void ScriptManager::beginGuardedRun(lua_State* thread, bool pausable)
     } else if (thread) {
         scriptguard::joinRun(thread);
     }
+    enterRun(thread);
+}
+
+void ScriptManager::beginCoroutineRun(lua_State* thread)
+{
+    if (s_runDepth == 0) {
+        beginGuardedRun(thread, true);
+        return;
+    }
+    s_setAsideCounts.push_back(SetAsideCount{s_runDepth, s_instructionsCounted, s_limitPassed});
+    s_limitPassed = RunLimit::kNone;
+    s_instructionsCounted = scriptguard::setRunAside(thread);
+    enterRun(thread);
+}
+
+void ScriptManager::enterRun(lua_State* thread)
+{
     // A thread left failing every instruction by the last run's end, or carrying a script's hook,
     // gets its hooks set anew; a plain guarded one keeps its count.
     if (thread && !scriptguard::hasPlainGuardHook(thread)) {
@@ -629,6 +656,12 @@ void ScriptManager::endGuardedRun()
 {
     if (s_runDepth > 0 && --s_runDepth == 0) {
         scriptguard::endRunTime();
+    }
+    if (!s_setAsideCounts.empty() && s_setAsideCounts.back().runDepth == s_runDepth) {
+        scriptguard::takeRunBack();
+        s_instructionsCounted = s_setAsideCounts.back().instructions;
+        s_limitPassed = s_setAsideCounts.back().limitPassed;
+        s_setAsideCounts.pop_back();
     }
     if (s_scriptRunningOutsideRuns.empty()) {
         s_scriptRunning = false;

@@ -49,6 +49,11 @@ long long beginRunTime(lua_State* thread, bool pausable);
 void endRunTime();
 // A coroutine paused at a frame's end is resumed inside another run, as part of it.
 void joinRun(lua_State* thread);
+// A coroutine a run starts runs its first part as a run of its own, which may pause: the run going
+// on is set aside meanwhile, and taken back as the started one returns, paying for none of its
+// time but what it ran on past the frame's second. The instructions the started run has counted.
+long long setRunAside(lua_State* thread);
+void takeRunBack();
 // Whether the outermost run has used its own second.
 bool runTimeSpent();
 // Whether the thread is to yield now for the frame's end; its run's use so far is kept for when it

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <unordered_map>
+#include <vector>
 
 // The time of the runs. Each run has a second of the game thread's processor time of its own,
 // counted from its own start, and is ended only once it has used that. The runs of one frame
@@ -70,6 +71,17 @@ struct PausedRun {
     long long instructions;
 };
 std::unordered_map<lua_State*, PausedRun> s_pausedRuns;
+
+// The runs set aside, innermost last, while the coroutines they started run their first parts:
+// each one's start as it stood, whether it may pause, and the processor clock and the frame's use
+// as it was set aside.
+struct SetAsideRun {
+    double runStartSeconds;
+    lua_State* pausableThread;
+    double setAsideSeconds;
+    double frameSecondsUsed;
+};
+std::vector<SetAsideRun> s_setAsideRuns;
 
 // Every wait counted so far, so that a wait counts only what the waits inside it did not.
 double s_waitsCounted = 0.0;
@@ -183,6 +195,10 @@ void endStretch()
     s_budget.processorSeconds += readProcessorClock() - s_stretchStartSeconds;
 }
 
+// What the frame's runs have used of its second, up to the processor clock's reading now, inside a
+// stretch.
+double frameSecondsUsed(double now) { return s_budget.processorSeconds + now - s_stretchStartSeconds; }
+
 bool frameTimeSpent()
 {
     if (s_stretchDepth == 0) {
@@ -193,7 +209,7 @@ bool frameTimeSpent()
     if (!s_testClock && wallNow < s_frameReadDue) {
         return false;
     }
-    const double usedSeconds = s_budget.processorSeconds + readProcessorClock() - s_stretchStartSeconds;
+    const double usedSeconds = frameSecondsUsed(readProcessorClock());
     s_frameReadDue = readDue(wallNow, usedSeconds);
     return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
 }
@@ -216,6 +232,19 @@ bool frameSpent()
 
 double runSecondsUsed() { return std::max(0.0, readProcessorClock() - s_runStartSeconds); }
 
+// The run a coroutine stopped at a frame's end had, which it goes on with; none for one that never
+// stopped.
+PausedRun takePausedRun(lua_State* thread)
+{
+    PausedRun used{0.0, 0};
+    const auto found = s_pausedRuns.find(thread);
+    if (found != s_pausedRuns.end()) {
+        used = found->second;
+        s_pausedRuns.erase(found);
+    }
+    return used;
+}
+
 } // namespace
 
 namespace scriptguard {
@@ -227,15 +256,42 @@ long long beginRunTime(lua_State* thread, bool pausable)
     const double wallNow = coarseWallSeconds();
     s_runStartSeconds = inPass ? runStartSeconds(wallNow) : s_stretchStartSeconds;
     s_pausableThread = pausable ? thread : nullptr;
-    PausedRun used{0.0, 0};
-    const auto found = s_pausedRuns.find(thread);
-    if (found != s_pausedRuns.end()) {
-        used = found->second;
-        s_pausedRuns.erase(found);
-    }
+    const PausedRun used = takePausedRun(thread);
     s_runStartSeconds -= used.seconds;
     s_runReadDue = readDue(wallNow, used.seconds);
     return used.instructions;
+}
+
+long long setRunAside(lua_State* thread)
+{
+    // Read exactly at both ends, never from the coarse clock: a run that starts many coroutines
+    // would otherwise be let off more than they used.
+    const double now = readProcessorClock();
+    s_setAsideRuns.push_back(SetAsideRun{s_runStartSeconds, s_pausableThread, now, frameSecondsUsed(now)});
+    const PausedRun used = takePausedRun(thread);
+    s_runStartSeconds = now - used.seconds;
+    s_runReadDue = readDue(coarseWallSeconds(), used.seconds);
+    s_pausableThread = thread;
+    return used.instructions;
+}
+
+void takeRunBack()
+{
+    if (s_setAsideRuns.empty()) {
+        return;
+    }
+    const SetAsideRun aside = s_setAsideRuns.back();
+    s_setAsideRuns.pop_back();
+    const double now = readProcessorClock();
+    // The started coroutine's time is its own while the frame has time. What it ran on past the
+    // frame's second, where it could not stop, counts for the run that started it as well, so that
+    // starts nested in one another cannot stretch a frame by a second each.
+    const double frameEnd = std::max(aside.frameSecondsUsed, ScriptManager::kRunTimeLimitSeconds);
+    const double pastFrameEnd = std::max(0.0, frameSecondsUsed(now) - frameEnd);
+    const double started = now - aside.setAsideSeconds;
+    s_runStartSeconds = aside.runStartSeconds + std::max(0.0, started - pastFrameEnd);
+    s_pausableThread = aside.pausableThread;
+    s_runReadDue = readDue(coarseWallSeconds(), std::max(0.0, now - s_runStartSeconds));
 }
 
 void endRunTime()
@@ -314,6 +370,7 @@ void resetRunTime()
     s_inStartCalls = false;
     s_pausableThread = nullptr;
     s_pausedRuns.clear();
+    s_setAsideRuns.clear();
 }
 
 } // namespace scriptguard

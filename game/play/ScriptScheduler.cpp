@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -70,11 +69,11 @@ const char* stringArgument(lua_State* state, int index)
 }
 
 // After a yield the yielded values are dropped, as the next resume passes none; after an error the
-// error is logged and dropped. The coroutine's stack is left empty either way. The game's own
-// resumes (no caller) may stop at the frame's end, to go on in the next.
+// error is logged and dropped. The coroutine's stack is left empty either way. Each resume is a run
+// of its own, a script's start included, and may stop at the frame's end, to go on in the next.
 int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
-    ScriptManager::beginGuardedRun(thread, caller == nullptr);
+    ScriptManager::beginCoroutineRun(thread);
     const int status = lua_resume(thread, caller, argumentCount);
     ScriptManager::endGuardedRun();
     if (status != LUA_OK && status != LUA_YIELD) {
@@ -164,6 +163,12 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         return;
     }
     lua_xmove(from, thread, 1);
+    // Started by a run once the frame's second is spent, it begins in its slot in a later frame, as
+    // the coroutines left go on.
+    if (ScriptManager::isInsideRun() && ScriptManager::isFrameBudgetSpent()) {
+        m_slots[static_cast<size_t>(firstFreeSlot())] = Slot{thread, functionName, true};
+        return;
+    }
     runNewCoroutine(thread, functionName, 0, caller, false);
 }
 
@@ -245,18 +250,47 @@ void ScriptScheduler::resumeAll()
     }
     forgetSlotsOfClosedState();
     const ScriptManager::ScriptPass pass;
-    // What the last frame left goes on first: the starts the game made after its second was spent,
-    // then the messages, when it stopped among them.
-    m_stoppedAmongCoroutines = true;
-    if (startLeftScripts() && (!m_messagesFirst || deliverQueued())) {
-        const size_t first = m_nextSlot < m_slots.size() ? m_nextSlot : 0;
-        if (resumeSlots(first, std::numeric_limits<size_t>::max()) && resumeSlots(0, first)) {
-            m_stoppedAmongCoroutines = false;
-        } else {
-            m_messagesFirst = false;
-        }
+    m_messagesTurnLeft = false;
+    // The starts the game made after the last frame's second was spent go first.
+    if (startLeftScripts()) {
+        runRound();
     }
     closeReleasedThreads();
+}
+
+void ScriptScheduler::runRound()
+{
+    // The last frame stopped in the messages' turn: it is finished, then the slots from the first.
+    if (m_messagesFirst) {
+        if (!deliverTurn()) {
+            return;
+        }
+        m_messagesFirst = false;
+        if (resumeSlots(0, std::numeric_limits<size_t>::max())) {
+            m_nextSlot = 0;
+        }
+        return;
+    }
+    const size_t first = m_nextSlot < m_slots.size() ? m_nextSlot : 0;
+    if (!resumeSlots(first, std::numeric_limits<size_t>::max())) {
+        return;
+    }
+    if (first == 0) {
+        // The round ends with the messages, in deliverMessages, so that what the coroutines queued
+        // in this frame is delivered in it.
+        m_nextSlot = 0;
+        m_messagesTurnLeft = true;
+        return;
+    }
+    // Begun part way along the slots: the messages' turn comes after the last one, then the slots
+    // below where the round began.
+    if (!deliverTurn()) {
+        m_messagesFirst = true;
+        return;
+    }
+    if (resumeSlots(0, first)) {
+        m_nextSlot = 0;
+    }
 }
 
 bool ScriptScheduler::startLeftScripts()
@@ -281,12 +315,13 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
         if (!thread) {
             continue;
         }
-        if (lua_status(thread) == LUA_YIELD) {
-            // The rest wait, yielded, for the next frame, which begins here.
+        if (m_slots[i].waitsToStart || lua_status(thread) == LUA_YIELD) {
+            // The rest wait for the next frame, which begins here.
             if (ScriptManager::isFrameBudgetSpent()) {
                 m_nextSlot = i;
                 return false;
             }
+            m_slots[i].waitsToStart = false;
             const std::string functionName = m_slots[i].functionName;
             ++m_resumeDepth;
             resumeThread(thread, nullptr, 0, functionName);
@@ -311,23 +346,26 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
 
 void ScriptScheduler::deliverMessages()
 {
-    if (!ScriptManager::hasInstance()) {
+    if (!ScriptManager::hasInstance() || !m_messagesTurnLeft) {
         return;
     }
-    // Stopped among the coroutines, the frame leaves the messages to come after them in the next.
-    if (m_stoppedAmongCoroutines && ScriptManager::isFrameBudgetSpent()) {
-        return;
-    }
+    m_messagesTurnLeft = false;
     const ScriptManager::ScriptPass pass;
-    if (!deliverQueued()) {
+    if (!deliverTurn()) {
         m_messagesFirst = true;
     }
     closeReleasedThreads();
 }
 
-bool ScriptScheduler::deliverQueued()
+bool ScriptScheduler::deliverTurn()
 {
     forgetSlotsOfClosedState();
+    // A turn takes the messages queued by now, unless it has the last one's left to finish: those
+    // queued meanwhile wait for the next turn, so that messages that queue more cannot keep the
+    // turn from ending.
+    if (m_pausedMessages.empty() && m_delivering.empty()) {
+        m_delivering.swap(m_messages);
+    }
     // Messages stopped part way at a frame's end go on first, in their order.
     while (!m_pausedMessages.empty()) {
         if (ScriptManager::isFrameBudgetSpent()) {
@@ -355,19 +393,17 @@ bool ScriptScheduler::deliverQueued()
         // Yielded of its own, it goes on as any coroutine.
         m_slots[static_cast<size_t>(firstFreeSlot())] = paused;
     }
-    m_delivering.swap(m_messages);
     while (!m_delivering.empty()) {
-        if (ScriptManager::isFrameBudgetSpent() || !m_pausedMessages.empty()) {
-            // The rest wait for the next frame, ahead of the messages queued since.
-            m_messages.insert(m_messages.begin(), std::make_move_iterator(m_delivering.begin()),
-                              std::make_move_iterator(m_delivering.end()));
-            m_delivering.clear();
+        if (ScriptManager::isFrameBudgetSpent()) {
             return false;
         }
         const ScriptMessage message = std::move(m_delivering.front());
         m_delivering.pop_front();
         m_keptBytes.release(message.keptBytes);
         startScriptWithArgs(message);
+        if (!m_pausedMessages.empty()) {
+            return false;
+        }
     }
     return true;
 }
@@ -398,7 +434,7 @@ void ScriptScheduler::clear()
     m_lowestFreeHint = 0;
     m_nextSlot = 0;
     m_messagesFirst = false;
-    m_stoppedAmongCoroutines = false;
+    m_messagesTurnLeft = false;
     closeReleasedThreads();
 }
 
@@ -478,7 +514,7 @@ int ScriptScheduler::activateScriptMessage(lua_State* state)
     if (!functionName) {
         return 0;
     }
-    if (m_messages.size() >= kMaxQueuedMessages) {
+    if (m_messages.size() + m_delivering.size() >= kMaxQueuedMessages) {
         ScriptManager::refuseCall("activateScriptMessage: " + std::to_string(kMaxQueuedMessages) +
                                   " messages wait already");
         return 0;

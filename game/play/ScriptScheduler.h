@@ -24,34 +24,39 @@ public:
     // Releases the coroutines and leaves the script functions bound to it answering nothing.
     ~ScriptScheduler();
 
-    // Starts a coroutine on the global function of that name and runs it to its first yield; a
-    // name that is no global function starts nothing, nor does a script that has spent its run's
-    // instructions. caller is the script state that asks, when a script does, so that nested
-    // starts stay within the script library's C-stack limit. Asked by the game outside every run
-    // once the frame's scripts have spent their second, it starts the function in the next frame.
+    // Starts a coroutine on the global function of that name and runs it to its first yield, as a
+    // run of its own; a name that is no global function starts nothing, nor does a script that has
+    // spent its run's instructions. caller is the script state that asks, when a script does, so
+    // that nested starts stay within the script library's C-stack limit. Once the frame's scripts
+    // have spent their second, the coroutine waits for a later frame: asked by a run, it is made
+    // and waits in its slot; asked by the game outside every run, the function is started in the
+    // next frame.
     void startScript(const std::string& functionName, lua_State* caller = nullptr);
     // The same with the message's function and arguments; a name that is no global function makes
     // a coroutine that fails at once.
     void startScriptWithArgs(const ScriptMessage& message, lua_State* caller = nullptr);
     // The lowest empty slot, a new one appended when none is empty.
     int firstFreeSlot();
-    // Resumes every yielded coroutine once and releases the ones that are no longer yielded. Once
-    // the frame's scripts have spent their second, the coroutine running stops where it may yield
-    // and the coroutines and messages left wait for the next frame, which goes on where this one
-    // stopped: a frame is one round from there, over the slots upwards and on from the lowest,
-    // then the messages, so that every one gets its turn whatever the ones before it spend.
+    // Resumes every yielded coroutine once, starts those waiting to start, and releases the ones
+    // that are no longer yielded. The messages have their turn in the same round, after the last
+    // slot and before the first. Once the frame's scripts have spent their second, the run going
+    // on stops where it may yield and the coroutines and messages left wait for the next frame,
+    // which goes on where this one stopped: a frame is one round from there, so that every one
+    // gets its turn whatever the ones before it spend. A frame that went the whole round leaves
+    // the next to begin at the first slot.
     void resumeAll();
-    // Starts a coroutine for every message queued before this call, oldest first, after the
-    // messages stopped part way at the last frame's end, which go on where they stopped. Messages
-    // that those coroutines queue wait for the next delivery, so a script that keeps queueing
-    // itself cannot hold the frame; so do the messages left once the frame's scripts have spent
-    // their second.
+    // The messages' turn, when the round that resumeAll went began at the first slot and ends with
+    // it: starts a coroutine for every message queued before the turn, oldest first. Messages
+    // queued during the turn wait for the next one, so that a script that keeps queueing itself
+    // cannot hold the frame. A turn stopped at the frame's end is finished first in the next
+    // frame, the message stopped part way going on where it stopped, before the coroutines.
     void deliverMessages();
     // Drops the queued messages and every coroutine; the variables stay.
     void clear();
 
     void queueMessage(const ScriptMessage& message) { m_messages.push_back(message); }
-    int getQueuedMessageCount() const { return static_cast<int>(m_messages.size()); }
+    // The messages not yet started, those of a turn stopped at a frame's end included.
+    int getQueuedMessageCount() const { return static_cast<int>(m_messages.size() + m_delivering.size()); }
     int getSlotCount() const { return static_cast<int>(m_slots.size()); }
     int getRunningCount() const;
     // Null when no variable has that name.
@@ -59,7 +64,7 @@ public:
 
     // Script functions. "activateScript" (name): startScript before the call returns.
     // "activateScriptMessage" (name, values...): queues a message with the values up to the first
-    // one that is no string, number or boolean; refused while kMaxQueuedMessages wait.
+    // one that is no string, number or boolean; refused while kMaxQueuedMessages wait to start.
     // "setScriptVariable" (name, value): stores a string, number or boolean; any other value, nil
     // included, erases the variable. What messages and variables hold counts against the scripts'
     // memory, and a call that would pass its bound is refused. "getScriptVariable" (name): the
@@ -76,17 +81,21 @@ private:
     struct Slot {
         lua_State* thread = nullptr;
         std::string functionName;
+        // Made once the frame's second was spent, with its function and no run yet.
+        bool waitsToStart = false;
     };
 
     // Resumes a coroutine whose function and arguments are pushed, then files it in a slot, or, for
     // a message stopped at the frame's end, among the messages to go on first.
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller, bool isMessage);
-    // Resumes the yielded coroutines of the slots from begin up to end; false when the frame's
+    // This frame's round from where the last one stopped (see resumeAll).
+    void runRound();
+    // Resumes or starts the coroutines of the slots from begin up to end; false when the frame's
     // second ran out first, with m_nextSlot where the next frame begins.
     bool resumeSlots(size_t begin, size_t end);
-    // The messages stopped part way, then the queue; false when the frame's second ran out first.
-    bool deliverQueued();
+    // The messages' turn (see deliverMessages); false when the frame's second ran out first.
+    bool deliverTurn();
     // The starts left by the last frame; false when the frame's second ran out first.
     bool startLeftScripts();
     // False when the script state the slots were made in has been closed since.
@@ -103,9 +112,9 @@ private:
 
     std::vector<Slot> m_slots;
     std::deque<ScriptMessage> m_messages;
-    // The messages of the delivery that runs.
+    // The messages of the turn that runs, or that a frame's end stopped, still to start.
     std::deque<ScriptMessage> m_delivering;
-    // The coroutines of messages stopped part way at a frame's end, in their order.
+    // The coroutines of that turn's messages stopped part way at a frame's end, in their order.
     std::deque<Slot> m_pausedMessages;
     // The functions the game started once its frame's second was spent, to start in the next.
     std::deque<std::string> m_startsLeft;
@@ -117,10 +126,10 @@ private:
     std::vector<lua_State*> m_idleThreads;
     size_t m_lowestFreeHint = 0;
     // Where the next frame begins: at this slot, or with the messages when the last frame stopped
-    // among them; and whether this frame stopped among the coroutines.
+    // among them; and whether this frame's round has the messages' turn left for deliverMessages.
     size_t m_nextSlot = 0;
     bool m_messagesFirst = false;
-    bool m_stoppedAmongCoroutines = false;
+    bool m_messagesTurnLeft = false;
     int m_stateGeneration = 0;
     int m_resumeDepth = 0;
     int m_clearCount = 0;

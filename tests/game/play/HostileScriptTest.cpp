@@ -130,11 +130,12 @@ struct Flood {
 };
 
 // What every row's start-up script may use: fine() for the level's going on, busyFor(seconds) for
-// work on the process's processor clock, and three light coroutines that count their rounds of a
-// millisecond's work in lightRounds.
+// work on the process's processor clock, frameNow() for the number of the level's frame, and three
+// light coroutines that count their rounds of a millisecond's work in lightRounds.
 const char* const kRowHelpers =
     "function fine() setScriptVariable('fine', true) end "
     "function busyFor(seconds) local t = os.clock() while os.clock() - t < seconds do end end "
+    "function frameNow() return math.floor(getLevelTime() / getDeltaT() + 0.5) end "
     "lightRounds = {0, 0, 0} "
     "function lightCoroutine(i) while true do busyFor(0.001) lightRounds[i] = lightRounds[i] + 1 coroutine.yield() end end "
     "function lightCoroutine1() lightCoroutine(1) end function lightCoroutine2() lightCoroutine(2) end "
@@ -308,6 +309,40 @@ const Flood kFloods[] = {
      "  for i = 1, 45 do activateScriptMessage('deliver') end end",
      "", "ran for more than 1 s", Action::kNone, nullptr,
      "delivered == 45 and lightRounds[1] >= 3 and lightRounds[2] >= 3 and lightRounds[3] >= 3"},
+    // A coroutine's work up to its first yield is a run of its own, which stops at the frame's end
+    // as any other: the script that starts it pays only for its own work, and what it starts once
+    // the frame's second is spent begins in a later frame.
+    {"AStarterOfWorkersWithLongSetUps",
+     "done = 0 "
+     "function worker() busyFor(0.6) coroutine.yield() done = done + 1 end "
+     "function reef1a_levelscript() activateScript('worker') activateScript('worker') done = done + 1 end",
+     "", nullptr, Action::kNone, nullptr, "done == 3"},
+    {"AStarterOfWorkersWhoseSetUpsFillTheFrame",
+     "done = 0 "
+     "function worker() busyFor(0.95) coroutine.yield() done = done + 1 end "
+     "function reef1a_levelscript() for n = 1, 4 do activateScript('worker') end done = done + 1 end",
+     "", nullptr, Action::kNone, nullptr, "done == 5"},
+    // Coroutines whose round takes longer than a frame leave the messages their turn: each is
+    // delivered within a few frames of being queued.
+    {"MessagesBesideSlowCoroutines",
+     "delivered, mostLate = 0, 0 "
+     "function deliver(queuedIn) delivered = delivered + 1 mostLate = math.max(mostLate, frameNow() - queuedIn) end "
+     "function queuer() while true do activateScriptMessage('deliver', frameNow()) coroutine.yield() end end "
+     "function slow() for round = 1, 3 do coroutine.yield() busyFor(0.6) end end "
+     "function reef1a_levelscript() activateScript('queuer') for n = 1, 3 do activateScript('slow') end end",
+     "", nullptr, Action::kNone, nullptr, "delivered >= 4 and mostLate <= 3"},
+    // A message that queues itself again, with another behind it, and loops holds only the
+    // messages' turn: the coroutine beside it runs at least every other frame.
+    {"ARunawayMessageThatQueuesItself",
+     "runaways, lightTurns, mostGap = 0, 0, 0 "
+     "function legit() end "
+     "function runawayMessage() runaways = runaways + 1 "
+     "  if runaways < 5 then activateScriptMessage('runawayMessage') activateScriptMessage('legit') end "
+     "  while true do end end "
+     "function light() local last = frameNow() while true do coroutine.yield() "
+     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 end end "
+     "function reef1a_levelscript() activateScript('light') activateScriptMessage('runawayMessage') end",
+     "", "ran for more than 1 s", Action::kNone, nullptr, "runaways >= 3 and lightTurns >= 6 and mostGap <= 2"},
     {"ARestartAfterAFrameThatSpentItsSecond",
      "starts = {tip = 0, level = 0} "
      "function work() local n = 0 for i = 1, 100000 do n = n + i end return n end "

@@ -544,17 +544,23 @@ TEST_F(ScriptManagerGuardTest, TheScriptsOfAFrameShareItsSecondAndWhatIsLeftWait
     EXPECT_EQ(log.countContaining(kOutOfTimeLine), 1);
 }
 
-// What each named coroutine did, frame by frame: ran(name) notes that it finished a round in the
-// frame the test numbers, and gaps(name) answers the most frames between two of its rounds and how
-// many frames it ran in.
+// What each named coroutine did, frame by frame: round(name, seconds) does a step of work and notes
+// that the coroutine finished a round in the frame the test numbers, and roundsOf(name) answers how
+// many frames it ran in and the most frames from one to the next. A round that a frame's end
+// stopped after its step's time had passed finishes in a later frame: wentOn counts those, and
+// wentOnAfterOthers those that another round finished before in that frame.
 const char* const kRoundLog =
-    "frameNumber = 0 ranIn = {} "
-    "function ran(name) ranIn[name] = ranIn[name] or {} ranIn[name][frameNumber] = true end "
+    "frameNumber = 0 ranIn = {} wentOn = 0 wentOnAfterOthers = 0 "
+    "function ran(name, from) ranIn[name] = ranIn[name] or {} ranIn[name][frameNumber] = true "
+    "  if from ~= frameNumber then wentOn = wentOn + 1 "
+    "    if lastRan == frameNumber then wentOnAfterOthers = wentOnAfterOthers + 1 end end "
+    "  lastRan = frameNumber end "
     "function roundsOf(name) local count, gap, last = 0, 0, 0 "
     "  for f = 1, frameNumber do if (ranIn[name] or {})[f] then count = count + 1 gap = math.max(gap, f - last) "
     "  last = f end end return count, math.max(gap, frameNumber - last) end "
     "function step(seconds) passSeconds(seconds) for i = 1, 2000 do end end "
-    "function light(name) coroutine.yield() while true do step(0.001) ran(name) coroutine.yield() end end "
+    "function round(name, seconds) local from = frameNumber step(seconds) ran(name, from) end "
+    "function light(name) coroutine.yield() while true do round(name, 0.001) coroutine.yield() end end "
     "function light1() light('light1') end function light2() light('light2') end function light3() light('light3') end";
 
 class FrameRoundsTest : public ScriptManagerGuardTest {
@@ -571,6 +577,15 @@ protected:
             frame();
             m_longestFrame = std::max(m_longestFrame, fakeClock() - before);
         }
+    }
+
+    // The rounds that a frame's end stopped went on first in the next frame, and there were that many
+    // at least.
+    void expectStoppedRoundsWentOnFirst(int atLeast)
+    {
+        EXPECT_GE(globalInteger("wentOn"), atLeast) << "rounds that a frame's end stopped";
+        EXPECT_EQ(globalInteger("wentOnAfterOthers"), 0) << "stopped rounds that went on after another";
+        RecordProperty("roundsThatWentOn", static_cast<int>(globalInteger("wentOn")));
     }
 
     // How many frames the coroutine finished a round in, and the most frames from one to the next.
@@ -594,7 +609,7 @@ protected:
 TEST_F(FrameRoundsTest, LightCoroutinesBesideAHeavyOneRunEveryFrameOrEveryOther)
 {
     constexpr int kFrames = 30;
-    ASSERT_TRUE(run("function heavy() coroutine.yield() while true do step(0.9995) ran('heavy') coroutine.yield() end end"))
+    ASSERT_TRUE(run("function heavy() coroutine.yield() while true do round('heavy', 0.9995) coroutine.yield() end end"))
         << m_error;
     for (const char* name : {"heavy", "light1", "light2", "light3"}) {
         scheduler().startScript(name);
@@ -609,20 +624,23 @@ TEST_F(FrameRoundsTest, LightCoroutinesBesideAHeavyOneRunEveryFrameOrEveryOther)
         RecordProperty(std::string(name) + "Frames", static_cast<int>(ranIn));
     }
     EXPECT_EQ(log.countContaining("lua error"), 0);
+    // Every frame's second runs out in a round, which goes on in the next.
+    expectStoppedRoundsWentOnFirst(kFrames / 2);
     // The heavy one's step may start a few light steps into the frame.
     EXPECT_LE(m_longestFrame, 1.0 + 0.01);
 }
 
-// A coroutine that starts a runaway each frame in the lowest free slot takes nothing from the
-// coroutines and messages after it for good: each runaway is ended after its own second, and the
-// frames go round, so every other one reaches them.
+// A coroutine that works half a second and then starts a runaway, each frame, in the lowest free
+// slot takes nothing from the coroutines and messages after it for good: each runaway is ended
+// after its own second, and the frames go round, so every other one reaches them.
 TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
 {
     constexpr int kFrames = 20;
     constexpr int kMessages = 45;
     ASSERT_TRUE(run("delivered = 0 "
-                    "function runaway() coroutine.yield() while true do step(0.1) end end "
-                    "function spawner() coroutine.yield() while true do activateScript('runaway') coroutine.yield() end end "
+                    "function runaway() coroutine.yield() while true do round('runaway', 0.1) end end "
+                    "function spawner() coroutine.yield() "
+                    "  while true do round('spawner', 0.5) activateScript('runaway') coroutine.yield() end end "
                     "function deliver() delivered = delivered + 1 end"))
         << m_error;
     // The spawner first, a runaway after it, and the light ones above.
@@ -643,27 +661,37 @@ TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
     }
     EXPECT_EQ(globalInteger("delivered"), kMessages);
     RecordProperty("messagesDelivered", static_cast<int>(globalInteger("delivered")));
-    // One runaway ended every other frame, each after a second of its own.
+    // One runaway ended every other frame, each after a second of its own: one that starts late in
+    // a frame stops at its end and is ended in the next.
     EXPECT_GE(log.countContaining(kOutOfTimeLine), kFrames / 2 - 1);
     EXPECT_EQ(log.countContaining("lua error"), log.countContaining(kOutOfTimeLine));
+    expectStoppedRoundsWentOnFirst(kFrames / 2 - 1);
     EXPECT_LE(m_longestFrame, 1.0 + 0.1 + 1e-9);
 }
 
 // A message running as the frame's second runs out stops where plain Lua could yield it and goes
 // on from there, first, in the next frame: nothing of it runs twice, and it answers as it would
 // have in one go. Where no yield can be (a script's own coroutine, a sort's comparison) it goes on
-// until a point where one can.
+// until a point where one can, here its end.
 TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
 {
-    const char* const bodies[] = {
-        "note('a') step(0.1) note('b')",
-        "note('a') note(select('#', pcall(function() step(0.1) return 1, 2 end))) note('b')",
-        "note('a') note(select(2, xpcall(function() step(0.1) error('x', 0) end, function(e) return e .. 'y' end)))",
-        "local t = setmetatable({}, {__index = function(_, k) step(0.1) return k end}) note('a') note(t.b)",
-        "local t = setmetatable({}, {__add = function() step(0.1) return 'b' end}) note('a') note(t + 1)",
-        "note('a') for k in function(_, last) if not last then step(0.1) return 'b' end end do note(k) end",
-        "note('a') coroutine.wrap(function() step(0.1) note('inner') end)() note('b')",
-        "local t = {3, 1, 2} note('a') table.sort(t, function(x, y) step(0.05) return x < y end) note(table.concat(t))",
+    struct Case {
+        const char* body;
+        // What the first message has noted as the frame that ran out ends.
+        const char* firstFrame;
+    };
+    const Case cases[] = {
+        {"note('a') step(0.1) note('b')", "one a"},
+        {"note('a') note(select('#', pcall(function() step(0.1) return 1, 2 end))) note('b')", "one a"},
+        {"note('a') note(select(2, xpcall(function() step(0.1) error('x', 0) end, function(e) return e .. 'y' end)))",
+         "one a"},
+        {"local t = setmetatable({}, {__index = function(_, k) step(0.1) return k end}) note('a') note(t.b)", "one a"},
+        {"local t = setmetatable({}, {__add = function() step(0.1) return 'b' end}) note('a') note(t + 1)", "one a"},
+        {"note('a') for k in function(_, last) if not last then step(0.1) return 'b' end end do note(k) end", "one a"},
+        {"note('a') coroutine.wrap(function() step(0.1) note('inner') end)() note('b')", "one a inner b"},
+        {"local t = {3, 1, 2} note('a') table.sort(t, function(x, y) step(0.05) return x < y end) "
+         "note(table.concat(t))",
+         "one a 123"},
     };
     ASSERT_TRUE(run("function heavy() coroutine.yield() step(0.95) end")) << m_error;
     const auto queueTwo = [&] {
@@ -671,9 +699,9 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
             scheduler().queueMessage(ScriptMessage{"part", {ScriptValue::ofString(name)}});
         }
     };
-    for (const char* body : bodies) {
-        SCOPED_TRACE(body);
-        ASSERT_TRUE(run(std::string("function part(name) note(name) ") + body + " end")) << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ASSERT_TRUE(run(std::string("function part(name) note(name) ") + c.body + " end")) << m_error;
         // What the two messages note in a frame that has time for both.
         scheduler().clear();
         clearNotes();
@@ -688,11 +716,34 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
         queueTwo();
         LogCapture log;
         playFrames(1);
-        EXPECT_NE(notes(), inOneGo) << "the frame that ran out ran both";
+        EXPECT_EQ(notes(), c.firstFrame);
         playFrames(2);
         EXPECT_EQ(notes(), inOneGo);
         EXPECT_EQ(log.countContaining("lua error"), 0);
     }
+}
+
+// A coroutine that a script starts runs up to its first yield on a second of its own, yet what it
+// runs on past the frame's second, where it cannot stop, counts for the run that started it as
+// well: starts nested in one another, each then going on where it cannot stop, stretch the frame
+// by about a second, not by a second each.
+TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
+{
+    ASSERT_TRUE(run("depth = 0 "
+                    "function nest() depth = depth + 1 "
+                    "  coroutine.wrap(function() activateScript('nest') while true do step(0.1) end end)() end"))
+        << m_error;
+    LogCapture log;
+    nextFrame();
+    const double before = fakeClock();
+    scheduler().startScript("nest");
+    EXPECT_GT(globalInteger("depth"), 20);
+    EXPECT_LE(fakeClock() - before, 2 * (1.0 + 0.1) + 1e-9);
+    // Each ended with a line; the innermost start is refused at the C-stack limit.
+    EXPECT_EQ(log.countContaining("lua error in nest: "), globalInteger("depth"));
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth") - 1);
+    frame();
+    EXPECT_EQ(scheduler().getRunningCount(), 0);
 }
 
 // A run stopped at a frame's end goes on with the time it used: it is ended once it has used a
@@ -902,7 +953,11 @@ TEST_F(ScriptManagerGuardTest, HostileScriptsAreEndedOrRefusedWithOneLogLine)
         // Work that no count sees: a count starts afresh for each.
         {"makes many short coroutines", "while true do coroutine.wrap(function() passSeconds(0.01) end)() end",
          outOfTime, 1.01},
-        {"starts many short game scripts", "while true do activateScript('shortStep') end", outOfTime, 1.01},
+        // What it starts is timed as runs of their own, and waits once the frame's second is spent;
+        // where it cannot stop, it is ended after a second of its own.
+        {"starts many short game scripts",
+         "coroutine.wrap(function() while true do activateScript('shortStep') passSeconds(0.001) end end)()",
+         outOfTime, 1.0 + 1.0 + 0.01},
         {"toggles its hook", "while true do debug.sethook(passSeconds, '', 1e9) debug.sethook() passSeconds(0.01) end",
          outOfTime, 1.01},
         // Memory.
