@@ -281,14 +281,20 @@ const Flood kFloods[] = {
      "while true do coroutine.yield() end end "
      "while true do local t = {} for n = 1, 100000 do t[n] = {} end coroutine.yield() end end",
      "", nullptr, Action::kRestart},
-    // Names of 8 MB that game functions reject: the console keeps a line of each, cut.
+    // Names of 8 MB that game functions reject, a few a frame, until they are twice the lines the
+    // console keeps: it keeps a line of each, cut, and no more lines than that. The name is made
+    // before the level starts and the rounds are frames, so that no run comes near its second and
+    // every line reads the same however far the frames go.
     {"RejectedNamesOfManyMegabytes",
-     "function reef1a_levelscript() local long = string.rep('n', 8000000) "
-     "for n = 1, 20 do getDefinedAreaPoint(long .. n) createEntity(long .. n, 0, 0, 0, 0, 0, 50, 0, 0) end end",
+     "name = string.rep('n', 8000000) rejected = 0 "
+     "function reef1a_levelscript() while true do "
+     "  for round = 1, 3 do getDefinedAreaPoint(name) createEntity(name, 0, 0, 0, 0, 0, 50, 0, 0) end "
+     "  rejected = rejected + 6 coroutine.yield() end end",
      "", nullptr, Action::kNone,
      "lua getDefinedAreaPoint: no defined area '"
      "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
-     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (8000002 bytes)'"},
+     "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn... (8000000 bytes)'",
+     "rejected >= 2 * consoleLines"},
     // Nothing is ended for another's time: the run going on as the frame's second runs out goes on
     // first in the next frame, and each frame begins where the last one stopped.
     {"AHeavyCoroutineBesideLightOnes",
@@ -415,7 +421,8 @@ protected:
     }
 
     // Writes the level's multi-level with the attributes and runs the start-up script, after the
-    // helpers every row may use and scriptsFolder, the folder it is in.
+    // helpers every row may use, scriptsFolder, the folder it is in, and consoleLines, the lines the
+    // developer console keeps.
     void prepare(const std::string& script, const std::string& attributes)
     {
         m_levels.writeFile("multilevels/reef1.xml", "<multilevel victorytype=\"0\" " + attributes + R"(>
@@ -423,6 +430,8 @@ protected:
     <level name="reef1b" mantissa="2" triggerarea="300"/>
 </multilevel>)");
         m_game.scriptsFolder().writeFile("hostile.lua", "scriptsFolder = '" + m_game.scriptsFolder().path() + "/' " +
+                                                            "consoleLines = " +
+                                                            std::to_string(PZUI::ConsolePrompt::kMaxLines) + " " +
                                                             kRowHelpers + script);
         ASSERT_TRUE(ScriptManager::getInstance()->runScriptFile(m_game.scriptsFolder().file("hostile.lua")));
     }
@@ -630,6 +639,7 @@ TEST_P(HostileFloodTest, IsEndedWithLogLinesAndTheGameGoesOn)
     for (const std::string& line : console) {
         consoleBytes += line.size();
     }
+    EXPECT_LE(console.size(), std::size_t(PZUI::ConsolePrompt::kMaxLines));
     EXPECT_LE(consoleBytes, std::size_t(PZUI::ConsolePrompt::kMaxLines) * (PZUI::ConsolePrompt::kMaxLineBytes + 32));
     RecordProperty("consoleBytes", std::to_string(consoleBytes));
     if (flood.consoleShows) {
