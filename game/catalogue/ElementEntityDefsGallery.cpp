@@ -18,39 +18,42 @@ namespace {
 // last, by name. Page 1 is then the first level, where a new profile's first meals show. A kind
 // that a level brings anew takes its place here.
 const char* const kGalleryOrder[] = {
-    // sink1part1: sink1a
+    // sink1part1: sink1a, sink1b, sink1c
     "aircraftcarrier_base", "fish_base", "fishfood_base", "house2_base", "house3_base", "house_base", "hovercraft_base",
-    "lighthouse_base", "seagull_base", "shrimp_base",
-    // sink1b
-    "barracuda_base", "crab_base", "jumbojet_base",
-    // sink1c
-    "sailboat_base",
+    "lighthouse_base", "manatee_base", "seagull_base", "shrimp_base", "turtle_base", "jumbojet_base", "sailboat_base",
     // ducky1
     "rubberducky_base",
     // lobster1
-    "clownfish_base", "dory_base", "greatwhiteshark_base", "lobster_base", "yellow_base",
+    "clownfish_base", "dory_base", "lobster_base", "yellow_base",
     // jump1
-    "mackerel_base", "sealion_base", "squid_base", "swordfish_base",
+    "bluewhale_base", "mackerel_base", "sealion_base", "spermwhale_base", "squid_base",
     // sink1part2: sink1d, sink1e, sink1f
-    "destroyer_base", "killerwhale_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base",
-    "scuba_base",
+    "destroyer_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base", "scuba_base",
+    // paddlers1
+    "greatwhiteshark_base",
     // barnacle2
     "barnacle2_base", "barnacle4_base",
     // pier2
     "fisherman_base",
+    // crab1
+    "barracuda_base", "crab_base",
     // grass1
     "seahorse_base",
-    // scuba1: scuba1a
+    // scuba1
     "personalsubmarine_base", "underwatercar_base",
-    // grass2: grass2a
+    // grass2
     "biologist_base",
     // frog1
-    "crocodile_base", "frog_base", "salmon_base",
+    "frog_base",
     // sink1part3: sink1g, sink1h
-    "helicopter_base", "spermwhale_base", "attackhelicopter_base", "bluewhale_base",
+    "helicopter_base", "swordfish_base", "attackhelicopter_base", "killerwhale_base",
+    // attackhelicopter1
+    "beluga_base",
+    // salmon2
+    "salmon_base",
     // fisherman1: fisherman1a, fisherman1c
     "tallship_base", "kraken_base",
-    // moby1: moby1a
+    // moby1
     "jumbosquid_base", "krill_base",
     // dolphin2part1: dolphin2a
     "aluminumfishingboat_base", "aquariumbuilding_base", "cruise_base", "fighterjet_base", "whitetipshark_base",
@@ -59,21 +62,21 @@ const char* const kGalleryOrder[] = {
     "braincoral1_base", "braincoral2_base", "pillarcoral1_base", "pillarcoral2_base", "redcoral1_base",
     "redcoral2_base", "staghorncoral1_base", "staghorncoral2_base",
     // treasure2
-    "doubloon_base", "goldbar_base", "octopus_base", "pearl_base",
+    "doubloon_base", "goldbar_base", "pearl_base",
     // anemone1
-    "anemone_base",
+    "anemone_base", "octopus_base",
     // lifeguard1: lifeguard1a, lifeguard1b
     "swimmerfemale_base", "swimmermale_base", "snorkle_base",
     // jellyfish1
     "jellyfish_base",
-    // mermaid1: mermaid1a, mermaid1b
-    "mermaid_base", "merman_base", "manatee_base",
+    // mermaid1
+    "mermaid_base", "merman_base",
     // clampdown1
     "clam_base", "oyster_base",
-    // octopus1
-    "turtle_base",
     // treasure1
     "treasurechest",
+    // crocodile1
+    "crocodile_base",
     // barrel1
     "palmtree_base",
     // mines1
@@ -81,17 +84,15 @@ const char* const kGalleryOrder[] = {
     // ferry1: ferry1a, ferry1b
     "ferry_base", "jetski_base", "pelican_base",
     // plankton1part1: plankton1a, plankton1b, plankton1c
-    "dolphin_base", "goldfish_base", "iceburg_base", "narwhal_base", "oilplatform_base", "oiltanker_base",
-    "penguin_base", "plankton2_base", "plankton3_base", "polarbear_base", "puffin_base", "walrus_base",
-    "woodenbarrel_base", "plankton1_base", "phytoplankton1_base",
+    "iceburg_base", "narwhal_base", "oilplatform_base", "oiltanker_base", "penguin_base", "plankton2_base",
+    "plankton3_base", "polarbear_base", "puffin_base", "walrus_base", "woodenbarrel_base", "dolphin_base",
+    "plankton1_base", "goldfish_base", "phytoplankton1_base",
     // plankton1part2: plankton1e
     "phytoplankton2_base",
     // garbage1
     "beerbottle_base", "bottlecap_base", "popcan_base",
     // iceburg1
     "raft_base",
-    // fighterjet1
-    "beluga_base",
     // pier1
     "bucket_base",
     // lochness1

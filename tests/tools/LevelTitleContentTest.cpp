@@ -1,4 +1,5 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/controllers/EntityController.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,109 +23,9 @@
 // The titles are matched word by word, a plural included.
 namespace {
 
-struct Namesake {
-    // Whole words of a title, in order.
-    const char* words;
-    // The kinds (the part of an entry's name before its first '_') any of which the level places;
-    // empty for a creature the catalogue lacks, which no title may name.
-    std::vector<std::string> kinds;
-    // The title calls them giants: every one where the level starts is larger than the player's
-    // creature, and one of those in view is.
-    bool giants = false;
-    // The title names a creature larger than the player's: one of those in view is.
-    bool large = false;
-};
-
-const std::vector<std::string> kCorals = {"pillarcoral1", "pillarcoral2", "redcoral1",      "redcoral2",
-                                          "braincoral1",  "braincoral2",  "staghorncoral1", "staghorncoral2"};
-
-const Namesake kNamesakes[] = {
-    {"anemone", {"anemone"}},
-    {"barnacle", {"barnacle2", "barnacle4"}},
-    {"beluga", {"beluga"}, false, true},
-    {"clam", {"clam"}},
-    {"coral", kCorals},
-    {"crab", {"crab"}},
-    {"crocodile", {"crocodile"}},
-    {"duck", {"rubberducky"}},
-    {"eight arms", {"octopus"}},
-    {"ferry", {"ferry"}},
-    {"floatplane", {"floatplane"}},
-    {"flying fish", {}},
-    {"frog", {"frog"}},
-    {"gentle giants", {"manatee"}, true},
-    {"iceberg", {"iceburg"}},
-    {"jelly", {"jellyfish"}},
-    {"lake monster", {"lochness"}, false, true},
-    {"lobster", {"lobster"}},
-    {"mermaid", {"mermaid"}},
-    {"orca", {"killerwhale"}, false, true},
-    {"plankton", {"plankton1", "plankton2", "plankton3", "phytoplankton1", "phytoplankton2", "krill"}},
-    {"salmon", {"salmon"}},
-    {"scuba", {"scuba"}},
-    {"skull", {"humanskull"}},
-    {"squid", {"squid", "jumbosquid"}},
-    {"whale", {"spermwhale", "bluewhale", "killerwhale", "beluga"}, false, true},
-};
-
-// The title's words in lower case, without the marks after them.
-std::vector<std::string> wordsOf(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + " ") {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
-
-// Whether the words run in the title in order, the last maybe with a plural "s".
-bool titleNames(const std::vector<std::string>& title, const std::vector<std::string>& words)
-{
-    if (words.empty() || title.size() < words.size())
-        return false;
-    for (std::size_t start = 0; start + words.size() <= title.size(); ++start) {
-        bool all = true;
-        for (std::size_t i = 0; i < words.size() && all; ++i) {
-            const std::string& have = title[start + i];
-            const bool last = i + 1 == words.size();
-            all = have == words[i] || (last && have == words[i] + "s");
-        }
-        if (all)
-            return true;
-    }
-    return false;
-}
-
-std::string kindOf(const ElementEntity& entity)
-{
-    const std::string name = entity.getName();
-    return name.substr(0, name.find('_'));
-}
-
-// The namesakes a title names, matched word by word.
-std::vector<const Namesake*> namesakesOf(const std::string& title)
-{
-    const std::vector<std::string> titleWords = wordsOf(title);
-    std::vector<const Namesake*> namesakes;
-    for (const Namesake& namesake : kNamesakes) {
-        if (titleNames(titleWords, wordsOf(namesake.words)))
-            namesakes.push_back(&namesake);
-    }
-    return namesakes;
-}
-
-bool isOneOf(const Namesake& namesake, const ElementEntity& entity)
-{
-    const std::string kind = kindOf(entity);
-    return std::any_of(namesake.kinds.begin(), namesake.kinds.end(),
-                       [&](const std::string& named) { return named == kind; });
-}
+using contenttest::isOneOf;
+using contenttest::Namesake;
+using contenttest::namesakesOf;
 
 TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeItGivesThem)
 {

@@ -148,8 +148,10 @@ void addOctopus(RigList& rigs)
     rigs.push_back(std::move(rig));
 }
 
-// Shrimp-like: a curled, segmented body, a fan tail, legs and feelers.
-void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour, bool claws)
+// Shrimp-like: a curled, segmented body, a fan tail, legs and feelers. The feelers reach
+// feelerReach of their full length ahead of the head: drawn at full length they make the figure
+// look far longer than its body, which is what a player weighs it by.
+void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour, bool claws, double feelerReach = 1.0)
 {
     auto rig = std::make_unique<Rig>(name);
     const Material look = skin(
@@ -164,10 +166,14 @@ void addShrimpLike(RigList& rigs, const char* name, double k, const Rgba& colour
         rig->wave(leg, kWalk, 25.0, i * 0.2);
     }
     RigBone* feelers = rig->pivot(body, "feelers", 24.0 * k, -4.0 * k);
+    auto feeler = [&](std::initializer_list<Point> points) {
+        Points drawn;
+        for (const Point& point : points)
+            drawn.push_back({(24.0 + (point.x - 24.0) * feelerReach) * k, (-4.0 + (point.y + 4.0) * feelerReach) * k});
+        return strand(drawn, 0.6 * k, 0.3 * k);
+    };
     litPart(*rig, feelers, "feelers",
-            strand(scaledPoints({{24, -4}, {40, -16}, {54, -18}, {62, -10}}, k), 0.6 * k, 0.3 * k) |
-                strand(scaledPoints({{24, -3}, {42, -8}, {58, -2}}, k), 0.6 * k, 0.3 * k),
-            thin, 3);
+            feeler({{24, -4}, {40, -16}, {54, -18}, {62, -10}}) | feeler({{24, -3}, {42, -8}, {58, -2}}), thin, 3);
     RigBone* tail = rig->pivot(body, "tail", -16.0 * k, 0.0);
     const Form tailForm = strand(scaledPoints({{-16, 0}, {-28, 2}, {-36, 8}}, k), 6 * k, 3.5 * k);
     litPart(*rig, tail, "tail", tailForm | blob(scaledPoints({{-34, 6}, {-46, 6}, {-48, 14}, {-38, 14}}, k), 4), look,
@@ -331,7 +337,7 @@ void addInvertebrates(RigList& rigs)
     addSquidLike(rigs, {"kraken", 7.0, hexColour(0x3E2E5A), hexColour(0x8A6A9A), true, true});
     addOctopus(rigs);
     addShrimpLike(rigs, "krill", 1.2, hexColour(0xF08A78), false);
-    addShrimpLike(rigs, "shrimp", 2.4, hexColour(0xF2A088), false);
+    addShrimpLike(rigs, "shrimp", 2.4, hexColour(0xF2A088), false, 0.35);
     addShrimpLike(rigs, "lobster", 4.0, hexColour(0xA8302A), true);
     addCrab(rigs);
     addShell(rigs, "clam", hexColour(0xC9A27C), hexColour(0xF2C8B8), false, false);

@@ -61,6 +61,10 @@ public:
     // The kind drawn at its natural size into pixels (0xAARRGGBB, naturalWidth x naturalHeight,
     // centred), the way the measurement sees it.
     bool drawKind(const std::string& name, int& width, int& height, std::vector<unsigned int>& pixels);
+    // How long the kind is drawn per square root of its area (its drawn opaque area, as the game
+    // counts it): the reach of its figure along the way its pixels spread the most, which is what a
+    // player compares. False when nothing of it is drawn.
+    bool measureDrawnLength(const std::string& name, double& lengthPerRootArea);
     void close();
 
 private:

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace contentgen {
 
@@ -505,10 +506,15 @@ LevelLayout::KindsByRole LevelLayout::kindsByRole() const
     const bool countGoal = !m_settings.specials.empty();
     const std::size_t foodEnd = own.size() <= 1 ? own.size() : (own.size() * 2 + 2) / 3;
     for (std::size_t i = 0; i < own.size(); ++i) {
+        const bool threat = countGoal ? own[i].predator : i >= foodEnd;
         if (own[i].hazard)
             kinds.hazards.push_back(own[i]);
-        else if (countGoal ? own[i].predator : i >= foodEnd)
+        else if (threat && mayBeAGiant(own[i]))
             kinds.threats.push_back(own[i]);
+        // A large kind that may not be a giant comes at the sizes of the rest; a hunter of what a
+        // count goal needs does not come at all.
+        else if (threat && countGoal)
+            continue;
         else if (own[i].edible)
             kinds.food.push_back(own[i]);
         else
@@ -523,10 +529,41 @@ LevelLayout::KindsByRole LevelLayout::kindsByRole() const
     for (const CreatureKind& kind : m_settings.themeFood)
         kinds.food.push_back(kind);
     if (kinds.threats.size() < 2) {
-        for (const CreatureKind& kind : m_settings.themeThreats)
-            kinds.threats.push_back(kind);
+        std::copy_if(m_settings.themeThreats.begin(), m_settings.themeThreats.end(), std::back_inserter(kinds.threats),
+                     [&](const CreatureKind& kind) { return mayBeAGiant(kind); });
     }
     return kinds;
+}
+
+bool LevelLayout::mayBeAGiant(const CreatureKind& kind) const
+{
+    if (kind.hurtsSmallerPlayer)
+        return true;
+    const std::vector<std::string>& named = m_settings.namedKinds;
+    const std::string base = kind.name.substr(0, kind.name.find('_'));
+    return !kind.eatsCreatures && (kind.gentle || std::find(named.begin(), named.end(), base) != named.end());
+}
+
+double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double most) const
+{
+    const double start = m_settings.startArea;
+    if (kind.eatsCreatures && !kind.hurtsSmallerPlayer)
+        most = std::min(most, kEdibleShare * start);
+    if (!mayBeAGiant(kind))
+        most = std::min(most, kBelowAGiant * start);
+    area = std::min(area, most);
+    const double player = m_settings.playerLengthPerRootArea;
+    if (!m_settings.truthfulLengths || kind.lengthPerRootArea <= 0.0 || player <= 0.0)
+        return area;
+    // The area at which it is drawn as long as the player as it enters.
+    const double asLong = start * (player / kind.lengthPerRootArea) * (player / kind.lengthPerRootArea);
+    const double longestMeal = asLong * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
+    const double shortestOther = asLong * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
+    if (area < start)
+        return std::min(area, longestMeal);
+    if (shortestOther <= most)
+        return std::max(area, shortestOther);
+    return std::min(longestMeal, kEdibleShare * start);
 }
 
 bool LevelLayout::needsHunters() const
@@ -576,6 +613,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
+        area = truthfulArea(kind, area);
         Habitat habitat = habitatOf(kind);
         if (meal && habitat == Habitat::Air)
             habitat = Habitat::Surface;
@@ -672,6 +710,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         }
         return found;
     };
+    // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
+    // close in on a player from two sides, and one that flees the first swims into the second.
+    bool chaserPlaced = false;
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
         const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
         // In a count goal a kind that finds no room gives way to the next.
@@ -679,14 +720,19 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         Vector2 at;
         Habitat habitat = Habitat::Water;
         double guard = 0.0;
-        for (std::size_t k = 0; k < (countGoal ? threats.size() : 1) && !placed; ++k) {
+        int tried = 0;
+        for (std::size_t k = 0; k < threats.size() && !placed && (countGoal || tried < 1); ++k) {
             const CreatureKind& kind = threats[(static_cast<std::size_t>(i) + k) % threats.size()];
+            if (chaserPlaced && staysBehind(kind))
+                continue;
+            ++tried;
             if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, 1e9, false, at, habitat, guard))
                 placed = &kind;
         }
         if (!placed)
             continue;
         const CreatureKind& kind = *placed;
+        chaserPlaced = chaserPlaced || staysBehind(kind);
         m_threatNames.push_back(kind.name);
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
@@ -711,9 +757,11 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
         if (chase > 0.0)
             largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
-        if (largest <= kHunterSmallest)
+        // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
+        const double smallest = truthfulArea(kind, kHunterSmallest * start, largest * start) / start;
+        if (largest <= smallest || smallest < 1.0)
             continue;
-        const double area = start * randomRange(kHunterSmallest, largest);
+        const double area = start * randomRange(smallest, largest);
         Vector2 at;
         Habitat habitat = Habitat::Water;
         double guard = 0.0;
@@ -764,7 +812,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     if (!food.empty()) {
         for (int i = 0; i < firstMealCount; ++i) {
             const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];
-            const double area = sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25);
+            const double area = truthfulArea(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25));
             // A count goal's first meals lie between its specials, so that eating leads on.
             const std::size_t leg = static_cast<std::size_t>(i);
             if (countGoal && leg < m_specialSpots.size()) {
@@ -802,7 +850,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             // A meal the player cannot swallow before it wins the sub-level would only stand in
             // its way.
             if (m_settings.triggerArea > 0.0)
-                area = std::min(area, kEdibleShare * m_settings.triggerArea);
+                area = truthfulArea(kind, area, kEdibleShare * m_settings.triggerArea);
             placeMeal(kind, area, 300.0 + 3000.0 * reach * 0.5, 1e9);
         }
     }
@@ -883,7 +931,7 @@ void LevelLayout::buildSpecials(LevelWriter& writer)
     const std::vector<Vector2> route = specialsRoute(m_settings.specialCount);
     for (std::size_t i = 0; i < route.size(); ++i) {
         const CreatureKind& kind = m_settings.specials[i % m_settings.specials.size()];
-        const double area = m_settings.startArea * randomRange(0.25, 0.7);
+        const double area = truthfulArea(kind, m_settings.startArea * randomRange(0.25, 0.7));
         Vector2 at;
         if (!findSpotNear(route[i], roughRadius(area), 180.0, at))
             continue;

@@ -67,6 +67,16 @@ struct CreatureKind {
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
     // root of its area; known for what lives on the floor.
     double feetPerRootArea = 0.5;
+    // Plainly leaves a player alone however large it is: a gentle giant of the sea, or no hunter at
+    // all (people, vessels, craft, aircraft, things, shells, corals, plants).
+    bool gentle = false;
+    // Its rules eat or bite another creature, or a player, at some size.
+    bool eatsCreatures = false;
+    // It hurts a player smaller than itself: by its rules, or by its shots.
+    bool hurtsSmallerPlayer = false;
+    // How long it is drawn, along the way its figure spreads the most, per square root of its area;
+    // 0 when unknown.
+    double lengthPerRootArea = 0.0;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -131,6 +141,14 @@ struct SubLevelSettings {
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
+    // The kinds (the part of an entry's name before its first '_') that the titles of the levels
+    // playing the sub-level name: giants of them may leave a player alone.
+    std::vector<std::string> namedKinds;
+    // How long the player creature is drawn per square root of its area, and whether its length is
+    // what a player reads the size of everything by here (in the first levels of the list): what the
+    // player can eat as it enters is then drawn no longer than it, and what it cannot no shorter.
+    double playerLengthPerRootArea = 0.0;
+    bool truthfulLengths = false;
 };
 
 // Lays out one sub-level from its settings with shared rules (terrain, dressing, food that grows
@@ -222,6 +240,16 @@ private:
     KindsByRole kindsByRole() const;
     // Whether the sub-level has hunters to give and nothing else a player entering it must flee.
     bool needsHunters() const;
+    // Whether the kind may come three times the player's area or larger: a giant either hurts a
+    // player, or plainly leaves one alone (a gentle kind, or one the title names) and eats no creature.
+    bool mayBeAGiant(const CreatureKind& kind) const;
+    // The area nearest the one asked for, and no larger than most, at which the kind's size tells
+    // the truth: what eats or bites other creatures and leaves a player alone stays smaller than
+    // the player, what may not be a giant stays smaller than one, and where lengths are read, a
+    // meal keeps out of the sizes at which it is drawn longer than the player, and what the player
+    // cannot eat out of those at which it is drawn shorter. A meal stays a meal, and what is not
+    // one stays so, unless it would have to grow past most.
+    double truthfulArea(const CreatureKind& kind, double area, double most = 1e18) const;
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
@@ -320,6 +348,11 @@ private:
 
     // The share of its own area that the player can swallow.
     static constexpr double kEdibleShare = 0.85;
+    // A giant is three times the player's area or more; what may not be one stays below this.
+    static constexpr double kBelowAGiant = 2.9;
+    // How far apart the drawn lengths of a meal or a non-meal and the player keep: the game draws
+    // a figure a little differently in play from the measurement at its natural size.
+    static constexpr double kLengthMargin = 0.06;
     // How far meals keep from the edges of the level.
     static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach.

@@ -65,11 +65,11 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
     for (std::size_t i = 0; i < seats.size(); ++i) {
         const CreatureKind& kind = kinds[seated % kinds.size()];
         // Most can be eaten as the player enters, the rest once it has grown a little.
-        double area = start * randomRange(kSeatedSmallest, kSeatedLargest);
         const double widest = seats[i].room / std::max(kind.widthPerRootArea, 1e-6);
-        area = std::min(area, widest * widest);
+        double most = widest * widest;
         if (m_settings.triggerArea > 0.0)
-            area = std::min(area, kEdibleShare * m_settings.triggerArea);
+            most = std::min(most, kEdibleShare * m_settings.triggerArea);
+        const double area = truthfulArea(kind, start * randomRange(kSeatedSmallest, kSeatedLargest), most);
         // Its foot a little into the ground, as what sits on it settles.
         const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
         const double reach = kind.reachPerRootArea * std::sqrt(area);
@@ -116,7 +116,7 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
         const bool seated = kind.habitat == Habitat::Bottom && kind.motion == Motion::None;
         const bool afloat = m_sideScroll && (habitat == Habitat::Surface || habitat == Habitat::Air);
         for (int copy = 0; copy < title.count; ++copy) {
-            const double area = start * randomRange(title.smallest, title.largest);
+            const double area = truthfulArea(kind, start * randomRange(title.smallest, title.largest));
             const double reach = kind.reachPerRootArea * std::sqrt(area);
             const double feet = kind.feetPerRootArea * std::sqrt(area);
             const double spread = (copy + randomRange(0.2, 0.8)) / title.count;

@@ -51,9 +51,30 @@ const std::set<std::string> kBottomKinds = {
     "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2", "braincoral1", "braincoral2", "staghorncoral1",
     "staghorncoral2"};
 
+// Kinds that plainly leave a player alone however large they are: the gentle giants of the sea,
+// and what is no hunter at all (people, vessels, craft, aircraft, buildings and things, shells,
+// corals and plants). A giant of any other kind that cannot hurt a player would only mislead one.
+// clang-format off
+const std::set<std::string> kGentleKinds = {
+    "bluewhale", "spermwhale", "beluga", "narwhal", "manatee", "turtle",
+    "biologist", "kid", "fisherman", "swimmermale", "swimmerfemale", "snorkle", "scuba", "mermaid", "merman",
+    "aircraftcarrier", "destroyer", "tallship", "yacht", "ferry", "steamboat", "oilplatform", "oiltanker",
+    "cruise", "rowboat", "canoe", "kayak", "aluminumfishingboat", "sailboat", "hovercraft", "windsurfer",
+    "raft", "jetski", "iceburg", "pier", "underwatercar", "personalsubmarine", "nuclearsubmarine",
+    "floatplane", "jumbojet", "fighterjet", "helicopter", "attackhelicopter",
+    "house", "house2", "house3", "lighthouse", "lifeguardtower", "aquariumbuilding", "palmtree",
+    "rubberducky", "log", "woodenbarrel", "woodencrate", "woodencratesquare", "lifering", "lifevest",
+    "beachball", "buoy", "bucket", "coconut", "treasurechest", "sunkenpiratesship",
+    "clam", "oyster", "barnacle2", "barnacle4", "starfish", "anemone", "seaweed", "seaweed2",
+    "phytoplankton1", "phytoplankton2", "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2",
+    "braincoral1", "braincoral2", "staghorncoral1", "staghorncoral2"};
+// clang-format on
+
 struct ThemeCreatures {
     LevelTheme theme;
     const char* food;
+    // The giants of the setting, where a level's own kinds give too few: kinds that plainly leave a
+    // player alone (a giant predator that never threatens would only mislead a player).
     const char* threats;
     // What hunts a player where the level's own kinds would not: a creature of the setting whose bite
     // costs a smaller player some of its size, and which goes for nothing else.
@@ -62,27 +83,22 @@ struct ThemeCreatures {
 
 // Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped.
 const ThemeCreatures kThemeCreatures[] = {
-    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "barracuda_base,greatwhiteshark_base",
+    {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "turtle_base,manatee_base",
      "barracuda_anemone2"},
-    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "barracuda_base,sealion_base", "barracuda_anemone2"},
-    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "greatwhiteshark_base,sealion_base",
+    {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "manatee_base,turtle_base", "barracuda_anemone2"},
+    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "beluga_base,narwhal_base", "killerwhale_fighterjet1"},
+    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "turtle_base,spermwhale_base",
      "greatwhiteshark_ferry1"},
-    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "killerwhale_base,walrus_base",
-     "killerwhale_fighterjet1"},
-    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "greatwhiteshark_base,octopus_base",
+    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "bluewhale_base,spermwhale_base",
      "greatwhiteshark_ferry1"},
-    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "greatwhiteshark_base,swordfish_base",
-     "greatwhiteshark_ferry1"},
-    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "crab_base,barracuda_base", "barracuda_anemone2"},
-    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "crocodile_base,salmon_base", "salmon_salmon2a"},
-    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "jumbosquid_base,spermwhale_base", "jumbosquid_moby1"},
-    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "greatwhiteshark_base,barracuda_base",
-     "greatwhiteshark_ferry1"},
-    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "killerwhale_base,greatwhiteshark_base",
-     "killerwhale_fighterjet1"},
-    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "whitetipshark_base,narwhal_base", "krill_plankton1"},
-    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "greatwhiteshark_base,barracuda_base",
-     "barracuda_anemone2"},
+    {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "turtle_base,manatee_base", "barracuda_anemone2"},
+    {LevelTheme::River, "fish_base,shrimp_base,frog_base", "manatee_base,turtle_base", "salmon_salmon2a"},
+    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "spermwhale_base,bluewhale_base", "jumbosquid_moby1"},
+    {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
+    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "bluewhale_base,beluga_base", "killerwhale_fighterjet1"},
+    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "bluewhale_base,narwhal_base", "krill_plankton1"},
+    {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "turtle_base,manatee_base", "barracuda_anemone2"},
 };
 
 struct FamilyNamesakes {
@@ -126,6 +142,7 @@ const TitleKindRow kTitleKinds[] = {
     {"barnacle2", "barnacle4_base", 2, 0.3, 0.6, false},
     {"crab1", "crab_normal", 3, 0.3, 0.6, false},
     {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
+    {"frog1", "frog_base", 3, 0.3, 0.6, false},
     {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
     {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
@@ -153,6 +170,17 @@ const TitleKindRow kTitleKinds[] = {
     {"manatee2", "manatee_manatee1", 4, 2.2, 3.0, true},
 };
 
+struct TitleNames {
+    const char* family;
+    const char* kinds;
+};
+
+// What the titles of a family's levels name besides what the tables above place for them, by the
+// part of an entry's name before its first '_'.
+const TitleNames kTitleNames[] = {
+    {"plankton1", "plankton1,plankton2,plankton3,phytoplankton1,phytoplankton2,krill"},
+};
+
 const char* namesakesOf(const SubLevelFamily& family)
 {
     for (const FamilyNamesakes& entry : kNamesakes) {
@@ -160,6 +188,26 @@ const char* namesakesOf(const SubLevelFamily& family)
             return entry.kinds;
     }
     return "";
+}
+
+// The kinds the titles of the family's levels name: what the tables above place for them by name.
+std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
+{
+    std::vector<std::string> names;
+    auto add = [&](const std::string& kinds) {
+        for (const std::string& kind : CatalogueNotation::splitTopLevel(kinds, ","))
+            names.push_back(kind.substr(0, kind.find('_')));
+    };
+    add(namesakesOf(family));
+    for (const TitleKindRow& row : kTitleKinds) {
+        if (family.base == std::string(row.family))
+            add(row.kind);
+    }
+    for (const TitleNames& row : kTitleNames) {
+        if (family.base == std::string(row.family))
+            add(row.kinds);
+    }
+    return names;
 }
 
 // How many levels at the head of the list a new player plays before meeting what fires at it.
@@ -176,7 +224,8 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {"destroyer_sink1", "destroyer_sink2"},
     {"nuclearsubmarine_sink1", "nuclearsubmarine_sink2"},
-    {"killerwhale_sink1b", "killerwhale_moby1"},
+    // The killer whale that leaves a player alone would be a giant hunter that never threatens.
+    {"killerwhale_sink1b", ""},
 };
 
 // Kinds that lie in wait and hurt what touches them.
@@ -241,6 +290,51 @@ bool huntsSmaller(const InteractionRuleLists* rules)
         for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
             if ((rule->any || rule->typeId == player) && (rule->code == InteractionRule::kEat || rule->deadlyFlag))
                 return true;
+        }
+    }
+    return false;
+}
+
+// Whether the named kind is a creature: something that lives and moves, not a plant or a thing.
+bool isACreature(const std::string& name)
+{
+    const ElementEntity* prototype = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
+    return prototype && !prototype->isInanimate() && !prototype->getPlantSway();
+}
+
+bool isHarmfulCode(int code)
+{
+    return code == InteractionRule::kEat || code == InteractionRule::kDamage || code == InteractionRule::kDamageAndDie;
+}
+
+// True when the rules eat or bite another creature, or a player, at some size.
+bool eatsCreatures(const InteractionRuleLists* rules)
+{
+    if (!rules)
+        return false;
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+            if (isHarmfulCode(rule->code) &&
+                (rule->any || rule->typeId == InteractionRule::getPlayerTypeId() || isACreature(rule->targetName)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// True when the first rule that meets a player half its size, in either list, bites or eats it.
+bool bitesSmallerPlayer(const InteractionRuleLists* rules)
+{
+    if (!rules)
+        return false;
+    const int player = InteractionRule::getPlayerTypeId();
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+            if ((rule->any || rule->typeId == player) && compareSizeValues(rule->sizeCondition, 2.0, 1.0)) {
+                if (isHarmfulCode(rule->code))
+                    return true;
+                break;
+            }
         }
     }
     return false;
@@ -383,11 +477,31 @@ bool bySize(const CreatureKind& a, const CreatureKind& b)
     return a.name < b.name;
 }
 
+// The player creatures by kind: 0 dolphin, 1 shark, 2 goldfish.
+const char* const kPlayerKinds[] = {"dolphin", "shark", "goldfish"};
+
 // The catalogue as the layouts see it; the session measures what the catalogue does not know yet.
 class Catalogue {
 public:
     explicit Catalogue(EntityGeometryMeasurer& session)
     {
+        // A copy is drawn as the kind it copies: one measurement of the length for every type.
+        std::map<int, double> lengthsByType;
+        auto lengthPerRootArea = [&](const std::string& name, const ElementEntity& prototype) {
+            const auto known = lengthsByType.find(prototype.getTypeId());
+            if (known != lengthsByType.end())
+                return known->second;
+            double length = 0.0;
+            if (!session.measureDrawnLength(name, length))
+                length = 0.0;
+            lengthsByType[prototype.getTypeId()] = length;
+            return length;
+        };
+        for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
+            double length = 0.0;
+            if (session.measureDrawnLength(kPlayerKinds[index], length))
+                m_playerLengths[index] = length;
+        }
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
             if (prototype.isPlayer() || kProjectileKinds.count(kindBase(entry.first)))
@@ -408,6 +522,10 @@ public:
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
+            kind.gentle = kGentleKinds.count(kindBase(entry.first)) != 0;
+            kind.eatsCreatures = eatsCreatures(prototype.getInteractionRules());
+            kind.hurtsSmallerPlayer = bitesSmallerPlayer(prototype.getInteractionRules()) || kind.shoots;
+            kind.lengthPerRootArea = lengthPerRootArea(entry.first, prototype);
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -422,6 +540,13 @@ public:
                 kind.feetPerRootArea = geometry.retBottom * width;
             m_kinds[entry.first] = kind;
         }
+    }
+
+    // How long the player creature of that kind (0 dolphin, 1 shark, 2 goldfish) is drawn per
+    // square root of its area; 0 when unknown.
+    double playerLengthPerRootArea(int playerKind) const
+    {
+        return playerKind >= 0 && playerKind <= 2 ? m_playerLengths[playerKind] : 0.0;
     }
 
     const CreatureKind* find(const std::string& name) const
@@ -501,6 +626,7 @@ public:
 
 private:
     std::map<std::string, CreatureKind> m_kinds;
+    double m_playerLengths[3] = {0.0, 0.0, 0.0};
 };
 
 const ThemeCreatures& themeCreatures(LevelTheme theme)
@@ -519,9 +645,6 @@ std::uint32_t seedFor(const std::string& name)
         hash = (hash ^ c) * 16777619u;
     return hash;
 }
-
-// The player creatures by kind: 0 dolphin, 1 shark, 2 goldfish.
-const char* const kPlayerKinds[] = {"dolphin", "shark", "goldfish"};
 
 double startAreaFor(int playerKind)
 {
@@ -711,6 +834,14 @@ bool carriesOnFrom(const SubLevelFamily& family, int index)
     });
 }
 
+// Whether a level of the list starts at the sub-level.
+bool startsALevel(const SubLevelFamily& family, int index)
+{
+    return std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+        return family.base == std::string(plan.family) && plan.firstSub == index;
+    });
+}
+
 // Whether one of the first levels of the one-player list plays the sub-level: there a new player,
 // whichever way it swims, meets nothing that fires at it from afar.
 bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
@@ -749,10 +880,21 @@ bool huntsAsItShould(const CreatureKind& kind, bool mayHuntPrey)
            kind.playerChaseReach <= LevelLayout::kStartViewWidth && (mayHuntPrey || kind.preyReach <= 0.0);
 }
 
+// Whether the kind notices a player from beyond the view of the start and goes for it.
+bool chasesFromAfar(const CreatureKind& kind)
+{
+    return kind.hurtsPlayer && kind.playerChaseReach > LevelLayout::kStartViewWidth;
+}
+
 // A hunter for any water that goes for nothing but the player.
 constexpr const char* kPlainHunter = "barracuda_anemone2";
+// Beside the round goldfish a slender hunter looks far longer than its bite says, and still longer
+// than the player once outgrown: the goldfish's hunter is a fish of about its shape.
+constexpr const char* kGoldfishHunter = "fish_plankton1a";
+constexpr int kGoldfishPlayer = 2;
 
-// The level's own kinds that hunt as they should, else the setting's hunter, else the plain one.
+// The level's own kinds that hunt as they should, else the setting's hunter (a goldfish's own one),
+// else the plain one.
 std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelFamily& family,
                                      const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures)
 {
@@ -760,7 +902,8 @@ std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelF
     std::vector<CreatureKind> hunters;
     std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters),
                  [&](const CreatureKind& kind) { return huntsAsItShould(kind, !countGoal); });
-    for (const char* name : {creatures.hunter, kPlainHunter}) {
+    const char* settingHunter = family.playerKind == kGoldfishPlayer ? kGoldfishHunter : creatures.hunter;
+    for (const char* name : {settingHunter, kPlainHunter}) {
         const CreatureKind* hunter = catalogue.find(name);
         if (hunters.empty() && hunter && huntsAsItShould(*hunter, false))
             hunters.push_back(*hunter);
@@ -860,7 +1003,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 if (std::none_of(kinds.begin(), kinds.end(), [&](const CreatureKind& other) { return other.name == kind.name; }))
                     kinds.push_back(kind);
                 const char* standIn = standInFor(kind.name);
-                const CreatureKind* found = standIn ? catalogue.find(standIn) : nullptr;
+                const CreatureKind* found = standIn && *standIn ? catalogue.find(standIn) : nullptr;
                 if (found && !found->hurtsPlayer)
                     standIns.push_back(*found);
             }
@@ -868,7 +1011,22 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                                     settings.ownKinds.end());
             settings.ownKinds.insert(settings.ownKinds.end(), standIns.begin(), standIns.end());
         }
+        // One kind in a sub-level notices a player from beyond the view and goes for it: two of them
+        // close in on a player from two sides, and one that flees the first swims into the second.
+        // None does where a level starts, so that a player meets it on a later stretch, not in its
+        // first minute. The others come one to each later sub-level of the chain.
         std::sort(settings.ownKinds.begin(), settings.ownKinds.end(), bySize);
+        bool roomForAChaser = !startsALevel(family, index);
+        for (auto kind = settings.ownKinds.begin(); kind != settings.ownKinds.end();) {
+            const int later = family.count - index - 1;
+            if (!chasesFromAfar(*kind) || later <= 0 || roomForAChaser) {
+                roomForAChaser = roomForAChaser && !chasesFromAfar(*kind);
+                ++kind;
+                continue;
+            }
+            deferred[static_cast<std::size_t>(index + 1 + deferredCount++ % later)].push_back(*kind);
+            kind = settings.ownKinds.erase(kind);
+        }
         settings.themeFood = catalogue.listed(creatures.food, true);
         settings.themeThreats = catalogue.listed(creatures.threats, false);
         settings.namesakes = catalogue.listed(namesakesOf(family), true);
@@ -920,6 +1078,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
         }
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
+        settings.namedKinds = namedKindsOf(family);
+        settings.playerLengthPerRootArea = catalogue.playerLengthPerRootArea(family.playerKind);
+        settings.truthfulLengths = playedByTheFirstLevels(family, index);
 
         LevelWriter writer;
         LevelLayout layout(settings);

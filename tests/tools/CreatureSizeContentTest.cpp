@@ -1,0 +1,328 @@
+#include "tests/tools/ContentGame.h"
+#include "tests/tools/TitleNamesakes.h"
+#include "tools/contentgen/ListedLevels.h"
+
+#include "game/catalogue/ElementEntityDefs.h"
+#include "game/controllers/ControllerAttack.h"
+#include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
+#include "game/world/Camera.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
+#include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
+
+#include "KEngine.h"
+#include "KGraphic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+// What a player reads from a creature's size is true. What a level places larger than the player
+// and that eats or bites other creatures hurts the player too, and a giant that leaves it alone is
+// a plainly gentle kind, or what the level's title names. In the first levels of the list, what the
+// player can eat as it comes in is drawn no longer than the player, and what it cannot eat no
+// shorter: the rules compare areas, a player compares lengths.
+namespace {
+
+constexpr std::size_t kFirstLevels = 10;
+// A giant: this many times the player's area, or more.
+constexpr double kGiantArea = 3.0;
+// The drawn lengths are read at the start zoom to a pixel or two: an edge the smoothing fades, the
+// main axis a little aslant.
+constexpr double kLengthSlackPixels = 2.0;
+
+// Kinds that plainly leave a player alone, however large: the gentle giants of the sea, and what is
+// no hunter at all (people, vessels, craft, aircraft, buildings and things, shells, corals, plants).
+// clang-format off
+const std::set<std::string> kPlainlyGentle = {
+    "bluewhale", "spermwhale", "beluga", "narwhal", "manatee", "turtle",
+    "biologist", "kid", "fisherman", "swimmermale", "swimmerfemale", "snorkle", "scuba", "mermaid", "merman",
+    "aircraftcarrier", "destroyer", "tallship", "yacht", "ferry", "steamboat", "oilplatform", "oiltanker",
+    "cruise", "rowboat", "canoe", "kayak", "aluminumfishingboat", "sailboat", "hovercraft", "windsurfer",
+    "raft", "jetski", "iceburg", "pier", "underwatercar", "personalsubmarine", "nuclearsubmarine",
+    "floatplane", "jumbojet", "fighterjet", "helicopter", "attackhelicopter",
+    "house", "house2", "house3", "lighthouse", "lifeguardtower", "aquariumbuilding", "palmtree",
+    "rubberducky", "log", "woodenbarrel", "woodencrate", "woodencratesquare", "lifering", "lifevest",
+    "beachball", "buoy", "bucket", "coconut", "treasurechest", "sunkenpiratesship",
+    "clam", "oyster", "barnacle2", "barnacle4", "starfish", "anemone", "seaweed", "seaweed2",
+    "phytoplankton1", "phytoplankton2", "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2",
+    "braincoral1", "braincoral2", "staghorncoral1", "staghorncoral2"};
+// clang-format on
+
+bool isHarmful(int code)
+{
+    return code == InteractionRule::kEat || code == InteractionRule::kDamage || code == InteractionRule::kDamageAndDie;
+}
+
+// How the creature, at its size, can hurt the player at the player's: by contact, or by the shots of
+// an attack that goes for it. Empty when it cannot.
+std::string harmTo(const ElementEntity& creature, const ElementEntity& player)
+{
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        if (isHarmful(InteractionRuleLists::getCode(creature, player, list)))
+            return "bites or stings it";
+    }
+    for (int i = 0; i < creature.getControllerCount(); ++i) {
+        const auto* attack = dynamic_cast<const ControllerAttack*>(creature.getController(i).get());
+        if (attack && attack->affects(player) && !attack->getProjectileName().empty())
+            return "fires at it";
+    }
+    return {};
+}
+
+// Whether the named kind is a creature: something that lives and moves, not a plant or a thing.
+bool isACreature(const std::string& kind)
+{
+    const ElementEntity* prototype = ElementEntityDefs::getInstance()->getDefinitionPointer(kind);
+    return prototype && !prototype->isInanimate() && !prototype->getPlantSway();
+}
+
+// What the kind's rules eat or bite at some size, a player or another creature; empty when nothing.
+std::string preyOf(const ElementEntity& creature)
+{
+    const InteractionRuleLists* rules = creature.getInteractionRules();
+    if (!rules)
+        return {};
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
+            if (!isHarmful(rule->code))
+                continue;
+            if (rule->any)
+                return "any creature";
+            if (rule->typeId == InteractionRule::getPlayerTypeId() || isACreature(rule->targetName))
+                return rule->targetName;
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> subLevelsOf(GameWindow& window, const std::string& level)
+{
+    std::vector<std::string> names;
+    if (!window.startLevel(level, 1, false))
+        return names;
+    const MultiLevelDef* multiLevel = window.getMultiLevel();
+    for (int index = 0; index < multiLevel->getSubLevelCount(); ++index)
+        names.push_back(multiLevel->getSubLevel(index)->getName());
+    return names;
+}
+
+// The level started afresh and played on into the sub-level, as a player comes into it.
+void comeInto(GameWindow& window, const std::string& level, const std::string& subLevel)
+{
+    MidLevelProgress::getInstance()->removeEntry(level, window.getDifficulty(), 1, false);
+    ASSERT_TRUE(window.startLevel(level, 1, false)) << level;
+    window.startSubLevel(subLevel);
+    ASSERT_EQ(window.getLevel()->getName(), subLevel);
+}
+
+std::vector<std::shared_ptr<ElementEntity>> creaturesIn(GameWindow& window)
+{
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                  [](const auto& entity) { return entity->isPlayer() || entity->isRemoved(); }),
+                   entities.end());
+    return entities;
+}
+
+// The creatures of one kind that break a rule in a level, with the sizes they come in at.
+struct Offence {
+    int count = 0;
+    double smallest = 1e18;
+    double largest = 0.0;
+
+    void add(double value)
+    {
+        ++count;
+        smallest = std::min(smallest, value);
+        largest = std::max(largest, value);
+    }
+};
+
+std::string range(const Offence& offence)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f to %.2f", offence.smallest, offence.largest);
+    return text;
+}
+
+std::vector<std::string> levelNames()
+{
+    std::vector<std::string> names = contentgen::listedLevels();
+    LevelDefinitions::deleteInstance();
+    return names;
+}
+
+// Every sub-level of every level as the level brings a player into it. A creature larger than the
+// player whose kind eats or bites other creatures can hurt the player; a giant that cannot is of a
+// plainly gentle kind or one the title names. Smaller creatures, and larger ones that only bump and
+// are no giants, are free to.
+TEST(CreatureSizeContentTest, WhatIsLargerThanAPlayerAndBitesHurtsItAndEveryGiantThatLeavesItAloneIsGentle)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    GameWindow& window = game.window();
+    // By the level and the offending kind: what it does, and the sizes against the player's.
+    std::map<std::string, Offence> offences;
+    std::set<std::string> kinds;
+    int creatures = 0;
+    for (const std::string& level : contentgen::listedLevels()) {
+        const std::string title = LevelDefinitions::getInstance()->getDisplayName(level, false, false, false, 1);
+        const std::vector<const contenttest::Namesake*> namesakes = contenttest::namesakesOf(title);
+        for (const std::string& subLevel : subLevelsOf(window, level)) {
+            ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+            const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+            ASSERT_NE(player, nullptr);
+            for (const auto& creature : creaturesIn(window)) {
+                const double times = creature->getArea() / player->getArea();
+                if (times <= 1.0 || !harmTo(*creature, *player).empty())
+                    continue;
+                const std::string prey = preyOf(*creature);
+                const bool named = std::any_of(namesakes.begin(), namesakes.end(), [&](const auto* namesake) {
+                    return contenttest::isOneOf(*namesake, *creature);
+                });
+                const bool gentle = kPlainlyGentle.count(contenttest::kindOf(*creature)) != 0 || named;
+                std::string fault;
+                if (!prey.empty())
+                    fault = "eats or bites " + prey + " but leaves the player alone";
+                else if (times >= kGiantArea && !gentle)
+                    fault = "is a giant that leaves the player alone";
+                if (fault.empty())
+                    continue;
+                ++creatures;
+                kinds.insert(creature->getName());
+                offences[level + " \"" + title + "\": " + creature->getName() + " " + fault].add(times);
+            }
+        }
+    }
+    for (const auto& offence : offences)
+        ADD_FAILURE() << offence.first << ", " << offence.second.count << " of them at " << range(offence.second)
+                      << " times the player's area";
+    EXPECT_EQ(creatures, 0) << "creatures of " << kinds.size() << " kinds";
+}
+
+// The creature's length as the game draws it alone at the zoom, in level units: the reach of its
+// opaque pixels along their main axis. 0 when it draws nothing.
+double drawnLength(ElementEntity& creature, double zoom)
+{
+    const double reach = std::max({creature.getWidth(), creature.getHeight(), creature.getBoundsSize()});
+    const int side = static_cast<int>(std::ceil(1.5 * reach / zoom)) + 8;
+    Camera camera;
+    camera.setPosition(creature.getPosition());
+    camera.setZoom(zoom);
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, side, side, false, initDrawRecord());
+    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+    if (!target || !target->makeRenderTarget(side, side, true, true, false))
+        return 0.0;
+    target->beginRenderToTarget();
+    creature.drawBodyParts(view);
+    target->endRenderToTarget();
+    uint32_t* pixels = nullptr;
+    target->readPixels(&pixels);
+    if (!pixels)
+        return 0.0;
+    std::vector<std::pair<double, double>> opaque;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * side + x] >> 24) > 20)
+                opaque.emplace_back(x + 0.5, y + 0.5);
+        }
+    }
+    delete[] pixels;
+    if (opaque.empty())
+        return 0.0;
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const auto& at : opaque) {
+        meanX += at.first;
+        meanY += at.second;
+    }
+    meanX /= opaque.size();
+    meanY /= opaque.size();
+    double xx = 0.0;
+    double yy = 0.0;
+    double xy = 0.0;
+    for (const auto& at : opaque) {
+        xx += (at.first - meanX) * (at.first - meanX);
+        yy += (at.second - meanY) * (at.second - meanY);
+        xy += (at.first - meanX) * (at.second - meanY);
+    }
+    // The main axis: the way along which the pixels spread the most.
+    const double angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
+    const double alongX = std::cos(angle);
+    const double alongY = std::sin(angle);
+    double lowest = 1e18;
+    double highest = -1e18;
+    for (const auto& at : opaque) {
+        const double along = at.first * alongX + at.second * alongY;
+        lowest = std::min(lowest, along);
+        highest = std::max(highest, along);
+    }
+    return (highest - lowest + 1.0) * zoom;
+}
+
+std::vector<std::string> firstLevelNames()
+{
+    std::vector<std::string> names = levelNames();
+    names.resize(std::min(names.size(), kFirstLevels));
+    return names;
+}
+
+class FirstLevelsLengthContentTest : public ::testing::TestWithParam<std::string> {
+protected:
+    contenttest::ContentGame m_game;
+};
+
+// Each sub-level as the level brings a player in, every creature drawn alone by the game's own body
+// drawing at the start zoom, beside the player drawn the same way. Each level a case.
+TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWhatItCannotNoShorter)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    const std::string level = GetParam();
+    std::map<std::string, Offence> offences;
+    std::set<std::string> kinds;
+    int creatures = 0;
+    for (const std::string& subLevel : subLevelsOf(window, level)) {
+        ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        const double zoom = window.getCamera(0)->getZoom();
+        const double playerLength = drawnLength(*player, zoom);
+        ASSERT_GT(playerLength, 0.0);
+        const double slack = kLengthSlackPixels * zoom;
+        for (const auto& creature : creaturesIn(window)) {
+            const bool meal = InteractionRuleLists::getCode(*player, *creature, 1) == InteractionRule::kEat;
+            const double length = drawnLength(*creature, zoom);
+            if (meal ? length <= playerLength + slack : length >= playerLength - slack)
+                continue;
+            ++creatures;
+            kinds.insert(creature->getName());
+            const std::string what = subLevel + ": " + creature->getName() + (meal ? ", a meal," : ", no meal,");
+            offences[what].add(length / playerLength);
+        }
+    }
+    for (const auto& offence : offences)
+        ADD_FAILURE() << offence.first << " drawn " << range(offence.second) << " times the player's length, "
+                      << offence.second.count << " of them";
+    EXPECT_EQ(creatures, 0) << "creatures of " << kinds.size() << " kinds";
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsLengthContentTest, ::testing::ValuesIn(firstLevelNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+} // namespace
