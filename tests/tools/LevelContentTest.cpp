@@ -209,12 +209,14 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
             std::vector<std::shared_ptr<ElementEntity>> entities;
             level->getElementEngine()->collectEntities(entities);
             double food = 0.0;
-            int threats = 0;
+            // What stays larger than the player as it grows: giants, gentle or not (whether they hurt
+            // is the arrival tests' concern).
+            int larger = 0;
             for (const auto& entity : entities) {
                 const bool edible = entity->getEatenDefIndex() != -1;
                 if (edible && entity->getArea() < entry.triggerArea)
                     food += entity->getArea() * level->getGrowthRate();
-                threats += entity->getArea() > (countGoal ? 2.0 * startArea : entry.triggerArea) ? 1 : 0;
+                larger += entity->getArea() > (countGoal ? 2.0 * startArea : entry.triggerArea) ? 1 : 0;
                 if (entity->getSpecial() > 0) {
                     ++specials;
                     EXPECT_TRUE(edible) << entity->getName() << " counts for the goal but cannot be eaten";
@@ -224,7 +226,7 @@ TEST_F(LevelContentTest, EveryLevelOfTheListLoadsEachSubLevelCleanlyAndHoldsWhat
             if (!countGoal) {
                 EXPECT_GT(food, 1.5 * (entry.triggerArea - startArea)) << "too little food to reach the trigger";
             }
-            EXPECT_GE(threats, 2) << "nothing to fear";
+            EXPECT_GE(larger, 2) << "nothing stays larger than the player as it grows";
 
             std::vector<Element*> elements;
             for (int layer = 0; layer < level->getElementEngine()->getLayerCount(); ++layer)
