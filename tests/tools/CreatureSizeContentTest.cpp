@@ -1,5 +1,7 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/SubLevelArrival.h"
 #include "tests/tools/TitleNamesakes.h"
+#include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/catalogue/ElementEntityDefs.h"
@@ -43,44 +45,9 @@ constexpr double kGiantArea = 3.0;
 // main axis a little aslant.
 constexpr double kLengthSlackPixels = 2.0;
 
-// Kinds that plainly leave a player alone, however large: the gentle giants of the sea, and what is
-// no hunter at all (people, vessels, craft, aircraft, buildings and things, shells, corals, plants).
-// clang-format off
-const std::set<std::string> kPlainlyGentle = {
-    "bluewhale", "spermwhale", "beluga", "narwhal", "manatee", "turtle",
-    "biologist", "kid", "fisherman", "swimmermale", "swimmerfemale", "snorkle", "scuba", "mermaid", "merman",
-    "aircraftcarrier", "destroyer", "tallship", "yacht", "ferry", "steamboat", "oilplatform", "oiltanker",
-    "cruise", "rowboat", "canoe", "kayak", "aluminumfishingboat", "sailboat", "hovercraft", "windsurfer",
-    "raft", "jetski", "iceburg", "pier", "underwatercar", "personalsubmarine", "nuclearsubmarine",
-    "floatplane", "jumbojet", "fighterjet", "helicopter", "attackhelicopter",
-    "house", "house2", "house3", "lighthouse", "lifeguardtower", "aquariumbuilding", "palmtree",
-    "rubberducky", "log", "woodenbarrel", "woodencrate", "woodencratesquare", "lifering", "lifevest",
-    "beachball", "buoy", "bucket", "coconut", "treasurechest", "sunkenpiratesship",
-    "clam", "oyster", "barnacle2", "barnacle4", "starfish", "anemone", "seaweed", "seaweed2",
-    "phytoplankton1", "phytoplankton2", "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2",
-    "braincoral1", "braincoral2", "staghorncoral1", "staghorncoral2"};
-// clang-format on
-
-bool isHarmful(int code)
-{
-    return code == InteractionRule::kEat || code == InteractionRule::kDamage || code == InteractionRule::kDamageAndDie;
-}
-
-// How the creature, at its size, can hurt the player at the player's: by contact, or by the shots of
-// an attack that goes for it. Empty when it cannot.
-std::string harmTo(const ElementEntity& creature, const ElementEntity& player)
-{
-    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
-        if (isHarmful(InteractionRuleLists::getCode(creature, player, list)))
-            return "bites or stings it";
-    }
-    for (int i = 0; i < creature.getControllerCount(); ++i) {
-        const auto* attack = dynamic_cast<const ControllerAttack*>(creature.getController(i).get());
-        if (attack && attack->affects(player) && !attack->getProjectileName().empty())
-            return "fires at it";
-    }
-    return {};
-}
+using contenttest::comeInto;
+using contenttest::harmTo;
+using contenttest::subLevelsOf;
 
 // Whether the named kind is a creature: something that lives and moves, not a plant or a thing.
 bool isACreature(const std::string& kind)
@@ -97,7 +64,7 @@ std::string preyOf(const ElementEntity& creature)
         return {};
     for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
         for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
-            if (!isHarmful(rule->code))
+            if (!contenttest::isHarmfulCode(rule->code))
                 continue;
             if (rule->any)
                 return "any creature";
@@ -106,26 +73,6 @@ std::string preyOf(const ElementEntity& creature)
         }
     }
     return {};
-}
-
-std::vector<std::string> subLevelsOf(GameWindow& window, const std::string& level)
-{
-    std::vector<std::string> names;
-    if (!window.startLevel(level, 1, false))
-        return names;
-    const MultiLevelDef* multiLevel = window.getMultiLevel();
-    for (int index = 0; index < multiLevel->getSubLevelCount(); ++index)
-        names.push_back(multiLevel->getSubLevel(index)->getName());
-    return names;
-}
-
-// The level started afresh and played on into the sub-level, as a player comes into it.
-void comeInto(GameWindow& window, const std::string& level, const std::string& subLevel)
-{
-    MidLevelProgress::getInstance()->removeEntry(level, window.getDifficulty(), 1, false);
-    ASSERT_TRUE(window.startLevel(level, 1, false)) << level;
-    window.startSubLevel(subLevel);
-    ASSERT_EQ(window.getLevel()->getName(), subLevel);
 }
 
 std::vector<std::shared_ptr<ElementEntity>> creaturesIn(GameWindow& window)
@@ -194,7 +141,7 @@ TEST(CreatureSizeContentTest, WhatIsLargerThanAPlayerAndBitesHurtsItAndEveryGian
                 const bool named = std::any_of(namesakes.begin(), namesakes.end(), [&](const auto* namesake) {
                     return contenttest::isOneOf(*namesake, *creature);
                 });
-                const bool gentle = kPlainlyGentle.count(contenttest::kindOf(*creature)) != 0 || named;
+                const bool gentle = contentgen::isGentleKind(contenttest::kindOf(*creature)) || named;
                 std::string fault;
                 if (!prey.empty())
                     fault = "eats or bites " + prey + " but leaves the player alone";

@@ -1,4 +1,5 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/SubLevelArrival.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/catalogue/ElementEntityDefs.h"
@@ -40,68 +41,11 @@
 namespace {
 
 constexpr double kFirstSeconds = 10.0;
-constexpr std::uint32_t kSeed = 20260101;
 constexpr std::size_t kFirstLevels = 10;
 
-bool isHarmful(int code)
-{
-    return code == InteractionRule::kEat || code == InteractionRule::kDamage || code == InteractionRule::kDamageAndDie;
-}
-
-// Whether a rule of the kind can hurt a player of some size.
-bool hasHarmfulRule(const ElementEntity& kind)
-{
-    const InteractionRuleLists* rules = kind.getInteractionRules();
-    if (!rules)
-        return false;
-    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
-        for (const std::unique_ptr<InteractionRule>& rule : rules->getList(list)) {
-            if ((rule->any || rule->typeId == InteractionRule::getPlayerTypeId()) && isHarmful(rule->code))
-                return true;
-        }
-    }
-    return false;
-}
-
-// How the creature, at its size, can hurt the player at the player's: by contact, or by the shots of
-// an attack that goes for it. Empty when it cannot.
-std::string harmTo(const ElementEntity& creature, const ElementEntity& player)
-{
-    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
-        if (isHarmful(InteractionRuleLists::getCode(creature, player, list)))
-            return "bites or stings on contact";
-    }
-    for (int i = 0; i < creature.getControllerCount(); ++i) {
-        const auto* attack = dynamic_cast<const ControllerAttack*>(creature.getController(i).get());
-        if (!attack || !attack->affects(player) || attack->getProjectileName().empty())
-            continue;
-        const ElementEntity* shot = ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName());
-        if (shot && hasHarmfulRule(*shot))
-            return "fires " + attack->getProjectileName() + " at it";
-    }
-    return {};
-}
-
-std::vector<std::string> subLevelsOf(GameWindow& window, const std::string& level)
-{
-    std::vector<std::string> names;
-    if (!window.startLevel(level, 1, false))
-        return names;
-    const MultiLevelDef* multiLevel = window.getMultiLevel();
-    for (int index = 0; index < multiLevel->getSubLevelCount(); ++index)
-        names.push_back(multiLevel->getSubLevel(index)->getName());
-    return names;
-}
-
-// The level started afresh, with the same draws each time, and played on into the sub-level.
-void comeInto(GameWindow& window, const std::string& level, const std::string& subLevel)
-{
-    MidLevelProgress::getInstance()->removeEntry(level, window.getDifficulty(), 1, false);
-    seedRandomDraw(kSeed);
-    ASSERT_TRUE(window.startLevel(level, 1, false)) << level;
-    window.startSubLevel(subLevel);
-    ASSERT_EQ(window.getLevel()->getName(), subLevel);
-}
+using contenttest::comeInto;
+using contenttest::harmTo;
+using contenttest::subLevelsOf;
 
 // The arrow keys of one of the eight headings held down, or none for (0, 0).
 void holdHeading(int dx, int dy)

@@ -1,5 +1,6 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/EntityGeometry.h"
+#include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
@@ -51,24 +52,6 @@ const std::set<std::string> kBottomKinds = {
     "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2", "braincoral1", "braincoral2", "staghorncoral1",
     "staghorncoral2"};
 
-// Kinds that plainly leave a player alone however large they are: the gentle giants of the sea,
-// and what is no hunter at all (people, vessels, craft, aircraft, buildings and things, shells,
-// corals and plants). A giant of any other kind that cannot hurt a player would only mislead one.
-// clang-format off
-const std::set<std::string> kGentleKinds = {
-    "bluewhale", "spermwhale", "beluga", "narwhal", "manatee", "turtle",
-    "biologist", "kid", "fisherman", "swimmermale", "swimmerfemale", "snorkle", "scuba", "mermaid", "merman",
-    "aircraftcarrier", "destroyer", "tallship", "yacht", "ferry", "steamboat", "oilplatform", "oiltanker",
-    "cruise", "rowboat", "canoe", "kayak", "aluminumfishingboat", "sailboat", "hovercraft", "windsurfer",
-    "raft", "jetski", "iceburg", "pier", "underwatercar", "personalsubmarine", "nuclearsubmarine",
-    "floatplane", "jumbojet", "fighterjet", "helicopter", "attackhelicopter",
-    "house", "house2", "house3", "lighthouse", "lifeguardtower", "aquariumbuilding", "palmtree",
-    "rubberducky", "log", "woodenbarrel", "woodencrate", "woodencratesquare", "lifering", "lifevest",
-    "beachball", "buoy", "bucket", "coconut", "treasurechest", "sunkenpiratesship",
-    "clam", "oyster", "barnacle2", "barnacle4", "starfish", "anemone", "seaweed", "seaweed2",
-    "phytoplankton1", "phytoplankton2", "pillarcoral1", "pillarcoral2", "redcoral1", "redcoral2",
-    "braincoral1", "braincoral2", "staghorncoral1", "staghorncoral2"};
-// clang-format on
 
 struct ThemeCreatures {
     LevelTheme theme;
@@ -522,7 +505,7 @@ public:
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
-            kind.gentle = kGentleKinds.count(kindBase(entry.first)) != 0;
+            kind.gentle = isGentleKind(kindBase(entry.first));
             kind.eatsCreatures = eatsCreatures(prototype.getInteractionRules());
             kind.hurtsSmallerPlayer = bitesSmallerPlayer(prototype.getInteractionRules()) || kind.shoots;
             kind.lengthPerRootArea = lengthPerRootArea(entry.first, prototype);
