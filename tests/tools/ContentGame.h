@@ -24,10 +24,12 @@
 #include "pzui/Timer.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/UserFolder.h"
+#include "tools/contentgen/ListedLevels.h"
 
 #include "KInput.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -102,5 +104,16 @@ private:
     testsupport::HeadlessWindow m_screen;
     std::unique_ptr<GameWindow> m_window;
 };
+
+// The listed levels, read before any game is made, for the tests that make each level a case of its
+// own from a fresh game, so that the cases run side by side.
+inline std::vector<std::string> levelCases()
+{
+    std::vector<std::string> names = contentgen::listedLevels();
+    LevelDefinitions::deleteInstance();
+    return names;
+}
+
+inline std::string levelCaseName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 } // namespace contenttest

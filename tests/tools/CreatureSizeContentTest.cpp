@@ -106,13 +106,6 @@ std::string range(const Offence& offence)
     return text;
 }
 
-std::vector<std::string> levelNames()
-{
-    std::vector<std::string> names = contentgen::listedLevels();
-    LevelDefinitions::deleteInstance();
-    return names;
-}
-
 // Every sub-level of every level as the level brings a player into it. A creature larger than the
 // player whose kind eats or bites other creatures can hurt the player; a giant that cannot is of a
 // plainly gentle kind or one the title names. Smaller creatures, and larger ones that only bump and
@@ -224,7 +217,7 @@ double drawnLength(ElementEntity& creature, double zoom)
 
 std::vector<std::string> firstLevelNames()
 {
-    std::vector<std::string> names = levelNames();
+    std::vector<std::string> names = contenttest::levelCases();
     names.resize(std::min(names.size(), kFirstLevels));
     return names;
 }

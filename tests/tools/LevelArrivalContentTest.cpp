@@ -81,19 +81,6 @@ std::vector<std::string> hurtsHolding(GameWindow& window, int dx, int dy)
     return hurts;
 }
 
-// Each level a case of its own, from a fresh game, so that the cases run side by side.
-std::vector<std::string> levelNames()
-{
-    std::vector<std::string> names = contentgen::listedLevels();
-    LevelDefinitions::deleteInstance();
-    return names;
-}
-
-std::string caseName(const ::testing::TestParamInfo<std::string>& info)
-{
-    return info.param;
-}
-
 class LevelArrivalContentTest : public ::testing::TestWithParam<std::string> {
 protected:
     contenttest::ContentGame m_game;
@@ -207,7 +194,8 @@ TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatA
         EXPECT_GT(toFlee, 0) << "nothing there can hurt a player as it comes in";
 }
 
-INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(levelNames()), caseName);
+INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(contenttest::levelCases()),
+                         contenttest::levelCaseName);
 
 struct Heading {
     const char* name;

@@ -99,71 +99,75 @@ bool isSwimmer(const ElementEntity& entity, const Level& level)
     return !level.isSideScroll() || entity.getTop() > level.getWaterLevel();
 }
 
-TEST(LevelLifeContentTest, EveryLevelLeftAloneKeepsItsCreaturesMoving)
-{
-    contenttest::ContentGame game;
-    ASSERT_TRUE(game.isOpen());
-    const std::vector<std::string> names = contentgen::listedLevels();
-    ASSERT_EQ(names.size(), 73u);
-    const int updates = static_cast<int>(kLeftAloneSeconds / Timer::getFrameStep() + 0.5);
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        seedRandomDraw(kLevelSeed);
-        ASSERT_TRUE(game.window().startLevel(name, 1, false));
-        Level* level = game.window().getLevel();
-        ASSERT_NE(level, nullptr);
-        std::vector<std::shared_ptr<ElementEntity>> entities;
-        level->getElementEngine()->collectEntities(entities);
-        std::vector<Watched> watched;
-        for (const auto& entity : entities) {
-            if (entity->isPlayer())
-                continue;
-            watched.push_back({entity, entity->getPosition(), entity->getPosition(), 0.0, entity->getAngle(),
-                               poseOf(*entity), hasLevelGivenMovement(*entity)});
-        }
-        for (int frame = 0; frame < updates; ++frame) {
-            // A tip waits to be read; closing it is not steering.
-            if (game.window().isTipActive())
-                game.window().setTipActive(false);
-            game.window().update();
-            if (frame % 25 != 0)
-                continue;
-            for (Watched& one : watched) {
-                one.travelled += (one.entity->getPosition() - one.last).length();
-                one.last = one.entity->getPosition();
-            }
-        }
-        ASSERT_EQ(game.window().getLevel(), level) << "the level moved on without a player";
+// Each level a case of its own, from a fresh game.
+class LevelLeftAloneContentTest : public ::testing::TestWithParam<std::string> {
+protected:
+    contenttest::ContentGame m_game;
+};
 
-        int swimmers = 0;
-        int underWay = 0;
-        int movers = 0;
-        for (const Watched& one : watched) {
-            const ElementEntity& entity = *one.entity;
-            if (entity.isDead() || entity.isRemoved())
-                continue;
-            if (one.moves) {
-                ++movers;
-                const std::shared_ptr<EntityController>& active = entity.getActiveController();
-                EXPECT_GE(one.travelled, std::min(0.5 * entity.getWidth(), kPlainlyMoved))
-                    << entity.getName() << " was set moving but stayed at (" << one.start.x << ", " << one.start.y
-                    << "), steered by " << (active ? active->getTypeId() : -1);
-            }
-            if (entity.getSkeletonInstance() && !entity.isInanimate()) {
-                const bool posed = poseOf(entity) != one.startPose || entity.getPosition().x != one.start.x ||
-                                   entity.getPosition().y != one.start.y || entity.getAngle() != one.startAngle;
-                EXPECT_TRUE(posed) << entity.getName() << " at (" << one.start.x << ", " << one.start.y
-                                   << ") never changed its pose";
-            }
-            if (isSwimmer(entity, *level)) {
-                ++swimmers;
-                underWay += entity.getVelocity().length() >= kUnderWayWidthsPerSecond * entity.getWidth() ? 1 : 0;
-            }
-        }
-        std::printf("%s: %d of %d swimmers under way, %d set moving\n", name.c_str(), underWay, swimmers, movers);
-        EXPECT_GT(underWay, kMostSwimmers * swimmers) << underWay << " of " << swimmers << " swimmers under way";
+TEST_P(LevelLeftAloneContentTest, KeepsItsCreaturesMoving)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    const std::string name = GetParam();
+    const int updates = static_cast<int>(kLeftAloneSeconds / Timer::getFrameStep() + 0.5);
+    seedRandomDraw(kLevelSeed);
+    ASSERT_TRUE(m_game.window().startLevel(name, 1, false));
+    Level* level = m_game.window().getLevel();
+    ASSERT_NE(level, nullptr);
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    level->getElementEngine()->collectEntities(entities);
+    std::vector<Watched> watched;
+    for (const auto& entity : entities) {
+        if (entity->isPlayer())
+            continue;
+        watched.push_back({entity, entity->getPosition(), entity->getPosition(), 0.0, entity->getAngle(),
+                           poseOf(*entity), hasLevelGivenMovement(*entity)});
     }
+    for (int frame = 0; frame < updates; ++frame) {
+        // A tip waits to be read; closing it is not steering.
+        if (m_game.window().isTipActive())
+            m_game.window().setTipActive(false);
+        m_game.window().update();
+        if (frame % 25 != 0)
+            continue;
+        for (Watched& one : watched) {
+            one.travelled += (one.entity->getPosition() - one.last).length();
+            one.last = one.entity->getPosition();
+        }
+    }
+    ASSERT_EQ(m_game.window().getLevel(), level) << "the level moved on without a player";
+
+    int swimmers = 0;
+    int underWay = 0;
+    int movers = 0;
+    for (const Watched& one : watched) {
+        const ElementEntity& entity = *one.entity;
+        if (entity.isDead() || entity.isRemoved())
+            continue;
+        if (one.moves) {
+            ++movers;
+            const std::shared_ptr<EntityController>& active = entity.getActiveController();
+            EXPECT_GE(one.travelled, std::min(0.5 * entity.getWidth(), kPlainlyMoved))
+                << entity.getName() << " was set moving but stayed at (" << one.start.x << ", " << one.start.y
+                << "), steered by " << (active ? active->getTypeId() : -1);
+        }
+        if (entity.getSkeletonInstance() && !entity.isInanimate()) {
+            const bool posed = poseOf(entity) != one.startPose || entity.getPosition().x != one.start.x ||
+                               entity.getPosition().y != one.start.y || entity.getAngle() != one.startAngle;
+            EXPECT_TRUE(posed) << entity.getName() << " at (" << one.start.x << ", " << one.start.y
+                               << ") never changed its pose";
+        }
+        if (isSwimmer(entity, *level)) {
+            ++swimmers;
+            underWay += entity.getVelocity().length() >= kUnderWayWidthsPerSecond * entity.getWidth() ? 1 : 0;
+        }
+    }
+    std::printf("%s: %d of %d swimmers under way, %d set moving\n", name.c_str(), underWay, swimmers, movers);
+    EXPECT_GT(underWay, kMostSwimmers * swimmers) << underWay << " of " << swimmers << " swimmers under way";
 }
+
+INSTANTIATE_TEST_SUITE_P(, LevelLeftAloneContentTest, ::testing::ValuesIn(contenttest::levelCases()),
+                         contenttest::levelCaseName);
 
 // The top of the terrain under a point: the first wall a ray from there straight down meets. False
 // when it meets none.

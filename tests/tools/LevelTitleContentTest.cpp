@@ -70,13 +70,6 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeIt
 // The moments of a start at which a player who holds still looks round for what the title names.
 const double kLookSeconds[] = {1.0, 5.0, 7.0};
 
-std::vector<std::string> levelNames()
-{
-    std::vector<std::string> names = contentgen::listedLevels();
-    LevelDefinitions::deleteInstance();
-    return names;
-}
-
 // Whether the creature flees the player as the two are now.
 bool isShyOf(const ElementEntity& creature, const ElementEntity& player)
 {
@@ -162,7 +155,7 @@ TEST_P(LevelTitleViewContentTest, WhatTheTitleNamesIsInTheViewOfAPlayerHoldingSt
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, LevelTitleViewContentTest, ::testing::ValuesIn(levelNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(, LevelTitleViewContentTest, ::testing::ValuesIn(contenttest::levelCases()),
+                         contenttest::levelCaseName);
 
 } // namespace
