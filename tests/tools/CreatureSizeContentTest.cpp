@@ -3,6 +3,7 @@
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/ListedLevels.h"
+#include "tools/contentgen/MainAxis.h"
 
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerAttack.h"
@@ -183,36 +184,7 @@ double drawnLength(ElementEntity& creature, double zoom)
         }
     }
     delete[] pixels;
-    if (opaque.empty())
-        return 0.0;
-    double meanX = 0.0;
-    double meanY = 0.0;
-    for (const auto& at : opaque) {
-        meanX += at.first;
-        meanY += at.second;
-    }
-    meanX /= opaque.size();
-    meanY /= opaque.size();
-    double xx = 0.0;
-    double yy = 0.0;
-    double xy = 0.0;
-    for (const auto& at : opaque) {
-        xx += (at.first - meanX) * (at.first - meanX);
-        yy += (at.second - meanY) * (at.second - meanY);
-        xy += (at.first - meanX) * (at.second - meanY);
-    }
-    // The main axis: the way along which the pixels spread the most.
-    const double angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
-    const double alongX = std::cos(angle);
-    const double alongY = std::sin(angle);
-    double lowest = 1e18;
-    double highest = -1e18;
-    for (const auto& at : opaque) {
-        const double along = at.first * alongX + at.second * alongY;
-        lowest = std::min(lowest, along);
-        highest = std::max(highest, along);
-    }
-    return (highest - lowest + 1.0) * zoom;
+    return contentgen::reachAlongMainAxis(opaque) * zoom;
 }
 
 std::vector<std::string> firstLevelNames()
@@ -263,6 +235,6 @@ TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWh
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstLevelsLengthContentTest, ::testing::ValuesIn(firstLevelNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         contenttest::levelCaseName);
 
 } // namespace

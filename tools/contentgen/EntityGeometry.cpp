@@ -1,4 +1,5 @@
 #include "tools/contentgen/EntityGeometry.h"
+#include "tools/contentgen/MainAxis.h"
 
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
@@ -466,62 +467,16 @@ bool EntityGeometryMeasurer::measureDrawnLength(const std::string& name, double&
     if (width <= 0 || height <= 0 || !(area > 0.0) || !render(*copy, width, height, pixels))
         return false;
     const Mask mask(width, height, pixels);
-    double count = 0.0;
-    double meanX = 0.0;
-    double meanY = 0.0;
+    std::vector<std::pair<double, double>> covered;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (mask.at(x, y)) {
-                count += 1.0;
-                meanX += x;
-                meanY += y;
-            }
+            if (mask.at(x, y))
+                covered.emplace_back(x, y);
         }
     }
-    if (count <= 0.0)
+    if (covered.empty())
         return false;
-    meanX /= count;
-    meanY /= count;
-    double xx = 0.0;
-    double yy = 0.0;
-    double xy = 0.0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!mask.at(x, y))
-                continue;
-            xx += (x - meanX) * (x - meanX);
-            yy += (y - meanY) * (y - meanY);
-            xy += (x - meanX) * (y - meanY);
-        }
-    }
-    // The main axis: the eigenvector of the larger eigenvalue of the pixels' spread, found without
-    // the C library's angles so that every machine draws the same line.
-    const double half = 0.5 * (xx - yy);
-    const double larger = 0.5 * (xx + yy) + std::sqrt(half * half + xy * xy);
-    double alongX = 1.0;
-    double alongY = 0.0;
-    if (xy != 0.0) {
-        alongX = larger - yy;
-        alongY = xy;
-    } else if (yy > xx) {
-        alongX = 0.0;
-        alongY = 1.0;
-    }
-    const double norm = std::sqrt(alongX * alongX + alongY * alongY);
-    alongX /= norm;
-    alongY /= norm;
-    double lowest = 1e18;
-    double highest = -1e18;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (!mask.at(x, y))
-                continue;
-            const double along = x * alongX + y * alongY;
-            lowest = std::min(lowest, along);
-            highest = std::max(highest, along);
-        }
-    }
-    lengthPerRootArea = (highest - lowest + 1.0) / std::sqrt(area);
+    lengthPerRootArea = reachAlongMainAxis(covered) / std::sqrt(area);
     return true;
 }
 
