@@ -35,6 +35,10 @@ int runTextFile(lua_State* state)
     return 1;
 }
 
+// The engine log lines the scripts of the level being played have caused, and those left out.
+int s_scriptLinesLogged = 0;
+long long s_scriptLinesLeftOut = 0;
+
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
@@ -68,9 +72,33 @@ std::string ScriptManager::errorText(lua_State* state, int index)
     return std::string("(error object is a ") + lua_typename(state, type) + " value)";
 }
 
+void ScriptManager::logScriptLine(const std::string& line)
+{
+    if (s_scriptLinesLogged >= kMostScriptLinesLogged) {
+        ++s_scriptLinesLeftOut;
+        return;
+    }
+    KEngine::logMessage("%s", line.c_str());
+    if (++s_scriptLinesLogged == kMostScriptLinesLogged) {
+        KEngine::logMessage("lua: the scripts of this level have logged %d lines; later ones are left out",
+                            kMostScriptLinesLogged);
+    }
+}
+
+void ScriptManager::endLevelScriptLines()
+{
+    if (s_scriptLinesLeftOut > 0) {
+        KEngine::logMessage("lua: %lld more lines of the level's scripts were left out", s_scriptLinesLeftOut);
+    }
+    s_scriptLinesLogged = 0;
+    s_scriptLinesLeftOut = 0;
+}
+
 ScriptManager::ScriptManager()
 {
     ++s_generation;
+    s_scriptLinesLogged = 0;
+    s_scriptLinesLeftOut = 0;
     m_state = lua_newstate(&ScriptManager::allocate, &m_memoryInUse);
     if (!m_state) {
         KEngine::logMessage("%s", "script manager: the script state could not be made");

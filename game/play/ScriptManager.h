@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pzui/Utilities.h"
@@ -91,10 +93,19 @@ public:
     // frame's second is spent; isRunPaused tells.
     static void beginGuardedRun(lua_State* thread, bool pausable = false);
     // The run of a coroutine the scheduler resumes or starts, which may stop at the frame's end.
-    // Started inside a run (a script's activateScript), its first part is still a run of its own,
-    // with its own count and second: the run going on is set aside until this one ends, and pays
-    // only for what this one ran on past the frame's second where it could not stop.
-    static void beginCoroutineRun(lua_State* thread);
+    // Started inside a run (a script's activateScript, the starter), its first part is still a run
+    // of its own, with its own count and second: the run going on is set aside until this one ends.
+    // A start is a nested call, so the started one may stop at the frame's end only where its
+    // starter could stop and wait with it; under a starter that cannot, it runs on to its first
+    // yield, and what it runs past the frame's second counts for the starter as well. A start the
+    // game makes inside a run, with no starter, may stop.
+    static void beginCoroutineRun(lua_State* thread, lua_State* starter = nullptr);
+    // Whether a coroutine the thread starts now may stop at the frame's end, the starter waiting
+    // with it: the thread is the coroutine the game resumed, where plain Lua could yield it.
+    static bool mayWaitForStart(lua_State* starter);
+    // The starter is to wait, yielded as at a frame's end, for the coroutine it started to reach
+    // its first yield; false when it cannot wait there, or has used its own second (then passed).
+    static bool pauseForStart(lua_State* starter);
     // Ends either kind of run.
     static void endGuardedRun();
     // The coroutine's latest run stopped at a frame's end, not at a yield of its own; resumed by
@@ -158,6 +169,18 @@ public:
     // the same waiting, each wait once.
     static double beginScoreServerWait();
     static void endScoreServerWait();
+    // The engine log lines that scripts cause (a start, a failed coroutine or message, a failed
+    // lookup or call, a refused chunk): a level's first kMostScriptLinesLogged are written, then one
+    // line that says the rest are left out, and at the level's end (endLevelScriptLines, as the
+    // scheduler lets go of the level's scripts) one that says how many were.
+    static constexpr int kMostScriptLinesLogged = 1000;
+    static void logScriptLine(const std::string& line);
+    static void endLevelScriptLines();
+    // Whether a script was handed the coroutine (coroutine.running), and so may hold it: it must
+    // stay what it is to that script, and dead once it has finished.
+    static bool mayBeHeldByScripts(lua_State* thread);
+    static void noteHandedToScripts(lua_State* thread);
+
     // Inside a run that has spent its budget: the game starts no more scripts until it returns.
     static bool isRunBudgetSpent();
     // Inside a guarded run, a script's or one the game nests in it.
@@ -309,6 +332,12 @@ private:
     // that is not one of the member's class is refused with an error.
     template <auto Member>
     static int memberFunction(lua_State* state);
+    // The scheduler's activateScript, which returns once the coroutine it started has reached its
+    // first yield or ended: until then a starter that can wait yields, and goes on in continueStart
+    // as it is resumed (the library's continuation of a C function).
+    static int startFunction(lua_State* state);
+    static int waitForStart(lua_State* state, ScriptScheduler& scheduler);
+    static int continueStart(lua_State* state, int status, std::intptr_t context);
 
     ScriptManager();
     ~ScriptManager();
@@ -385,6 +414,8 @@ private:
 
     lua_State* m_state = nullptr;
     std::size_t m_memoryInUse = 0;
+    // The game's coroutines that a script was handed, until the game lets go of them.
+    std::unordered_set<const lua_State*> m_threadsHanded;
     std::vector<GlobalBinding> m_bindingOrder;
     struct BoundGlobal {
         size_t orderIndex = 0;

@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <type_traits>
+
 #include "game/app/player/Options.h"
 #include "game/app/sound/SoundEffectSystem.h"
 #include "game/play/ComicManager.h"
@@ -155,7 +157,7 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"getCurrentLevelName", O::kEntities, &memberFunction<&ScriptableEntities::getCurrentLevelName>},
         {"isEntityUnderwater", O::kEntities, &memberFunction<&ScriptableEntities::isEntityUnderwater>},
         {"playSound", O::kNone, &gameFunction<&SoundEffectSystem::playSound>},
-        {"activateScript", O::kScheduler, &memberFunction<&ScriptScheduler::activateScript>},
+        {"activateScript", O::kScheduler, &startFunction},
         {"activateScriptMessage", O::kScheduler, &memberFunction<&ScriptScheduler::activateScriptMessage>},
         {"setScriptVariable", O::kScheduler, &memberFunction<&ScriptScheduler::setScriptVariable>},
         {"getScriptVariable", O::kScheduler, &memberFunction<&ScriptScheduler::getScriptVariable>},
@@ -214,4 +216,51 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
         {"loadLevel", O::kLevelSelect, nullptr},
     };
     return rows;
+}
+
+int ScriptManager::startFunction(lua_State* state)
+{
+    auto* record = static_cast<BindingRecord*>(bindingRecord(state, bindingClass<ScriptScheduler>()));
+    auto* scheduler = static_cast<ScriptScheduler*>(record->object);
+    if (!scheduler) {
+        return 0;
+    }
+    {
+        const GameCode gameCode;
+        scheduler->activateScript(state);
+    }
+    return waitForStart(state, *scheduler);
+}
+
+// No object of the game's lives in this frame or in startFunction's as they yield or raise an
+// error: the library leaves them with a long jump.
+int ScriptManager::waitForStart(lua_State* state, ScriptScheduler& scheduler)
+{
+    afterGameFunction(state);
+    bool waits = false;
+    {
+        const GameCode gameCode;
+        waits = scheduler.starterWaits(state);
+    }
+    if (!waits) {
+        // A starter found to have used its own second as it was to wait is ended here.
+        afterGameFunction(state);
+        return 0;
+    }
+    return lua_yieldk(state, 0, 0, &continueStart);
+}
+
+int ScriptManager::continueStart(lua_State* state, int /*status*/, std::intptr_t /*context*/)
+{
+    static_assert(std::is_same_v<decltype(&continueStart), lua_KFunction>, "a continuation of the library's");
+    auto* record = static_cast<BindingRecord*>(bindingRecord(state, bindingClass<ScriptScheduler>()));
+    auto* scheduler = static_cast<ScriptScheduler*>(record->object);
+    if (!scheduler) {
+        return 0;
+    }
+    {
+        const GameCode gameCode;
+        scheduler->goOnWithStart(state);
+    }
+    return waitForStart(state, *scheduler);
 }

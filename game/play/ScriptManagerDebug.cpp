@@ -675,14 +675,18 @@ int guardedTraceback(lua_State* L)
     return 1;
 }
 
-// coroutine.running(), as in plain Lua.
+// coroutine.running(), as in plain Lua. A coroutine of the game's that a script is handed is never
+// given another function: to the script it stays what it is.
 int guardedRunning(lua_State* L)
 {
+    int results = 2;
     if (!inScriptHook(L)) {
-        return s_running(L);
+        results = s_running(L);
+    } else {
+        lua_pushboolean(L, pushThreadValue(L, s_hookService.hooked));
     }
-    lua_pushboolean(L, pushThreadValue(L, s_hookService.hooked));
-    return 2;
+    ScriptManager::noteHandedToScripts(lua_tothread(L, -2));
+    return results;
 }
 
 // coroutine.isyieldable(), as in plain Lua: no hook can yield.

@@ -280,7 +280,7 @@ bool ScriptManager::pushGlobal(lua_State* thread, const std::string& name)
     lua_pop(thread, 2);
     lua_pushlightuserdata(thread, const_cast<std::string*>(&name));
     if (enterScripts(thread, readGlobal, 1, 1) != LUA_OK) {
-        KEngine::logMessage("lua %s: %s", name.c_str(), errorText(thread, -1).c_str());
+        logScriptLine("lua " + name + ": " + errorText(thread, -1));
         lua_pop(thread, 1);
         return false;
     }
@@ -296,7 +296,7 @@ bool ScriptManager::callFunction(const std::string& name)
     lua_pushlightuserdata(m_state, const_cast<std::string*>(&name));
     const int status = enterScripts(m_state, callGlobalFunction, 1, 1);
     if (status != LUA_OK) {
-        KEngine::logMessage("lua %s: %s", name.c_str(), errorText(m_state, -1).c_str());
+        logScriptLine("lua " + name + ": " + errorText(m_state, -1));
     }
     const bool called = status == LUA_OK && lua_toboolean(m_state, -1);
     lua_settop(m_state, top);
@@ -336,6 +336,7 @@ lua_State* ScriptManager::newThread()
 
 void ScriptManager::closeThread(lua_State* thread)
 {
+    m_threadsHanded.erase(thread);
     if (!m_state || !thread || !lua_checkstack(m_state, 5)) {
         return;
     }
@@ -343,6 +344,30 @@ void ScriptManager::closeThread(lua_State* thread)
     lua_pushlightuserdata(m_state, thread);
     enterAsGame(m_state, releaseThread, 1, 0);
     lua_settop(m_state, top);
+}
+
+bool ScriptManager::mayBeHeldByScripts(lua_State* thread)
+{
+    return s_instance && !s_instance->m_threadsHanded.empty() && s_instance->m_threadsHanded.count(thread) > 0;
+}
+
+void ScriptManager::noteHandedToScripts(lua_State* thread)
+{
+    // Only the game's own coroutines are noted, so that the note lasts no longer than the game holds
+    // them: closeThread forgets it.
+    lua_State* state = s_instance ? s_instance->m_state : nullptr;
+    if (!state || !thread || !lua_checkstack(state, 2)) {
+        return;
+    }
+    bool anchored = false;
+    if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kThreadAnchorKey) == LUA_TTABLE) {
+        anchored = lua_rawgetp(state, -1, thread) == LUA_TTHREAD;
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    if (anchored) {
+        s_instance->m_threadsHanded.insert(thread);
+    }
 }
 
 void* ScriptManager::bindGlobal(const char* name, int (*function)(lua_State*), std::size_t recordSize,

@@ -627,16 +627,28 @@ void ScriptManager::beginGuardedRun(lua_State* thread, bool pausable)
     enterRun(thread);
 }
 
-void ScriptManager::beginCoroutineRun(lua_State* thread)
+void ScriptManager::beginCoroutineRun(lua_State* thread, lua_State* starter)
 {
     if (s_runDepth == 0) {
         beginGuardedRun(thread, true);
         return;
     }
+    // A start the game makes inside a run has no starter to wait for it.
+    const bool pausable = !starter || scriptguard::mayPause(starter);
     s_setAsideCounts.push_back(SetAsideCount{s_runDepth, s_instructionsCounted, s_limitPassed});
     s_limitPassed = RunLimit::kNone;
-    s_instructionsCounted = scriptguard::setRunAside(thread);
+    s_instructionsCounted = scriptguard::setRunAside(thread, pausable);
     enterRun(thread);
+}
+
+bool ScriptManager::mayWaitForStart(lua_State* starter)
+{
+    return s_runDepth > 0 && s_limitPassed == RunLimit::kNone && scriptguard::mayPause(starter);
+}
+
+bool ScriptManager::pauseForStart(lua_State* starter)
+{
+    return mayWaitForStart(starter) && scriptguard::pausesForStart(starter, s_instructionsCounted);
 }
 
 void ScriptManager::enterRun(lua_State* thread)

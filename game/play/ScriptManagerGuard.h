@@ -49,16 +49,21 @@ long long beginRunTime(lua_State* thread, bool pausable);
 void endRunTime();
 // A coroutine paused at a frame's end is resumed inside another run, as part of it.
 void joinRun(lua_State* thread);
-// A coroutine a run starts runs its first part as a run of its own, which may pause: the run going
-// on is set aside meanwhile, and taken back as the started one returns, paying for none of its
-// time but what it ran on past the frame's second. The instructions the started run has counted.
-long long setRunAside(lua_State* thread);
+// A coroutine a run starts runs its first part as a run of its own, which may pause where its
+// starter could: the run going on is set aside meanwhile, and taken back as the started one
+// returns. The starter pays for none of the started one's time, but for what one that could not
+// pause ran on past the frame's second. The instructions the started run has counted.
+long long setRunAside(lua_State* thread, bool pausable);
 void takeRunBack();
 // Whether the outermost run has used its own second.
 bool runTimeSpent();
+// Whether the thread is the coroutine the game resumed, standing where plain Lua could yield it.
+bool mayPause(lua_State* thread);
 // Whether the thread is to yield now for the frame's end; its run's use so far is kept for when it
 // goes on. A run that has used its own second by then is not paused: its time limit is passed.
 bool pausesAtFrameEnd(lua_State* thread, long long instructions);
+// The same for a starter that waits for the coroutine it started, whatever the frame's time.
+bool pausesForStart(lua_State* thread, long long instructions);
 // A new state starts with no frame spent and nothing paused.
 void resetRunTime();
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "KEngine.h"
 
 // Lua 5.3 runs a precompiled chunk as it finds it, and a chunk made to lie (an upvalue or constant
 // index out of range) crashes the game. So every chunk, whether the game loads it (the start-up
@@ -63,8 +62,8 @@ const char* readTextOnly(lua_State* L, void* data, size_t* size)
     text->started = true;
     if (*piece == LUA_SIGNATURE[0]) {
         if (text->logRefusal) {
-            KEngine::logMessage("lua chunk '%s' is precompiled and is not loaded: scripts are read as text only",
-                                chunkLabel(text->chunkName).c_str());
+            ScriptManager::logScriptLine("lua chunk '" + chunkLabel(text->chunkName) +
+                                         "' is precompiled and is not loaded: scripts are read as text only");
         }
         lua_pushstring(L, kBinaryRefused);
         lua_error(L);

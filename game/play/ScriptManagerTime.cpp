@@ -73,13 +73,14 @@ struct PausedRun {
 std::unordered_map<lua_State*, PausedRun> s_pausedRuns;
 
 // The runs set aside, innermost last, while the coroutines they started run their first parts:
-// each one's start as it stood, whether it may pause, and the processor clock and the frame's use
-// as it was set aside.
+// each one's start as it stood, whether it may pause, the processor clock and the frame's use as it
+// was set aside, and whether the started one may stop at the frame's end.
 struct SetAsideRun {
     double runStartSeconds;
     lua_State* pausableThread;
     double setAsideSeconds;
     double frameSecondsUsed;
+    bool startedMayPause;
 };
 std::vector<SetAsideRun> s_setAsideRuns;
 
@@ -232,6 +233,20 @@ bool frameSpent()
 
 double runSecondsUsed() { return std::max(0.0, readProcessorClock() - s_runStartSeconds); }
 
+// Keeps what the run has used for when the thread goes on, unless it has used its own second by
+// now: then it passes its time limit instead.
+bool pauseRun(lua_State* thread, long long instructions)
+{
+    const double usedSeconds = runSecondsUsed();
+    if (usedSeconds > ScriptManager::kRunTimeLimitSeconds) {
+        scriptguard::passLimit(RunLimit::kTime);
+        return false;
+    }
+    s_pausedRuns[thread] = PausedRun{usedSeconds, instructions};
+    s_pausableThread = nullptr;
+    return true;
+}
+
 // The run a coroutine stopped at a frame's end had, which it goes on with; none for one that never
 // stopped.
 PausedRun takePausedRun(lua_State* thread)
@@ -262,16 +277,17 @@ long long beginRunTime(lua_State* thread, bool pausable)
     return used.instructions;
 }
 
-long long setRunAside(lua_State* thread)
+long long setRunAside(lua_State* thread, bool pausable)
 {
     // Read exactly at both ends, never from the coarse clock: a run that starts many coroutines
     // would otherwise be let off more than they used.
     const double now = readProcessorClock();
-    s_setAsideRuns.push_back(SetAsideRun{s_runStartSeconds, s_pausableThread, now, frameSecondsUsed(now)});
+    s_setAsideRuns.push_back(
+        SetAsideRun{s_runStartSeconds, s_pausableThread, now, frameSecondsUsed(now), pausable});
     const PausedRun used = takePausedRun(thread);
     s_runStartSeconds = now - used.seconds;
     s_runReadDue = readDue(coarseWallSeconds(), used.seconds);
-    s_pausableThread = thread;
+    s_pausableThread = pausable ? thread : nullptr;
     return used.instructions;
 }
 
@@ -283,11 +299,15 @@ void takeRunBack()
     const SetAsideRun aside = s_setAsideRuns.back();
     s_setAsideRuns.pop_back();
     const double now = readProcessorClock();
-    // The started coroutine's time is its own while the frame has time. What it ran on past the
-    // frame's second, where it could not stop, counts for the run that started it as well, so that
-    // starts nested in one another cannot stretch a frame by a second each.
-    const double frameEnd = std::max(aside.frameSecondsUsed, ScriptManager::kRunTimeLimitSeconds);
-    const double pastFrameEnd = std::max(0.0, frameSecondsUsed(now) - frameEnd);
+    // The started coroutine's time is its own. Under a starter that cannot stop, it could not stop
+    // either: what it ran on past the frame's second counts for the starter as well, so that starts
+    // nested in one another cannot stretch a frame by a second each. One that could stop has
+    // stopped there, and its starter waits with it.
+    double pastFrameEnd = 0.0;
+    if (!aside.startedMayPause) {
+        const double frameEnd = std::max(aside.frameSecondsUsed, ScriptManager::kRunTimeLimitSeconds);
+        pastFrameEnd = std::max(0.0, frameSecondsUsed(now) - frameEnd);
+    }
     const double started = now - aside.setAsideSeconds;
     s_runStartSeconds = aside.runStartSeconds + std::max(0.0, started - pastFrameEnd);
     s_pausableThread = aside.pausableThread;
@@ -318,24 +338,24 @@ bool runTimeSpent()
     return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
 }
 
-bool pausesAtFrameEnd(lua_State* thread, long long instructions)
+bool mayPause(lua_State* thread)
 {
     // Only the coroutine the game resumed, where plain Lua could yield it: not inside a call from
     // C that cannot be left, and not in a coroutine of the script's own, which would see a yield
     // of its own that it never made.
-    if (thread != s_pausableThread || !lua_isyieldable(thread) || !frameSpent()) {
-        return false;
-    }
+    return thread && thread == s_pausableThread && lua_isyieldable(thread);
+}
+
+bool pausesAtFrameEnd(lua_State* thread, long long instructions)
+{
     // The frame's second and the run's own can run out together (a run that began the frame): the
     // run has then used its own, and is ended for it rather than paused.
-    const double usedSeconds = runSecondsUsed();
-    if (usedSeconds > ScriptManager::kRunTimeLimitSeconds) {
-        passLimit(RunLimit::kTime);
-        return false;
-    }
-    s_pausedRuns[thread] = PausedRun{usedSeconds, instructions};
-    s_pausableThread = nullptr;
-    return true;
+    return mayPause(thread) && frameSpent() && pauseRun(thread, instructions);
+}
+
+bool pausesForStart(lua_State* thread, long long instructions)
+{
+    return mayPause(thread) && pauseRun(thread, instructions);
 }
 
 WaitStart startWait()

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "KEngine.h"
 #include "game/play/ScriptManager.h"
 
 namespace {
@@ -68,22 +67,6 @@ const char* stringArgument(lua_State* state, int index)
     return lua_tolstring(state, index, nullptr);
 }
 
-// After a yield the yielded values are dropped, as the next resume passes none; after an error the
-// error is logged and dropped. The coroutine's stack is left empty either way. Each resume is a run
-// of its own, a script's start included, and may stop at the frame's end, to go on in the next.
-int resumeThread(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
-{
-    ScriptManager::beginCoroutineRun(thread);
-    const int status = lua_resume(thread, caller, argumentCount);
-    ScriptManager::endGuardedRun();
-    if (status != LUA_OK && status != LUA_YIELD) {
-        KEngine::logMessage("lua error in %s: %s", functionName.c_str(),
-                            ScriptManager::errorText(thread, -1).c_str());
-    }
-    lua_settop(thread, 0);
-    return status;
-}
-
 } // namespace
 
 ScriptScheduler::ScriptScheduler()
@@ -119,11 +102,29 @@ void ScriptScheduler::forgetSlotsOfClosedState()
     // Their state is closed, and the coroutines with it.
     m_slots.clear();
     m_pausedMessages.clear();
+    m_startsWaiting.clear();
     m_lowestFreeHint = 0;
     m_nextSlot = 0;
     m_releaseLater.clear();
     m_idleThreads.clear();
     m_stateGeneration = ScriptManager::getGeneration();
+}
+
+void ScriptScheduler::resume(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
+{
+    ++m_resumeDepth;
+    ScriptManager::beginCoroutineRun(thread, caller);
+    const int status = lua_resume(thread, caller, argumentCount);
+    ScriptManager::endGuardedRun();
+    --m_resumeDepth;
+    if (status != LUA_OK && status != LUA_YIELD) {
+        ScriptManager::logScriptLine("lua error in " + functionName + ": " + ScriptManager::errorText(thread, -1));
+    }
+    lua_settop(thread, 0);
+    // A starter ended by an error as it was to wait leaves its start to go on alone.
+    if (!m_startsWaiting.empty() && !ScriptManager::isRunPaused(thread)) {
+        fileStartsOf(thread);
+    }
 }
 
 void ScriptScheduler::startScript(const std::string& functionName, lua_State* caller)
@@ -155,7 +156,7 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         lua_pop(from, 1);
         return;
     }
-    KEngine::logMessage("lua functionName: %s", functionName.c_str());
+    ScriptManager::logScriptLine("lua functionName: " + functionName);
 
     lua_State* thread = acquireThread();
     if (!thread) {
@@ -163,11 +164,19 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
         return;
     }
     lua_xmove(from, thread, 1);
-    // Started by a run once the frame's second is spent, it begins in its slot in a later frame, as
-    // the coroutines left go on.
+    // Started by a run once the frame's second is spent, it begins in a later frame, as the
+    // coroutines left go on: its starter waits for it when it can, and a start the game makes
+    // waits in its slot. Under a starter that cannot wait it runs now, on the starter's time.
     if (ScriptManager::isInsideRun() && ScriptManager::isFrameBudgetSpent()) {
-        m_slots[static_cast<size_t>(firstFreeSlot())] = Slot{thread, functionName, true};
-        return;
+        const Slot waiting{thread, functionName, true};
+        if (caller && ScriptManager::mayWaitForStart(caller)) {
+            m_startsWaiting.push_back(StartWaiting{caller, waiting});
+            return;
+        }
+        if (!caller) {
+            m_slots[static_cast<size_t>(firstFreeSlot())] = waiting;
+            return;
+        }
     }
     runNewCoroutine(thread, functionName, 0, caller, false);
 }
@@ -184,7 +193,8 @@ void ScriptScheduler::startScriptWithArgs(const ScriptMessage& message, lua_Stat
     }
     const int argumentCount = static_cast<int>(message.arguments.size());
     if (!lua_checkstack(thread, argumentCount + 1)) {
-        KEngine::logMessage("lua %s: too many message arguments (%d)", message.functionName.c_str(), argumentCount);
+        ScriptManager::logScriptLine("lua " + message.functionName + ": too many message arguments (" +
+                                     std::to_string(argumentCount) + ")");
         releaseThread(thread);
         closeReleasedThreads();
         return;
@@ -208,19 +218,66 @@ void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& func
                                       lua_State* caller, bool isMessage)
 {
     const int clearsBefore = m_clearCount;
-    ++m_resumeDepth;
-    resumeThread(thread, caller, argumentCount, functionName);
-    --m_resumeDepth;
+    resume(thread, caller, argumentCount, functionName);
     if (m_clearCount != clearsBefore) {
         // The level it belonged to ended while it ran.
         releaseThread(thread);
     } else if (isMessage && ScriptManager::isRunPaused(thread)) {
         m_pausedMessages.push_back(Slot{thread, functionName});
+    } else if (caller && ScriptManager::isRunPaused(thread)) {
+        // Stopped at the frame's end where its starter can stop: the starter waits with it, as
+        // the call that started it has not returned.
+        m_startsWaiting.push_back(StartWaiting{caller, Slot{thread, functionName}});
     } else {
         const int slot = firstFreeSlot();
         m_slots[static_cast<size_t>(slot)] = Slot{thread, functionName};
     }
     closeReleasedThreads();
+}
+
+std::vector<ScriptScheduler::StartWaiting>::iterator ScriptScheduler::findStartOf(lua_State* starter)
+{
+    return std::find_if(m_startsWaiting.begin(), m_startsWaiting.end(),
+                        [starter](const StartWaiting& waiting) { return waiting.starter == starter; });
+}
+
+bool ScriptScheduler::starterWaits(lua_State* starter)
+{
+    const auto found = findStartOf(starter);
+    if (found == m_startsWaiting.end()) {
+        return false;
+    }
+    if (ScriptManager::pauseForStart(starter)) {
+        return true;
+    }
+    // The starter has used its own second: it is ended, and what it started goes on alone.
+    fileStartsOf(starter);
+    return false;
+}
+
+void ScriptScheduler::goOnWithStart(lua_State* starter)
+{
+    const auto found = findStartOf(starter);
+    if (found == m_startsWaiting.end()) {
+        return;
+    }
+    const Slot started = found->started;
+    m_startsWaiting.erase(found);
+    if (!started.waitsToStart && !ScriptManager::isRunPaused(started.thread)) {
+        // A script that holds it resumed it meanwhile, to its first yield or its end.
+        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+        return;
+    }
+    runNewCoroutine(started.thread, started.functionName, 0, starter, false);
+}
+
+void ScriptScheduler::fileStartsOf(lua_State* starter)
+{
+    for (auto found = findStartOf(starter); found != m_startsWaiting.end(); found = findStartOf(starter)) {
+        const Slot started = found->started;
+        m_startsWaiting.erase(found);
+        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+    }
 }
 
 int ScriptScheduler::firstFreeSlot()
@@ -323,9 +380,7 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
             }
             m_slots[i].waitsToStart = false;
             const std::string functionName = m_slots[i].functionName;
-            ++m_resumeDepth;
-            resumeThread(thread, nullptr, 0, functionName);
-            --m_resumeDepth;
+            resume(thread, nullptr, 0, functionName);
             if (i >= m_slots.size() || m_slots[i].thread != thread) {
                 // Cleared while it ran.
                 closeReleasedThreads();
@@ -379,9 +434,7 @@ bool ScriptScheduler::deliverTurn()
             continue;
         }
         const int clearsBefore = m_clearCount;
-        ++m_resumeDepth;
-        resumeThread(paused.thread, nullptr, 0, paused.functionName);
-        --m_resumeDepth;
+        resume(paused.thread, nullptr, 0, paused.functionName);
         if (m_clearCount != clearsBefore) {
             releaseThread(paused.thread);
             return true;
@@ -422,6 +475,9 @@ void ScriptScheduler::clear()
         for (const Slot& slot : m_pausedMessages) {
             releaseThread(slot.thread);
         }
+        for (const StartWaiting& waiting : m_startsWaiting) {
+            releaseThread(waiting.started.thread);
+        }
         for (const Slot& slot : m_slots) {
             if (slot.thread) {
                 releaseThread(slot.thread);
@@ -430,12 +486,14 @@ void ScriptScheduler::clear()
     }
     m_slots.clear();
     m_pausedMessages.clear();
+    m_startsWaiting.clear();
     m_startsLeft.clear();
     m_lowestFreeHint = 0;
     m_nextSlot = 0;
     m_messagesFirst = false;
     m_messagesTurnLeft = false;
     closeReleasedThreads();
+    ScriptManager::endLevelScriptLines();
 }
 
 lua_State* ScriptScheduler::acquireThread()
@@ -464,10 +522,12 @@ void ScriptScheduler::closeReleasedThreads()
         ScriptManager* scripts = ScriptManager::getInstance();
         for (lua_State* thread : m_releaseLater) {
             ScriptManager::forgetPausedRun(thread);
-            // Only a coroutine that returned normally and runs nowhere can take another function;
-            // a failed one is dead for good.
+            // Only a coroutine that returned normally, runs nowhere and was never handed to a
+            // script can take another function: one a script holds stays dead to it, and a failed
+            // one is dead for good.
             lua_Debug frame;
             const bool reusable = lua_status(thread) == LUA_OK && lua_getstack(thread, 0, &frame) == 0 &&
+                                  !ScriptManager::mayBeHeldByScripts(thread) &&
                                   m_idleThreads.size() < kMaxIdleThreads;
             if (reusable) {
                 // A script may have hooked its own coroutine; the next function starts clean.
@@ -484,7 +544,7 @@ void ScriptScheduler::closeReleasedThreads()
 
 int ScriptScheduler::getRunningCount() const
 {
-    int count = static_cast<int>(m_pausedMessages.size());
+    int count = static_cast<int>(m_pausedMessages.size() + m_startsWaiting.size());
     for (const Slot& slot : m_slots) {
         if (slot.thread) {
             ++count;

@@ -26,11 +26,13 @@ public:
 
     // Starts a coroutine on the global function of that name and runs it to its first yield, as a
     // run of its own; a name that is no global function starts nothing, nor does a script that has
-    // spent its run's instructions. caller is the script state that asks, when a script does, so
-    // that nested starts stay within the script library's C-stack limit. Once the frame's scripts
-    // have spent their second, the coroutine waits for a later frame: asked by a run, it is made
-    // and waits in its slot; asked by the game outside every run, the function is started in the
-    // next frame.
+    // spent its run's instructions. caller is the script state that asks, when a script does (the
+    // starter), so that nested starts stay within the script library's C-stack limit. A start is
+    // a nested call: when the frame's second runs out before the coroutine reaches its first
+    // yield, a starter that can stop there waits with it (starterWaits), and both go on in the
+    // next frame, the started one first. Once the frame's scripts have spent their second, the
+    // coroutine waits for a later frame: its starter with it; one the game starts inside a run in
+    // its slot; one the game starts outside every run is started in the next frame.
     void startScript(const std::string& functionName, lua_State* caller = nullptr);
     // The same with the message's function and arguments; a name that is no global function makes
     // a coroutine that fails at once.
@@ -62,7 +64,15 @@ public:
     // Null when no variable has that name.
     const ScriptValue* findVariable(const std::string& name) const;
 
-    // Script functions. "activateScript" (name): startScript before the call returns.
+    // For the script function activateScript, once the start has returned: true when the
+    // coroutine the starter started has not reached its first yield and the starter waits for it,
+    // paused as at a frame's end, to goOnWithStart when it is resumed.
+    bool starterWaits(lua_State* starter);
+    // Goes on with what the starter started, first thing as the starter is resumed.
+    void goOnWithStart(lua_State* starter);
+
+    // Script functions. "activateScript" (name): startScript before the call returns (see
+    // starterWaits).
     // "activateScriptMessage" (name, values...): queues a message with the values up to the first
     // one that is no string, number or boolean; refused while kMaxQueuedMessages wait to start.
     // "setScriptVariable" (name, value): stores a string, number or boolean; any other value, nil
@@ -85,10 +95,23 @@ private:
         bool waitsToStart = false;
     };
 
+    // A coroutine started by a script that waits for it to reach its first yield.
+    struct StartWaiting {
+        lua_State* starter;
+        Slot started;
+    };
+
+    // Resumes the coroutine as one run, its starter's thread as the caller when it has one. After an
+    // error the error is logged; the coroutine's stack is left empty.
+    void resume(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName);
     // Resumes a coroutine whose function and arguments are pushed, then files it in a slot, or, for
-    // a message stopped at the frame's end, among the messages to go on first.
+    // a message stopped at the frame's end, among the messages to go on first, or, when its starter
+    // can wait for it, among the starts waiting.
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller, bool isMessage);
+    std::vector<StartWaiting>::iterator findStartOf(lua_State* starter);
+    // What the starter started goes on in its slot, without it.
+    void fileStartsOf(lua_State* starter);
     // This frame's round from where the last one stopped (see resumeAll).
     void runRound();
     // Resumes or starts the coroutines of the slots from begin up to end; false when the frame's
@@ -102,8 +125,8 @@ private:
     void emptySlot(size_t index);
     bool slotsAreCurrent() const;
     void forgetSlotsOfClosedState();
-    // A finished coroutine kept for reuse when there is one, else a new one; null when the state
-    // can make none.
+    // A finished coroutine that no script was handed, kept for reuse, when there is one, else a new
+    // one; null when the state can make none.
     lua_State* acquireThread();
     // Coroutines leave their slot at once but are let go of, or kept for reuse, only once no
     // resume of this scheduler is running.
@@ -118,11 +141,15 @@ private:
     std::deque<Slot> m_pausedMessages;
     // The functions the game started once its frame's second was spent, to start in the next.
     std::deque<std::string> m_startsLeft;
+    // The coroutines stopped at a frame's end, or not begun, before their first yield, whose
+    // starters wait for them.
+    std::vector<StartWaiting> m_startsWaiting;
     std::map<std::string, ScriptValue> m_variables;
     // What the variables and the queued messages of scripts hold of the scripts' memory.
     ScriptManager::KeptBytes m_keptBytes;
     std::vector<lua_State*> m_releaseLater;
-    // Coroutines that ended normally, still anchored, ready to run another function.
+    // Coroutines that ended normally and no script has seen, still anchored, ready to run another
+    // function.
     std::vector<lua_State*> m_idleThreads;
     size_t m_lowestFreeHint = 0;
     // Where the next frame begins: at this slot, or with the messages when the last frame stopped

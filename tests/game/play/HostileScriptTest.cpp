@@ -328,15 +328,55 @@ const Flood kFloods[] = {
      "function worker() busyFor(0.95) coroutine.yield() done = done + 1 end "
      "function reef1a_levelscript() for n = 1, 4 do activateScript('worker') end done = done + 1 end",
      "", nullptr, Action::kNone, nullptr, "done == 5"},
+    // A start is a nested call, as in plain Lua: activateScript returns once the started coroutine
+    // has reached its first yield, whatever the frame's second has left. When it runs out in
+    // between, the starter waits with the started one, which goes on first in the next frame.
+    {"ATableBuiltByAStartedCoroutineIsReadRightAfterTheStart",
+     "function builder() busyFor(0.5) built = {ready = true} coroutine.yield() end "
+     "function reef1a_levelscript() busyFor(0.7) activateScript('builder') read = built.ready end",
+     "", nullptr, Action::kNone, nullptr, "read == true"},
+    // A coroutine that starts itself again before its first yield nests as plain Lua's calls do and
+    // ends where they would, at the C-stack limit; meanwhile the coroutine beside it waits only for
+    // the chain, and every message it queues is delivered, once, in order.
+    {"ACoroutineThatStartsItselfBeforeItsFirstYield",
+     "chain, queued, delivered, inOrder, lightTurns, mostGap = 0, 0, 0, true, 0, 0 "
+     "function deliver(n) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 end "
+     "function light() local last = frameNow() while true do coroutine.yield() "
+     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 "
+     "  queued = queued + 1 activateScriptMessage('deliver', queued) end end "
+     "function rearm() busyFor(0.01) chain = chain + 1 activateScript('rearm') busyFor(0.01) end "
+     "function reef1a_levelscript() activateScript('light') coroutine.yield() activateScript('rearm') end",
+     "", "C stack overflow", Action::kNone, nullptr,
+     "chain > 150 and chain < 200 and lightTurns >= 4 and mostGap <= 4 and delivered == queued and inOrder"},
+    // A starter that can stop is not charged for what its worker runs on past the frame's second
+    // where the worker cannot stop (a sort's comparison): it waits for the worker, then finishes.
+    {"AStarterWhoseWorkerSortsPastTheFramesEnd",
+     "function heavy() busyFor(0.4) coroutine.yield() end "
+     "function sorter() local first = true "
+     "  table.sort({2, 1}, function(a, b) if first then first = false busyFor(0.55) end return a < b end) "
+     "  coroutine.yield() end "
+     "function starter() busyFor(0.45) activateScript('sorter') busyFor(0.3) finished = true end "
+     "function reef1a_levelscript() coroutine.yield() activateScript('heavy') activateScript('starter') end",
+     "", nullptr, Action::kNone, nullptr, "finished"},
+    // A coroutine that has finished stays dead to a script that holds it, whatever starts after it.
+    {"AFinishedCoroutineStaysDead",
+     "function finisher() held = coroutine.running() keyed = {[held] = true} end "
+     "function waiter() mistaken = mistaken or keyed[coroutine.running()] ~= nil coroutine.yield() end "
+     "function reef1a_levelscript() activateScript('finisher') coroutine.yield() coroutine.yield() "
+     "  for n = 1, 3 do activateScript('waiter') end "
+     "  local _, message = coroutine.resume(held) result = coroutine.status(held) .. ': ' .. tostring(message) end",
+     "", nullptr, Action::kNone, nullptr, "result == 'dead: cannot resume dead coroutine' and not mistaken"},
     // Coroutines whose round takes longer than a frame leave the messages their turn: each is
-    // delivered within a few frames of being queued.
+    // delivered, once and in order, within a few frames of being queued.
     {"MessagesBesideSlowCoroutines",
-     "delivered, mostLate = 0, 0 "
-     "function deliver(queuedIn) delivered = delivered + 1 mostLate = math.max(mostLate, frameNow() - queuedIn) end "
-     "function queuer() while true do activateScriptMessage('deliver', frameNow()) coroutine.yield() end end "
+     "queued, delivered, inOrder, mostLate = 0, 0, true, 0 "
+     "function deliver(n, queuedIn) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 "
+     "  mostLate = math.max(mostLate, frameNow() - queuedIn) end "
+     "function queuer() while true do queued = queued + 1 activateScriptMessage('deliver', queued, frameNow()) "
+     "  coroutine.yield() end end "
      "function slow() for round = 1, 3 do coroutine.yield() busyFor(0.6) end end "
      "function reef1a_levelscript() activateScript('queuer') for n = 1, 3 do activateScript('slow') end end",
-     "", nullptr, Action::kNone, nullptr, "delivered >= 4 and mostLate <= 3"},
+     "", nullptr, Action::kNone, nullptr, "queued >= 6 and delivered == queued and inOrder and mostLate <= 3"},
     // A message that queues itself again, with another behind it, and loops holds only the
     // messages' turn: the coroutine beside it runs at least every other frame.
     {"ARunawayMessageThatQueuesItself",
@@ -666,6 +706,34 @@ void PrintTo(const Flood& flood, std::ostream* out) { *out << flood.name; }
 std::string floodName(const ::testing::TestParamInfo<Flood>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Floods, HostileFloodTest, ::testing::ValuesIn(kFloods), floodName);
+
+// A misspelled handler messaged a thousand times a frame: the lines the level's scripts cause stop
+// at the cap, with one line that says so, and the level's end says how many were left out.
+TEST_F(HostileScriptFixture, TheLinesALevelsScriptsLogAreCapped)
+{
+    constexpr int kFloodFrames = 60;
+    constexpr int kMessagesPerFrame = 1000;
+    prepare("function reef1a_levelscript() while true do coroutine.yield() "
+            "  for n = 1, 1000 do activateScriptMessage('misspeltHandler', n) end end end",
+            "");
+    testsupport::LogCapture log;
+    Timer::getInstance()->update();
+    start();
+    for (int frame = 0; frame < kFloodFrames; ++frame) {
+        asFrame([&] { m_game.window().update(); });
+    }
+    EXPECT_LE(log.lines().size(), std::size_t(ScriptManager::kMostScriptLinesLogged) + 1);
+    EXPECT_EQ(log.count("lua error in misspeltHandler: "), ScriptManager::kMostScriptLinesLogged - 1);
+    EXPECT_EQ(log.count("later ones are left out"), 1);
+    RecordProperty("linesLogged", static_cast<int>(log.lines().size()));
+
+    // The level's start logged one line of the cap, every frame's messages failed.
+    log.clear();
+    start();
+    const int leftOut = kFloodFrames * kMessagesPerFrame + 1 - ScriptManager::kMostScriptLinesLogged;
+    EXPECT_EQ(log.count("lua: " + std::to_string(leftOut) + " more lines of the level's scripts were left out"), 1);
+    expectTheGameGoesOn();
+}
 
 // What a script asks the game to keep, make or do, asked again on every frame: the game refuses it
 // with one log line once it passes what scripts may have, and its memory stays within the scripts'

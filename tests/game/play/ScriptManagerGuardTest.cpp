@@ -672,7 +672,8 @@ TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
 // A message running as the frame's second runs out stops where plain Lua could yield it and goes
 // on from there, first, in the next frame: nothing of it runs twice, and it answers as it would
 // have in one go. Where no yield can be (a script's own coroutine, a sort's comparison) it goes on
-// until a point where one can, here its end.
+// until a point where one can, here its end. A coroutine it starts runs up to its first yield
+// before the start returns, over the frame's end if need be.
 TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
 {
     struct Case {
@@ -692,8 +693,12 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
         {"local t = {3, 1, 2} note('a') table.sort(t, function(x, y) step(0.05) return x < y end) "
          "note(table.concat(t))",
          "one a 123"},
+        // What it starts stops there too, and it waits for that as a call it made.
+        {"note('a') activateScript('setUp') note('b')", "one a"},
     };
-    ASSERT_TRUE(run("function heavy() coroutine.yield() step(0.95) end")) << m_error;
+    ASSERT_TRUE(run("function heavy() coroutine.yield() step(0.95) end "
+                    "function setUp() step(0.1) note('set') coroutine.yield() end"))
+        << m_error;
     const auto queueTwo = [&] {
         for (const char* name : {"one", "two"}) {
             scheduler().queueMessage(ScriptMessage{"part", {ScriptValue::ofString(name)}});
