@@ -21,7 +21,10 @@
 // close waits for it and answers its status as in plain Lua (a wait the guard counts), while the
 // collector closes the pipe without waiting and leaves the child to be collected once it has ended,
 // and closing the state ends the children still running. A write after the reader has gone fails
-// with "Broken pipe" as in plain Lua: the game ignores SIGPIPE from its start.
+// with "Broken pipe" as in plain Lua: the game catches SIGPIPE from its start and lets it pass. The
+// child starts as plain Lua's popen starts one: with the signal mask of the thread that runs the
+// script, and with SIGPIPE and SIGXFSZ at their defaults, since the game catches them rather than
+// ignoring them (an ignored signal would stay ignored in the child).
 
 extern char** environ;
 

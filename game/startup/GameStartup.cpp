@@ -1,6 +1,7 @@
 #include "game/startup/GameStartup.h"
 
-#include <csignal>
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -391,17 +392,28 @@ void deleteScreens()
     g_saveFailureNotice = nullptr;
 }
 
+// The write that raised the signal fails with its error all the same. Caught rather than ignored:
+// an ignored signal stays ignored in every program the game starts (a script's command, through
+// io.popen or os.execute), where a shell loop writing into `head -n 1` would then never end; a
+// caught one is back at its default there, as in a program started from plain Lua.
+void letTheWriteFail(int) {}
+
 } // namespace
 
-void ignoreFailedWriteSignals()
+void catchFailedWriteSignals()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = letTheWriteFail;
+    sigemptyset(&action.sa_mask);
+    // One sent from outside (kill -PIPE) restarts the calls it interrupts, where the system can.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 bool initGame()
 {
-    ignoreFailedWriteSignals();
+    catchFailedWriteSignals();
     setSafeAreaInsets(0, 0, 0, 0);
     KWindow* window = createEngineWindow();
 

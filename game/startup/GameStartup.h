@@ -11,12 +11,13 @@ struct GuiEvent;
 extern Options* gameOptions;
 extern Cheats* gameCheats;
 
-// The signals a failed write raises, which would end the game, are ignored: a write past a limit on
-// the size of files (ulimit -f) then fails with an error that a save reports, and a write to a pipe
-// or FIFO whose reader has gone (the standard output of a game started as `zolvane | head`, a
-// script's pipe or FIFO) fails with "Broken pipe" as any failed write. initGame does it first; main
-// does it before anything else, for the files it may write earlier.
-void ignoreFailedWriteSignals();
+// The signals a failed write raises, which would end the game, are caught and let pass: a write past
+// a limit on the size of files (ulimit -f) then fails with an error that a save reports, and a write
+// to a pipe or FIFO whose reader has gone (the standard output of a game started as `zolvane | head`,
+// a script's pipe or FIFO) fails with "Broken pipe" as any failed write. The commands the game
+// starts begin with both signals at their defaults. initGame does it first; main does it before
+// anything else, for the files it may write earlier.
+void catchFailedWriteSignals();
 
 // Builds the running game before the first frame: the settings, cheats, advertisement feed, the GUI
 // manager with its game window, the menu music, the active profile's data and every screen, hidden

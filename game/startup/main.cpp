@@ -62,7 +62,7 @@ void appShutdown()
 
 int main(int argc, char** argv)
 {
-    ignoreFailedWriteSignals();
+    catchFailedWriteSignals();
     if (wantsHelp(argc, argv)) {
         std::fputs(helpText().c_str(), stdout);
         return 0;

@@ -21,8 +21,8 @@ namespace playtest {
 
 // The GUI manager without a screen, holding a game window as the running game's: what the level's
 // entities reach through GameWindow::getRunning. The script state it makes reads its start-up
-// scripts from an empty folder of its own. The signals of failed writes are ignored, as start-up
-// ignores them. Everything it made is deleted with it.
+// scripts from an empty folder of its own. The signals of failed writes are caught, as start-up
+// catches them. Everything it made is deleted with it.
 class RunningGame {
 public:
     RunningGame()
@@ -57,7 +57,7 @@ public:
 private:
     static std::unique_ptr<GameWindow> makeWindow(const testsupport::TempDir& scripts)
     {
-        ignoreFailedWriteSignals();
+        catchFailedWriteSignals();
         ScriptManager::setScriptsFolder(scripts.path());
         setPlayServices();
         return std::make_unique<GameWindow>();
