@@ -336,8 +336,9 @@ private:
     // first yield or ended: until then a starter that can wait yields, and goes on in continueStart
     // as it is resumed (the library's continuation of a C function).
     static int startFunction(lua_State* state);
-    static int waitForStart(lua_State* state, ScriptScheduler& scheduler);
     static int continueStart(lua_State* state, int status, std::intptr_t context);
+    // The start, or the part that goes on with it, then the wait.
+    static int startStep(lua_State* state, bool goesOn);
 
     ScriptManager();
     ~ScriptManager();

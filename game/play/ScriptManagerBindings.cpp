@@ -218,7 +218,17 @@ const std::vector<ScriptManager::GlobalRow>& ScriptManager::globalRows()
     return rows;
 }
 
-int ScriptManager::startFunction(lua_State* state)
+int ScriptManager::startFunction(lua_State* state) { return startStep(state, false); }
+
+int ScriptManager::continueStart(lua_State* state, int /*status*/, std::intptr_t /*context*/)
+{
+    static_assert(std::is_same_v<decltype(&continueStart), lua_KFunction>, "a continuation of the library's");
+    return startStep(state, true);
+}
+
+// No object of the game's lives in this frame as it yields or raises an error: the library leaves
+// it with a long jump.
+int ScriptManager::startStep(lua_State* state, bool goesOn)
 {
     auto* record = static_cast<BindingRecord*>(bindingRecord(state, bindingClass<ScriptScheduler>()));
     auto* scheduler = static_cast<ScriptScheduler*>(record->object);
@@ -227,20 +237,17 @@ int ScriptManager::startFunction(lua_State* state)
     }
     {
         const GameCode gameCode;
-        scheduler->activateScript(state);
+        if (goesOn) {
+            scheduler->goOnWithStart(state);
+        } else {
+            scheduler->activateScript(state);
+        }
     }
-    return waitForStart(state, *scheduler);
-}
-
-// No object of the game's lives in this frame or in startFunction's as they yield or raise an
-// error: the library leaves them with a long jump.
-int ScriptManager::waitForStart(lua_State* state, ScriptScheduler& scheduler)
-{
     afterGameFunction(state);
     bool waits = false;
     {
         const GameCode gameCode;
-        waits = scheduler.starterWaits(state);
+        waits = scheduler->starterWaits(state);
     }
     if (!waits) {
         // A starter found to have used its own second as it was to wait is ended here.
@@ -248,19 +255,4 @@ int ScriptManager::waitForStart(lua_State* state, ScriptScheduler& scheduler)
         return 0;
     }
     return lua_yieldk(state, 0, 0, &continueStart);
-}
-
-int ScriptManager::continueStart(lua_State* state, int /*status*/, std::intptr_t /*context*/)
-{
-    static_assert(std::is_same_v<decltype(&continueStart), lua_KFunction>, "a continuation of the library's");
-    auto* record = static_cast<BindingRecord*>(bindingRecord(state, bindingClass<ScriptScheduler>()));
-    auto* scheduler = static_cast<ScriptScheduler*>(record->object);
-    if (!scheduler) {
-        return 0;
-    }
-    {
-        const GameCode gameCode;
-        scheduler->goOnWithStart(state);
-    }
-    return waitForStart(state, *scheduler);
 }
