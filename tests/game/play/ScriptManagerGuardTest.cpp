@@ -751,6 +751,24 @@ TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
     EXPECT_EQ(scheduler().getRunningCount(), 0);
 }
 
+// A level that ends while a starter waits for what it started lets both go: neither runs again.
+TEST_F(FrameRoundsTest, ALevelEndWhileAStarterWaitsLetsBothGo)
+{
+    ASSERT_TRUE(run("function setUpSlowly() step(0.6) note('set up') coroutine.yield() note('worked') end "
+                    "function starter() coroutine.yield() step(0.6) activateScript('setUpSlowly') note('started') end"))
+        << m_error;
+    scheduler().startScript("starter");
+    clearNotes();
+    playFrames(1);
+    EXPECT_EQ(notes(), "") << "the set-up stopped at the frame's end, and its starter with it";
+    EXPECT_EQ(scheduler().getRunningCount(), 2);
+
+    scheduler().clear();
+    playFrames(2);
+    EXPECT_EQ(notes(), "");
+    EXPECT_EQ(scheduler().getRunningCount(), 0);
+}
+
 // A run stopped at a frame's end goes on with the time it used: it is ended once it has used a
 // second of its own in all, neither sooner nor later.
 TEST_F(FrameRoundsTest, ARunStoppedAtTheFramesEndKeepsWhatItUsedOfItsSecond)
