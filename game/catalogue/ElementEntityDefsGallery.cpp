@@ -54,7 +54,7 @@ const char* const kGalleryOrder[] = {
     // fisherman1: fisherman1a, fisherman1c
     "tallship_base", "kraken_base",
     // moby1
-    "jumbosquid_base", "krill_base",
+    "jumbosquid_base", "krill_base", "narwhal_base",
     // dolphin2part1: dolphin2a
     "aluminumfishingboat_base", "aquariumbuilding_base", "cruise_base", "fighterjet_base", "whitetipshark_base",
     "windsurfer_base",
@@ -84,8 +84,8 @@ const char* const kGalleryOrder[] = {
     // ferry1: ferry1a, ferry1b
     "ferry_base", "jetski_base", "pelican_base",
     // plankton1part1: plankton1a, plankton1b, plankton1c
-    "iceburg_base", "narwhal_base", "oilplatform_base", "oiltanker_base", "penguin_base", "plankton2_base",
-    "plankton3_base", "polarbear_base", "puffin_base", "walrus_base", "woodenbarrel_base", "dolphin_base",
+    "iceburg_base", "oilplatform_base", "oiltanker_base", "penguin_base", "plankton2_base", "plankton3_base",
+    "polarbear_base", "puffin_base", "walrus_base", "woodenbarrel_base", "dolphin_base",
     "plankton1_base", "goldfish_base", "phytoplankton1_base",
     // plankton1part2: plankton1e
     "phytoplankton2_base",

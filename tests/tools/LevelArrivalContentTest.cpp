@@ -197,6 +197,54 @@ TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatA
 INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(contenttest::levelCases()),
                          contenttest::levelCaseName);
 
+std::vector<std::string> firstLevelCases()
+{
+    std::vector<std::string> names = contenttest::levelCases();
+    names.resize(std::min(names.size(), kFirstLevels));
+    return names;
+}
+
+bool isInView(const LayerView& view, const Vector2& at)
+{
+    return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
+           at.y <= view.getWorldBottom();
+}
+
+class FirstLevelsArrivalContentTest : public ::testing::TestWithParam<std::string> {
+protected:
+    contenttest::ContentGame m_game;
+};
+
+// A new player learns to eat before it learns to flee: wherever the first levels bring it in, the
+// start of every stretch shows it something to eat on a 1366 x 768 screen. Each level a case.
+TEST_P(FirstLevelsArrivalContentTest, EveryStartShowsAPlayerSomethingToEat)
+{
+    ASSERT_TRUE(m_game.isOpen());
+    GameWindow& window = m_game.window();
+    Options::getInstance()->setViewWidth(1366);
+    Options::getInstance()->setViewHeight(768);
+    const std::string level = GetParam();
+    for (const std::string& subLevel : subLevelsOf(window, level)) {
+        ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
+        const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+        ASSERT_NE(player, nullptr);
+        LayerView view;
+        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        window.getLevel()->getElementEngine()->collectEntities(entities);
+        const auto meals = std::count_if(entities.begin(), entities.end(), [&](const auto& creature) {
+            return !creature->isPlayer() && !creature->isRemoved() && isInView(view, creature->getPosition()) &&
+                   InteractionRuleLists::getCode(*player, *creature, 1) == InteractionRule::kEat;
+        });
+        EXPECT_GT(meals, 0) << subLevel << " starts with nothing to eat in the view (" << view.getWorldLeft() << ", "
+                            << view.getWorldTop() << ") to (" << view.getWorldRight() << ", " << view.getWorldBottom()
+                            << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsArrivalContentTest, ::testing::ValuesIn(firstLevelCases()),
+                         contenttest::levelCaseName);
+
 struct Heading {
     const char* name;
     int dx;
@@ -213,12 +261,6 @@ const Heading kHeadings[] = {{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1
 // swimming at it on a diagonal, and time enough to turn away.
 constexpr double kUnhurtSeconds = 2.5;
 constexpr double kWarningSeconds = 0.5;
-
-bool isInView(const LayerView& view, const Vector2& at)
-{
-    return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
-           at.y <= view.getWorldBottom();
-}
 
 // When a player holding the keys through the first seconds is hurt without warning: within the
 // first seconds, or by nothing that can hurt it that it has seen on a 1366 x 768 screen for a

@@ -53,7 +53,8 @@ inline const Namesake kNamesakes[] = {
     {"scuba", {"scuba"}},
     {"skull", {"humanskull"}},
     {"squid", {"squid", "jumbosquid"}},
-    {"whale", {"spermwhale", "bluewhale", "killerwhale", "beluga"}, false, true},
+    // A player reads a whale as a gentle one: an orca is a hunter.
+    {"whale", {"spermwhale", "bluewhale", "beluga", "narwhal"}, false, true},
 };
 
 // The title's words in lower case, without the marks after them.
@@ -108,11 +109,12 @@ inline std::vector<const Namesake*> namesakesOf(const std::string& title)
     return namesakes;
 }
 
-inline bool isOneOf(const Namesake& namesake, const ElementEntity& entity)
+inline bool isOneOf(const Namesake& namesake, const std::string& kind)
 {
-    const std::string kind = kindOf(entity);
     return std::any_of(namesake.kinds.begin(), namesake.kinds.end(),
                        [&](const std::string& named) { return named == kind; });
 }
+
+inline bool isOneOf(const Namesake& namesake, const ElementEntity& entity) { return isOneOf(namesake, kindOf(entity)); }
 
 } // namespace contenttest

@@ -4,6 +4,7 @@
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/effects/PlantSway.h"
+#include "game/entities/AnimKinds.h"
 #include "game/entities/BoneInstance.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
@@ -45,6 +46,10 @@ namespace {
 constexpr unsigned kCoveredAlpha = 20;
 // Bones whose hinge is the mouth, in the order they are trusted.
 const char* const kJawBones[] = {"jaw_bottom", "jaw_top", "teeth_bottom", "teeth_top"};
+// The poses a figure's length is measured in beside its rest: every animation kind at these times of
+// its cycle, as the game measures a skeleton's bounds.
+constexpr int kPoseTimes = 5;
+constexpr float kPoseTimeStep = 0.2f;
 
 struct Pixel {
     long x;
@@ -452,7 +457,7 @@ bool EntityGeometryMeasurer::drawKind(const std::string& name, int& width, int& 
     return width > 0 && height > 0 && render(*copy, width, height, pixels);
 }
 
-bool EntityGeometryMeasurer::measureDrawnLength(const std::string& name, double& lengthPerRootArea)
+bool EntityGeometryMeasurer::measureDrawnLengths(const std::string& name, DrawnLengths& lengths)
 {
     const ElementEntity* prototype = ElementEntityDefs::getInstance()->getDefinitionPointer(name);
     if (!m_open || !prototype)
@@ -461,22 +466,42 @@ bool EntityGeometryMeasurer::measureDrawnLength(const std::string& name, double&
     copy->computeNaturalSize();
     const int width = copy->getNaturalWidth();
     const int height = copy->getNaturalHeight();
-    std::vector<unsigned> pixels;
     // The area at the natural size, in square pixels.
     const double area = copy->getCoverage() * width * height;
-    if (width <= 0 || height <= 0 || !(area > 0.0) || !render(*copy, width, height, pixels))
+    if (width <= 0 || height <= 0 || !(area > 0.0))
         return false;
-    const Mask mask(width, height, pixels);
-    std::vector<std::pair<double, double>> covered;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (mask.at(x, y))
-                covered.emplace_back(x, y);
+    // The natural size holds the figure in every pose.
+    auto lengthAsPosed = [&](double& length) {
+        std::vector<unsigned> pixels;
+        if (!render(*copy, width, height, pixels))
+            return false;
+        const Mask mask(width, height, pixels);
+        std::vector<std::pair<double, double>> covered;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (mask.at(x, y))
+                    covered.emplace_back(x, y);
+            }
+        }
+        length = reachAlongMainAxis(covered) / std::sqrt(area);
+        return !covered.empty();
+    };
+    if (!lengthAsPosed(lengths.rest))
+        return false;
+    lengths.shortest = lengths.rest;
+    lengths.longest = lengths.rest;
+    SkeletonInstance* instance = copy->getSkeletonInstance();
+    for (int kind = 0; instance && kind < kAnimKindCount; ++kind) {
+        for (int time = 0; time < kPoseTimes; ++time) {
+            const float t = kPoseTimeStep * static_cast<float>(time);
+            instance->poseAnimated(kind, t, t, false);
+            double length = 0.0;
+            if (!lengthAsPosed(length))
+                continue;
+            lengths.shortest = std::min(lengths.shortest, length);
+            lengths.longest = std::max(lengths.longest, length);
         }
     }
-    if (covered.empty())
-        return false;
-    lengthPerRootArea = reachAlongMainAxis(covered) / std::sqrt(area);
     return true;
 }
 

@@ -41,6 +41,15 @@ struct EntityGeometry {
     std::vector<GeometryPoint> outline;
 };
 
+// How long a kind is drawn per square root of its area (its drawn opaque area at rest, as the game
+// counts it): the reach of its figure along the way its pixels spread the most, which is what a
+// player compares. At rest, and the least and the most over every pose of its animations.
+struct DrawnLengths {
+    double rest = 0.0;
+    double shortest = 0.0;
+    double longest = 0.0;
+};
+
 // Opens a headless engine with the generated content of the assets folder (pictures, flip-books,
 // skeletons) loaded through the game's own readers, builds the game's entity catalogue there
 // without any geometry file, and measures each kind. Everything it made is released by close().
@@ -61,10 +70,9 @@ public:
     // The kind drawn at its natural size into pixels (0xAARRGGBB, naturalWidth x naturalHeight,
     // centred), the way the measurement sees it.
     bool drawKind(const std::string& name, int& width, int& height, std::vector<unsigned int>& pixels);
-    // How long the kind is drawn per square root of its area (its drawn opaque area, as the game
-    // counts it): the reach of its figure along the way its pixels spread the most, which is what a
-    // player compares. False when nothing of it is drawn.
-    bool measureDrawnLength(const std::string& name, double& lengthPerRootArea);
+    // How long the kind is drawn, at rest and over the poses the game measures its skeleton in
+    // (every animation kind at five times of its cycle). False when nothing of it is drawn.
+    bool measureDrawnLengths(const std::string& name, DrawnLengths& lengths);
     void close();
 
 private:

@@ -5,11 +5,10 @@
 
 namespace contentgen {
 
-// Kinds that plainly leave a player alone however large they are: the gentle giants of the sea,
-// and what is no hunter at all (people, vessels, craft, aircraft, buildings and things, shells,
-// corals and plants). A giant of any other kind that cannot hurt a player would only mislead one.
-// The kind is the part of a catalogue name before its first '_'.
-inline bool isGentleKind(const std::string& kind)
+// Sorts that a player takes for harmless however large they are: the gentle giants of the sea (an
+// orca is none), and what is no hunter at all (people, vessels, craft, aircraft, buildings and
+// things, shells, corals and plants). The sort is the part of a catalogue name before its first '_'.
+inline bool looksGentle(const std::string& kind)
 {
     // clang-format off
     static const std::set<std::string> gentle = {
@@ -27,6 +26,23 @@ inline bool isGentleKind(const std::string& kind)
         "braincoral1", "braincoral2", "staghorncoral1", "staghorncoral2"};
     // clang-format on
     return gentle.count(kind) != 0;
+}
+
+// A sort is gentle in a level when it looks it and no creature of it that the level places eats
+// or bites a player or another creature, or fires at a player: a player tells creatures apart by
+// their look, so one look has one behaviour. harming holds the sorts of which one does.
+inline bool isGentleKind(const std::string& kind, const std::set<std::string>& harming)
+{
+    return looksGentle(kind) && harming.count(kind) == 0;
+}
+
+// Sorts that a player takes for hunters on sight: one that leaves a player alone would mislead it
+// unless it is smaller than the player, or the title says what it is.
+inline bool looksLikeAHunter(const std::string& kind)
+{
+    static const std::set<std::string> hunters = {"killerwhale", "greatwhiteshark", "whitetipshark", "barracuda",
+                                                  "crocodile"};
+    return hunters.count(kind) != 0;
 }
 
 } // namespace contentgen

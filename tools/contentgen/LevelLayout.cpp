@@ -1,6 +1,7 @@
 #include "tools/contentgen/LevelLayout.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
@@ -74,6 +75,13 @@ constexpr double kGrowthSeconds = 6.0;
 // No meal grows a creature past this many times the sub-level's goal.
 constexpr double kGoalOvergrowth = 1.25;
 
+// How near where a player comes in the first meals lie at the nearest.
+constexpr double kNearestFirstMeal = 200.0;
+// How many of its setting's giants a sub-level with few large kinds of its own takes.
+constexpr int kSettingGiants = 2;
+
+// The sort of a kind: the part of its entry's name before the first '_'.
+std::string kindSort(const CreatureKind& kind) { return kind.name.substr(0, kind.name.find('_')); }
 
 } // namespace
 
@@ -197,7 +205,57 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
     return true;
 }
 
-bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) const
+bool LevelLayout::isInViewOf(const Vector2& entrance, const Vector2& at)
+{
+    const Vector2 apart = at - entrance;
+    return std::fabs(apart.x) < 0.5 * kStartViewWidth - kViewMargin &&
+           std::fabs(apart.y) < 0.5 * kStartViewHeight - kViewMargin;
+}
+
+std::vector<Vector2> LevelLayout::mealSpotsInViewOf(const Vector2& entrance) const
+{
+    // Spots on a grid over the view, nearest the entrance first, a little apart: the same every time,
+    // so that they take no draws from the layout.
+    const double area = kFoodSmallest * m_settings.startArea;
+    const double radius = roughRadius(area);
+    std::vector<Vector2> candidates;
+    for (double dx = -0.5 * kStartViewWidth; dx <= 0.5 * kStartViewWidth; dx += kViewGridStep) {
+        for (double dy = -0.5 * kStartViewHeight; dy <= 0.5 * kStartViewHeight; dy += kViewGridStep) {
+            const Vector2 at = entrance + Vector2(dx, dy);
+            const bool inWater = !m_sideScroll || (at.y >= 120.0 + radius && at.y <= seabedAt(at.x) - 80.0 - radius);
+            if (inWater && isInViewOf(entrance, at) && (at - entrance).length() >= kNearestFirstMeal &&
+                isFree(at, radius) && isMealReachable(at, area, radius, true))
+                candidates.push_back(at);
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Vector2& a, const Vector2& b) {
+        return (a - entrance).length() < (b - entrance).length();
+    });
+    std::vector<Vector2> spots;
+    for (const Vector2& at : candidates) {
+        if (std::none_of(spots.begin(), spots.end(),
+                         [&](const Vector2& kept) { return (kept - at).length() < kMealSpacingInView; }))
+            spots.push_back(at);
+    }
+    return spots;
+}
+
+bool LevelLayout::isAwayFromTheStart(const Vector2& entrance) const { return (entrance - m_start).length() > 1.0; }
+
+bool LevelLayout::leavesAViewWithoutMeals() const
+{
+    return std::any_of(
+        m_settings.headingEntrances.begin(), m_settings.headingEntrances.end(),
+        [&](const Vector2& entrance) { return isAwayFromTheStart(entrance) && mealsInViewOf(entrance) == 0; });
+}
+
+int LevelLayout::mealsInViewOf(const Vector2& entrance) const
+{
+    return static_cast<int>(std::count_if(m_smallMeals.begin(), m_smallMeals.end(),
+                                          [&](const Obstacle& meal) { return isInViewOf(entrance, meal.centre); }));
+}
+
+bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, bool besideGentleGiants) const
 {
     // A grown player cannot turn its mouth to a meal pressed against the edge of the level.
     if (at.x < m_left + kEdgeClearance || at.x > m_right - kEdgeClearance)
@@ -205,7 +263,10 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach) 
     if (!m_sideScroll && (at.y < m_top + kEdgeClearance || at.y > m_bottom - kEdgeClearance))
         return false;
     for (const Obstacle& guard : m_guarded) {
-        if ((at - guard.centre).length() < guard.radius)
+        const auto gentle = std::find_if(m_gentleGiants.begin(), m_gentleGiants.end(),
+                                         [&](const Obstacle& giant) { return giant.centre == guard.centre; });
+        const Obstacle& kept = besideGentleGiants && gentle != m_gentleGiants.end() ? *gentle : guard;
+        if ((at - kept.centre).length() < kept.radius)
             return false;
     }
     // A meal the player can eat as it enters never lies beside one larger than the player, nor
@@ -528,20 +589,34 @@ LevelLayout::KindsByRole LevelLayout::kindsByRole() const
     kinds.food.insert(kinds.food.begin(), named.begin(), named.end());
     for (const CreatureKind& kind : m_settings.themeFood)
         kinds.food.push_back(kind);
+    // The setting's giants, the first two of them that may be giants here.
     if (kinds.threats.size() < 2) {
-        std::copy_if(m_settings.themeThreats.begin(), m_settings.themeThreats.end(), std::back_inserter(kinds.threats),
-                     [&](const CreatureKind& kind) { return mayBeAGiant(kind); });
+        int giants = 0;
+        for (const CreatureKind& kind : m_settings.themeThreats) {
+            if (giants < kSettingGiants && mayBeAGiant(kind)) {
+                kinds.threats.push_back(kind);
+                ++giants;
+            }
+        }
     }
     return kinds;
+}
+
+bool LevelLayout::isNamed(const CreatureKind& kind) const
+{
+    const std::vector<std::string>& named = m_settings.namedKinds;
+    return std::find(named.begin(), named.end(), kindSort(kind)) != named.end();
 }
 
 bool LevelLayout::mayBeAGiant(const CreatureKind& kind) const
 {
     if (kind.hurtsSmallerPlayer)
         return true;
-    const std::vector<std::string>& named = m_settings.namedKinds;
-    const std::string base = kind.name.substr(0, kind.name.find('_'));
-    return !kind.eatsCreatures && (kind.gentle || std::find(named.begin(), named.end(), base) != named.end());
+    if (kind.eatsCreatures)
+        return false;
+    const std::string sort = kindSort(kind);
+    const bool harmsHere = m_settings.harmingKinds.count(sort) != 0;
+    return isGentleKind(sort, m_settings.harmingKinds) || (isNamed(kind) && !harmsHere);
 }
 
 double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double most) const
@@ -549,16 +624,22 @@ double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double m
     const double start = m_settings.startArea;
     if (kind.eatsCreatures && !kind.hurtsSmallerPlayer)
         most = std::min(most, kEdibleShare * start);
+    if (looksLikeAHunter(kindSort(kind)) && !kind.hurtsSmallerPlayer && !isNamed(kind))
+        most = std::min(most, kEdibleShare * start);
     if (!mayBeAGiant(kind))
         most = std::min(most, kBelowAGiant * start);
     area = std::min(area, most);
     const double player = m_settings.playerLengthPerRootArea;
-    if (!m_settings.truthfulLengths || kind.lengthPerRootArea <= 0.0 || player <= 0.0)
+    const double shortest = kind.shortestLengthPerRootArea;
+    const double longest = kind.longestLengthPerRootArea;
+    if (!m_settings.truthfulLengths || shortest <= 0.0 || longest <= 0.0 || player <= 0.0)
         return area;
-    // The area at which it is drawn as long as the player as it enters.
-    const double asLong = start * (player / kind.lengthPerRootArea) * (player / kind.lengthPerRootArea);
-    const double longestMeal = asLong * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
-    const double shortestOther = asLong * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
+    // The areas at which it is drawn as long as the player as it enters, in its longest pose and in
+    // its shortest.
+    const double asLongAtMost = start * (player / longest) * (player / longest);
+    const double asLongAtLeast = start * (player / shortest) * (player / shortest);
+    const double longestMeal = asLongAtMost * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
+    const double shortestOther = asLongAtLeast * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
     if (area < start)
         return std::min(area, longestMeal);
     if (shortestOther <= most)
@@ -666,8 +747,19 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
     // turn; no corridor is long enough to outswim them.
     const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
-    for (const PlacedThreat& threat : m_settings.carriedThreats)
-        m_guarded.push_back({threat.at, kWaryDistance + threat.reachPerRootArea * std::sqrt(threat.area)});
+    for (const PlacedThreat& threat : m_settings.carriedThreats) {
+        const double reach = threat.reachPerRootArea * std::sqrt(threat.area);
+        m_guarded.push_back({threat.at, kWaryDistance + reach});
+        if (!threat.hurts)
+            m_gentleGiants.push_back({threat.at, reach + kGentleGiantBerth});
+    }
+    for (const Vector2& entrance : m_settings.headingEntrances) {
+        if (!m_settings.keepMealsInView || !isAwayFromTheStart(entrance))
+            continue;
+        std::vector<Vector2> spots = mealSpotsInViewOf(entrance);
+        spots.resize(std::min(spots.size(), static_cast<std::size_t>(kMealsInView)));
+        m_mealsInView.insert(m_mealsInView.end(), spots.begin(), spots.end());
+    }
     // The few hunters of a count goal keep apart, so that the way past the specials is a race, not
     // a siege.
     const std::size_t obstacleCount = m_obstacles.size();
@@ -691,6 +783,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                                            [&](const Obstacle& zone) { return zone.covers(spot); })) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
                                 [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
+                   std::none_of(m_mealsInView.begin(), m_mealsInView.end(),
+                                [&](const Vector2& meal) { return (spot - meal).length() < guard; }) &&
                    std::none_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
                        return (spot - special).length() < guard ||
                               (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
@@ -738,10 +832,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         addResident(entity, kind, area, Role::Threat, habitat);
         if (!staysOnItsFloor(kind) && !staysBehind(kind))
-            m_threats.push_back({at, area, kind.reachPerRootArea});
+            m_threats.push_back({at, area, kind.reachPerRootArea, kind.hurtsPlayer});
         else if (entity)
             entity->setTranLevs(0);
         m_guarded.push_back({at, guard});
+        if (!kind.hurtsPlayer)
+            m_gentleGiants.push_back({at, kind.reachPerRootArea * std::sqrt(area) + kGentleGiantBerth});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
@@ -833,7 +929,35 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                 }
                 continue;
             }
-            placeMeal(kind, area, 200.0, 1000.0);
+            placeMeal(kind, area, kNearestFirstMeal, 1000.0);
+        }
+        // Where the first levels bring a player into a later stretch of the chain, away from its
+        // start, the view it comes into shows it a few meals too, where the food leaves it fewer: if
+        // need be beside a giant that leaves a player alone, which the game may carry there from the
+        // stretch before.
+        std::vector<CreatureKind> swimmers;
+        std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
+                     [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
+        for (const Vector2& entrance : m_settings.headingEntrances) {
+            int missing = isAwayFromTheStart(entrance) ? kMealsInView - mealsInViewOf(entrance) : 0;
+            const std::vector<Vector2> spots = missing > 0 ? mealSpotsInViewOf(entrance) : std::vector<Vector2>();
+            for (std::size_t spot = 0; spot < spots.size() && missing > 0 && !swimmers.empty(); ++spot) {
+                const Vector2 at = spots[spot];
+                const CreatureKind& kind = swimmers[static_cast<std::size_t>(missing) % swimmers.size()];
+                const double area = truthfulArea(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25));
+                const double reach = kind.reachPerRootArea * std::sqrt(area);
+                if (!isMealReachable(at, area, reach, true) || !isClearOfEntrances(at, kind, area, false) ||
+                    !isFree(at, roughRadius(area)))
+                    continue;
+                m_placed.push_back({at, roughRadius(area)});
+                if (std::shared_ptr<ElementEntity> meal =
+                        writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5))) {
+                    meal->setTranLevs(0);
+                    noteMeal(at, area, reach);
+                    addResident(meal, kind, area, Role::Meal, Habitat::Water);
+                    --missing;
+                }
+            }
         }
         for (int i = 0; i < foodCount; ++i) {
             // Smaller kinds come more often.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,16 +68,14 @@ struct CreatureKind {
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
     // root of its area; known for what lives on the floor.
     double feetPerRootArea = 0.5;
-    // Plainly leaves a player alone however large it is: a gentle giant of the sea, or no hunter at
-    // all (people, vessels, craft, aircraft, things, shells, corals, plants).
-    bool gentle = false;
     // Its rules eat or bite another creature, or a player, at some size.
     bool eatsCreatures = false;
     // It hurts a player smaller than itself: by its rules, or by its shots.
     bool hurtsSmallerPlayer = false;
-    // How long it is drawn, along the way its figure spreads the most, per square root of its area;
-    // 0 when unknown.
-    double lengthPerRootArea = 0.0;
+    // How long it is drawn, along the way its figure spreads the most, per square root of its area:
+    // the least and the most over its poses; 0 when unknown.
+    double shortestLengthPerRootArea = 0.0;
+    double longestLengthPerRootArea = 0.0;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -84,6 +83,8 @@ struct PlacedThreat {
     Vector2 at;
     double area = 0.0;
     double reachPerRootArea = 1.8;
+    // It can hurt a player: else it is a giant that leaves one alone.
+    bool hurts = true;
 };
 
 // A creature the level's title names, laid out where a player meets it in the first seconds.
@@ -135,6 +136,9 @@ struct SubLevelSettings {
     // Where the first levels of the list bring a new player in: whatever can hurt it there also keeps
     // off the ways it swims holding one heading through the sub-level's first seconds.
     std::vector<Vector2> headingEntrances;
+    // Whether the threats keep their wary water off a few spots for meals in the view of those of
+    // them away from the start: where the layout leaves such a view without a meal otherwise.
+    bool keepMealsInView = false;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
@@ -144,9 +148,14 @@ struct SubLevelSettings {
     // The kinds (the part of an entry's name before its first '_') that the titles of the levels
     // playing the sub-level name: giants of them may leave a player alone.
     std::vector<std::string> namedKinds;
-    // How long the player creature is drawn per square root of its area, and whether its length is
-    // what a player reads the size of everything by here (in the first levels of the list): what the
-    // player can eat as it enters is then drawn no longer than it, and what it cannot no shorter.
+    // The sorts of which a creature the chain may place eats or bites a player or another creature,
+    // or fires at a player: no giant of them leaves a player alone anywhere in the chain, as a
+    // player tells them apart by their look.
+    std::set<std::string> harmingKinds;
+    // How long the player creature is drawn at rest per square root of its area, and whether its
+    // length is what a player reads the size of everything by here (in the first levels of the list):
+    // what the player can eat as it enters is then drawn no longer than it in any pose, and what it
+    // cannot no shorter.
     double playerLengthPerRootArea = 0.0;
     bool truthfulLengths = false;
 };
@@ -170,6 +179,9 @@ public:
     // How many creatures of the count goal found a place.
     int specialsPlaced() const { return m_specialsPlaced; }
     const std::vector<PlacedThreat>& threats() const { return m_threats; }
+    // Whether the view of a place away from the start where the first levels bring a player in shows
+    // it no meal.
+    bool leavesAViewWithoutMeals() const;
 
 private:
     double random01();
@@ -192,7 +204,18 @@ private:
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
                       const std::function<bool(const Vector2&)>& allowed = {});
     std::vector<Vector2> specialsRoute(int count) const;
-    bool isMealReachable(const Vector2& at, double area, double reach) const;
+    // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
+    // giant that leaves a player alone, as near as a wary player still comes.
+    bool isMealReachable(const Vector2& at, double area, double reach, bool besideGentleGiants = false) const;
+    // Whether the spot lies well inside the view of a player as it comes in there, and how many
+    // meals the start-size player can eat lie so.
+    static bool isInViewOf(const Vector2& entrance, const Vector2& at);
+    int mealsInViewOf(const Vector2& entrance) const;
+    // Spots for meals in the view of a place where a player comes in, nearest it first, a little
+    // apart, in open water that no threat guards (but as near a giant that leaves a player alone as a
+    // wary player comes).
+    std::vector<Vector2> mealSpotsInViewOf(const Vector2& entrance) const;
+    bool isAwayFromTheStart(const Vector2& entrance) const;
     // A circle, or, with a half size, a box about the centre.
     struct Obstacle {
         Vector2 centre;
@@ -241,14 +264,17 @@ private:
     // Whether the sub-level has hunters to give and nothing else a player entering it must flee.
     bool needsHunters() const;
     // Whether the kind may come three times the player's area or larger: a giant either hurts a
-    // player, or plainly leaves one alone (a gentle kind, or one the title names) and eats no creature.
+    // player, or plainly leaves one alone (a gentle kind, or one the title names), eats no creature,
+    // and no creature of its sort in the chain eats, bites or fires.
     bool mayBeAGiant(const CreatureKind& kind) const;
+    bool isNamed(const CreatureKind& kind) const;
     // The area nearest the one asked for, and no larger than most, at which the kind's size tells
     // the truth: what eats or bites other creatures and leaves a player alone stays smaller than
-    // the player, what may not be a giant stays smaller than one, and where lengths are read, a
-    // meal keeps out of the sizes at which it is drawn longer than the player, and what the player
-    // cannot eat out of those at which it is drawn shorter. A meal stays a meal, and what is not
-    // one stays so, unless it would have to grow past most.
+    // the player, and so does what a player takes for a hunter unless the title names it; what may
+    // not be a giant stays smaller than one, and where lengths are read, a meal keeps out of the
+    // sizes at which it is drawn longer than the player in some pose, and what the player cannot eat
+    // out of those at which it is drawn shorter. A meal stays a meal, and what is not one stays so,
+    // unless it would have to grow past most.
     double truthfulArea(const CreatureKind& kind, double area, double most = 1e18) const;
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
@@ -353,10 +379,18 @@ private:
     // How far apart the drawn lengths of a meal or a non-meal and the player keep: the game draws
     // a figure a little differently in play from the measurement at its natural size.
     static constexpr double kLengthMargin = 0.06;
+    // How many meals at least the view of a place where the first levels bring a player in shows,
+    // and how far inside its edges they lie.
+    static constexpr int kMealsInView = 3;
+    static constexpr double kViewMargin = 60.0;
+    static constexpr double kViewGridStep = 100.0;
+    static constexpr double kMealSpacingInView = 150.0;
     // How far meals keep from the edges of the level.
     static constexpr double kEdgeClearance = 350.0;
-    // How close a wary player comes to a larger creature, beyond the creature's own reach.
+    // How close a wary player comes to a larger creature, beyond the creature's own reach; and to a
+    // giant that leaves it alone, at the closest, where nothing else would lie in its view.
     static constexpr double kWaryDistance = 420.0;
+    static constexpr double kGentleGiantBerth = 360.0;
     // How far the hunters of a count goal keep from what it counts.
     static constexpr double kSpecialGuardDistance = 450.0;
     // How many seated meals lie along a seabed, the fewest and the most on one rock, and their sizes
@@ -404,8 +438,10 @@ private:
     // How far each rock's outline is squashed upright, in the same order.
     std::vector<double> m_rockSquashes;
     std::vector<Obstacle> m_placed;
-    // Around each threat, the water a wary player keeps out of.
+    // Around each threat, the water a wary player keeps out of; round those that leave a player
+    // alone, the least of it, each at the centre of its guard.
     std::vector<Obstacle> m_guarded;
+    std::vector<Obstacle> m_gentleGiants;
     // Meals larger than the player as it enters, with the water round them that a wary player
     // keeps out of, and the meals it can eat at once.
     std::vector<Obstacle> m_largeMeals;
@@ -417,6 +453,8 @@ private:
     std::vector<Vector2> m_headingWays;
     std::vector<Vector2> m_earlyHeadingWays;
     std::vector<Vector2> m_titleKindSpots;
+    // The spots kept for meals in the view of a place where a player comes in.
+    std::vector<Vector2> m_mealsInView;
     std::vector<Resident> m_residents;
 };
 

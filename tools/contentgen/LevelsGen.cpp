@@ -1,6 +1,5 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/EntityGeometry.h"
-#include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
@@ -27,6 +26,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -57,7 +57,9 @@ struct ThemeCreatures {
     LevelTheme theme;
     const char* food;
     // The giants of the setting, where a level's own kinds give too few: kinds that plainly leave a
-    // player alone (a giant predator that never threatens would only mislead a player).
+    // player alone (a giant predator that never threatens would only mislead a player). A sub-level
+    // takes the first two that may be giants there; the third comes where creatures of one of the
+    // first two bite somewhere in the chain.
     const char* threats;
     // What hunts a player where the level's own kinds would not: a creature of the setting whose bite
     // costs a smaller player some of its size, and which goes for nothing else.
@@ -70,17 +72,21 @@ const ThemeCreatures kThemeCreatures[] = {
      "barracuda_anemone2"},
     {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "manatee_base,turtle_base", "barracuda_anemone2"},
     {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
-    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "beluga_base,narwhal_base", "killerwhale_fighterjet1"},
-    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "turtle_base,spermwhale_base",
+    {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "beluga_base,narwhal_base,bluewhale_base",
+     "killerwhale_fighterjet1"},
+    {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "turtle_base,spermwhale_base,bluewhale_base",
      "greatwhiteshark_ferry1"},
-    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "bluewhale_base,spermwhale_base",
+    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "bluewhale_base,spermwhale_base,turtle_base",
      "greatwhiteshark_ferry1"},
     {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "turtle_base,manatee_base", "barracuda_anemone2"},
     {LevelTheme::River, "fish_base,shrimp_base,frog_base", "manatee_base,turtle_base", "salmon_salmon2a"},
-    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "spermwhale_base,bluewhale_base", "jumbosquid_moby1"},
+    {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "spermwhale_base,bluewhale_base,narwhal_base",
+     "jumbosquid_moby1"},
     {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
-    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "bluewhale_base,beluga_base", "killerwhale_fighterjet1"},
-    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "bluewhale_base,narwhal_base", "krill_plankton1"},
+    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "bluewhale_base,beluga_base,narwhal_base",
+     "killerwhale_fighterjet1"},
+    {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "bluewhale_base,narwhal_base,beluga_base",
+     "krill_plankton1"},
     {LevelTheme::Maze, "fish_base,yellow_base,shrimp_base", "turtle_base,manatee_base", "barracuda_anemone2"},
 };
 
@@ -126,7 +132,7 @@ const TitleKindRow kTitleKinds[] = {
     {"crab1", "crab_normal", 3, 0.3, 0.6, false},
     {"scuba1", "scuba_scuba1", 3, 0.4, 0.8, false},
     {"frog1", "frog_base", 3, 0.3, 0.6, false},
-    {"moby1", "killerwhale_moby1", 2, 2.0, 3.0, false},
+    {"moby1", "bluewhale_base", 2, 2.0, 3.0, false},
     {"coral1", "braincoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
@@ -468,22 +474,22 @@ class Catalogue {
 public:
     explicit Catalogue(EntityGeometryMeasurer& session)
     {
-        // A copy is drawn as the kind it copies: one measurement of the length for every type.
-        std::map<int, double> lengthsByType;
-        auto lengthPerRootArea = [&](const std::string& name, const ElementEntity& prototype) {
+        // A copy is drawn as the kind it copies: one measurement of the lengths for every type.
+        std::map<int, DrawnLengths> lengthsByType;
+        auto lengthsPerRootArea = [&](const std::string& name, const ElementEntity& prototype) {
             const auto known = lengthsByType.find(prototype.getTypeId());
             if (known != lengthsByType.end())
                 return known->second;
-            double length = 0.0;
-            if (!session.measureDrawnLength(name, length))
-                length = 0.0;
-            lengthsByType[prototype.getTypeId()] = length;
-            return length;
+            DrawnLengths lengths;
+            if (!session.measureDrawnLengths(name, lengths))
+                lengths = DrawnLengths();
+            lengthsByType[prototype.getTypeId()] = lengths;
+            return lengths;
         };
         for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
-            double length = 0.0;
-            if (session.measureDrawnLength(kPlayerKinds[index], length))
-                m_playerLengths[index] = length;
+            DrawnLengths lengths;
+            if (session.measureDrawnLengths(kPlayerKinds[index], lengths))
+                m_playerLengths[index] = lengths.rest;
         }
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
@@ -505,10 +511,11 @@ public:
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
-            kind.gentle = isGentleKind(kindBase(entry.first));
             kind.eatsCreatures = eatsCreatures(prototype.getInteractionRules());
             kind.hurtsSmallerPlayer = bitesSmallerPlayer(prototype.getInteractionRules()) || kind.shoots;
-            kind.lengthPerRootArea = lengthPerRootArea(entry.first, prototype);
+            const DrawnLengths lengths = lengthsPerRootArea(entry.first, prototype);
+            kind.shortestLengthPerRootArea = lengths.shortest;
+            kind.longestLengthPerRootArea = lengths.longest;
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -525,8 +532,8 @@ public:
         }
     }
 
-    // How long the player creature of that kind (0 dolphin, 1 shark, 2 goldfish) is drawn per
-    // square root of its area; 0 when unknown.
+    // How long the player creature of that kind (0 dolphin, 1 shark, 2 goldfish) is drawn at rest
+    // per square root of its area; 0 when unknown.
     double playerLengthPerRootArea(int playerKind) const
     {
         return playerKind >= 0 && playerKind <= 2 ? m_playerLengths[playerKind] : 0.0;
@@ -920,6 +927,40 @@ const char* standInFor(const std::string& kind)
     return nullptr;
 }
 
+// The sorts of which a creature the family's chain may place eats or bites a player or another
+// creature, or fires at a player: its own kinds, the setting's creatures and hunters, and what its
+// title names. What stands in for its own kinds leaves a player alone.
+std::set<std::string> harmingSorts(const Catalogue& catalogue, const SubLevelFamily& family,
+                                   const std::vector<CreatureKind>& general,
+                                   const std::vector<std::vector<CreatureKind>>& perSubLevel,
+                                   const ThemeCreatures& creatures)
+{
+    std::vector<CreatureKind> kinds = general;
+    for (const std::vector<CreatureKind>& own : perSubLevel)
+        kinds.insert(kinds.end(), own.begin(), own.end());
+    std::vector<std::string> names;
+    for (const char* listed : {creatures.food, creatures.threats, namesakesOf(family)}) {
+        for (const std::string& name : CatalogueNotation::splitTopLevel(listed, ","))
+            names.push_back(name);
+    }
+    names.push_back(family.playerKind == kGoldfishPlayer ? kGoldfishHunter : creatures.hunter);
+    names.push_back(kPlainHunter);
+    for (const TitleKindRow& row : kTitleKinds) {
+        if (family.base == std::string(row.family))
+            names.push_back(row.kind);
+    }
+    std::set<std::string> sorts;
+    for (const std::string& name : names) {
+        if (const CreatureKind* kind = catalogue.find(name))
+            kinds.push_back(*kind);
+    }
+    for (const CreatureKind& kind : kinds) {
+        if (kind.eatsCreatures || kind.hurtsPlayer)
+            sorts.insert(kindBase(kind.name));
+    }
+    return sorts;
+}
+
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
                  std::map<std::string, SubLevelResult>& results)
 {
@@ -928,6 +969,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     std::vector<std::vector<CreatureKind>> perSubLevel;
     catalogue.familyKinds(family, general, perSubLevel);
     const ThemeCreatures& creatures = themeCreatures(family.theme);
+    const std::set<std::string> harming = harmingSorts(catalogue, family, general, perSubLevel, creatures);
     bool ok = true;
     std::vector<PlacedThreat> carried;
     // The family's own kinds that the first level leaves out, by the sub-level that takes them up.
@@ -1062,20 +1104,33 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         }
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
         settings.namedKinds = namedKindsOf(family);
+        settings.harmingKinds = harming;
         settings.playerLengthPerRootArea = catalogue.playerLengthPerRootArea(family.playerKind);
         settings.truthfulLengths = playedByTheFirstLevels(family, index);
 
-        LevelWriter writer;
-        LevelLayout layout(settings);
-        ok = layout.build(writer) && ok;
-        ok = writer.write(output, name) && ok;
-        results[name] = {settings.startArea, layout.specialsPlaced()};
+        // Where the layout leaves the view of a place the first levels bring a player in without a
+        // meal, it is made again with spots kept for meals there.
+        std::unique_ptr<LevelWriter> writer;
+        std::unique_ptr<LevelLayout> layout;
+        bool built = false;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            writer = std::make_unique<LevelWriter>();
+            layout = std::make_unique<LevelLayout>(settings);
+            built = layout->build(*writer);
+            if (!built || !layout->leavesAViewWithoutMeals())
+                break;
+            settings.keepMealsInView = true;
+        }
+        ok = built && ok;
+        ok = writer->write(output, name) && ok;
+        results[name] = {settings.startArea, layout->specialsPlaced()};
         // The game carries what is left of a sub-level into the next one, drawn smaller by the step
         // of the chain.
         carried.clear();
-        for (const PlacedThreat& threat : layout.threats()) {
+        for (const PlacedThreat& threat : layout->threats()) {
             const double ratio = 1.0 / kChainScaleStep;
-            carried.push_back({carriedOn(family, threat.at), threat.area * ratio * ratio, threat.reachPerRootArea});
+            carried.push_back(
+                {carriedOn(family, threat.at), threat.area * ratio * ratio, threat.reachPerRootArea, threat.hurts});
         }
     }
     return ok;
