@@ -31,6 +31,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,5 +116,15 @@ inline std::vector<std::string> levelCases()
 }
 
 inline std::string levelCaseName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+// How many levels at the head of the list a new player meets first, and their cases.
+constexpr std::size_t kFirstLevels = 10;
+
+inline std::vector<std::string> firstLevelCases()
+{
+    std::vector<std::string> names = levelCases();
+    names.resize(std::min(names.size(), kFirstLevels));
+    return names;
+}
 
 } // namespace contenttest

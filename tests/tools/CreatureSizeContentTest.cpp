@@ -41,7 +41,6 @@
 // shorter: the rules compare areas, a player compares lengths.
 namespace {
 
-constexpr std::size_t kFirstLevels = 10;
 // A giant: this many times the player's area, or more.
 constexpr double kGiantArea = 3.0;
 // The drawn lengths are read at the start zoom to a pixel or two: an edge the smoothing fades, the
@@ -224,13 +223,6 @@ double drawnLength(ElementEntity& creature, double zoom)
     return contentgen::reachAlongMainAxis(opaque) * zoom;
 }
 
-std::vector<std::string> firstLevelNames()
-{
-    std::vector<std::string> names = contenttest::levelCases();
-    names.resize(std::min(names.size(), kFirstLevels));
-    return names;
-}
-
 class FirstLevelsLengthContentTest : public ::testing::TestWithParam<std::string> {
 protected:
     contenttest::ContentGame m_game;
@@ -308,7 +300,7 @@ TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWh
     EXPECT_EQ(offenders.size(), 0u) << "creatures of " << kinds.size() << " kinds";
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstLevelsLengthContentTest, ::testing::ValuesIn(firstLevelNames()),
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsLengthContentTest, ::testing::ValuesIn(contenttest::firstLevelCases()),
                          contenttest::levelCaseName);
 
 } // namespace

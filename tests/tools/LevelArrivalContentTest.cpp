@@ -41,9 +41,9 @@
 namespace {
 
 constexpr double kFirstSeconds = 10.0;
-constexpr std::size_t kFirstLevels = 10;
 
 using contenttest::comeInto;
+using contenttest::kFirstLevels;
 using contenttest::harmTo;
 using contenttest::subLevelsOf;
 
@@ -197,13 +197,6 @@ TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatA
 INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(contenttest::levelCases()),
                          contenttest::levelCaseName);
 
-std::vector<std::string> firstLevelCases()
-{
-    std::vector<std::string> names = contenttest::levelCases();
-    names.resize(std::min(names.size(), kFirstLevels));
-    return names;
-}
-
 bool isInView(const LayerView& view, const Vector2& at)
 {
     return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
@@ -242,7 +235,7 @@ TEST_P(FirstLevelsArrivalContentTest, EveryStartShowsAPlayerSomethingToEat)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstLevelsArrivalContentTest, ::testing::ValuesIn(firstLevelCases()),
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsArrivalContentTest, ::testing::ValuesIn(contenttest::firstLevelCases()),
                          contenttest::levelCaseName);
 
 struct Heading {
