@@ -70,6 +70,10 @@ public:
     bool starterWaits(lua_State* starter);
     // Goes on with what the starter started, first thing as the starter is resumed.
     void goOnWithStart(lua_State* starter);
+    // What the starter started goes on in its slot, without it: for a starter ended as it was to
+    // wait, and for activateScript when the start raises an error, which the starter may catch,
+    // instead of returning.
+    void fileStartsOf(lua_State* starter);
 
     // Script functions. "activateScript" (name): startScript before the call returns (see
     // starterWaits).
@@ -110,8 +114,6 @@ private:
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller, bool isMessage);
     std::vector<StartWaiting>::iterator findStartOf(lua_State* starter);
-    // What the starter started goes on in its slot, without it.
-    void fileStartsOf(lua_State* starter);
     // This frame's round from where the last one stopped (see resumeAll).
     void runRound();
     // Resumes or starts the coroutines of the slots from begin up to end; false when the frame's

@@ -751,6 +751,46 @@ TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
     EXPECT_EQ(scheduler().getRunningCount(), 0);
 }
 
+// A starter that catches the error its start raised after the start had been filed to wait with it
+// (here the scripts' memory, full to the new coroutine's own, in a frame whose second is spent):
+// the started one waits in its slot as any coroutine started then, and the starter's next start is
+// the one it waits for. The frame's second runs out as the game looks up the name (a metamethod of
+// _G), between the starter's steps; the memory is filled to a few bytes short of the bound, with
+// the collector standing still, after a start of the same kind has made the room the starter's
+// calls take.
+TEST_F(FrameRoundsTest, AStarterThatCatchesTheErrorOfAStartLeavesNoStartWaitingForIt)
+{
+    ASSERT_TRUE(run("function heavy() coroutine.yield() passSeconds(0.8) coroutine.yield() end "
+                    "local named = {warm = function() coroutine.yield() end, "
+                    "  first = function() note('first set') coroutine.yield() end} "
+                    "function second() note('second set') coroutine.yield() end "
+                    "function fillMemory() hoard = {} for i = 1, 64 do hoard[i] = false end local n = 0 "
+                    "  while true do local free = room - math.floor(collectgarbage('count') * 1024) n = n + 1 "
+                    "    if free > 4096 then hoard[n] = string.rep('x', free // 2 - 512) "
+                    "    else hoard[n] = string.rep('y', free - 80) break end end end "
+                    "function starter() coroutine.yield() collectgarbage() collectgarbage('stop') "
+                    "  pcall(activateScript, 'warm') fillMemory() "
+                    "  local ok, message = pcall(activateScript, 'first') hoard = nil "
+                    "  collectgarbage('restart') collectgarbage() "
+                    "  note(ok and 'started' or message:find('not enough memory') and 'refused' or message) "
+                    "  activateScript('second') note('after second') end "
+                    "setmetatable(_G, {__index = function(_, name) passSeconds(name == 'first' and 0.3 or 0) "
+                    "  return named[name] end})"))
+        << m_error;
+    const std::size_t room = ScriptManager::kScriptMemoryLimitBytes - ScriptManager::getKeptBytes();
+    lua_pushinteger(state(), static_cast<lua_Integer>(room));
+    lua_setglobal(state(), "room");
+    scheduler().startScript("heavy");
+    scheduler().startScript("starter");
+    LogCapture log;
+
+    playFrames(1);
+    EXPECT_EQ(notes(), "refused");
+    playFrames(1);
+    EXPECT_EQ(notes(), "refused second set after second first set");
+    EXPECT_EQ(log.countContaining("lua error"), 0);
+}
+
 // A level that ends while a starter waits for what it started lets both go: neither runs again.
 TEST_F(FrameRoundsTest, ALevelEndWhileAStarterWaitsLetsBothGo)
 {
