@@ -587,6 +587,21 @@ protected:
         return held;
     }
 
+    // The number a Lua expression gives in the script state, for the figures a test records.
+    double valueOf(const std::string& expression)
+    {
+        lua_State* L = ScriptManager::getInstance()->getState();
+        const std::string chunk = "return " + expression;
+        double value = 0.0;
+        if (luaL_loadstring(L, chunk.c_str()) == LUA_OK && lua_pcall(L, 0, 1, 0) == LUA_OK) {
+            value = lua_tonumber(L, -1);
+        } else {
+            ADD_FAILURE() << ScriptManager::errorText(L, -1);
+        }
+        lua_pop(L, 1);
+        return value;
+    }
+
     double m_slowestFrame = 0.0;
     double m_slowestStart = 0.0;
     double m_longestFrameWall = 0.0;
@@ -734,6 +749,76 @@ TEST_F(HostileScriptFixture, TheLinesALevelsScriptsLogAreCapped)
     EXPECT_EQ(log.count("lua: " + std::to_string(leftOut) + " more lines of the level's scripts were left out"), 1);
     expectTheGameGoesOn();
 }
+
+// A chain of starts under a starter that cannot stop, each link working a while before it starts
+// the next: from a game call on the main state (the comic's start function) or from inside a
+// script's own coroutine.wrap. The chain is bounded as one run, by the second of the run that began
+// it, and what the links run past the frame's second counts against it as they run: once it is
+// spent, the link going on is ended, and so is each starter as its start returns. The frame holds
+// the frame's second and the starter's; a chain within its starter's second ends no one.
+struct Chain {
+    const char* name;
+    // A comic's start function begins the chain; otherwise the level script does, on its second
+    // turn, inside a coroutine.wrap of its own, and so does every link.
+    bool fromAGameCall;
+    double workSeconds;
+    // Where the script stops the chain itself, so that one left unbounded fails soon.
+    int mostLinks;
+    bool outlastsItsStarter;
+};
+
+const Chain kChains[] = {
+    {"FromAGameCallWorkingATwentiethOfASecondBeforeEachStart", true, 0.05, 198, true},
+    {"FromAGameCallWorkingMostOfASecondBeforeEachStart", true, 0.9, 8, true},
+    {"InsideAWrapWorkingATwentiethOfASecondBeforeEachStart", false, 0.05, 198, true},
+    {"InsideAWrapWorkingMostOfASecondBeforeEachStart", false, 0.9, 8, true},
+    {"FromAGameCallWithinItsStartersSecond", true, 0.05, 5, false},
+};
+
+void PrintTo(const Chain& chain, std::ostream* out) { *out << chain.name; }
+
+class ChainOfStartsTest : public HostileScriptFixture, public ::testing::WithParamInterface<Chain> {};
+
+TEST_P(ChainOfStartsTest, IsBoundedByTheSecondOfTheRunThatBeganIt)
+{
+    // The frame's second, the starter's, and the last check's step.
+    constexpr double kMostChainFrameSeconds = 2.2;
+    const Chain& chain = GetParam();
+    const std::string startNext =
+        chain.fromAGameCall ? "activateScript('link')" : "coroutine.wrap(function() activateScript('link') end)()";
+    prepare("links, finished = 0, 0 "
+            "function startNext() " + startNext + " end "
+            "function link() links = links + 1 busyFor(" + std::to_string(chain.workSeconds) + ") "
+            "  if links < " + std::to_string(chain.mostLinks) + " then startNext() end "
+            "  finished = finished + 1 coroutine.yield() end "
+            "function comicStart() startNext() end "
+            "function reef1a_levelscript() coroutine.yield() " + (chain.fromAGameCall ? "" : "startNext()") + " end",
+            chain.fromAGameCall ? R"(comicstartfunction="comicStart")" : "");
+    testsupport::LogCapture log;
+
+    startAndPlay(chain.fromAGameCall ? Action::kComic : Action::kNone);
+    const double chainFrame = m_slowestFrame;
+    RecordProperty("chainFrameSeconds", std::to_string(chainFrame));
+    RecordProperty("links", static_cast<int>(valueOf("links")));
+    RecordProperty("linksFinished", static_cast<int>(valueOf("finished")));
+    EXPECT_LT(chainFrame, kMostChainFrameSeconds);
+    EXPECT_GT(valueOf("links"), 1);
+    if (chain.outlastsItsStarter) {
+        EXPECT_GT(log.count("ran for more than 1 s"), 0);
+        EXPECT_LT(valueOf("links"), chain.mostLinks) << "the chain went on to the script's own stop";
+    } else {
+        EXPECT_TRUE(holds("links == " + std::to_string(chain.mostLinks) + " and finished == links"))
+            << valueOf("finished") << " of " << valueOf("links") << " links finished";
+        EXPECT_EQ(log.count("stopped after"), 0);
+    }
+    // The frames after it hold the frame's second as any.
+    m_slowestFrame = 0.0;
+    expectTheGameGoesOn();
+}
+
+std::string chainName(const ::testing::TestParamInfo<Chain>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainOfStartsTest, ::testing::ValuesIn(kChains), chainName);
 
 // What a script asks the game to keep, make or do, asked again on every frame: the game refuses it
 // with one log line once it passes what scripts may have, and its memory stays within the scripts'

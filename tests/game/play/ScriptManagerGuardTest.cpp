@@ -730,25 +730,65 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
 
 // A coroutine that a script starts runs up to its first yield on a second of its own, yet what it
 // runs on past the frame's second, where it cannot stop, counts for the run that started it as
-// well: starts nested in one another, each then going on where it cannot stop, stretch the frame
-// by about a second, not by a second each.
+// well, as it runs: starts nested in one another, each working before it starts the next where it
+// cannot stop, are one chain bounded by the second of the run that began it. Once that is spent the
+// link going on is ended, and each starter as its start returns: the frame stretches by about a
+// second, not by a second each.
 TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
 {
     ASSERT_TRUE(run("depth = 0 "
                     "function nest() depth = depth + 1 "
-                    "  coroutine.wrap(function() activateScript('nest') while true do step(0.1) end end)() end"))
+                    "  coroutine.wrap(function() step(0.1) activateScript('nest') while true do step(0.1) end end)() "
+                    "end"))
         << m_error;
     LogCapture log;
     nextFrame();
     const double before = fakeClock();
     scheduler().startScript("nest");
-    EXPECT_GT(globalInteger("depth"), 20);
+    RecordProperty("frameSeconds", std::to_string(fakeClock() - before));
+    RecordProperty("depth", static_cast<int>(globalInteger("depth")));
+    // Past the frame's second, and within the first run's second after it.
+    EXPECT_GT(globalInteger("depth"), 10);
     EXPECT_LE(fakeClock() - before, 2 * (1.0 + 0.1) + 1e-9);
-    // Each ended with a line; the innermost start is refused at the C-stack limit.
+    // Each ended with a line, for the chain's time.
     EXPECT_EQ(log.countContaining("lua error in nest: "), globalInteger("depth"));
-    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth") - 1);
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth"));
     frame();
     EXPECT_EQ(scheduler().getRunningCount(), 0);
+}
+
+// A starter inside its own coroutine.wrap cannot stop, so the set-up it starts runs on to its first
+// yield: what that runs past the frame's second counts against the starter's second, the rest is
+// the set-up's own. The starter works 0.3 s, its set-up 0.5 s from where the heavy coroutine before
+// it left the frame, then the starter 0.4 s more.
+TEST_F(FrameRoundsTest, AStarterInsideItsOwnWrapPaysForWhatItsSetUpRunsPastTheFramesEnd)
+{
+    struct Case {
+        double heavySeconds;
+        // Whether the starter's 0.3 s, the set-up's time past the frame's second and its 0.4 s
+        // stay within its second.
+        bool finishes;
+    };
+    // Past the frame's second by 0.2 s: 0.9 s in all; by 0.4 s: 1.1 s.
+    const Case cases[] = {{0.4, true}, {0.6, false}};
+    ASSERT_TRUE(run("function setUp() step(0.5) note('set') coroutine.yield() end "
+                    "function starter() coroutine.yield() step(0.3) "
+                    "  coroutine.wrap(function() activateScript('setUp') end)() step(0.4) note('finished') end"))
+        << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heavySeconds);
+        scheduler().clear();
+        clearNotes();
+        ASSERT_TRUE(run("function heavy() coroutine.yield() step(" + std::to_string(c.heavySeconds) +
+                        ") coroutine.yield() end"))
+            << m_error;
+        scheduler().startScript("heavy");
+        scheduler().startScript("starter");
+        LogCapture log;
+        playFrames(3);
+        EXPECT_EQ(notes(), c.finishes ? "set finished" : "set");
+        EXPECT_EQ(log.countContaining(kOutOfTimeLine), c.finishes ? 0 : 1);
+    }
 }
 
 // A starter that catches the error its start raised after the start had been filed to wait with it
