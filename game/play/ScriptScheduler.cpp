@@ -174,7 +174,7 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
             return;
         }
         if (!caller) {
-            m_slots[static_cast<size_t>(firstFreeSlot())] = waiting;
+            fileInSlot(waiting);
             return;
         }
     }
@@ -229,8 +229,7 @@ void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& func
         // the call that started it has not returned.
         m_startsWaiting.push_back(StartWaiting{caller, Slot{thread, functionName}});
     } else {
-        const int slot = firstFreeSlot();
-        m_slots[static_cast<size_t>(slot)] = Slot{thread, functionName};
+        fileInSlot(Slot{thread, functionName});
     }
     closeReleasedThreads();
 }
@@ -265,7 +264,7 @@ void ScriptScheduler::goOnWithStart(lua_State* starter)
     m_startsWaiting.erase(found);
     if (!started.waitsToStart && !ScriptManager::isRunPaused(started.thread)) {
         // A script that holds it resumed it meanwhile, to its first yield or its end.
-        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+        fileInSlot(started);
         return;
     }
     runNewCoroutine(started.thread, started.functionName, 0, starter, false);
@@ -276,8 +275,14 @@ void ScriptScheduler::fileStartsOf(lua_State* starter)
     for (auto found = findStartOf(starter); found != m_startsWaiting.end(); found = findStartOf(starter)) {
         const Slot started = found->started;
         m_startsWaiting.erase(found);
-        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+        fileInSlot(started);
     }
+}
+
+void ScriptScheduler::fileInSlot(Slot slot)
+{
+    slot.round = m_round;
+    m_slots[static_cast<size_t>(firstFreeSlot())] = std::move(slot);
 }
 
 int ScriptScheduler::firstFreeSlot()
@@ -307,6 +312,7 @@ void ScriptScheduler::resumeAll()
     }
     forgetSlotsOfClosedState();
     const ScriptManager::ScriptPass pass;
+    ++m_round;
     m_messagesTurnLeft = false;
     // The starts the game made after the last frame's second was spent go first.
     if (startLeftScripts()) {
@@ -369,7 +375,8 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
     // it is held across a resume.
     for (size_t i = begin; i < end && i < m_slots.size(); ++i) {
         lua_State* thread = m_slots[i].thread;
-        if (!thread) {
+        // One started during this round has its next turn in the next.
+        if (!thread || m_slots[i].round == m_round) {
             continue;
         }
         if (m_slots[i].waitsToStart || lua_status(thread) == LUA_YIELD) {
@@ -444,7 +451,7 @@ bool ScriptScheduler::deliverTurn()
             return false;
         }
         // Yielded of its own, it goes on as any coroutine.
-        m_slots[static_cast<size_t>(firstFreeSlot())] = paused;
+        fileInSlot(paused);
     }
     while (!m_delivering.empty()) {
         if (ScriptManager::isFrameBudgetSpent()) {

@@ -750,6 +750,47 @@ TEST_F(HostileScriptFixture, TheLinesALevelsScriptsLogAreCapped)
     expectTheGameGoesOn();
 }
 
+// A coroutine that, on its turn, starts a fresh copy of itself and yields once more before it ends:
+// each copy has its set-up at once and its next turn in the next round, whatever slot it takes, so
+// the round still ends. The heartbeat beside it runs every frame or two, every message the level
+// script queues is delivered once, and the slots stay few.
+TEST_F(HostileScriptFixture, ACoroutineThatReArmsItselfEachTurnLetsTheRoundEnd)
+{
+    constexpr int kRelayFrames = 12;
+    const std::string enough = std::to_string(kRelayFrames - 1);
+    prepare("beats, mostGap, relays, queued, delivered, inOrder = 0, 0, 0, 0, 0, true "
+            "function heartbeat() local last = frameNow() while true do coroutine.yield() "
+            "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() beats = beats + 1 end end "
+            "function relay() coroutine.yield() busyFor(0.01) relays = relays + 1 activateScript('relay') "
+            "  coroutine.yield() end "
+            "function deliver(n) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 end "
+            "function reef1a_levelscript() activateScript('heartbeat') activateScript('relay') "
+            "  while true do queued = queued + 1 activateScriptMessage('deliver', queued) coroutine.yield() end end",
+            "");
+    testsupport::LogCapture log;
+    GameWindow& window = m_game.window();
+    Timer::getInstance()->update();
+    start();
+    int mostSlots = 0;
+    for (int frame = 0; frame < kRelayFrames; ++frame) {
+        asFrame([&] { window.update(); });
+        mostSlots = std::max(mostSlots, window.getScriptScheduler()->getSlotCount());
+    }
+    RecordProperty("heartbeats", static_cast<int>(valueOf("beats")));
+    RecordProperty("relays", static_cast<int>(valueOf("relays")));
+    RecordProperty("messagesDelivered", static_cast<int>(valueOf("delivered")));
+    RecordProperty("messagesQueued", static_cast<int>(valueOf("queued")));
+    RecordProperty("mostSlots", mostSlots);
+    EXPECT_TRUE(holds("beats >= " + enough + " and mostGap <= 2"))
+        << valueOf("beats") << " heartbeats, most frames between two " << valueOf("mostGap");
+    EXPECT_TRUE(holds("relays >= " + enough)) << valueOf("relays") << " relays";
+    EXPECT_TRUE(holds("queued >= " + enough + " and delivered == queued and inOrder"))
+        << valueOf("delivered") << " of " << valueOf("queued") << " messages delivered";
+    EXPECT_LE(mostSlots, 8);
+    EXPECT_EQ(log.count("lua error"), 0);
+    expectTheGameGoesOn();
+}
+
 // A chain of starts under a starter that cannot stop, each link working a while before it starts
 // the next: from a game call on the main state (the comic's start function) or from inside a
 // script's own coroutine.wrap. The chain is bounded as one run, by the second of the run that began

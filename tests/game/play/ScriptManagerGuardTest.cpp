@@ -630,9 +630,12 @@ TEST_F(FrameRoundsTest, LightCoroutinesBesideAHeavyOneRunEveryFrameOrEveryOther)
     EXPECT_LE(m_longestFrame, 1.0 + 0.01);
 }
 
-// A coroutine that works half a second and then starts a runaway, each frame, in the lowest free
+// A coroutine that works half a second and then starts a runaway, each turn, in the lowest free
 // slot takes nothing from the coroutines and messages after it for good: each runaway is ended
-// after its own second, and the frames go round, so every other one reaches them.
+// after its own second, and the frames go round, so about every other one reaches them. A runaway
+// has its first turn in the round after the one it was started in, where its slot may come before
+// theirs, so the rest of one runaway's second, the spawner's half and the next runaway's second may
+// fall between two of their turns.
 TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
 {
     constexpr int kFrames = 20;
@@ -656,7 +659,7 @@ TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
     for (const char* name : {"light1", "light2", "light3"}) {
         const auto [ranIn, mostGap] = rounds(name);
         EXPECT_GE(ranIn, kFrames / 2 - 1) << name;
-        EXPECT_LE(mostGap, 2) << name;
+        EXPECT_LE(mostGap, 3) << name;
         RecordProperty(std::string(name) + "Frames", static_cast<int>(ranIn));
     }
     EXPECT_EQ(globalInteger("delivered"), kMessages);
