@@ -47,7 +47,8 @@ public:
     // gets its turn whatever the ones before it spend. A frame that went the whole round leaves
     // the next to begin at the first slot. A round gives each coroutine that waits as it begins
     // one turn: one started during it has its set-up at once and its next turn in the next round,
-    // whatever slot it takes.
+    // whatever slot it takes. A run stopped at a frame's end that has used a whole frame's second
+    // (a chain of starts waiting on its set-ups) keeps its place and goes on after the others.
     void resumeAll();
     // The messages' turn, when the round that resumeAll went began at the first slot and ends with
     // it: starts a coroutine for every message queued before the turn, oldest first. Messages
@@ -165,8 +166,14 @@ private:
     size_t m_nextSlot = 0;
     bool m_messagesFirst = false;
     bool m_messagesTurnLeft = false;
-    // Counts the frames' rounds (resumeAll).
+    // Counts the frames' rounds (resumeAll); and the runs this frame's round has made so far, so
+    // that a run that goes on from the frame's beginning to its end is known to have used a whole
+    // frame's second.
     unsigned m_round = 0;
+    int m_runsThisRound = 0;
+    // The run stopped at a frame's end, in its slot, that has used a whole frame's second: until
+    // its turn ends it goes on after the others.
+    lua_State* m_wholeFrameRun = nullptr;
     int m_stateGeneration = 0;
     int m_resumeDepth = 0;
     int m_clearCount = 0;

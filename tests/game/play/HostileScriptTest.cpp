@@ -336,18 +336,21 @@ const Flood kFloods[] = {
      "function reef1a_levelscript() busyFor(0.7) activateScript('builder') read = built.ready end",
      "", nullptr, Action::kNone, nullptr, "read == true"},
     // A coroutine that starts itself again before its first yield nests as plain Lua's calls do and
-    // ends where they would, at the C-stack limit; meanwhile the coroutine beside it waits only for
-    // the chain, and every message it queues is delivered, once, in order.
+    // ends where they would, at the C-stack limit; once the chain has used a whole frame's second,
+    // it goes on after the others each frame, so the coroutine beside it runs at least every other
+    // frame, and the message each link queues is delivered, once, in order, within two frames.
     {"ACoroutineThatStartsItselfBeforeItsFirstYield",
-     "chain, queued, delivered, inOrder, lightTurns, mostGap = 0, 0, 0, true, 0, 0 "
-     "function deliver(n) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 end "
+     "chain, delivered, inOrder, mostLate, lightTurns, mostGap = 0, 0, true, 0, 0, 0 "
+     "function deliver(n, queuedIn) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 "
+     "  mostLate = math.max(mostLate, frameNow() - queuedIn) end "
      "function light() local last = frameNow() while true do coroutine.yield() "
-     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 "
-     "  queued = queued + 1 activateScriptMessage('deliver', queued) end end "
-     "function rearm() busyFor(0.01) chain = chain + 1 activateScript('rearm') busyFor(0.01) end "
+     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 end end "
+     "function rearm() busyFor(0.01) chain = chain + 1 activateScriptMessage('deliver', chain, frameNow()) "
+     "  activateScript('rearm') busyFor(0.01) end "
      "function reef1a_levelscript() activateScript('light') coroutine.yield() activateScript('rearm') end",
      "", "C stack overflow", Action::kNone, nullptr,
-     "chain > 150 and chain < 200 and lightTurns >= 4 and mostGap <= 4 and delivered == queued and inOrder"},
+     "chain > 150 and chain < 200 and lightTurns >= 4 and mostGap <= 2 and delivered == chain and inOrder "
+     "and mostLate <= 2"},
     // A starter that can stop is not charged for what its worker runs on past the frame's second
     // where the worker cannot stop (a sort's comparison): it waits for the worker, then finishes.
     {"AStarterWhoseWorkerSortsPastTheFramesEnd",

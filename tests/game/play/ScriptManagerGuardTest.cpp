@@ -794,6 +794,53 @@ TEST_F(FrameRoundsTest, AStarterInsideItsOwnWrapPaysForWhatItsSetUpRunsPastTheFr
     }
 }
 
+// A chain of starts, each link working a tenth of a second before and after it starts the next,
+// waits for its set-ups across frames as plain Lua's nested calls would. Once it has used a whole
+// frame's second it keeps its place and goes on after the others each frame: the coroutine beside
+// it runs at least every other frame and the message each link queues arrives within two frames,
+// and the chain still ends where plain Lua's does, at the C-stack limit. Begun by a coroutine or by
+// a message.
+TEST_F(FrameRoundsTest, AChainWaitingForItsSetUpsAcrossFramesHoldsNoOtherScript)
+{
+    constexpr int kFrames = 60;
+    ASSERT_TRUE(run("function deliver(n, queuedIn) delivered = delivered + 1 "
+                    "  mostLate = math.max(mostLate, frameNumber - queuedIn) end "
+                    "function rearm() step(0.1) chain = chain + 1 activateScriptMessage('deliver', chain, frameNumber) "
+                    "  activateScript('rearm') step(0.1) end "
+                    "function begin() activateScript('rearm') done = true end "
+                    "function beginAfterAYield() coroutine.yield() begin() end"))
+        << m_error;
+    for (const bool byAMessage : {false, true}) {
+        SCOPED_TRACE(byAMessage ? "begun by a message" : "begun by a coroutine");
+        scheduler().clear();
+        m_frameNumber = 0;
+        ASSERT_TRUE(run("chain, delivered, mostLate, done, ranIn = 0, 0, 0, false, {}")) << m_error;
+        scheduler().startScript("light1");
+        if (byAMessage) {
+            scheduler().queueMessage(ScriptMessage{"begin", {}});
+        } else {
+            scheduler().startScript("beginAfterAYield");
+        }
+        LogCapture log;
+
+        playFrames(kFrames);
+        const auto [ranIn, mostGap] = rounds("light1");
+        RecordProperty(byAMessage ? "lightFramesBesideAMessage" : "lightFrames", static_cast<int>(ranIn));
+        RecordProperty(byAMessage ? "lightMostGapBesideAMessage" : "lightMostGap", static_cast<int>(mostGap));
+        RecordProperty(byAMessage ? "mostLateBesideAMessage" : "mostLate", static_cast<int>(globalInteger("mostLate")));
+        EXPECT_LE(mostGap, 2);
+        EXPECT_GE(ranIn, kFrames / 2);
+        EXPECT_GT(globalInteger("chain"), 150);
+        EXPECT_EQ(globalInteger("delivered"), globalInteger("chain"));
+        EXPECT_LE(globalInteger("mostLate"), 2);
+        EXPECT_EQ(log.countContaining("C stack overflow"), 1);
+        EXPECT_EQ(log.countContaining("lua error"), 1);
+        lua_getglobal(state(), "done");
+        EXPECT_TRUE(lua_toboolean(state(), -1)) << "the chain has not ended";
+        lua_pop(state(), 1);
+    }
+}
+
 // A starter that catches the error its start raised after the start had been filed to wait with it
 // (here the scripts' memory, full to the new coroutine's own, in a frame whose second is spent):
 // the started one waits in its slot as any coroutine started then, and the starter's next start is
