@@ -410,6 +410,8 @@ private:
     // After a game function: raises the refusal it made, if any, or, inside a run, the error that
     // ends the run when it has spent its budget.
     static void afterGameFunction(lua_State* state);
+    // Whether afterGameFunction is to raise an error now.
+    static bool failsAfterGameFunction(lua_State* state);
     // What every kind of run does as it begins, once its count and time are set.
     static void enterRun(lua_State* thread);
 

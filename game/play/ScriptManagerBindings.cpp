@@ -243,6 +243,12 @@ int ScriptManager::startStep(lua_State* state, bool goesOn)
             scheduler->activateScript(state);
         }
     }
+    if (failsAfterGameFunction(state)) {
+        // The start raises an error instead of returning, and a starter that catches it goes on
+        // without waiting: what it started goes on in its slot.
+        const GameCode gameCode;
+        scheduler->fileStartsOf(state);
+    }
     afterGameFunction(state);
     bool waits = false;
     {

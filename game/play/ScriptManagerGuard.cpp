@@ -592,7 +592,7 @@ void ScriptManager::KeptBytes::release(std::size_t bytes)
     s_keptBytes -= std::min(bytes, s_keptBytes);
 }
 
-void ScriptManager::afterGameFunction(lua_State* state)
+bool ScriptManager::failsAfterGameFunction(lua_State* state)
 {
     // What the function handed back counts against the bound as a script's own memory does.
     if (!s_refusalPending && s_scriptRunning && getScriptMemoryInUse() > kScriptMemoryLimitBytes) {
@@ -601,6 +601,14 @@ void ScriptManager::afterGameFunction(lua_State* state)
             s_refusal = "not enough memory";
             s_refusalPending = true;
         }
+    }
+    return s_refusalPending || budgetSpent();
+}
+
+void ScriptManager::afterGameFunction(lua_State* state)
+{
+    if (!failsAfterGameFunction(state)) {
+        return;
     }
     if (s_refusalPending) {
         luaL_where(state, 1);

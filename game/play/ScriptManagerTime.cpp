@@ -74,13 +74,18 @@ std::unordered_map<lua_State*, PausedRun> s_pausedRuns;
 
 // The runs set aside, innermost last, while the coroutines they started run their first parts:
 // each one's start as it stood, whether it may pause, the processor clock and the frame's use as it
-// was set aside, and whether the started one may stop at the frame's end.
+// was set aside, and whether the started one may stop at the frame's end. A started one that may
+// not is a link of a chain of starts, which is bounded as one run by the second of the run that
+// began it: what that run had used of its own as it began the chain, and the frame's use past
+// which the chain's time counts against it as well.
 struct SetAsideRun {
     double runStartSeconds;
     lua_State* pausableThread;
     double setAsideSeconds;
     double frameSecondsUsed;
     bool startedMayPause;
+    double chainBeganAfterSeconds = 0.0;
+    double chainChargedFrom = 0.0;
 };
 std::vector<SetAsideRun> s_setAsideRuns;
 
@@ -233,6 +238,24 @@ bool frameSpent()
 
 double runSecondsUsed() { return std::max(0.0, readProcessorClock() - s_runStartSeconds); }
 
+// The chain of starts the running run is a link of, if any.
+const SetAsideRun* runningChain()
+{
+    return !s_setAsideRuns.empty() && !s_setAsideRuns.back().startedMayPause ? &s_setAsideRuns.back() : nullptr;
+}
+
+// What the run going on has used of its second, up to the processor clock's reading now: its own
+// time, or, in a chain, the time of the run that began it, if that is more.
+double runSecondsUsedAt(double now)
+{
+    double used = std::max(0.0, now - s_runStartSeconds);
+    if (const SetAsideRun* chain = runningChain()) {
+        used = std::max(used, chain->chainBeganAfterSeconds +
+                                  std::max(0.0, frameSecondsUsed(now) - chain->chainChargedFrom));
+    }
+    return used;
+}
+
 // Keeps what the run has used for when the thread goes on, unless it has used its own second by
 // now: then it passes its time limit instead.
 bool pauseRun(lua_State* thread, long long instructions)
@@ -282,11 +305,20 @@ long long setRunAside(lua_State* thread, bool pausable)
     // Read exactly at both ends, never from the coarse clock: a run that starts many coroutines
     // would otherwise be let off more than they used.
     const double now = readProcessorClock();
-    s_setAsideRuns.push_back(
-        SetAsideRun{s_runStartSeconds, s_pausableThread, now, frameSecondsUsed(now), pausable});
+    SetAsideRun aside{s_runStartSeconds, s_pausableThread, now, frameSecondsUsed(now), pausable};
+    if (!pausable) {
+        if (const SetAsideRun* chain = runningChain()) {
+            aside.chainBeganAfterSeconds = chain->chainBeganAfterSeconds;
+            aside.chainChargedFrom = chain->chainChargedFrom;
+        } else {
+            aside.chainBeganAfterSeconds = std::max(0.0, now - s_runStartSeconds);
+            aside.chainChargedFrom = std::max(aside.frameSecondsUsed, ScriptManager::kRunTimeLimitSeconds);
+        }
+    }
+    s_setAsideRuns.push_back(aside);
     const PausedRun used = takePausedRun(thread);
     s_runStartSeconds = now - used.seconds;
-    s_runReadDue = readDue(coarseWallSeconds(), used.seconds);
+    s_runReadDue = readDue(coarseWallSeconds(), runSecondsUsedAt(now));
     s_pausableThread = pausable ? thread : nullptr;
     return used.instructions;
 }
@@ -311,7 +343,7 @@ void takeRunBack()
     const double started = now - aside.setAsideSeconds;
     s_runStartSeconds = aside.runStartSeconds + std::max(0.0, started - pastFrameEnd);
     s_pausableThread = aside.pausableThread;
-    s_runReadDue = readDue(coarseWallSeconds(), std::max(0.0, now - s_runStartSeconds));
+    s_runReadDue = readDue(coarseWallSeconds(), runSecondsUsedAt(now));
 }
 
 void endRunTime()
@@ -333,7 +365,7 @@ bool runTimeSpent()
     if (!s_testClock && wallNow < s_runReadDue) {
         return false;
     }
-    const double usedSeconds = runSecondsUsed();
+    const double usedSeconds = runSecondsUsedAt(readProcessorClock());
     s_runReadDue = readDue(wallNow, usedSeconds);
     return usedSeconds > ScriptManager::kRunTimeLimitSeconds;
 }

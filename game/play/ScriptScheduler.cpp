@@ -105,6 +105,7 @@ void ScriptScheduler::forgetSlotsOfClosedState()
     m_startsWaiting.clear();
     m_lowestFreeHint = 0;
     m_nextSlot = 0;
+    m_wholeFrameRun = nullptr;
     m_releaseLater.clear();
     m_idleThreads.clear();
     m_stateGeneration = ScriptManager::getGeneration();
@@ -112,6 +113,9 @@ void ScriptScheduler::forgetSlotsOfClosedState()
 
 void ScriptScheduler::resume(lua_State* thread, lua_State* caller, int argumentCount, const std::string& functionName)
 {
+    if (m_resumeDepth == 0) {
+        ++m_runsThisRound;
+    }
     ++m_resumeDepth;
     ScriptManager::beginCoroutineRun(thread, caller);
     const int status = lua_resume(thread, caller, argumentCount);
@@ -174,7 +178,7 @@ void ScriptScheduler::startScript(const std::string& functionName, lua_State* ca
             return;
         }
         if (!caller) {
-            m_slots[static_cast<size_t>(firstFreeSlot())] = waiting;
+            fileInSlot(waiting);
             return;
         }
     }
@@ -229,8 +233,7 @@ void ScriptScheduler::runNewCoroutine(lua_State* thread, const std::string& func
         // the call that started it has not returned.
         m_startsWaiting.push_back(StartWaiting{caller, Slot{thread, functionName}});
     } else {
-        const int slot = firstFreeSlot();
-        m_slots[static_cast<size_t>(slot)] = Slot{thread, functionName};
+        fileInSlot(Slot{thread, functionName});
     }
     closeReleasedThreads();
 }
@@ -265,7 +268,7 @@ void ScriptScheduler::goOnWithStart(lua_State* starter)
     m_startsWaiting.erase(found);
     if (!started.waitsToStart && !ScriptManager::isRunPaused(started.thread)) {
         // A script that holds it resumed it meanwhile, to its first yield or its end.
-        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+        fileInSlot(started);
         return;
     }
     runNewCoroutine(started.thread, started.functionName, 0, starter, false);
@@ -276,8 +279,14 @@ void ScriptScheduler::fileStartsOf(lua_State* starter)
     for (auto found = findStartOf(starter); found != m_startsWaiting.end(); found = findStartOf(starter)) {
         const Slot started = found->started;
         m_startsWaiting.erase(found);
-        m_slots[static_cast<size_t>(firstFreeSlot())] = started;
+        fileInSlot(started);
     }
+}
+
+void ScriptScheduler::fileInSlot(Slot slot)
+{
+    slot.round = m_round;
+    m_slots[static_cast<size_t>(firstFreeSlot())] = std::move(slot);
 }
 
 int ScriptScheduler::firstFreeSlot()
@@ -296,6 +305,9 @@ int ScriptScheduler::firstFreeSlot()
 
 void ScriptScheduler::emptySlot(size_t index)
 {
+    if (m_slots[index].thread == m_wholeFrameRun) {
+        m_wholeFrameRun = nullptr;
+    }
     m_slots[index] = Slot{};
     m_lowestFreeHint = std::min(m_lowestFreeHint, index);
 }
@@ -307,6 +319,8 @@ void ScriptScheduler::resumeAll()
     }
     forgetSlotsOfClosedState();
     const ScriptManager::ScriptPass pass;
+    ++m_round;
+    m_runsThisRound = 0;
     m_messagesTurnLeft = false;
     // The starts the game made after the last frame's second was spent go first.
     if (startLeftScripts()) {
@@ -329,10 +343,14 @@ void ScriptScheduler::runRound()
         return;
     }
     const size_t first = m_nextSlot < m_slots.size() ? m_nextSlot : 0;
-    if (!resumeSlots(first, std::numeric_limits<size_t>::max())) {
+    // The run stopped where the round begins has used a whole frame's second: it keeps its place,
+    // and the others have their turn first, as they would with a heavy coroutine's next turn.
+    const bool wholeFrameRunFirst = m_wholeFrameRun && first == m_nextSlot && m_slots[first].thread == m_wholeFrameRun;
+    const size_t begin = wholeFrameRunFirst ? first + 1 : first;
+    if (!resumeSlots(begin, std::numeric_limits<size_t>::max())) {
         return;
     }
-    if (first == 0) {
+    if (begin == 0) {
         // The round ends with the messages, in deliverMessages, so that what the coroutines queued
         // in this frame is delivered in it.
         m_nextSlot = 0;
@@ -345,9 +363,13 @@ void ScriptScheduler::runRound()
         m_messagesFirst = true;
         return;
     }
-    if (resumeSlots(0, first)) {
-        m_nextSlot = 0;
+    if (!resumeSlots(0, first)) {
+        return;
     }
+    if (wholeFrameRunFirst && !resumeSlots(first, first + 1)) {
+        return;
+    }
+    m_nextSlot = 0;
 }
 
 bool ScriptScheduler::startLeftScripts()
@@ -369,7 +391,8 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
     // it is held across a resume.
     for (size_t i = begin; i < end && i < m_slots.size(); ++i) {
         lua_State* thread = m_slots[i].thread;
-        if (!thread) {
+        // One started during this round has its next turn in the next.
+        if (!thread || m_slots[i].round == m_round) {
             continue;
         }
         if (m_slots[i].waitsToStart || lua_status(thread) == LUA_YIELD) {
@@ -380,6 +403,7 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
             }
             m_slots[i].waitsToStart = false;
             const std::string functionName = m_slots[i].functionName;
+            const bool beginsTheFrame = m_runsThisRound == 0;
             resume(thread, nullptr, 0, functionName);
             if (i >= m_slots.size() || m_slots[i].thread != thread) {
                 // Cleared while it ran.
@@ -387,8 +411,15 @@ bool ScriptScheduler::resumeSlots(size_t begin, size_t end)
                 continue;
             }
             if (ScriptManager::isRunPaused(thread)) {
+                // Stopped where it began, at the frame's end: it has used the frame's whole second.
+                if (beginsTheFrame) {
+                    m_wholeFrameRun = thread;
+                }
                 m_nextSlot = i;
                 return false;
+            }
+            if (thread == m_wholeFrameRun) {
+                m_wholeFrameRun = nullptr;
             }
         }
         if (lua_status(thread) != LUA_YIELD) {
@@ -434,17 +465,25 @@ bool ScriptScheduler::deliverTurn()
             continue;
         }
         const int clearsBefore = m_clearCount;
+        const bool beginsTheFrame = m_runsThisRound == 0;
         resume(paused.thread, nullptr, 0, paused.functionName);
         if (m_clearCount != clearsBefore) {
             releaseThread(paused.thread);
             return true;
         }
         if (ScriptManager::isRunPaused(paused.thread)) {
-            m_pausedMessages.push_front(paused);
+            if (beginsTheFrame) {
+                // It has used the frame's whole second: it goes on as a coroutine, after the
+                // others, and the rest of its turn does not wait for it.
+                m_wholeFrameRun = paused.thread;
+                fileInSlot(paused);
+            } else {
+                m_pausedMessages.push_front(paused);
+            }
             return false;
         }
         // Yielded of its own, it goes on as any coroutine.
-        m_slots[static_cast<size_t>(firstFreeSlot())] = paused;
+        fileInSlot(paused);
     }
     while (!m_delivering.empty()) {
         if (ScriptManager::isFrameBudgetSpent()) {
@@ -490,6 +529,7 @@ void ScriptScheduler::clear()
     m_startsLeft.clear();
     m_lowestFreeHint = 0;
     m_nextSlot = 0;
+    m_wholeFrameRun = nullptr;
     m_messagesFirst = false;
     m_messagesTurnLeft = false;
     closeReleasedThreads();

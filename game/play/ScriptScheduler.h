@@ -45,7 +45,10 @@ public:
     // on stops where it may yield and the coroutines and messages left wait for the next frame,
     // which goes on where this one stopped: a frame is one round from there, so that every one
     // gets its turn whatever the ones before it spend. A frame that went the whole round leaves
-    // the next to begin at the first slot.
+    // the next to begin at the first slot. A round gives each coroutine that waits as it begins
+    // one turn: one started during it has its set-up at once and its next turn in the next round,
+    // whatever slot it takes. A run stopped at a frame's end that has used a whole frame's second
+    // (a chain of starts waiting on its set-ups) keeps its place and goes on after the others.
     void resumeAll();
     // The messages' turn, when the round that resumeAll went began at the first slot and ends with
     // it: starts a coroutine for every message queued before the turn, oldest first. Messages
@@ -70,6 +73,10 @@ public:
     bool starterWaits(lua_State* starter);
     // Goes on with what the starter started, first thing as the starter is resumed.
     void goOnWithStart(lua_State* starter);
+    // What the starter started goes on in its slot, without it: for a starter ended as it was to
+    // wait, and for activateScript when the start raises an error, which the starter may catch,
+    // instead of returning.
+    void fileStartsOf(lua_State* starter);
 
     // Script functions. "activateScript" (name): startScript before the call returns (see
     // starterWaits).
@@ -93,6 +100,8 @@ private:
         std::string functionName;
         // Made once the frame's second was spent, with its function and no run yet.
         bool waitsToStart = false;
+        // The round it was filed in, which gives it no turn.
+        unsigned round = 0;
     };
 
     // A coroutine started by a script that waits for it to reach its first yield.
@@ -110,8 +119,8 @@ private:
     void runNewCoroutine(lua_State* thread, const std::string& functionName, int argumentCount,
                          lua_State* caller, bool isMessage);
     std::vector<StartWaiting>::iterator findStartOf(lua_State* starter);
-    // What the starter started goes on in its slot, without it.
-    void fileStartsOf(lua_State* starter);
+    // Puts the coroutine in the lowest free slot, its next turn in the next round.
+    void fileInSlot(Slot slot);
     // This frame's round from where the last one stopped (see resumeAll).
     void runRound();
     // Resumes or starts the coroutines of the slots from begin up to end; false when the frame's
@@ -157,6 +166,14 @@ private:
     size_t m_nextSlot = 0;
     bool m_messagesFirst = false;
     bool m_messagesTurnLeft = false;
+    // Counts the frames' rounds (resumeAll); and the runs this frame's round has made so far, so
+    // that a run that goes on from the frame's beginning to its end is known to have used a whole
+    // frame's second.
+    unsigned m_round = 0;
+    int m_runsThisRound = 0;
+    // The run stopped at a frame's end, in its slot, that has used a whole frame's second: until
+    // its turn ends it goes on after the others.
+    lua_State* m_wholeFrameRun = nullptr;
     int m_stateGeneration = 0;
     int m_resumeDepth = 0;
     int m_clearCount = 0;

@@ -336,18 +336,21 @@ const Flood kFloods[] = {
      "function reef1a_levelscript() busyFor(0.7) activateScript('builder') read = built.ready end",
      "", nullptr, Action::kNone, nullptr, "read == true"},
     // A coroutine that starts itself again before its first yield nests as plain Lua's calls do and
-    // ends where they would, at the C-stack limit; meanwhile the coroutine beside it waits only for
-    // the chain, and every message it queues is delivered, once, in order.
+    // ends where they would, at the C-stack limit; once the chain has used a whole frame's second,
+    // it goes on after the others each frame, so the coroutine beside it runs at least every other
+    // frame, and the message each link queues is delivered, once, in order, within two frames.
     {"ACoroutineThatStartsItselfBeforeItsFirstYield",
-     "chain, queued, delivered, inOrder, lightTurns, mostGap = 0, 0, 0, true, 0, 0 "
-     "function deliver(n) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 end "
+     "chain, delivered, inOrder, mostLate, lightTurns, mostGap = 0, 0, true, 0, 0, 0 "
+     "function deliver(n, queuedIn) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 "
+     "  mostLate = math.max(mostLate, frameNow() - queuedIn) end "
      "function light() local last = frameNow() while true do coroutine.yield() "
-     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 "
-     "  queued = queued + 1 activateScriptMessage('deliver', queued) end end "
-     "function rearm() busyFor(0.01) chain = chain + 1 activateScript('rearm') busyFor(0.01) end "
+     "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() lightTurns = lightTurns + 1 end end "
+     "function rearm() busyFor(0.01) chain = chain + 1 activateScriptMessage('deliver', chain, frameNow()) "
+     "  activateScript('rearm') busyFor(0.01) end "
      "function reef1a_levelscript() activateScript('light') coroutine.yield() activateScript('rearm') end",
      "", "C stack overflow", Action::kNone, nullptr,
-     "chain > 150 and chain < 200 and lightTurns >= 4 and mostGap <= 4 and delivered == queued and inOrder"},
+     "chain > 150 and chain < 200 and lightTurns >= 4 and mostGap <= 2 and delivered == chain and inOrder "
+     "and mostLate <= 2"},
     // A starter that can stop is not charged for what its worker runs on past the frame's second
     // where the worker cannot stop (a sort's comparison): it waits for the worker, then finishes.
     {"AStarterWhoseWorkerSortsPastTheFramesEnd",
@@ -587,6 +590,21 @@ protected:
         return held;
     }
 
+    // The number a Lua expression gives in the script state, for the figures a test records.
+    double valueOf(const std::string& expression)
+    {
+        lua_State* L = ScriptManager::getInstance()->getState();
+        const std::string chunk = "return " + expression;
+        double value = 0.0;
+        if (luaL_loadstring(L, chunk.c_str()) == LUA_OK && lua_pcall(L, 0, 1, 0) == LUA_OK) {
+            value = lua_tonumber(L, -1);
+        } else {
+            ADD_FAILURE() << ScriptManager::errorText(L, -1);
+        }
+        lua_pop(L, 1);
+        return value;
+    }
+
     double m_slowestFrame = 0.0;
     double m_slowestStart = 0.0;
     double m_longestFrameWall = 0.0;
@@ -734,6 +752,117 @@ TEST_F(HostileScriptFixture, TheLinesALevelsScriptsLogAreCapped)
     EXPECT_EQ(log.count("lua: " + std::to_string(leftOut) + " more lines of the level's scripts were left out"), 1);
     expectTheGameGoesOn();
 }
+
+// A coroutine that, on its turn, starts a fresh copy of itself and yields once more before it ends:
+// each copy has its set-up at once and its next turn in the next round, whatever slot it takes, so
+// the round still ends. The heartbeat beside it runs every frame or two, every message the level
+// script queues is delivered once, and the slots stay few.
+TEST_F(HostileScriptFixture, ACoroutineThatReArmsItselfEachTurnLetsTheRoundEnd)
+{
+    constexpr int kRelayFrames = 12;
+    const std::string enough = std::to_string(kRelayFrames - 1);
+    prepare("beats, mostGap, relays, queued, delivered, inOrder = 0, 0, 0, 0, 0, true "
+            "function heartbeat() local last = frameNow() while true do coroutine.yield() "
+            "  mostGap = math.max(mostGap, frameNow() - last) last = frameNow() beats = beats + 1 end end "
+            "function relay() coroutine.yield() busyFor(0.01) relays = relays + 1 activateScript('relay') "
+            "  coroutine.yield() end "
+            "function deliver(n) inOrder = inOrder and n == delivered + 1 delivered = delivered + 1 end "
+            "function reef1a_levelscript() activateScript('heartbeat') activateScript('relay') "
+            "  while true do queued = queued + 1 activateScriptMessage('deliver', queued) coroutine.yield() end end",
+            "");
+    testsupport::LogCapture log;
+    GameWindow& window = m_game.window();
+    Timer::getInstance()->update();
+    start();
+    int mostSlots = 0;
+    for (int frame = 0; frame < kRelayFrames; ++frame) {
+        asFrame([&] { window.update(); });
+        mostSlots = std::max(mostSlots, window.getScriptScheduler()->getSlotCount());
+    }
+    RecordProperty("heartbeats", static_cast<int>(valueOf("beats")));
+    RecordProperty("relays", static_cast<int>(valueOf("relays")));
+    RecordProperty("messagesDelivered", static_cast<int>(valueOf("delivered")));
+    RecordProperty("messagesQueued", static_cast<int>(valueOf("queued")));
+    RecordProperty("mostSlots", mostSlots);
+    EXPECT_TRUE(holds("beats >= " + enough + " and mostGap <= 2"))
+        << valueOf("beats") << " heartbeats, most frames between two " << valueOf("mostGap");
+    EXPECT_TRUE(holds("relays >= " + enough)) << valueOf("relays") << " relays";
+    EXPECT_TRUE(holds("queued >= " + enough + " and delivered == queued and inOrder"))
+        << valueOf("delivered") << " of " << valueOf("queued") << " messages delivered";
+    EXPECT_LE(mostSlots, 8);
+    EXPECT_EQ(log.count("lua error"), 0);
+    expectTheGameGoesOn();
+}
+
+// A chain of starts under a starter that cannot stop, each link working a while before it starts
+// the next: from a game call on the main state (the comic's start function) or from inside a
+// script's own coroutine.wrap. The chain is bounded as one run, by the second of the run that began
+// it, and what the links run past the frame's second counts against it as they run: once it is
+// spent, the link going on is ended, and so is each starter as its start returns. The frame holds
+// the frame's second and the starter's; a chain within its starter's second ends no one.
+struct Chain {
+    const char* name;
+    // A comic's start function begins the chain; otherwise the level script does, on its second
+    // turn, inside a coroutine.wrap of its own, and so does every link.
+    bool fromAGameCall;
+    double workSeconds;
+    // Where the script stops the chain itself, so that one left unbounded fails soon.
+    int mostLinks;
+    bool outlastsItsStarter;
+};
+
+const Chain kChains[] = {
+    {"FromAGameCallWorkingATwentiethOfASecondBeforeEachStart", true, 0.05, 198, true},
+    {"FromAGameCallWorkingMostOfASecondBeforeEachStart", true, 0.9, 8, true},
+    {"InsideAWrapWorkingATwentiethOfASecondBeforeEachStart", false, 0.05, 198, true},
+    {"InsideAWrapWorkingMostOfASecondBeforeEachStart", false, 0.9, 8, true},
+    {"FromAGameCallWithinItsStartersSecond", true, 0.05, 5, false},
+};
+
+void PrintTo(const Chain& chain, std::ostream* out) { *out << chain.name; }
+
+class ChainOfStartsTest : public HostileScriptFixture, public ::testing::WithParamInterface<Chain> {};
+
+TEST_P(ChainOfStartsTest, IsBoundedByTheSecondOfTheRunThatBeganIt)
+{
+    // The frame's second, the starter's, and the last check's step.
+    constexpr double kMostChainFrameSeconds = 2.2;
+    const Chain& chain = GetParam();
+    const std::string startNext =
+        chain.fromAGameCall ? "activateScript('link')" : "coroutine.wrap(function() activateScript('link') end)()";
+    prepare("links, finished = 0, 0 "
+            "function startNext() " + startNext + " end "
+            "function link() links = links + 1 busyFor(" + std::to_string(chain.workSeconds) + ") "
+            "  if links < " + std::to_string(chain.mostLinks) + " then startNext() end "
+            "  finished = finished + 1 coroutine.yield() end "
+            "function comicStart() startNext() end "
+            "function reef1a_levelscript() coroutine.yield() " + (chain.fromAGameCall ? "" : "startNext()") + " end",
+            chain.fromAGameCall ? R"(comicstartfunction="comicStart")" : "");
+    testsupport::LogCapture log;
+
+    startAndPlay(chain.fromAGameCall ? Action::kComic : Action::kNone);
+    const double chainFrame = m_slowestFrame;
+    RecordProperty("chainFrameSeconds", std::to_string(chainFrame));
+    RecordProperty("links", static_cast<int>(valueOf("links")));
+    RecordProperty("linksFinished", static_cast<int>(valueOf("finished")));
+    EXPECT_LT(chainFrame, kMostChainFrameSeconds);
+    EXPECT_GT(valueOf("links"), 1);
+    if (chain.outlastsItsStarter) {
+        EXPECT_GT(log.count("ran for more than 1 s"), 0);
+        EXPECT_LT(valueOf("links"), chain.mostLinks) << "the chain went on to the script's own stop";
+    } else {
+        EXPECT_TRUE(holds("links == " + std::to_string(chain.mostLinks) + " and finished == links"))
+            << valueOf("finished") << " of " << valueOf("links") << " links finished";
+        EXPECT_EQ(log.count("stopped after"), 0);
+    }
+    // The frames after it hold the frame's second as any.
+    m_slowestFrame = 0.0;
+    expectTheGameGoesOn();
+}
+
+std::string chainName(const ::testing::TestParamInfo<Chain>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainOfStartsTest, ::testing::ValuesIn(kChains), chainName);
 
 // What a script asks the game to keep, make or do, asked again on every frame: the game refuses it
 // with one log line once it passes what scripts may have, and its memory stays within the scripts'

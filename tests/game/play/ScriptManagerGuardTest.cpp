@@ -630,9 +630,12 @@ TEST_F(FrameRoundsTest, LightCoroutinesBesideAHeavyOneRunEveryFrameOrEveryOther)
     EXPECT_LE(m_longestFrame, 1.0 + 0.01);
 }
 
-// A coroutine that works half a second and then starts a runaway, each frame, in the lowest free
+// A coroutine that works half a second and then starts a runaway, each turn, in the lowest free
 // slot takes nothing from the coroutines and messages after it for good: each runaway is ended
-// after its own second, and the frames go round, so every other one reaches them.
+// after its own second, and the frames go round, so about every other one reaches them. A runaway
+// has its first turn in the round after the one it was started in, where its slot may come before
+// theirs, so the rest of one runaway's second, the spawner's half and the next runaway's second may
+// fall between two of their turns.
 TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
 {
     constexpr int kFrames = 20;
@@ -656,7 +659,7 @@ TEST_F(FrameRoundsTest, ASpawnerOfRunawaysStarvesNoLaterCoroutineNorMessage)
     for (const char* name : {"light1", "light2", "light3"}) {
         const auto [ranIn, mostGap] = rounds(name);
         EXPECT_GE(ranIn, kFrames / 2 - 1) << name;
-        EXPECT_LE(mostGap, 2) << name;
+        EXPECT_LE(mostGap, 3) << name;
         RecordProperty(std::string(name) + "Frames", static_cast<int>(ranIn));
     }
     EXPECT_EQ(globalInteger("delivered"), kMessages);
@@ -730,25 +733,152 @@ TEST_F(FrameRoundsTest, AMessageStoppedAtTheFramesEndGoesOnWhereItStopped)
 
 // A coroutine that a script starts runs up to its first yield on a second of its own, yet what it
 // runs on past the frame's second, where it cannot stop, counts for the run that started it as
-// well: starts nested in one another, each then going on where it cannot stop, stretch the frame
-// by about a second, not by a second each.
+// well, as it runs: starts nested in one another, each working before it starts the next where it
+// cannot stop, are one chain bounded by the second of the run that began it. Once that is spent the
+// link going on is ended, and each starter as its start returns: the frame stretches by about a
+// second, not by a second each.
 TEST_F(FrameRoundsTest, StartsNestedInOneAnotherStretchTheFrameByASecondAtMost)
 {
     ASSERT_TRUE(run("depth = 0 "
                     "function nest() depth = depth + 1 "
-                    "  coroutine.wrap(function() activateScript('nest') while true do step(0.1) end end)() end"))
+                    "  coroutine.wrap(function() step(0.1) activateScript('nest') while true do step(0.1) end end)() "
+                    "end"))
         << m_error;
     LogCapture log;
     nextFrame();
     const double before = fakeClock();
     scheduler().startScript("nest");
-    EXPECT_GT(globalInteger("depth"), 20);
+    RecordProperty("frameSeconds", std::to_string(fakeClock() - before));
+    RecordProperty("depth", static_cast<int>(globalInteger("depth")));
+    // Past the frame's second, and within the first run's second after it.
+    EXPECT_GT(globalInteger("depth"), 10);
     EXPECT_LE(fakeClock() - before, 2 * (1.0 + 0.1) + 1e-9);
-    // Each ended with a line; the innermost start is refused at the C-stack limit.
+    // Each ended with a line, for the chain's time.
     EXPECT_EQ(log.countContaining("lua error in nest: "), globalInteger("depth"));
-    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth") - 1);
+    EXPECT_EQ(log.countContaining(kOutOfTimeLine), globalInteger("depth"));
     frame();
     EXPECT_EQ(scheduler().getRunningCount(), 0);
+}
+
+// A starter inside its own coroutine.wrap cannot stop, so the set-up it starts runs on to its first
+// yield: what that runs past the frame's second counts against the starter's second, the rest is
+// the set-up's own. The starter works 0.3 s, its set-up 0.5 s from where the heavy coroutine before
+// it left the frame, then the starter 0.4 s more.
+TEST_F(FrameRoundsTest, AStarterInsideItsOwnWrapPaysForWhatItsSetUpRunsPastTheFramesEnd)
+{
+    struct Case {
+        double heavySeconds;
+        // Whether the starter's 0.3 s, the set-up's time past the frame's second and its 0.4 s
+        // stay within its second.
+        bool finishes;
+    };
+    // Past the frame's second by 0.2 s: 0.9 s in all; by 0.4 s: 1.1 s.
+    const Case cases[] = {{0.4, true}, {0.6, false}};
+    ASSERT_TRUE(run("function setUp() step(0.5) note('set') coroutine.yield() end "
+                    "function starter() coroutine.yield() step(0.3) "
+                    "  coroutine.wrap(function() activateScript('setUp') end)() step(0.4) note('finished') end"))
+        << m_error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heavySeconds);
+        scheduler().clear();
+        clearNotes();
+        ASSERT_TRUE(run("function heavy() coroutine.yield() step(" + std::to_string(c.heavySeconds) +
+                        ") coroutine.yield() end"))
+            << m_error;
+        scheduler().startScript("heavy");
+        scheduler().startScript("starter");
+        LogCapture log;
+        playFrames(3);
+        EXPECT_EQ(notes(), c.finishes ? "set finished" : "set");
+        EXPECT_EQ(log.countContaining(kOutOfTimeLine), c.finishes ? 0 : 1);
+    }
+}
+
+// A chain of starts, each link working a tenth of a second before and after it starts the next,
+// waits for its set-ups across frames as plain Lua's nested calls would. Once it has used a whole
+// frame's second it keeps its place and goes on after the others each frame: the coroutine beside
+// it runs at least every other frame and the message each link queues arrives within two frames,
+// and the chain still ends where plain Lua's does, at the C-stack limit. Begun by a coroutine or by
+// a message.
+TEST_F(FrameRoundsTest, AChainWaitingForItsSetUpsAcrossFramesHoldsNoOtherScript)
+{
+    constexpr int kFrames = 60;
+    ASSERT_TRUE(run("function deliver(n, queuedIn) delivered = delivered + 1 "
+                    "  mostLate = math.max(mostLate, frameNumber - queuedIn) end "
+                    "function rearm() step(0.1) chain = chain + 1 activateScriptMessage('deliver', chain, frameNumber) "
+                    "  activateScript('rearm') step(0.1) end "
+                    "function begin() activateScript('rearm') done = true end "
+                    "function beginAfterAYield() coroutine.yield() begin() end"))
+        << m_error;
+    for (const bool byAMessage : {false, true}) {
+        SCOPED_TRACE(byAMessage ? "begun by a message" : "begun by a coroutine");
+        scheduler().clear();
+        m_frameNumber = 0;
+        ASSERT_TRUE(run("chain, delivered, mostLate, done, ranIn = 0, 0, 0, false, {}")) << m_error;
+        scheduler().startScript("light1");
+        if (byAMessage) {
+            scheduler().queueMessage(ScriptMessage{"begin", {}});
+        } else {
+            scheduler().startScript("beginAfterAYield");
+        }
+        LogCapture log;
+
+        playFrames(kFrames);
+        const auto [ranIn, mostGap] = rounds("light1");
+        RecordProperty(byAMessage ? "lightFramesBesideAMessage" : "lightFrames", static_cast<int>(ranIn));
+        RecordProperty(byAMessage ? "lightMostGapBesideAMessage" : "lightMostGap", static_cast<int>(mostGap));
+        RecordProperty(byAMessage ? "mostLateBesideAMessage" : "mostLate", static_cast<int>(globalInteger("mostLate")));
+        EXPECT_LE(mostGap, 2);
+        EXPECT_GE(ranIn, kFrames / 2);
+        EXPECT_GT(globalInteger("chain"), 150);
+        EXPECT_EQ(globalInteger("delivered"), globalInteger("chain"));
+        EXPECT_LE(globalInteger("mostLate"), 2);
+        EXPECT_EQ(log.countContaining("C stack overflow"), 1);
+        EXPECT_EQ(log.countContaining("lua error"), 1);
+        lua_getglobal(state(), "done");
+        EXPECT_TRUE(lua_toboolean(state(), -1)) << "the chain has not ended";
+        lua_pop(state(), 1);
+    }
+}
+
+// A starter that catches the error its start raised after the start had been filed to wait with it
+// (here the scripts' memory, full to the new coroutine's own, in a frame whose second is spent):
+// the started one waits in its slot as any coroutine started then, and the starter's next start is
+// the one it waits for. The frame's second runs out as the game looks up the name (a metamethod of
+// _G), between the starter's steps; the memory is filled to a few bytes short of the bound, with
+// the collector standing still, after a start of the same kind has made the room the starter's
+// calls take.
+TEST_F(FrameRoundsTest, AStarterThatCatchesTheErrorOfAStartLeavesNoStartWaitingForIt)
+{
+    ASSERT_TRUE(run("function heavy() coroutine.yield() passSeconds(0.8) coroutine.yield() end "
+                    "local named = {warm = function() coroutine.yield() end, "
+                    "  first = function() note('first set') coroutine.yield() end} "
+                    "function second() note('second set') coroutine.yield() end "
+                    "function fillMemory() hoard = {} for i = 1, 64 do hoard[i] = false end local n = 0 "
+                    "  while true do local free = room - math.floor(collectgarbage('count') * 1024) n = n + 1 "
+                    "    if free > 4096 then hoard[n] = string.rep('x', free // 2 - 512) "
+                    "    else hoard[n] = string.rep('y', free - 80) break end end end "
+                    "function starter() coroutine.yield() collectgarbage() collectgarbage('stop') "
+                    "  pcall(activateScript, 'warm') fillMemory() "
+                    "  local ok, message = pcall(activateScript, 'first') hoard = nil "
+                    "  collectgarbage('restart') collectgarbage() "
+                    "  note(ok and 'started' or message:find('not enough memory') and 'refused' or message) "
+                    "  activateScript('second') note('after second') end "
+                    "setmetatable(_G, {__index = function(_, name) passSeconds(name == 'first' and 0.3 or 0) "
+                    "  return named[name] end})"))
+        << m_error;
+    const std::size_t room = ScriptManager::kScriptMemoryLimitBytes - ScriptManager::getKeptBytes();
+    lua_pushinteger(state(), static_cast<lua_Integer>(room));
+    lua_setglobal(state(), "room");
+    scheduler().startScript("heavy");
+    scheduler().startScript("starter");
+    LogCapture log;
+
+    playFrames(1);
+    EXPECT_EQ(notes(), "refused");
+    playFrames(1);
+    EXPECT_EQ(notes(), "refused second set after second first set");
+    EXPECT_EQ(log.countContaining("lua error"), 0);
 }
 
 // A level that ends while a starter waits for what it started lets both go: neither runs again.

@@ -240,30 +240,34 @@ TEST_F(ScriptSchedulerTest, UnboundedNestedStartsStopAtTheCStackLimit)
     EXPECT_EQ(notes(), "later");
 }
 
-TEST_F(ScriptSchedulerTest, CoroutinesStartedWhileResumingTakeTheLowestFreeSlot)
+TEST_F(ScriptSchedulerTest, CoroutinesStartedWhileResumingTakeTheLowestFreeSlotAndTheNextRound)
 {
     ASSERT_TRUE(run("function child() note('c') coroutine.yield() note('again') end "
                     "function parent() coroutine.yield() for i = 1, 20 do activateScript('child') end end"))
         << m_error;
     scheduler().startScript("parent");
     scheduler().startScript("parent");
+    const auto wordsNoted = [this] {
+        std::istringstream noted(notes());
+        std::map<std::string, int> counts;
+        for (std::string word; noted >> word;)
+            ++counts[word];
+        clearNotes();
+        return counts;
+    };
     clearNotes();
 
     // The first parent's children fill slots 2 to 21 and its own slot 0 frees as it ends; the
-    // second parent's first child takes slot 0, the rest follow from 22. The pass goes on upwards,
-    // so every child above the slot being processed is resumed in the same pass.
+    // second parent's first child takes slot 0, the rest follow from 22. Each has its set-up at
+    // once and its next turn in the next round, whether its slot is above the one being processed
+    // or below.
     frame();
-    std::istringstream noted(notes());
-    std::map<std::string, int> counts;
-    for (std::string word; noted >> word;)
-        ++counts[word];
-    EXPECT_EQ(counts, (std::map<std::string, int>{{"c", 40}, {"again", 39}}));
-    EXPECT_EQ(scheduler().getRunningCount(), 1);
+    EXPECT_EQ(wordsNoted(), (std::map<std::string, int>{{"c", 40}}));
+    EXPECT_EQ(scheduler().getRunningCount(), 40);
     EXPECT_EQ(scheduler().getSlotCount(), 41);
 
-    clearNotes();
     frame();
-    EXPECT_EQ(notes(), "again");
+    EXPECT_EQ(wordsNoted(), (std::map<std::string, int>{{"again", 40}}));
     EXPECT_EQ(scheduler().getRunningCount(), 0);
 }
 
