@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // The commands a level script runs (io.popen, os.execute) start as plain Lua's would: with the
 // signals the game was given, ignored or blocked, and SIGPIPE and SIGXFSZ at their defaults
@@ -111,6 +112,27 @@ bool hasEnded(long pid)
     return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'Z';
 }
 
+// The children of the process as the system lists them.
+std::vector<long> childrenOf(long pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<long> children;
+    long child = 0;
+    while (list >> child)
+        children.push_back(child);
+    return children;
+}
+
+// Whether the process ends within a time no busy machine nears once it has been killed.
+bool endsSoon(long pid)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const timespec pause{0, 10000000};
+    while (!hasEnded(pid) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        nanosleep(&pause, nullptr);
+    return hasEnded(pid);
+}
+
 class ScriptCommandSignalsTest : public playtest::LevelPlayFixture {
 protected:
     // Runs the start-up script, which defines reef1a_levelscript, and starts the level.
@@ -190,6 +212,39 @@ TEST_F(ScriptCommandSignalsTest, ACommandStartsWithTheSignalsPlainLuaGivesIt)
     }
 }
 
+// A command compares its process group with its parent's: the same under plain Lua, through
+// io.popen as through os.execute, so a terminal's Ctrl-C reaches it and a command that sets the
+// terminal up is not stopped as a background group would be.
+TEST_F(ScriptCommandSignalsTest, ACommandRunsInItsParentsProcessGroupAsUnderPlainLua)
+{
+    // The fields of /proc/<pid>/stat after the command's name: the state, the parent, the group.
+    const std::string compareGroups = "group() { sed 's/.*) //' /proc/$1/stat | cut -d ' ' -f 3; }; "
+                                      "if [ $(group $$) = $(group $PPID) ]; then echo same; else echo apart; fi";
+    struct Way {
+        const char* name;
+        bool throughPopen;
+        std::string reading;
+    };
+    const Way ways[] = {
+        {"io.popen", true, "local pipe = io.popen(command) seen = pipe:read('a') pipe:close()"},
+        {"os.execute", false,
+         "os.execute(command .. ' > ' .. scriptsFolder .. 'seen') "
+         "local file = io.open(scriptsFolder .. 'seen') seen = file:read('a') file:close()"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string plainLua =
+            printedUnderPlainLua(way.throughPopen, compareGroups, m_game.scriptsFolder().file("plain"));
+        ASSERT_EQ(plainLua, "same\n");
+        m_game.scriptsFolder().writeFile("command.txt", compareGroups);
+        startLevelWith("seen = nil local file = io.open(scriptsFolder .. 'command.txt') command = file:read('a') "
+                       "file:close() function reef1a_levelscript() coroutine.yield() " +
+                       way.reading + " end");
+        playUntilSet("seen", 10);
+        EXPECT_EQ(globalText("seen"), plainLua);
+    }
+}
+
 // A shell loop that writes until its reader has gone, into `head -n 1`: the loop ends with head, and
 // the call returns at once, as in plain Lua. Its processor time is capped, so that a loop left to
 // spin ends the test instead of holding it.
@@ -204,6 +259,33 @@ TEST_F(ScriptCommandSignalsTest, AShellLoopWritingIntoHeadEndsWithHead)
     ASSERT_TRUE(isSet("returned"));
     EXPECT_LT(longestFrame, 1.0) << "the loop went on after head had ended";
     RecordProperty("longestFrameSeconds", std::to_string(longestFrame));
+}
+
+// A pipe a script keeps open until the game quits: its command is ended, and with it the process
+// the shell runs for it (`sleep`, a child of `sh -c`), which would otherwise hold the game's
+// standard error, and whatever waits on that, for two minutes.
+TEST_F(ScriptCommandSignalsTest, ACommandRunningAtQuitEndsWithWhatItRuns)
+{
+    // The no-op after sleep keeps the shell from running it in its own place.
+    startLevelWith("function reef1a_levelscript() coroutine.yield() "
+                   "kept = io.popen('echo $$; sleep 120; :') shell = tonumber(kept:read('l')) "
+                   "while true do coroutine.yield() end end");
+    playUntilSet("shell", 10);
+    ASSERT_TRUE(isSet("shell"));
+    const long shell = std::stol(globalText("shell"));
+    std::vector<long> run;
+    const timespec pause{0, 10000000};
+    for (int look = 0; look < 2000 && run.empty(); ++look) {
+        run = childrenOf(shell);
+        nanosleep(&pause, nullptr);
+    }
+    ASSERT_EQ(run.size(), 1u) << "the shell runs no sleep";
+
+    ScriptManager::deleteInstance();
+    EXPECT_TRUE(endsSoon(shell)) << "the command runs on after the quit";
+    EXPECT_TRUE(endsSoon(run.front())) << "what the command runs goes on after the quit";
+    if (!hasEnded(run.front()))
+        kill(static_cast<pid_t>(run.front()), SIGKILL);
 }
 
 // A pipe dropped from a command that writes without end: once the collection has closed it, the
