@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -99,6 +100,15 @@ private:
     struct sigaction m_ignoredBefore {};
     sigset_t m_maskBefore;
 };
+
+// The processor time of the children this process has collected, and of theirs, so far.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Whether the process has ended: gone, or ended and not yet collected.
 bool hasEnded(long pid)
@@ -247,7 +257,9 @@ TEST_F(ScriptCommandSignalsTest, ACommandRunsInItsParentsProcessGroupAsUnderPlai
 
 // A shell loop that writes until its reader has gone, into `head -n 1`: the loop ends with head, and
 // the call returns at once, as in plain Lua. Its processor time is capped, so that a loop left to
-// spin ends the test instead of holding it.
+// spin ends the test instead of holding it. What tells the two apart is the processor time the
+// command used, which a busy machine does not stretch as it does the wall time: next to nothing when
+// the loop ends with head, the whole cap when it spins.
 TEST_F(ScriptCommandSignalsTest, AShellLoopWritingIntoHeadEndsWithHead)
 {
     constexpr int kSpinCapSeconds = 6;
@@ -255,9 +267,12 @@ TEST_F(ScriptCommandSignalsTest, AShellLoopWritingIntoHeadEndsWithHead)
                    "os.execute('ulimit -t " +
                    std::to_string(kSpinCapSeconds) +
                    "; while :; do echo x; done 2>/dev/null | head -n 1 >/dev/null') returned = true end");
+    const double childrenBefore = childrenProcessorSeconds();
     const double longestFrame = playUntilSet("returned", 10);
+    const double commandSeconds = childrenProcessorSeconds() - childrenBefore;
     ASSERT_TRUE(isSet("returned"));
-    EXPECT_LT(longestFrame, 1.0) << "the loop went on after head had ended";
+    EXPECT_LT(commandSeconds, kSpinCapSeconds / 2.0) << "the loop went on after head had ended";
+    RecordProperty("commandProcessorSeconds", std::to_string(commandSeconds));
     RecordProperty("longestFrameSeconds", std::to_string(longestFrame));
 }
 
