@@ -39,6 +39,13 @@ int runTextFile(lua_State* state)
 int s_scriptLinesLogged = 0;
 long long s_scriptLinesLeftOut = 0;
 
+// While a script's call or what it asked for runs, every engine log line is one the scripts caused;
+// the sink that was set before is put back as the outermost such stretch ends.
+int s_scriptCausedDepth = 0;
+KEngine::LogSink s_sinkOutsideScripts = nullptr;
+
+void takeScriptCausedLine(const char* line) { ScriptManager::logScriptLine(line); }
+
 } // namespace
 
 ScriptManager* ScriptManager::s_instance = nullptr;
@@ -72,26 +79,45 @@ std::string ScriptManager::errorText(lua_State* state, int index)
     return std::string("(error object is a ") + lua_typename(state, type) + " value)";
 }
 
+// Written past the sink, which would hand them back here.
 void ScriptManager::logScriptLine(const std::string& line)
 {
     if (s_scriptLinesLogged >= kMostScriptLinesLogged) {
         ++s_scriptLinesLeftOut;
         return;
     }
-    KEngine::logMessage("%s", line.c_str());
+    KEngine::writeLogLine(line.c_str());
     if (++s_scriptLinesLogged == kMostScriptLinesLogged) {
-        KEngine::logMessage("lua: the scripts of this level have logged %d lines; later ones are left out",
-                            kMostScriptLinesLogged);
+        KEngine::writeLogLine(("lua: the scripts of this level have logged " + std::to_string(kMostScriptLinesLogged) +
+                               " lines; later ones are left out")
+                                  .c_str());
     }
 }
 
 void ScriptManager::endLevelScriptLines()
 {
     if (s_scriptLinesLeftOut > 0) {
-        KEngine::logMessage("lua: %lld more lines of the level's scripts were left out", s_scriptLinesLeftOut);
+        KEngine::writeLogLine(
+            ("lua: " + std::to_string(s_scriptLinesLeftOut) + " more lines of the level's scripts were left out")
+                .c_str());
     }
     s_scriptLinesLogged = 0;
     s_scriptLinesLeftOut = 0;
+}
+
+void ScriptManager::beginScriptCausedLines()
+{
+    if (s_scriptCausedDepth++ == 0) {
+        s_sinkOutsideScripts = KEngine::getLogSink();
+        KEngine::setLogSink(takeScriptCausedLine);
+    }
+}
+
+void ScriptManager::endScriptCausedLines()
+{
+    if (s_scriptCausedDepth > 0 && --s_scriptCausedDepth == 0) {
+        KEngine::setLogSink(s_sinkOutsideScripts);
+    }
 }
 
 ScriptManager::ScriptManager()

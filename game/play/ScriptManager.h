@@ -170,12 +170,23 @@ public:
     static double beginScoreServerWait();
     static void endScoreServerWait();
     // The engine log lines that scripts cause (a start, a failed coroutine or message, a failed
-    // lookup or call, a refused chunk): a level's first kMostScriptLinesLogged are written, then one
-    // line that says the rest are left out, and at the level's end (endLevelScriptLines, as the
-    // scheduler lets go of the level's scripts) one that says how many were.
+    // lookup or call, a refused chunk, and every line logged while a run goes on, whatever floor of
+    // the game writes it: a game function's refusal, a missing path or picture, a shape the physics
+    // cannot make): a level's first kMostScriptLinesLogged are written, then one line that says the
+    // rest are left out, and at the level's end (endLevelScriptLines, as the scheduler lets go of the
+    // level's scripts) one that says how many were.
     static constexpr int kMostScriptLinesLogged = 1000;
     static void logScriptLine(const std::string& line);
     static void endLevelScriptLines();
+    // Brackets game code that acts, outside any run, on what a script asked for earlier (the
+    // picture a tip names): the lines it logs count as the scripts' lines.
+    class ScriptCausedLines {
+    public:
+        ScriptCausedLines() { beginScriptCausedLines(); }
+        ~ScriptCausedLines() { endScriptCausedLines(); }
+        ScriptCausedLines(const ScriptCausedLines&) = delete;
+        ScriptCausedLines& operator=(const ScriptCausedLines&) = delete;
+    };
     // Whether a script was handed the coroutine (coroutine.running), and so may hold it: it must
     // stay what it is to that script, and dead once it has finished.
     static bool mayBeHeldByScripts(lua_State* thread);
@@ -414,6 +425,9 @@ private:
     static bool failsAfterGameFunction(lua_State* state);
     // What every kind of run does as it begins, once its count and time are set.
     static void enterRun(lua_State* thread);
+    // From the first to the last, every engine log line goes through logScriptLine.
+    static void beginScriptCausedLines();
+    static void endScriptCausedLines();
 
     lua_State* m_state = nullptr;
     std::size_t m_memoryInUse = 0;

@@ -669,13 +669,16 @@ void ScriptManager::enterRun(lua_State* thread)
     }
     s_scriptRunningOutsideRuns.push_back(s_scriptRunning);
     s_scriptRunning = true;
-    ++s_runDepth;
+    if (s_runDepth++ == 0) {
+        beginScriptCausedLines();
+    }
 }
 
 void ScriptManager::endGuardedRun()
 {
     if (s_runDepth > 0 && --s_runDepth == 0) {
         scriptguard::endRunTime();
+        endScriptCausedLines();
     }
     if (!s_setAsideCounts.empty() && s_setAsideCounts.back().runDepth == s_runDepth) {
         scriptguard::takeRunBack();

@@ -3,6 +3,7 @@
 
 #include <lua.hpp>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 // The io library's io.popen closes a pipe with pclose, which waits for the child to end, and its
@@ -20,11 +23,15 @@
 // its child runs. So scripts get pipes of the game's own, whose child the game knows: a script's
 // close waits for it and answers its status as in plain Lua (a wait the guard counts), while the
 // collector closes the pipe without waiting and leaves the child to be collected once it has ended,
-// and closing the state ends the children still running. A write after the reader has gone fails
-// with "Broken pipe" as in plain Lua: the game catches SIGPIPE from its start and lets it pass. The
-// child starts as plain Lua's popen starts one: with the signal mask of the thread that runs the
-// script, and with SIGPIPE and SIGXFSZ at their defaults, since the game catches them rather than
-// ignoring them (an ignored signal would stay ignored in the child).
+// and closing the state ends the children still running with the processes they run. The child
+// runs in the game's process group, as plain Lua's does: a terminal's Ctrl-C reaches it, and a
+// command that sets the terminal up is not stopped as a background group would be; so each is
+// ended by its own id, and what has left it (a daemon) may outlive the game, as under plain Lua.
+// A write after the reader has gone fails with "Broken pipe" as in plain Lua: the game catches
+// SIGPIPE from its start and lets it pass. The child starts as plain Lua's popen starts one: with
+// the signal mask of the thread that runs the script, and with SIGPIPE and SIGXFSZ at their
+// defaults, since the game catches them rather than ignoring them (an ignored signal would stay
+// ignored in the child).
 
 extern char** environ;
 
@@ -69,6 +76,51 @@ void leaveChild(pid_t child)
     collectEndedChildren();
 }
 
+// The children of the process, as the system lists them for each of its threads; none where it
+// keeps no such list.
+std::vector<pid_t> childrenOf(pid_t process)
+{
+    std::vector<pid_t> children;
+    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder) {
+        return children;
+    }
+    while (const dirent* task = readdir(folder)) {
+        if (task->d_name[0] == '.') {
+            continue;
+        }
+        std::ifstream list(tasks + "/" + task->d_name + "/children");
+        long child = 0;
+        while (list >> child) {
+            children.push_back(static_cast<pid_t>(child));
+        }
+    }
+    closedir(folder);
+    return children;
+}
+
+// Ends a command at quit with the processes it runs (`sh -c "sleep 120"` runs sleep as a child),
+// each by its own id, since its process group is the game's. Each is stopped before its children
+// are read, so that it starts no more and cannot collect one whose id could then be reused; one
+// that has left the command (a daemon) is not found, and outlives the game as under plain Lua.
+void endWithWhatItRuns(pid_t command)
+{
+    // Far more than a command that some script runs would start; a bound for a fork loop.
+    constexpr std::size_t kMostProcesses = 4096;
+    std::vector<pid_t> processes{command};
+    kill(command, SIGSTOP);
+    for (std::size_t next = 0; next < processes.size() && processes.size() < kMostProcesses; ++next) {
+        for (const pid_t child : childrenOf(processes[next])) {
+            kill(child, SIGSTOP);
+            processes.push_back(child);
+        }
+    }
+    for (const pid_t process : processes) {
+        kill(process, SIGKILL);
+    }
+}
+
 // The io library's own finalizer of file handles, and the close function of its standard files.
 scriptguard::Function s_libraryCollect = nullptr;
 lua_CFunction s_standardClose = nullptr;
@@ -83,8 +135,7 @@ void stopWaitingOnReader(int descriptor)
 }
 
 // The stream's end of the pipe: `sh -c command` runs with its standard output (reading) or input
-// (writing) on the other end, in a process group of its own so that it can be ended with what it
-// started. Null, with errno set, when there is no pipe or no child.
+// (writing) on the other end. Null, with errno set, when there is no pipe or no child.
 FILE* startChild(const char* command, bool reading, pid_t& child)
 {
     int ends[2];
@@ -112,8 +163,6 @@ FILE* startChild(const char* command, bool reading, pid_t& child)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, theirs, target);
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
     char shell[] = "sh";
     char option[] = "-c";
     char* const arguments[] = {shell, option, const_cast<char*>(command), nullptr};
@@ -243,7 +292,7 @@ void endLeftChildren()
         return;
     }
     for (const pid_t child : s_leftChildren) {
-        kill(-child, SIGKILL);
+        endWithWhatItRuns(child);
     }
     // A killed process is gone as soon as the system has run its end, which it does at once unless
     // it is inside a call that nothing interrupts (a stalled disk): then it stays for the next

@@ -3,6 +3,7 @@
 #include "KInput.h"
 #include "game/app/player/Options.h"
 #include "game/play/GameWindow.h"
+#include "game/play/ScriptManager.h"
 #include "game/screens/ScreenFramework.h"
 #include "game/screens/WidgetPlacement.h"
 #include "pzui/ChunkedImage.h"
@@ -68,6 +69,8 @@ void TipWindow::clear()
 
 void TipWindow::loadImage()
 {
+    // Only a script names the picture; what its loading logs is the scripts' to answer for.
+    const ScriptManager::ScriptCausedLines scriptCaused;
     if (m_image.empty()) {
         m_picture->unload();
         return;

@@ -49,6 +49,29 @@ TEST_F(KEngineTest, LogNeverReadsTheFinishedTextAsAFormat)
     EXPECT_EQ(g_logLines[1], "done: 100%");
 }
 
+std::vector<std::string> g_sunkLines;
+
+// Keeps each line, and logs one more of its own for the first: that one goes to the SDL log.
+void sinkLine(const char* line)
+{
+    g_sunkLines.push_back(line);
+    if (g_sunkLines.size() == 1)
+        KEngine::logMessage("sink saw: %s", line);
+}
+
+TEST_F(KEngineTest, ASinkTakesTheLinesWhileItIsSet)
+{
+    g_sunkLines.clear();
+    KEngine::setLogSink(sinkLine);
+    KEngine::logMessage("first %d", 1);
+    KEngine::logMessage("%s", "second");
+    KEngine::writeLogLine("past the sink");
+    KEngine::setLogSink(nullptr);
+    KEngine::logMessage("%s", "after");
+    EXPECT_EQ(g_sunkLines, (std::vector<std::string>{"first 1", "second"}));
+    EXPECT_EQ(g_logLines, (std::vector<std::string>{"sink saw: first 1", "past the sink", "after"}));
+}
+
 TEST_F(KEngineTest, EnableLogOnlyReportsItsStub)
 {
     testsupport::TempDir dir;

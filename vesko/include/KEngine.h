@@ -17,6 +17,15 @@ public:
         __attribute__((format(printf, 1, 2)))
 #endif
         ;
+    // Where a finished line goes instead of the SDL log while it is set, so that a listener above
+    // the engine can take over the lines logged on behalf of someone it answers for (the game caps
+    // the lines a level script's call causes). The line lasts as long as the sink's call; a line
+    // logged while the sink runs goes to the SDL log. Null, the default, sends every line there.
+    using LogSink = void (*)(const char* line);
+    static void setLogSink(LogSink sink);
+    static LogSink getLogSink();
+    // One finished line to the SDL log, past any sink: for the sink's own writing.
+    static void writeLogLine(const char* line);
 
     // The engine keeps no log file: logs its stub line only.
     static void enableLog(const char* logPath, const char* appName, const char* version, bool flag);

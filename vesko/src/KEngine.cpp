@@ -17,6 +17,9 @@ int g_rendererKind = -1;
 
 char g_logBuffer[2048];
 
+KEngine::LogSink g_logSink = nullptr;
+bool g_inLogSink = false;
+
 } // namespace
 
 void KEngine::logMessage(const char* format, ...)
@@ -28,8 +31,32 @@ void KEngine::logMessage(const char* format, ...)
     // vsnprintf cuts at sizeof - 1 characters and always terminates.
     vsnprintf(g_logBuffer, sizeof(g_logBuffer), format, args);
     va_end(args);
+    if (g_logSink && !g_inLogSink) {
+        // A copy of its own, which a line the sink logs meanwhile cannot overwrite.
+        char line[sizeof(g_logBuffer)];
+        memcpy(line, g_logBuffer, sizeof(line));
+        g_inLogSink = true;
+        g_logSink(line);
+        g_inLogSink = false;
+        return;
+    }
+    writeLogLine(g_logBuffer);
+}
+
+void KEngine::setLogSink(LogSink sink)
+{
+    g_logSink = sink;
+}
+
+KEngine::LogSink KEngine::getLogSink()
+{
+    return g_logSink;
+}
+
+void KEngine::writeLogLine(const char* line)
+{
     // The finished text is data now: a '%' in it must never be read as a format again.
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", g_logBuffer);
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", line ? line : "");
 }
 
 void KEngine::enableLog(const char*, const char*, const char*, bool)

@@ -725,30 +725,68 @@ std::string floodName(const ::testing::TestParamInfo<Flood>& info) { return info
 
 INSTANTIATE_TEST_SUITE_P(Floods, HostileFloodTest, ::testing::ValuesIn(kFloods), floodName);
 
-// A misspelled handler messaged a thousand times a frame: the lines the level's scripts cause stop
+// Calls that each make the engine log a line, made on every frame: whatever writes the line (the
+// scheduler, a game function, the physics, the pictures), the lines the level's scripts cause stop
 // at the cap, with one line that says so, and the level's end says how many were left out.
-TEST_F(HostileScriptFixture, TheLinesALevelsScriptsLogAreCapped)
+struct LineFlood {
+    const char* name;
+    // The body of a loop that runs once a frame, the n-th frame from 1.
+    const char* eachFrame;
+    int frames;
+    // What the first lines of the frames say, and how many lines the frames' calls log in all.
+    const char* logged;
+    int linesCaused;
+};
+
+const LineFlood kLineFloods[] = {
+    {"MessagesToAMisspelledHandler", "for i = 1, 1000 do activateScriptMessage('misspeltHandler', i) end", 60,
+     "lua error in misspeltHandler: ", 60 * 1000},
+    {"TutorialArrowsOnAMissingPath", "for i = 1, 1000 do createTutArrow('arrow', 'misspeltPath') end", 20,
+     "the level has no such path", 20 * 1000},
+    // Made and removed, so that the creatures scripts may have alive never run out.
+    {"CreaturesOfNoArea", "for i = 1, 200 do removeEntity(createEntity('boxfish', 100, 300, 0, 0, 0, 0, 0, 0)) end", 20,
+     "fewer than 3 usable corners", 20 * 200},
+    // A comic's missing picture once the cap is reached: 16 wait, and later ones are refused.
+    {"ComicsWithoutPicturesPastTheCap",
+     "if n == 1 then for i = 1, 1000 do createTutArrow('arrow', 'misspeltPath') end "
+     "else pcall(createComic, 'misspeltComic') end",
+     20, "the level has no such path", 1000 + 16},
+};
+
+class HostileLinesTest : public HostileScriptFixture, public ::testing::WithParamInterface<LineFlood> {
+protected:
+    HostileLinesTest()
+    {
+        // A creature whose body is a polygon, which a creature of no area shrinks to a point.
+        auto boxfish = makeCreature("boxfish", 12.0);
+        boxfish->setNameAndType("boxfish", "boxfish");
+        boxfish->setCollisionShapes(worldtest::setOf(worldtest::unitSquare()));
+        ElementEntityDefs::getInstance()->registerDefinition(boxfish);
+        ElementEntityDefs::getInstance()->finalizeDefinitions();
+    }
+};
+
+TEST_P(HostileLinesTest, AreCappedPerLevel)
 {
-    constexpr int kFloodFrames = 60;
-    constexpr int kMessagesPerFrame = 1000;
-    prepare("function reef1a_levelscript() while true do coroutine.yield() "
-            "  for n = 1, 1000 do activateScriptMessage('misspeltHandler', n) end end end",
+    const LineFlood& flood = GetParam();
+    prepare(std::string("function reef1a_levelscript() local n = 0 while true do coroutine.yield() n = n + 1 ") +
+                flood.eachFrame + " end end",
             "");
     testsupport::LogCapture log;
     Timer::getInstance()->update();
     start();
-    for (int frame = 0; frame < kFloodFrames; ++frame) {
+    for (int frame = 0; frame < flood.frames; ++frame) {
         asFrame([&] { m_game.window().update(); });
     }
-    EXPECT_LE(log.lines().size(), std::size_t(ScriptManager::kMostScriptLinesLogged) + 1);
-    EXPECT_EQ(log.count("lua error in misspeltHandler: "), ScriptManager::kMostScriptLinesLogged - 1);
-    EXPECT_EQ(log.count("later ones are left out"), 1);
     RecordProperty("linesLogged", static_cast<int>(log.lines().size()));
+    EXPECT_LE(log.lines().size(), std::size_t(ScriptManager::kMostScriptLinesLogged) + 1);
+    // The level's start logged one line of the cap.
+    EXPECT_EQ(log.count(flood.logged), ScriptManager::kMostScriptLinesLogged - 1);
+    EXPECT_EQ(log.count("later ones are left out"), 1);
 
-    // The level's start logged one line of the cap, every frame's messages failed.
     log.clear();
     start();
-    const int leftOut = kFloodFrames * kMessagesPerFrame + 1 - ScriptManager::kMostScriptLinesLogged;
+    const int leftOut = flood.linesCaused + 1 - ScriptManager::kMostScriptLinesLogged;
     EXPECT_EQ(log.count("lua: " + std::to_string(leftOut) + " more lines of the level's scripts were left out"), 1);
     expectTheGameGoesOn();
 }
@@ -863,6 +901,35 @@ TEST_P(ChainOfStartsTest, IsBoundedByTheSecondOfTheRunThatBeganIt)
 std::string chainName(const ::testing::TestParamInfo<Chain>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainOfStartsTest, ::testing::ValuesIn(kChains), chainName);
+
+void PrintTo(const LineFlood& flood, std::ostream* out) { *out << flood.name; }
+
+std::string lineFloodName(const ::testing::TestParamInfo<LineFlood>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Floods, HostileLinesTest, ::testing::ValuesIn(kLineFloods), lineFloodName);
+
+// The picture a tip names is loaded as the game lays the tip out again (as a player switches to
+// touch controls), outside the script's call: what that logs is the scripts' all the same.
+TEST_F(HostileScriptFixture, ATipsMissingPictureLaidOutAgainCountsAgainstTheCap)
+{
+    prepare("function lostPictureTip() setTipImage('lostPicture.png') end "
+            "function reef1a_levelscript() coroutine.yield() "
+            "  for i = 1, 1000 do createTutArrow('arrow', 'misspeltPath') end end",
+            R"(tipscriptfunction="lostPictureTip")");
+    testsupport::LogCapture log;
+    Timer::getInstance()->update();
+    start();
+    asFrame([&] { m_game.window().update(); });
+    m_game.window().refreshTip();
+    EXPECT_EQ(log.count("lostPicture"), 0);
+    EXPECT_EQ(log.count("later ones are left out"), 1);
+
+    log.clear();
+    start();
+    // The level script's start, its thousand arrows and the picture's line.
+    EXPECT_EQ(log.count("lua: 2 more lines of the level's scripts were left out"), 1);
+    expectTheGameGoesOn();
+}
 
 // What a script asks the game to keep, make or do, asked again on every frame: the game refuses it
 // with one log line once it passes what scripts may have, and its memory stays within the scripts'

@@ -7,6 +7,7 @@
 
 #include <lua.hpp>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // The commands a level script runs (io.popen, os.execute) start as plain Lua's would: with the
 // signals the game was given, ignored or blocked, and SIGPIPE and SIGXFSZ at their defaults
@@ -99,6 +101,15 @@ private:
     sigset_t m_maskBefore;
 };
 
+// The processor time of the children this process has collected, and of theirs, so far.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Whether the process has ended: gone, or ended and not yet collected.
 bool hasEnded(long pid)
 {
@@ -109,6 +120,27 @@ bool hasEnded(long pid)
     // The state follows the command's name, which stands in parentheses.
     const std::size_t nameEnd = line.rfind(')');
     return nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'Z';
+}
+
+// The children of the process as the system lists them.
+std::vector<long> childrenOf(long pid)
+{
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<long> children;
+    long child = 0;
+    while (list >> child)
+        children.push_back(child);
+    return children;
+}
+
+// Whether the process ends within a time no busy machine nears once it has been killed.
+bool endsSoon(long pid)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const timespec pause{0, 10000000};
+    while (!hasEnded(pid) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        nanosleep(&pause, nullptr);
+    return hasEnded(pid);
 }
 
 class ScriptCommandSignalsTest : public playtest::LevelPlayFixture {
@@ -190,9 +222,44 @@ TEST_F(ScriptCommandSignalsTest, ACommandStartsWithTheSignalsPlainLuaGivesIt)
     }
 }
 
+// A command compares its process group with its parent's: the same under plain Lua, through
+// io.popen as through os.execute, so a terminal's Ctrl-C reaches it and a command that sets the
+// terminal up is not stopped as a background group would be.
+TEST_F(ScriptCommandSignalsTest, ACommandRunsInItsParentsProcessGroupAsUnderPlainLua)
+{
+    // The fields of /proc/<pid>/stat after the command's name: the state, the parent, the group.
+    const std::string compareGroups = "group() { sed 's/.*) //' /proc/$1/stat | cut -d ' ' -f 3; }; "
+                                      "if [ $(group $$) = $(group $PPID) ]; then echo same; else echo apart; fi";
+    struct Way {
+        const char* name;
+        bool throughPopen;
+        std::string reading;
+    };
+    const Way ways[] = {
+        {"io.popen", true, "local pipe = io.popen(command) seen = pipe:read('a') pipe:close()"},
+        {"os.execute", false,
+         "os.execute(command .. ' > ' .. scriptsFolder .. 'seen') "
+         "local file = io.open(scriptsFolder .. 'seen') seen = file:read('a') file:close()"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string plainLua =
+            printedUnderPlainLua(way.throughPopen, compareGroups, m_game.scriptsFolder().file("plain"));
+        ASSERT_EQ(plainLua, "same\n");
+        m_game.scriptsFolder().writeFile("command.txt", compareGroups);
+        startLevelWith("seen = nil local file = io.open(scriptsFolder .. 'command.txt') command = file:read('a') "
+                       "file:close() function reef1a_levelscript() coroutine.yield() " +
+                       way.reading + " end");
+        playUntilSet("seen", 10);
+        EXPECT_EQ(globalText("seen"), plainLua);
+    }
+}
+
 // A shell loop that writes until its reader has gone, into `head -n 1`: the loop ends with head, and
 // the call returns at once, as in plain Lua. Its processor time is capped, so that a loop left to
-// spin ends the test instead of holding it.
+// spin ends the test instead of holding it. What tells the two apart is the processor time the
+// command used, which a busy machine does not stretch as it does the wall time: next to nothing when
+// the loop ends with head, the whole cap when it spins.
 TEST_F(ScriptCommandSignalsTest, AShellLoopWritingIntoHeadEndsWithHead)
 {
     constexpr int kSpinCapSeconds = 6;
@@ -200,10 +267,40 @@ TEST_F(ScriptCommandSignalsTest, AShellLoopWritingIntoHeadEndsWithHead)
                    "os.execute('ulimit -t " +
                    std::to_string(kSpinCapSeconds) +
                    "; while :; do echo x; done 2>/dev/null | head -n 1 >/dev/null') returned = true end");
+    const double childrenBefore = childrenProcessorSeconds();
     const double longestFrame = playUntilSet("returned", 10);
+    const double commandSeconds = childrenProcessorSeconds() - childrenBefore;
     ASSERT_TRUE(isSet("returned"));
-    EXPECT_LT(longestFrame, 1.0) << "the loop went on after head had ended";
+    EXPECT_LT(commandSeconds, kSpinCapSeconds / 2.0) << "the loop went on after head had ended";
+    RecordProperty("commandProcessorSeconds", std::to_string(commandSeconds));
     RecordProperty("longestFrameSeconds", std::to_string(longestFrame));
+}
+
+// A pipe a script keeps open until the game quits: its command is ended, and with it the process
+// the shell runs for it (`sleep`, a child of `sh -c`), which would otherwise hold the game's
+// standard error, and whatever waits on that, for two minutes.
+TEST_F(ScriptCommandSignalsTest, ACommandRunningAtQuitEndsWithWhatItRuns)
+{
+    // The no-op after sleep keeps the shell from running it in its own place.
+    startLevelWith("function reef1a_levelscript() coroutine.yield() "
+                   "kept = io.popen('echo $$; sleep 120; :') shell = tonumber(kept:read('l')) "
+                   "while true do coroutine.yield() end end");
+    playUntilSet("shell", 10);
+    ASSERT_TRUE(isSet("shell"));
+    const long shell = std::stol(globalText("shell"));
+    std::vector<long> run;
+    const timespec pause{0, 10000000};
+    for (int look = 0; look < 2000 && run.empty(); ++look) {
+        run = childrenOf(shell);
+        nanosleep(&pause, nullptr);
+    }
+    ASSERT_EQ(run.size(), 1u) << "the shell runs no sleep";
+
+    ScriptManager::deleteInstance();
+    EXPECT_TRUE(endsSoon(shell)) << "the command runs on after the quit";
+    EXPECT_TRUE(endsSoon(run.front())) << "what the command runs goes on after the quit";
+    if (!hasEnded(run.front()))
+        kill(static_cast<pid_t>(run.front()), SIGKILL);
 }
 
 // A pipe dropped from a command that writes without end: once the collection has closed it, the
