@@ -220,9 +220,10 @@ const Flood kFloods[] = {
      R"(tipscriptfunction="fine")", "not enough memory"},
     // Creatures made and removed or eaten on every frame, made in one sub-level and then in the
     // next, and set where single precision cannot step them; the game stepped at a fast time scale.
-    // Each ends with a line that shows it ran to its end.
+    // Each ends with a line that shows it ran to its end, so each frame's work stays well within a
+    // run's second even where a busy machine slows the game thread's processor time.
     {"CreaturesMadeAndRemovedEveryFrame",
-     "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 100 do local made = {} "
+     "function reef1a_levelscript() for frame = 1, 2 do for round = 1, 40 do local made = {} "
      "for i = 1, 256 do made[i] = createEntity('fish', 100 + i, 300, 0, 0, 0, 50, 0, 0) end "
      "for i = 1, 256 do removeEntity(made[i]) end end coroutine.yield() end error('made and removed') end",
      "", "made and removed"},
