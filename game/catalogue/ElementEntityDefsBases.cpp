@@ -186,8 +186,12 @@ const BodyRow kBodies[] = {
     {"woodencratesquare_base", "woodencrate_disp", "woodlarge", R"(image map "woodencrate")", R"("c2a674")", "0",
      "solid", R"(as "woodencrate_base")", "", "(-0.5, 0) (1000, 1000); (0.5, 0) (1000, 1000)", "", "density 0.05",
      "splash off, waves on", ""},
+    // The duck's keel weighs as the buoy's does, out of the water as in it. A keel that pulled only
+    // under water left a duck rolled past its side with the keel in the air and its lifts, below its
+    // middle, holding it on its back; the world has no gravity, so no body or picture could right it.
     {"rubberducky_base", "rubberducky_disp", "duck", R"(image map "rubberducky")", R"("e7cd5b")", "0", "solid", "own",
-     "", "triangle (0.4, 0.3, 1)", "", "density 0.3, friction 0.2", "splash off, waves on", ""},
+     "", "(0, 1) (4000, -4000); (-0.4, 0.3) (0, 4000); (0.4, 0.3) (0, 4000); centre (3500, 0)", "",
+     "density 0.3, friction 0.2", "splash off, waves on", ""},
     {"lifering_base", "lifering_disp", "plasticlarge", R"(image map "lifering")", R"("e18b25")", "0", "solid", "own",
      "", "triangle (0.4, 0, 0)", "", "density 0.3, friction 0.2", "splash off, waves on", ""},
     {"lifevest_base", "lifevest_disp", "rip", R"(image map "lifevest")", R"("e5853e")", "0", "solid", "own", "",

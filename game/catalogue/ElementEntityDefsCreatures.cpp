@@ -168,8 +168,13 @@ const CreatureRow kCreatures[] = {
      R"("cbced4" / "132f69")", "0.1", "own", "addBuoyancyTriangle(0.4, 0.07, 0.2); setDeathEffectBurst"},
     {"steamboat_base", 4, "", R"(eaten "steamboat", death "explosion", loop "largeboat")", R"(skeleton "steamboat")",
      R"("6f7647" / "ebe9d9")", "0.1", "own", "addBuoyancyTriangle(0.4, 0.05, 0.2); setDeathEffectBurst"},
+    // The platform's keel hangs at the foot of its legs and weighs out of the water as in it, as the
+    // buoy's does. Level with the lifts and weighing only under water, it left the deck above them
+    // the heaviest part: the platform turned deck down, whatever its body, and stayed so.
     {"oilplatform_base", 4, "", R"(eaten "metalcrunch", death "explosion")", R"(image map "oilplatform")",
-     R"("9e3612" / "514b44")", "0.1", "own", "addBuoyancyTriangle(0.4, 0.2, 0.2); setDeathEffectBurst"},
+     R"("9e3612" / "514b44")", "0.1", "own",
+     "addBuoyancyPointAt(0, 1, 4000, -4000); addBuoyancyPointAt(-0.4, 0.2, 0, 4000); "
+     "addBuoyancyPointAt(0.4, 0.2, 0, 4000); addBuoyancyPoint(3500, 0); setDeathEffectBurst"},
     {"oiltanker_base", 4, "", R"(eaten "hugemetal", death "explosion", loop "largeboat")", R"(image map "oiltanker")",
      R"("a09c9d" / "74240f")", "0.1", "own", "addBuoyancyTriangle(0.4, 0.05, 0.2); setDeathEffectBurst"},
     {"cruise_base", 4, "", R"(eaten "hugemetal", death "explosion", loop "largeboat")", R"(image map "cruise")",

@@ -26,19 +26,17 @@ const char* const kGalleryOrder[] = {
     // lobster1
     "clownfish_base", "dory_base", "lobster_base", "yellow_base",
     // jump1
-    "bluewhale_base", "mackerel_base", "sealion_base", "spermwhale_base", "squid_base",
+    "bluewhale_base", "krill_base", "sealion_base", "spermwhale_base", "squid_base",
     // sink1part2: sink1d, sink1e, sink1f
     "destroyer_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base", "scuba_base",
     // paddlers1
     "greatwhiteshark_base",
     // barnacle2
-    "barnacle2_base", "barnacle4_base",
+    "barnacle2_base", "barnacle4_base", "seahorse_base",
     // pier2
     "fisherman_base",
     // crab1
     "barracuda_base", "crab_base",
-    // grass1
-    "seahorse_base",
     // scuba1
     "personalsubmarine_base", "underwatercar_base",
     // grass2
@@ -54,7 +52,7 @@ const char* const kGalleryOrder[] = {
     // fisherman1: fisherman1a, fisherman1c
     "tallship_base", "kraken_base",
     // moby1
-    "jumbosquid_base", "krill_base", "narwhal_base",
+    "jumbosquid_base", "narwhal_base",
     // dolphin2part1: dolphin2a
     "aluminumfishingboat_base", "aquariumbuilding_base", "cruise_base", "fighterjet_base", "whitetipshark_base",
     "windsurfer_base",
@@ -105,9 +103,9 @@ const char* const kGalleryOrder[] = {
     "anchor_base", "armour_breastplate_base", "armour_gauntlet_base", "armour_helmet_base", "beachball_base",
     "buoy_base", "canoe_base", "coconut_base", "crust1_base", "crust2_base", "cutlass_base", "earthchunk2_base",
     "earthchunk3_base", "helmet_base", "innercore1_base", "jump_hoop_base", "lifeguardtower_base", "lifering_base",
-    "lifevest_base", "mantle1_base", "moon_base", "outercore1_base", "pier_boardwalk1_base", "pier_post2_base",
-    "rowboat_base", "seaweed2_base", "seaweed_base", "starfish_base", "sunkenpiratesship_base", "tricorn_base",
-    "woodencrate_base",
+    "lifevest_base", "mackerel_base", "mantle1_base", "moon_base", "outercore1_base", "pier_boardwalk1_base",
+    "pier_post2_base", "rowboat_base", "seaweed2_base", "seaweed_base", "starfish_base", "sunkenpiratesship_base",
+    "tricorn_base", "woodencrate_base",
 };
 
 // "007_fish" for the seventh kind, "fish_base": the place keeps the order, the stem shows the kind.

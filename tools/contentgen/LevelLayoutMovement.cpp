@@ -463,8 +463,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     // What can hurt a player as it comes in also keeps out of the water round the entrances, as far
     // as where it was placed.
     std::map<std::tuple<const std::vector<Obstacle>*, int, int, bool, bool>, std::vector<Obstacle>> berthedZones;
-    auto berthedKeepOffOf = [&](const Resident& resident) -> const std::vector<Obstacle>* {
-        const std::vector<Obstacle>* own = ownKeepOffOf(resident);
+    auto withBerths = [&](const Resident& resident, const std::vector<Obstacle>* own) -> const std::vector<Obstacle>* {
         if (!canHurtOnArrival(resident.kind, resident.area) || m_settings.entrances.empty())
             return own;
         const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
@@ -481,6 +480,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         return &zones;
     };
+    auto berthedKeepOffOf = [&](const Resident& resident) { return withBerths(resident, ownKeepOffOf(resident)); };
     // What the title names keeps, besides, to the view of the start, where it was put: the water
     // round that view is walled off for it.
     std::map<const std::vector<Obstacle>*, std::vector<Obstacle>> startViewZones;
@@ -742,6 +742,39 @@ void LevelLayout::buildMovement(LevelWriter& writer)
                 --plan.haunts[static_cast<std::size_t>(before.index)].users;
             break;
         }
+    }
+
+    // A creature placed to look alive swims. One that the water it keeps off left without a way keeps
+    // to the least haunt round the place it was given; where that water leaves no room there, it keeps
+    // off only the water round the entrances, and what cannot hurt a player not even that, as it lies
+    // there already. Without a way it would hang where it was put, and a wave or a bump would roll it
+    // over with nothing to right it. A meal that flies, resting on the surface, keeps to a short
+    // stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
+    for (std::size_t i = 0; i < m_residents.size(); ++i) {
+        const Resident& resident = m_residents[i];
+        const bool resting = m_sideScroll && resident.habitat == Habitat::Air && resident.role == Role::Meal;
+        if (choices[i].way != Way::None || resident.kind.motion == Motion::None || resident.role == Role::Special ||
+            (m_sideScroll && resident.habitat != Habitat::Water && !resting))
+            continue;
+        const Habitat habitat = resting ? Habitat::Surface : resident.habitat;
+        const double radius = radiusOf(resident);
+        const double halfWidth = 1.2 * kSmallestHauntInRadii * radius;
+        const double halfHeight = std::max(0.5 * halfWidth, 1.5 * radius);
+        int haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, keepOffOf(resident));
+        if (haunt < 0 && !resident.named)
+            haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, withBerths(resident, nullptr));
+        if (haunt < 0 && mayRoam(resident)) {
+            // The least box round its place, where the water there allows it.
+            Vector2 topLeft = resident.at - Vector2(halfWidth, halfHeight);
+            Vector2 bottomRight = resident.at + Vector2(halfWidth, halfHeight);
+            if (m_sideScroll) {
+                topLeft.y = std::max(topLeft.y, std::min(resident.at.y, 120.0 + radius));
+                bottomRight.y =
+                    std::min(bottomRight.y, std::max(resident.at.y, seabedAt(resident.at.x) - 60.0 - radius));
+            }
+            haunt = plan.addHaunt(topLeft, bottomRight, habitat, radius, nullptr);
+        }
+        takeArea(i, haunt, cruising(resident));
     }
 
     // Only the ways and haunts somebody takes are written, numbered in the order they were planned.

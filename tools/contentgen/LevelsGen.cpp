@@ -66,24 +66,26 @@ struct ThemeCreatures {
     const char* hunter;
 };
 
-// Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped.
+// Everyday creatures of each theme, as catalogue entries; names the catalogue lacks are skipped. They
+// are placed as living sea life, so each is a kind that swims: the catalogue's mackerel only drifts
+// limp, and would tumble belly up in open water.
 const ThemeCreatures kThemeCreatures[] = {
     {LevelTheme::Reef, "clownfish_base,yellow_base,dory_base,shrimp_base", "turtle_base,manatee_base",
      "barracuda_anemone2"},
     {LevelTheme::Kelp, "fish_base,shrimp_base,seahorse_base", "manatee_base,turtle_base", "barracuda_anemone2"},
-    {LevelTheme::Pier, "fish_base,mackerel_base,shrimp_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
+    {LevelTheme::Pier, "fish_base,seahorse_base,shrimp_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
     {LevelTheme::Ice, "fish_base,krill_base,penguin_base", "beluga_base,narwhal_base,bluewhale_base",
      "killerwhale_fighterjet1"},
     {LevelTheme::Treasure, "yellow_base,fish_base,shrimp_base", "turtle_base,spermwhale_base,bluewhale_base",
      "greatwhiteshark_ferry1"},
-    {LevelTheme::Shipping, "fish_base,mackerel_base,squid_base", "bluewhale_base,spermwhale_base,turtle_base",
+    {LevelTheme::Shipping, "fish_base,krill_base,squid_base", "bluewhale_base,spermwhale_base,turtle_base",
      "greatwhiteshark_ferry1"},
     {LevelTheme::Home, "fishfood_base,shrimp_base,fish_base", "turtle_base,manatee_base", "barracuda_anemone2"},
     {LevelTheme::River, "fish_base,shrimp_base,frog_base", "manatee_base,turtle_base", "salmon_salmon2a"},
     {LevelTheme::Deep, "krill_base,squid_base,shrimp_base", "spermwhale_base,bluewhale_base,narwhal_base",
      "jumbosquid_moby1"},
     {LevelTheme::Island, "clownfish_base,fish_base,yellow_base", "turtle_base,manatee_base", "greatwhiteshark_ferry1"},
-    {LevelTheme::Sky, "fish_base,mackerel_base,shrimp_base", "bluewhale_base,beluga_base,narwhal_base",
+    {LevelTheme::Sky, "fish_base,squid_base,shrimp_base", "bluewhale_base,beluga_base,narwhal_base",
      "killerwhale_fighterjet1"},
     {LevelTheme::Plankton, "krill_base,shrimp_base,fish_base", "bluewhale_base,narwhal_base,beluga_base",
      "krill_plankton1"},
