@@ -75,6 +75,10 @@ constexpr double kGrowthSeconds = 6.0;
 // No meal grows a creature past this many times the sub-level's goal.
 constexpr double kGoalOvergrowth = 1.25;
 
+// The room that the hunter a first level's tip warns of keeps about its spot for its haunt, which
+// keeps the same berths.
+const Vector2 kLessonRoom[] = {{-240.0, 0.0}, {240.0, 0.0}, {0.0, -120.0}, {0.0, 120.0}};
+
 // How near where a player comes in the first meals lie at the nearest.
 constexpr double kNearestFirstMeal = 200.0;
 // How many of its setting's giants a sub-level with few large kinds of its own takes.
@@ -704,7 +708,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const bool carried = !meal && !staysOnItsFloor(kind);
         bool offTheWays = true;
         auto allowed = [&](const Vector2& spot) {
-            return (!meal || isMealReachable(spot, area, reach)) &&
+            return (!meal || (isMealReachable(spot, area, reach) && leavesTheLessonAhead(spot, kind, area))) &&
                    isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;
@@ -767,7 +771,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // when it finds no room. In a count goal the spot keeps its distance from the start. A hunter
     // (early) is a meal once the player outgrows it, so it keeps out of the water the threats guard.
     auto findThreatSpot = [&](const CreatureKind& kind, double area, double distance, double farthest, bool early,
-                              Vector2& at, Habitat& habitat, double& guard) {
+                              bool nearest, Vector2& at, Habitat& habitat, double& guard) {
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         guard = kWaryDistance + reach;
         habitat = habitatOf(kind);
@@ -779,6 +783,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         bool offTheWays = true;
         auto clearOfSpecials = [&](const Vector2& spot) {
             return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
+                   (!m_lessonPlaced || (canHurtOnArrival(kind, area) ? isBeyondTheLesson(spot)
+                                                                     : (spot - m_lessonAt).length() >= guard)) &&
                    (!early || std::none_of(m_guarded.begin(), m_guarded.end(),
                                            [&](const Obstacle& zone) { return zone.covers(spot); })) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
@@ -792,6 +798,18 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         };
         auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
         const double radius = spacing(kind, area, habitat);
+        // The hunter a first level's tip warns of lies ahead of the start, toward the level's far side
+        // where the food grows, as near as the rest allows.
+        if (nearest) {
+            auto ahead = [&](const Vector2& spot) {
+                return spot.x - m_start.x >= std::fabs(spot.y - m_start.y) &&
+                       std::all_of(std::begin(kLessonRoom), std::end(kLessonRoom),
+                                   [&](const Vector2& room) { return clearOfSpecials(spot + room); }) &&
+                       open(spot);
+            };
+            if (findNearestSpot(habitat, radius, m_start, distance, at, ahead))
+                return true;
+        }
         bool found = findSpot(habitat, radius, distance, farthest, at, true, open, countGoal);
         if (!found && countGoal)
             found = findSpot(habitat, radius, distance * 0.6, farthest, at, true, open, true);
@@ -804,6 +822,59 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         }
         return found;
     };
+    // Where nothing else would hurt a player, hunters do: a little larger than the player as it
+    // enters, so that it outgrows them before it moves on, and slower than it swims. They stay in
+    // their own sub-level.
+    auto putHunter = [&](const CreatureKind& kind, bool lesson) {
+        double largest = kHunterLargest;
+        if (m_settings.specials.empty() && m_settings.triggerArea > 0.0)
+            largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
+        // Its chase grows with its width, and stays well below the player's cruise.
+        const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
+        if (chase > 0.0)
+            largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
+        // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
+        const double smallest = truthfulArea(kind, kHunterSmallest * start, largest * start) / start;
+        if (largest <= smallest || smallest < 1.0)
+            return false;
+        const double area = start * randomRange(smallest, largest);
+        Vector2 at;
+        Habitat habitat = Habitat::Water;
+        double guard = 0.0;
+        if (!hasAFloorFor(kind) ||
+            !findThreatSpot(kind, area, kHunterNearest, kHunterFarthest, true, lesson, at, habitat, guard))
+            return false;
+        m_threatNames.push_back(kind.name);
+        const std::shared_ptr<ElementEntity> entity =
+            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
+        if (!entity)
+            return false;
+        entity->setTranLevs(0);
+        addResident(entity, kind, area, Role::Threat, habitat);
+        m_residents.back().hunter = true;
+        m_residents.back().lesson = lesson;
+        if (lesson)
+            noteLesson(at, area);
+        // Meals may lie a little way from a hunter no larger than the player soon grows: its bite, not
+        // a wary player's distance, is what they keep clear of.
+        m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
+        if (countGoal)
+            m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
+        return true;
+    };
+    // The hunter that the tip of a first level warns of (of its sort, or where the tip names none, the
+    // first) comes before the rest, whatever else there hurts a player: on the way out of the start,
+    // where a player eating its way out meets it, seen before it strikes; the rest lie beyond it.
+    bool lessonPlaced = false;
+    if (m_settings.lesson) {
+        const auto lesson = std::find_if(m_settings.hunters.begin(), m_settings.hunters.end(),
+                                         [&](const CreatureKind& kind) {
+                                             return m_settings.lessonSort.empty() ||
+                                                    kindSort(kind) == m_settings.lessonSort;
+                                         });
+        if (lesson != m_settings.hunters.end())
+            lessonPlaced = putHunter(*lesson, true);
+    }
     // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
     // close in on a player from two sides, and one that flees the first swims into the second.
     bool chaserPlaced = false;
@@ -820,7 +891,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (chaserPlaced && staysBehind(kind))
                 continue;
             ++tried;
-            if (hasAFloorFor(kind) && findThreatSpot(kind, area, threatDistance, 1e9, false, at, habitat, guard))
+            if (hasAFloorFor(kind) &&
+                findThreatSpot(kind, area, threatDistance, 1e9, false, false, at, habitat, guard))
                 placed = &kind;
         }
         if (!placed)
@@ -841,43 +913,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
-    // Where nothing else would hurt a player, hunters do: a little larger than the player as it
-    // enters, so that it outgrows them before it moves on, and slower than it swims. They stay in
-    // their own sub-level.
-    for (int i = 0; i < kHunterCount && needsHunters(); ++i) {
-        const CreatureKind& kind = m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()];
-        double largest = kHunterLargest;
-        if (m_settings.specials.empty() && m_settings.triggerArea > 0.0)
-            largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
-        // Its chase grows with its width, and stays well below the player's cruise.
-        const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
-        if (chase > 0.0)
-            largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
-        // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
-        const double smallest = truthfulArea(kind, kHunterSmallest * start, largest * start) / start;
-        if (largest <= smallest || smallest < 1.0)
-            continue;
-        const double area = start * randomRange(smallest, largest);
-        Vector2 at;
-        Habitat habitat = Habitat::Water;
-        double guard = 0.0;
-        if (!hasAFloorFor(kind) ||
-            !findThreatSpot(kind, area, kHunterNearest, kHunterFarthest, true, at, habitat, guard))
-            continue;
-        m_threatNames.push_back(kind.name);
-        const std::shared_ptr<ElementEntity> entity =
-            writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
-        if (!entity)
-            continue;
-        entity->setTranLevs(0);
-        addResident(entity, kind, area, Role::Threat, habitat);
-        m_residents.back().hunter = true;
-        // Meals may lie a little way from a hunter no larger than the player soon grows: its bite, not
-        // a wary player's distance, is what they keep clear of.
-        m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
-        if (countGoal)
-            m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
-    }
+    for (int i = lessonPlaced ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
+        putHunter(m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()], false);
     m_obstacles.resize(obstacleCount);
     buildSeated(writer, seated);
 
@@ -1041,6 +1078,55 @@ bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clea
         if (allowed && !allowed(at))
             continue;
         if (isFree(at, radius + clearance)) {
+            m_placed.push_back({at, radius});
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LevelLayout::findNearestSpot(Habitat habitat, double radius, const Vector2& from, double minDistance,
+                                  Vector2& at, const std::function<bool(const Vector2&)>& allowed)
+{
+    // Spots a step apart over the habitat, nearest first: the same every time, so that they take no
+    // draws from the layout.
+    constexpr double kGridStep = 40.0;
+    constexpr double kAboutTheDepth = 250.0;
+    std::vector<std::pair<double, Vector2>> candidates;
+    for (double x = std::max(from.x, m_left + 150.0 + radius); x <= m_right - 150.0 - radius; x += kGridStep) {
+        double top = m_top + 150.0 + radius;
+        double bottom = m_bottom - 150.0 - radius;
+        if (m_sideScroll) {
+            const double floor = seabedAt(x);
+            switch (habitat) {
+            case Habitat::Air:
+                top = m_top + 250.0;
+                bottom = -250.0 - radius;
+                break;
+            case Habitat::Surface:
+                top = bottom = -10.0;
+                break;
+            case Habitat::Bottom:
+                top = bottom = floor - radius * 0.6 - 15.0;
+                break;
+            case Habitat::Water:
+                // About the depth of `from`.
+                top = std::max(120.0 + radius, from.y - kAboutTheDepth);
+                bottom = std::min(floor - 80.0 - radius, from.y + kAboutTheDepth);
+                break;
+            }
+        }
+        for (double y = top; y <= bottom; y += kGridStep) {
+            const double distance = (Vector2(x, y) - from).length();
+            if (distance >= minDistance)
+                candidates.push_back({distance, Vector2(x, y)});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& candidate : candidates) {
+        if (isFree(candidate.second, radius) && (!allowed || allowed(candidate.second))) {
+            at = candidate.second;
             m_placed.push_back({at, radius});
             return true;
         }

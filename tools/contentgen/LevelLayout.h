@@ -76,6 +76,8 @@ struct CreatureKind {
     // the least and the most over its poses; 0 when unknown.
     double shortestLengthPerRootArea = 0.0;
     double longestLengthPerRootArea = 0.0;
+    // How many times its area an eater gains by it, beside the level's growth rate.
+    double foodValue = 1.0;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -139,6 +141,12 @@ struct SubLevelSettings {
     // Whether the threats keep their wary water off a few spots for meals in the view of those of
     // them away from the start: where the layout leaves such a view without a meal otherwise.
     bool keepMealsInView = false;
+    // Whether one of the first levels of the list starts here and shows a new player the hunter its
+    // tip warns of (the sort of it, or "" where the tip names none and the first hunter serves): it
+    // lies on the way out, as near as the arrival rules let it, and the meals short of it take the
+    // player neither to the goal nor past its size.
+    bool lesson = false;
+    std::string lessonSort;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
@@ -203,6 +211,24 @@ private:
                   bool keepDistance = false);
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
                       const std::function<bool(const Vector2&)>& allowed = {});
+    // The free spot in the habitat nearest `from`, at least minDistance from it and no further left,
+    // that `allowed` takes (in the water under a surface, about the depth of `from`); false when there
+    // is none.
+    bool findNearestSpot(Habitat habitat, double radius, const Vector2& from, double minDistance, Vector2& at,
+                         const std::function<bool(const Vector2&)>& allowed);
+    // Where a first level shows a new player the hunter its tip warns of: whether a spot lies short of
+    // it (nearer the start, but out of the water round it where meals lead a player to it), what a
+    // meal gives the player, and whether a meal there still leaves the hunter ahead: the meals short
+    // of it grow a player only part of the way to its size or to the goal, so that one who eats its
+    // way on meets it first.
+    bool isShortOfTheLesson(const Vector2& at) const;
+    double growthBy(const CreatureKind& kind, double area) const;
+    bool leavesTheLessonAhead(const Vector2& at, const CreatureKind& kind, double area) const;
+    // Notes the hunter of that area placed there as the one the tip warns of.
+    void noteLesson(const Vector2& at, double area);
+    // Whether whatever else can hurt a player may lie there: further from the start than that hunter,
+    // and well apart from it, so that a new player meets it first and alone.
+    bool isBeyondTheLesson(const Vector2& at) const;
     std::vector<Vector2> specialsRoute(int count) const;
     // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
     // giant that leaves a player alone, as near as a wary player still comes.
@@ -243,6 +269,18 @@ private:
     // The water round the entrances that a creature of that reach, which can hurt a player there,
     // keeps out of.
     std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried, bool early = false) const;
+    // The share of the growth to that hunter's size (or to the goal, where that is less) that the meals
+    // short of it may give, and the share of that kept for the meals in the view of the start.
+    static constexpr double kLessonGrowthShare = 0.5;
+    static constexpr double kLessonStartShare = 0.4;
+    // How far whatever else can hurt a player keeps from that hunter; and the share of a view at the
+    // start zoom about it in which meals lead a player to it: a player eating one there has it on its
+    // screen.
+    static constexpr double kLessonAlone = 1.5 * kStartViewWidth;
+    static constexpr double kLessonView = 0.8;
+    // How far a meal may roam across from where it is put: along its way, in its haunt, or up and
+    // down its stretch of the surface.
+    static constexpr double kMealRoams[] = {-400.0, 0.0};
     // How far what can hurt a player keeps off the heading ways beyond its reach and the player's,
     // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
@@ -305,9 +343,12 @@ private:
         Habitat habitat;
         // What the title names: it keeps near where it was put, in the view of the start.
         bool named = false;
-        // A hunter given where nothing else would hurt a player: it keeps off only the first stretch
-        // of the heading ways.
+        // A hunter given where nothing else would hurt a player, or the one a first level's tip warns
+        // of: it keeps off only the first stretch of the heading ways.
         bool hunter = false;
+        // The hunter a first level's tip warns of: under a surface it patrols across the way out at
+        // the depth it lies at, where a player swimming out sees it.
+        bool lesson = false;
     };
     // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
     // the start, which a wary player keeps away from.
@@ -455,6 +496,11 @@ private:
     std::vector<Vector2> m_titleKindSpots;
     // The spots kept for meals in the view of a place where a player comes in.
     std::vector<Vector2> m_mealsInView;
+    // The hunter a first level's tip warns of, once placed, and the growth the meals short of it may
+    // give at the most.
+    bool m_lessonPlaced = false;
+    Vector2 m_lessonAt;
+    double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
 };
 

@@ -7,7 +7,8 @@
 
 // Where a player comes into a sub-level, and what keeps away from it there: whatever can hurt a
 // player lies outside the view of each way in, and in the first levels off the ways a player swims
-// holding one heading.
+// holding one heading. There, too, a player who eats its way out meets the hunter the level's tip
+// warns of before it can win.
 namespace contentgen {
 
 bool LevelLayout::canHurtOnArrival(const CreatureKind& kind, double area) const
@@ -79,6 +80,58 @@ bool LevelLayout::isClearOfEntrances(const Vector2& at, const CreatureKind& kind
         entranceBerths(reach, kind.playerChaseReach, carried && !staysBehind(kind), early);
     return std::none_of(berths.begin(), berths.end() - static_cast<std::ptrdiff_t>(ways),
                         [&](const Obstacle& berth) { return berth.covers(at); });
+}
+
+bool LevelLayout::isShortOfTheLesson(const Vector2& at) const
+{
+    if (!m_lessonPlaced)
+        return false;
+    // What lies well in view of the hunter is what leads a player to it.
+    const Vector2 apart = at - m_lessonAt;
+    if (std::fabs(apart.x) < kLessonView * 0.5 * kStartViewWidth &&
+        std::fabs(apart.y) < kLessonView * 0.5 * kStartViewHeight)
+        return false;
+    // A meal goes up and down its way or its stretch of the surface, and may come short of it so. Where
+    // the hunter lies far out, the meals beyond a few seconds' swim are not short of it: the player
+    // still finds them as it grows.
+    const double beyond = std::min((m_lessonAt - m_start).length(), kHunterFarthest) + 0.5 * kStartViewWidth;
+    return std::any_of(std::begin(kMealRoams), std::end(kMealRoams),
+                       [&](double roam) { return (at + Vector2(roam, 0.0) - m_start).length() < beyond; });
+}
+
+double LevelLayout::growthBy(const CreatureKind& kind, double area) const
+{
+    return area * kind.foodValue * growthRate();
+}
+
+bool LevelLayout::leavesTheLessonAhead(const Vector2& at, const CreatureKind& kind, double area) const
+{
+    if (!isShortOfTheLesson(at))
+        return true;
+    // Some of it is kept for a few meals in the view of the start, until they lie there.
+    double room = m_lessonGrowth;
+    if (!isInViewOf(m_start, at) && mealsInViewOf(m_start) < kMealsInView)
+        room *= 1.0 - kLessonStartShare;
+    double growth = growthBy(kind, area);
+    for (const Resident& resident : m_residents) {
+        if (resident.role == Role::Meal && isShortOfTheLesson(resident.at))
+            growth += growthBy(resident.kind, resident.area);
+    }
+    return growth <= room;
+}
+
+bool LevelLayout::isBeyondTheLesson(const Vector2& at) const
+{
+    return (at - m_start).length() > (m_lessonAt - m_start).length() && (at - m_lessonAt).length() >= kLessonAlone;
+}
+
+void LevelLayout::noteLesson(const Vector2& at, double area)
+{
+    const double start = m_settings.startArea;
+    const double goal = m_settings.triggerArea > 0.0 ? m_settings.triggerArea : area;
+    m_lessonPlaced = true;
+    m_lessonAt = at;
+    m_lessonGrowth = kLessonGrowthShare * std::max(0.0, std::min(area, goal) - start);
 }
 
 } // namespace contentgen

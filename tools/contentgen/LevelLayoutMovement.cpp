@@ -673,7 +673,17 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         switch (resident.role) {
         case Role::Threat:
-            // A hunter patrols the water it guards, or swims a round in it.
+            // A hunter patrols the water it guards, or swims a round in it; the one a first level's tip
+            // warns of, across the way out at its own depth.
+            if (resident.lesson && m_sideScroll) {
+                const double radius = radiusOf(resident);
+                const double halfWidth = std::max(random.range(300.0, 450.0), 1.2 * kSmallestHauntInRadii * radius);
+                if (takeArea(i,
+                             planHaunt(plan, resident.at, resident.habitat, radius, halfWidth,
+                                       std::max(1.5 * radius, 2.0 * kStep), keepOff),
+                             pace))
+                    break;
+            }
             if (!takeArea(i, hauntFor(resident, random.range(300.0, 450.0)), pace))
                 takePath(i,
                          planLoop(plan, random, resident.at, radiusOf(resident), 0.0,

@@ -74,7 +74,7 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
-            !isClearOfEntrances(at, kind, area, false))
+            !isClearOfEntrances(at, kind, area, false) || !leavesTheLessonAhead(at, kind, area))
             continue;
         const std::shared_ptr<ElementEntity> entity = seatMeal(writer, kind, at, area, roughRadius(area));
         if (!entity)

@@ -33,7 +33,7 @@ const std::vector<LevelTip> kTips = {
     {"paddlers1", "Beach Day",
      "Swimmers splash at the surface. Feed below them, and keep away from the great white sharks further out until "
      "you outgrow them."},
-    {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters lurk in the far corners."},
+    {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters prowl among them: keep away until you outgrow them."},
     {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},
     {"crab1", "Snapping Reef",
      "Crabs scuttle over the seabed: snap up the small ones. Barracudas cruise further along the reef; grow before "

@@ -219,6 +219,28 @@ const StandIn kStandIns[] = {
     {"killerwhale_sink1b", ""},
 };
 
+struct Lesson {
+    const char* level;
+    const char* sort;
+};
+
+// The hunter the tip of each of the first levels warns of, by the part of its entry's name before the
+// first '_'. A new player meets it on the way out before it can win there; where a first level's tip
+// names none, the first hunter of the level serves.
+const Lesson kLessons[] = {
+    {"ducky1", "fish"},    {"lobster1", "lobster"}, {"jump1", "sealion"}, {"sink1part2", "sealion"},
+    {"paddlers1", "greatwhiteshark"}, {"crab1", "barracuda"},
+};
+
+const char* lessonSortOf(const std::string& level)
+{
+    for (const Lesson& lesson : kLessons) {
+        if (level == lesson.level)
+            return lesson.sort;
+    }
+    return "";
+}
+
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
 
@@ -518,6 +540,7 @@ public:
             const DrawnLengths lengths = lengthsPerRootArea(entry.first, prototype);
             kind.shortestLengthPerRootArea = lengths.shortest;
             kind.longestLengthPerRootArea = lengths.longest;
+            kind.foodValue = prototype.getExtraValue();
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -1099,6 +1122,31 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.entrances = entrancesOf(family, index, settings.startDepth);
         settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
+        // A first level after the first shows a new player the hunter its tip warns of in the stretch
+        // where it starts: one of the hunters there of that sort, else the one of the chain's kinds of
+        // that sort that hunts as it should and goes for a player from the least far.
+        for (const MultiLevelPlan& plan : multiLevelPlans()) {
+            if (&plan == first || !isAFirstLevel(plan) || plan.firstSub != index ||
+                family.base != std::string(plan.family))
+                continue;
+            const std::string sort = lessonSortOf(plan.name);
+            auto teaches = [&](const CreatureKind& kind) { return sort.empty() || kindBase(kind.name) == sort; };
+            if (std::none_of(settings.hunters.begin(), settings.hunters.end(), teaches)) {
+                std::vector<CreatureKind> chain = general;
+                for (const std::vector<CreatureKind>& own : perSubLevel)
+                    chain.insert(chain.end(), own.begin(), own.end());
+                const CreatureKind* hunter = nullptr;
+                for (const CreatureKind& kind : chain) {
+                    if (teaches(kind) && huntsAsItShould(kind, family.specials[0] == '\0') &&
+                        (!hunter || kind.playerChaseReach < hunter->playerChaseReach))
+                        hunter = &kind;
+                }
+                if (hunter)
+                    settings.hunters.insert(settings.hunters.begin(), *hunter);
+            }
+            settings.lesson = true;
+            settings.lessonSort = sort;
+        }
         if (firstLevel) {
             for (std::vector<CreatureKind>* kinds :
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
