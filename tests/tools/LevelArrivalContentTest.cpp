@@ -10,7 +10,6 @@
 #include "game/entities/InteractionRuleLists.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
-#include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
@@ -45,6 +44,8 @@ constexpr double kFirstSeconds = 10.0;
 using contenttest::comeInto;
 using contenttest::kFirstLevels;
 using contenttest::harmTo;
+using contenttest::isInView;
+using contenttest::screenOf;
 using contenttest::subLevelsOf;
 
 // The arrow keys of one of the eight headings held down, or none for (0, 0).
@@ -197,12 +198,6 @@ TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatA
 INSTANTIATE_TEST_SUITE_P(, LevelArrivalContentTest, ::testing::ValuesIn(contenttest::levelCases()),
                          contenttest::levelCaseName);
 
-bool isInView(const LayerView& view, const Vector2& at)
-{
-    return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
-           at.y <= view.getWorldBottom();
-}
-
 class FirstLevelsArrivalContentTest : public ::testing::TestWithParam<std::string> {
 protected:
     contenttest::ContentGame m_game;
@@ -221,8 +216,7 @@ TEST_P(FirstLevelsArrivalContentTest, EveryStartShowsAPlayerSomethingToEat)
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
         ASSERT_NE(player, nullptr);
-        LayerView view;
-        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        const LayerView view = screenOf(window);
         std::vector<std::shared_ptr<ElementEntity>> entities;
         window.getLevel()->getElementEngine()->collectEntities(entities);
         const auto meals = std::count_if(entities.begin(), entities.end(), [&](const auto& creature) {
@@ -273,8 +267,7 @@ std::vector<std::string> unwarnedHurtsHolding(GameWindow& window, int dx, int dy
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
         if (!player)
             break;
-        LayerView view;
-        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        const LayerView view = screenOf(window);
         std::vector<std::shared_ptr<ElementEntity>> entities;
         window.getLevel()->getElementEngine()->collectEntities(entities);
         std::vector<const ElementEntity*> beside;

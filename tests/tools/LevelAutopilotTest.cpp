@@ -5,8 +5,6 @@
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/world/ElementEngine.h"
-#include "game/world/LayerDrawState.h"
-#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "pzui/StringTable.h"
 #include "pzui/Timer.h"
@@ -187,14 +185,12 @@ Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32
             break;
         if (lesson.hunterSeen >= 0.0)
             continue;
-        LayerView view;
-        view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+        const LayerView view = contenttest::screenOf(window);
         std::vector<std::shared_ptr<ElementEntity>> entities;
         window.getLevel()->getElementEngine()->collectEntities(entities);
         for (const auto& creature : entities) {
-            const Vector2 at = creature->getPosition();
-            if (creature->isPlayer() || creature->isRemoved() || at.x < view.getWorldLeft() ||
-                at.x > view.getWorldRight() || at.y < view.getWorldTop() || at.y > view.getWorldBottom() ||
+            if (creature->isPlayer() || creature->isRemoved() ||
+                !contenttest::isInView(view, creature->getPosition()) ||
                 (!warned.empty() && creature->getDisplayName() != warned) ||
                 contenttest::harmTo(*creature, *player).empty())
                 continue;

@@ -6,6 +6,8 @@
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 #include "game/play/GameWindow.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Utilities.h"
@@ -81,6 +83,20 @@ inline void comeInto(GameWindow& window, const std::string& level, const std::st
     ASSERT_TRUE(window.startLevel(level, 1, false)) << level;
     window.startSubLevel(subLevel);
     ASSERT_EQ(window.getLevel()->getName(), subLevel);
+}
+
+// What a player sees of the level on a 1366 x 768 screen, as its camera frames it now.
+inline LayerView screenOf(GameWindow& window)
+{
+    LayerView view;
+    view.compute(*window.getCamera(0), 1.0, 1.0, 0, 0, 1366, 768, false, initDrawRecord());
+    return view;
+}
+
+inline bool isInView(const LayerView& view, const Vector2& at)
+{
+    return at.x >= view.getWorldLeft() && at.x <= view.getWorldRight() && at.y >= view.getWorldTop() &&
+           at.y <= view.getWorldBottom();
 }
 
 } // namespace contenttest

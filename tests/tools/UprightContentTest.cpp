@@ -1,5 +1,6 @@
 #include "tests/tools/ContentGame.h"
 #include "tests/tools/SubLevelArrival.h"
+#include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/UprightKinds.h"
 
 #include "game/entities/ElementEntity.h"
@@ -28,13 +29,12 @@
 namespace {
 
 using contenttest::comeInto;
+using contenttest::kindOf;
 using contenttest::subLevelsOf;
 
 constexpr double kHoldStillSeconds = 10.0;
 constexpr double kOnItsBack = 110.0;
 constexpr double kLongestOnItsBack = 0.5;
-
-std::string sortOf(const std::string& name) { return name.substr(0, name.find('_')); }
 
 // How far from the screen's up the entity's picture is drawn, in degrees (0 to 180): where its own
 // up lands through the transform it is drawn with.
@@ -55,7 +55,7 @@ std::vector<std::shared_ptr<ElementEntity>> uprightKindsIn(GameWindow& window)
     entities.erase(std::remove_if(entities.begin(), entities.end(),
                                   [](const auto& entity) {
                                       return entity->isPlayer() || entity->isRemoved() ||
-                                             !contentgen::showsItsUp(sortOf(entity->getName()));
+                                             !contentgen::showsItsUp(kindOf(*entity));
                                   }),
                    entities.end());
     return entities;
@@ -190,7 +190,7 @@ TEST(FloatersContentTest, DucksAndPlatformsRightThemselves)
             std::vector<std::shared_ptr<ElementEntity>> turned;
             for (const auto& entity : uprightKindsIn(window)) {
                 b2Body* body = entity->getBody();
-                if (sortOf(entity->getName()) != floaters.sort || !body)
+                if (kindOf(*entity) != floaters.sort || !body)
                     continue;
                 body->SetTransform(body->GetPosition(),
                                    body->GetAngle() + static_cast<float>(over * 3.14159265358979 / 180.0));
