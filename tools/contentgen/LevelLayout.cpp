@@ -836,19 +836,19 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
         const double smallest = truthfulArea(kind, kHunterSmallest * start, largest * start) / start;
         if (largest <= smallest || smallest < 1.0)
-            return false;
+            return;
         const double area = start * randomRange(smallest, largest);
         Vector2 at;
         Habitat habitat = Habitat::Water;
         double guard = 0.0;
         if (!hasAFloorFor(kind) ||
             !findThreatSpot(kind, area, kHunterNearest, kHunterFarthest, true, lesson, at, habitat, guard))
-            return false;
+            return;
         m_threatNames.push_back(kind.name);
         const std::shared_ptr<ElementEntity> entity =
             writer.addEntity(characters, kind.name, at, area, 0.0, randomIndex(5));
         if (!entity)
-            return false;
+            return;
         entity->setTranLevs(0);
         addResident(entity, kind, area, Role::Threat, habitat);
         m_residents.back().hunter = true;
@@ -860,12 +860,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
-        return true;
     };
     // The hunter that the tip of a first level warns of (of its sort, or where the tip names none, the
     // first) comes before the rest, whatever else there hurts a player: on the way out of the start,
     // where a player eating its way out meets it, seen before it strikes; the rest lie beyond it.
-    bool lessonPlaced = false;
     if (m_settings.lesson) {
         const auto lesson = std::find_if(m_settings.hunters.begin(), m_settings.hunters.end(),
                                          [&](const CreatureKind& kind) {
@@ -873,7 +871,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                                                     kindSort(kind) == m_settings.lessonSort;
                                          });
         if (lesson != m_settings.hunters.end())
-            lessonPlaced = putHunter(*lesson, true);
+            putHunter(*lesson, true);
     }
     // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
     // close in on a player from two sides, and one that flees the first swims into the second.
@@ -913,7 +911,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
-    for (int i = lessonPlaced ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
+    for (int i = m_lessonPlaced ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
         putHunter(m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()], false);
     m_obstacles.resize(obstacleCount);
     buildSeated(writer, seated);
