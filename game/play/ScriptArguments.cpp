@@ -58,6 +58,13 @@ double ScriptArguments::number(int index)
     return value;
 }
 
+double ScriptArguments::requiredNumber(int index)
+{
+    if (lua_isnoneornil(m_state, index))
+        reject("argument " + std::to_string(index) + " is missing");
+    return number(index);
+}
+
 int ScriptArguments::integer(int index) { return roundToInt(number(index)); }
 
 bool ScriptArguments::boolean(int index) const { return lua_toboolean(m_state, index) != 0; }

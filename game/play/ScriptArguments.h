@@ -30,6 +30,8 @@ public:
 
     std::string text(int index);
     double number(int index);
+    // As number, but an argument left out is a problem too: for a value the call cannot do without.
+    double requiredNumber(int index);
     int integer(int index);
     bool boolean(int index) const;
     // The argument converts to a number.

@@ -16,10 +16,9 @@ constexpr int kAllPlayers = -1;
 // A script that asks for more at once has a runaway count, not a cheat.
 constexpr int kMostSpecialEatenPerCall = 10000;
 
-// Marks the level as cheated, then multiplies the area of the chosen player creatures.
+// Multiplies the area of the chosen player creatures.
 void scalePlayerAreas(GameWindow& gameWindow, int playerIndex, double factor, ScriptArguments& arguments)
 {
-    gameWindow.setCheated(true);
     // An area that is no number, or negative, would carry into the creature's width and body.
     if (!LevelRecordState::isUsableNumber(factor) || factor < 0.0) {
         arguments.reject("the factor is not a usable number");
@@ -38,13 +37,28 @@ void scalePlayerAreas(GameWindow& gameWindow, int playerIndex, double factor, Sc
     }
 }
 
+// The player index at that argument: every player when it is left out; false, with the problem
+// noted, when it is given but is no number.
+bool readPlayerIndex(ScriptArguments& arguments, lua_State* state, int index, int& playerIndex)
+{
+    playerIndex = kAllPlayers;
+    if (lua_isnoneornil(state, index))
+        return true;
+    playerIndex = arguments.integer(index);
+    return !arguments.hasProblem();
+}
+
 } // namespace
 
 int ScriptManager::bigger(lua_State* state)
 {
     ScriptArguments arguments(state, "bigger");
-    const int playerIndex = arguments.hasNumber(1) ? arguments.integer(1) : kAllPlayers;
-    if (GameWindow* gameWindow = GameWindow::getRunning())
+    GameWindow* gameWindow = GameWindow::getRunning();
+    if (!gameWindow)
+        return 0;
+    gameWindow->setCheated(true);
+    int playerIndex = kAllPlayers;
+    if (readPlayerIndex(arguments, state, 1, playerIndex))
         scalePlayerAreas(*gameWindow, playerIndex, 3.0, arguments);
     return 0;
 }
@@ -52,9 +66,14 @@ int ScriptManager::bigger(lua_State* state)
 int ScriptManager::mult(lua_State* state)
 {
     ScriptArguments arguments(state, "mult");
-    const double factor = arguments.number(1);
-    const int playerIndex = arguments.hasNumber(2) ? arguments.integer(2) : kAllPlayers;
-    if (GameWindow* gameWindow = GameWindow::getRunning())
+    GameWindow* gameWindow = GameWindow::getRunning();
+    if (!gameWindow)
+        return 0;
+    gameWindow->setCheated(true);
+    // A factor that is missing or no number would read as 0 and wipe the player's size out.
+    const double factor = arguments.requiredNumber(1);
+    int playerIndex = kAllPlayers;
+    if (!arguments.hasProblem() && readPlayerIndex(arguments, state, 2, playerIndex))
         scalePlayerAreas(*gameWindow, playerIndex, factor, arguments);
     return 0;
 }

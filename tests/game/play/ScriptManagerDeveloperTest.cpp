@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
@@ -64,17 +65,16 @@ TEST_F(ScriptManagerDeveloperTest, SizeCheatsChangeTheChosenPlayersAndMarkTheLev
         {"bigger(0.5)", 100, 600, 0},
         {"bigger('0')", 300, 200, 0},
         {"bigger(2)", 100, 200, 0},
-        {"bigger({})", 300, 600, 0},
+        {"bigger(nil)", 300, 600, 0},
         {"mult(0.5)", 50, 100, 0},
         {"mult(0.5, -1)", 50, 100, 0},
+        {"mult(0.5, nil)", 50, 100, 0},
         {"mult(4, 0, 'extra')", 400, 200, 0},
         {"mult('3', 1)", 100, 600, 0},
-        {"mult()", 0, 0, 0},
         {"mult(2, 7)", 100, 200, 0},
         {"mult(-2)", 100, 200, 1},
         {"mult(0/0)", 100, 200, 1},
         {"mult(math.huge, 0)", 100, 200, 1},
-        {"mult('big')", 0, 0, 1},
         // An area grown past the largest a creature can have is held there: 90 calls of bigger
         // once made an area of 3e46, whose body the physics world aborted on.
         {"for i = 1, 90 do bigger() end", ElementEntity::kLargestArea, ElementEntity::kLargestArea, 1},
@@ -91,6 +91,37 @@ TEST_F(ScriptManagerDeveloperTest, SizeCheatsChangeTheChosenPlayersAndMarkTheLev
         EXPECT_DOUBLE_EQ(m_players[1]->getArea(), c.secondArea) << c.call;
         EXPECT_TRUE(m_game.window().isCheated()) << c.call << ": even when nothing changed";
         EXPECT_EQ(static_cast<int>(console.lines().size()), c.toldLines) << c.call;
+        EXPECT_TRUE(log.lines().empty()) << c.call;
+    }
+}
+
+// A factor that is missing or no number, or a player index given that is no number, changes no size:
+// a missing factor once read as 0 and wiped every player's area out.
+TEST_F(ScriptManagerDeveloperTest, SizeCheatsWithAWrongArgumentLeaveEverySizeAsItIs)
+{
+    struct Case {
+        const char* call;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"mult()", "lua mult: argument 1 is missing"},
+        {"mult(nil, 0)", "lua mult: argument 1 is missing"},
+        {"mult('big')", "lua mult: argument 1 is a string, not a number"},
+        {"mult({}, 1)", "lua mult: argument 1 is a table, not a number"},
+        {"mult(2, 'second')", "lua mult: argument 2 is a string, not a number"},
+        {"mult(2, true)", "lua mult: argument 2 is a boolean, not a number"},
+        {"bigger({})", "lua bigger: argument 1 is a table, not a number"},
+        {"bigger('first')", "lua bigger: argument 1 is a string, not a number"},
+        {"bigger(false)", "lua bigger: argument 1 is a boolean, not a number"},
+    };
+    for (const Case& c : cases) {
+        reset();
+        LogCapture log;
+        ConsoleCapture console;
+        ASSERT_TRUE(run(c.call)) << c.call << ": " << m_error;
+        EXPECT_DOUBLE_EQ(m_players[0]->getArea(), 100.0) << c.call;
+        EXPECT_DOUBLE_EQ(m_players[1]->getArea(), 200.0) << c.call;
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.told}) << c.call;
         EXPECT_TRUE(log.lines().empty()) << c.call;
     }
 }
