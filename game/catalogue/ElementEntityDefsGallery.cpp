@@ -30,13 +30,13 @@ const char* const kGalleryOrder[] = {
     // sink1part2: sink1d, sink1e, sink1f
     "destroyer_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base", "scuba_base",
     // paddlers1
-    "greatwhiteshark_base",
+    "barracuda_base",
     // barnacle2
     "barnacle2_base", "barnacle4_base", "seahorse_base",
     // pier2
     "fisherman_base",
     // crab1
-    "barracuda_base", "crab_base",
+    "crab_base",
     // scuba1
     "personalsubmarine_base", "underwatercar_base",
     // grass2
@@ -50,7 +50,7 @@ const char* const kGalleryOrder[] = {
     // salmon2
     "salmon_base",
     // fisherman1: fisherman1a, fisherman1c
-    "tallship_base", "kraken_base",
+    "greatwhiteshark_base", "tallship_base", "kraken_base",
     // moby1
     "jumbosquid_base", "narwhal_base",
     // dolphin2part1: dolphin2a

@@ -1,31 +1,23 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/DrawnLength.h"
 #include "tests/tools/SubLevelArrival.h"
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/GentleKinds.h"
 #include "tools/contentgen/ListedLevels.h"
-#include "tools/contentgen/MainAxis.h"
 
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ControllerAttack.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
-#include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
-#include "game/world/LayerDrawState.h"
-#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Timer.h"
 
-#include "KEngine.h"
-#include "KGraphic.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -43,9 +35,6 @@ namespace {
 
 // A giant: this many times the player's area, or more.
 constexpr double kGiantArea = 3.0;
-// The drawn lengths are read at the start zoom to a pixel or two: an edge the smoothing fades, the
-// main axis a little aslant.
-constexpr double kLengthSlackPixels = 2.0;
 // How long into a sub-level, and how often, the lengths are looked at: long enough for the creatures
 // to swim, turn and eat in front of a player who has just come in.
 constexpr double kLookSeconds = 5.0;
@@ -55,6 +44,7 @@ constexpr double kLookStep = 0.25;
 constexpr double kPosedSeconds = 0.5;
 
 using contenttest::comeInto;
+using contenttest::drawnLength;
 using contenttest::harmTo;
 using contenttest::subLevelsOf;
 
@@ -191,38 +181,6 @@ TEST(CreatureSizeContentTest, WhatIsLargerThanAPlayerAndBitesHurtsItAndEveryGian
     EXPECT_EQ(creatures, 0) << "creatures of " << kinds.size() << " kinds";
 }
 
-// The creature's length as the game draws it alone at the zoom, in level units: the reach of its
-// opaque pixels along their main axis. 0 when it draws nothing.
-double drawnLength(ElementEntity& creature, double zoom)
-{
-    const double reach = std::max({creature.getWidth(), creature.getHeight(), creature.getBoundsSize()});
-    const int side = static_cast<int>(std::ceil(1.5 * reach / zoom)) + 8;
-    Camera camera;
-    camera.setPosition(creature.getPosition());
-    camera.setZoom(zoom);
-    LayerView view;
-    view.compute(camera, 1.0, 1.0, 0, 0, side, side, false, initDrawRecord());
-    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
-    if (!target || !target->makeRenderTarget(side, side, true, true, false))
-        return 0.0;
-    target->beginRenderToTarget();
-    creature.drawBodyParts(view);
-    target->endRenderToTarget();
-    uint32_t* pixels = nullptr;
-    target->readPixels(&pixels);
-    if (!pixels)
-        return 0.0;
-    std::vector<std::pair<double, double>> opaque;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if ((pixels[static_cast<std::size_t>(y) * side + x] >> 24) > 20)
-                opaque.emplace_back(x + 0.5, y + 0.5);
-        }
-    }
-    delete[] pixels;
-    return contentgen::reachAlongMainAxis(opaque) * zoom;
-}
-
 class FirstLevelsLengthContentTest : public ::testing::TestWithParam<std::string> {
 protected:
     contenttest::ContentGame m_game;
@@ -248,7 +206,7 @@ TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWh
     for (const std::string& subLevel : subLevelsOf(window, level)) {
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         const double zoom = window.getCamera(0)->getZoom();
-        const double slack = kLengthSlackPixels * zoom;
+        const double slack = contenttest::kLengthSlackPixels * zoom;
         double played = 0.0;
         for (double look = 0.0; look <= kLookSeconds + 1e-9; look = std::max(look + kLookStep, kPosedSeconds)) {
             while (played + 0.5 * Timer::getFrameStep() < look && !window.isVictoryReached()) {
@@ -264,11 +222,7 @@ TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWh
             const double playerLength = drawnLength(*player, zoom);
             ASSERT_GT(playerLength, 0.0);
             for (const auto& creature : creaturesIn(window)) {
-                // A creature turning round is squashed across its length for a moment, which a player
-                // reads as the turn; one swallowing is drawn with its meal on the way in, which a player
-                // sees as a meal, not as a longer creature.
-                if (creature->isBeingSwallowed() || creature->getSwallowedCount() > 0 ||
-                    creature->getTurnFlip().active || creature->getTurnFlip2().active)
+                if (!contenttest::isDrawnAtItsLength(*creature))
                     continue;
                 const bool meal = InteractionRuleLists::getCode(*player, *creature, 1) == InteractionRule::kEat;
                 const double length = drawnLength(*creature, zoom);

@@ -1,9 +1,13 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/DrawnLength.h"
 #include "tests/tools/SubLevelArrival.h"
 #include "tools/contentgen/ListedLevels.h"
+#include "tools/contentgen/TruthfulSizes.h"
 
 #include "game/app/levels/LevelDefinition.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
 #include "pzui/StringTable.h"
@@ -17,6 +21,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -127,8 +134,8 @@ struct Warning {
 };
 
 const Warning kWarnings[] = {
-    {"ducky1", "Fish"},          {"lobster1", "Lobster"},           {"jump1", "Sea Lion"},
-    {"sink1part2", "Sea Lion"}, {"paddlers1", "Great White Shark"}, {"crab1", "Barracuda"},
+    {"ducky1", "Fish"},          {"lobster1", "Lobster"},   {"jump1", "Sea Lion"},
+    {"sink1part2", "Sea Lion"}, {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},
 };
 
 std::string warnedOf(const std::string& level)
@@ -146,24 +153,24 @@ std::string lowered(std::string text)
     return text;
 }
 
-// What one game of a first level showed the autopilot: how it ended, when the hunter the tip warns of
-// (or, where it warns of none, anything that can hurt the player) first came on its 1366 x 768 screen
-// while it could hurt it, which one, and when the player was hurt.
-struct Lesson {
+// How a new player's game of a first level ended, and when it was hurt.
+struct NewPlayersGame {
     contentgen::AutopilotOutcome outcome;
-    double hunterSeen = -1.0;
-    std::string hunter;
     std::vector<std::string> hurts;
 };
 
-Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32_t seed, const std::string& warned)
+using Watch = std::function<void(GameWindow& window, ElementEntity& player, double now)>;
+
+// Plays a first level as a new player eats its way through it, from the draws of the seed: watch sees
+// every update while the level goes on, with the player and the time into the level.
+NewPlayersGame playAsANewPlayer(GameWindow& window, const std::string& name, std::uint32_t seed, const Watch& watch)
 {
-    Lesson lesson;
+    NewPlayersGame game;
     seedRandomDraw(seed);
     contentgen::Autopilot autopilot(window);
     if (!autopilot.start(name)) {
         ADD_FAILURE() << name << " does not start";
-        return lesson;
+        return game;
     }
     window.resetInjuryFlashes();
     const int updates = static_cast<int>(contentgen::Autopilot::kGameSeconds / Timer::getFrameStep());
@@ -178,38 +185,79 @@ Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32
         if (window.getInjuryFlash(0) > 0.0 || window.isFailureReached()) {
             char when[64];
             std::snprintf(when, sizeof when, "after %.1f s in %s", now, window.getLevel()->getName().c_str());
-            lesson.hurts.push_back(when);
+            game.hurts.push_back(when);
             window.resetInjuryFlashes();
         }
         if (!goesOn)
             break;
-        if (lesson.hunterSeen >= 0.0)
-            continue;
-        const LayerView view = contenttest::screenOf(window);
-        std::vector<std::shared_ptr<ElementEntity>> entities;
-        window.getLevel()->getElementEngine()->collectEntities(entities);
-        for (const auto& creature : entities) {
-            if (creature->isPlayer() || creature->isRemoved() ||
-                !contenttest::isInView(view, creature->getPosition()) ||
-                (!warned.empty() && creature->getDisplayName() != warned) ||
-                contenttest::harmTo(*creature, *player).empty())
-                continue;
-            lesson.hunterSeen = now;
-            lesson.hunter = creature->getName();
-            break;
-        }
+        watch(window, *player, now);
     }
-    lesson.outcome = autopilot.finish();
+    game.outcome = autopilot.finish();
+    return game;
+}
+
+std::vector<std::shared_ptr<ElementEntity>> creaturesOnScreen(GameWindow& window)
+{
+    const LayerView view = contenttest::screenOf(window);
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    window.getLevel()->getElementEngine()->collectEntities(entities);
+    entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                  [&](const auto& entity) {
+                                      return entity->isPlayer() || entity->isRemoved() ||
+                                             !contenttest::isInView(view, entity->getPosition());
+                                  }),
+                   entities.end());
+    return entities;
+}
+
+// What one game of a first level showed the autopilot: how it ended, when the hunter the tip warns of
+// (or, where it warns of none, anything that can hurt the player) first came on its 1366 x 768 screen
+// while it could hurt it, which one, and how many times the player's length and area it was as the
+// player first saw it (once neither was turning round or swallowing).
+struct Lesson {
+    NewPlayersGame game;
+    double hunterSeen = -1.0;
+    std::string hunter;
+    double lengthTimes = 0.0;
+    double areaTimes = 0.0;
+};
+
+Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32_t seed, const std::string& warned)
+{
+    Lesson lesson;
+    std::shared_ptr<ElementEntity> seen;
+    lesson.game = playAsANewPlayer(window, name, seed, [&](GameWindow&, ElementEntity& player, double now) {
+        if (lesson.lengthTimes > 0.0)
+            return;
+        if (!seen) {
+            for (const auto& creature : creaturesOnScreen(window)) {
+                if ((!warned.empty() && creature->getDisplayName() != warned) ||
+                    contenttest::harmTo(*creature, player).empty())
+                    continue;
+                seen = creature;
+                lesson.hunterSeen = now;
+                lesson.hunter = creature->getName();
+                break;
+            }
+        }
+        if (!seen || !contenttest::isDrawnAtItsLength(*seen) || !contenttest::isDrawnAtItsLength(player))
+            return;
+        const double zoom = window.getCamera(0)->getZoom();
+        const double playerLength = contenttest::drawnLength(player, zoom);
+        if (playerLength > 0.0)
+            lesson.lengthTimes = contenttest::drawnLength(*seen, zoom) / playerLength;
+        lesson.areaTimes = seen->getArea() / player.getArea();
+    });
     return lesson;
 }
 
 class FirstLevelsLessonTest : public ::testing::TestWithParam<std::string> {};
 
 // A new player learns to flee in the first levels: one who eats what is in reach on its way meets the
-// hunter the level's tip warns of, on its screen while it can still hurt it, before it can win, and
-// gets away unhurt. Each level after the first a case, played from three seeds, each from a fresh game
-// as a new player starts it.
-TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenBeforeTheAutopilotWinsAndNeverHurtsIt)
+// hunter the level's tip warns of, on its screen while it can still hurt it, plainly bigger than it,
+// before it can win, and gets away unhurt. Each level after the first a case, played from three seeds,
+// each from a fresh game as a new player starts it.
+TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenPlainlyBiggerBeforeTheAutopilotWinsAndNeverHurtsIt)
 {
     const std::string name = GetParam();
     const std::string warned = warnedOf(name);
@@ -225,14 +273,23 @@ TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenBeforeTheAutopi
                 << "the tip does not warn of the " << warned;
         }
         const Lesson lesson = playForTheLesson(game.window(), name, seed, warned);
-        std::printf("%s seed %u: %s after %.1f s, %s first on screen at %.1f s\n", name.c_str(), seed,
-                    lesson.outcome.won ? "won" : "not won", lesson.outcome.seconds,
-                    lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen);
-        EXPECT_TRUE(lesson.outcome.won) << (lesson.outcome.lost ? "lost" : "out of time");
-        EXPECT_GE(lesson.hunterSeen, 0.0) << "won after " << lesson.outcome.seconds << " s with no "
-                                          << (warned.empty() ? "hunter" : warned) << " on screen";
-        EXPECT_LT(lesson.hunterSeen, lesson.outcome.seconds);
-        EXPECT_TRUE(lesson.hurts.empty()) << "hurt " << ::testing::PrintToString(lesson.hurts);
+        const contentgen::AutopilotOutcome& outcome = lesson.game.outcome;
+        std::printf("%s seed %u: %s after %.1f s, %s first on screen at %.1f s, %.2f times the player's length, "
+                    "%.2f its area\n",
+                    name.c_str(), seed, outcome.won ? "won" : "not won", outcome.seconds,
+                    lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen, lesson.lengthTimes,
+                    lesson.areaTimes);
+        EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time");
+        EXPECT_GE(lesson.hunterSeen, 0.0)
+            << "won after " << outcome.seconds << " s with no " << (warned.empty() ? "hunter" : warned) << " on screen";
+        EXPECT_LT(lesson.hunterSeen, outcome.seconds);
+        if (lesson.hunterSeen >= 0.0) {
+            EXPECT_GE(lesson.lengthTimes, contentgen::kLessonHunterLength)
+                << lesson.hunter << " first seen at " << lesson.hunterSeen << " s";
+            EXPECT_GE(lesson.areaTimes, contentgen::kLessonHunterArea)
+                << lesson.hunter << " first seen at " << lesson.hunterSeen << " s";
+        }
+        EXPECT_TRUE(lesson.game.hurts.empty()) << "hurt " << ::testing::PrintToString(lesson.game.hurts);
     }
 }
 
@@ -245,6 +302,91 @@ std::vector<std::string> levelsAfterTheFirst()
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstLevelsLessonTest, ::testing::ValuesIn(levelsAfterTheFirst()),
+                         contenttest::levelCaseName);
+
+// How often the growing player's screen is looked at, from how long into each sub-level: every figure
+// unfolds from the pose it is loaded in into those of its animations over the first moments.
+constexpr double kGrowthLookSeconds = 0.25;
+constexpr double kPosedSeconds = 0.5;
+
+// A creature that told the player a wrong size: what it is and what it was to it, the furthest its
+// drawn length went from the player's, and when that was.
+struct Lie {
+    std::string what;
+    double times = 0.0;
+    double seconds = 0.0;
+};
+
+class FirstLevelsGrowthContentTest : public ::testing::TestWithParam<std::string> {};
+
+// Size tells the truth while a new player grows, not only as it enters: the autopilot eats its way
+// through each first level, and every quarter second from half a second into each sub-level, what is
+// on its 1366 x 768 screen is drawn alone by the game's own body drawing beside the player drawn the
+// same way (but for a moment when either is turning round or swallowing). What can hurt the player is
+// drawn no shorter than it, and what it can eat at most a fifth longer. Each level a case, played from
+// three seeds, each from a fresh game.
+TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterThanItAndWhatItCanEatAtMostAFifthLonger)
+{
+    const std::string name = GetParam();
+    std::vector<Lie> lies;
+    for (const std::uint32_t seed : kLessonSeeds) {
+        contenttest::ContentGame game;
+        ASSERT_TRUE(game.isOpen());
+        Options::getInstance()->setViewWidth(1366);
+        Options::getInstance()->setViewHeight(768);
+        // Each offending creature once, at its worst.
+        std::map<std::shared_ptr<ElementEntity>, Lie> liars;
+        double nextLook = 0.0;
+        const Level* lookedIn = nullptr;
+        const NewPlayersGame played =
+            playAsANewPlayer(game.window(), name, seed, [&](GameWindow& window, ElementEntity& player, double now) {
+                if (window.getLevel() != lookedIn) {
+                    lookedIn = window.getLevel();
+                    nextLook = now + kPosedSeconds;
+                }
+                if (now < nextLook || !contenttest::isDrawnAtItsLength(player))
+                    return;
+                nextLook = now + kGrowthLookSeconds;
+                const double zoom = window.getCamera(0)->getZoom();
+                const double slack = contenttest::kLengthSlackPixels * zoom;
+                const double playerLength = contenttest::drawnLength(player, zoom);
+                ASSERT_GT(playerLength, 0.0);
+                for (const auto& creature : creaturesOnScreen(window)) {
+                    if (!contenttest::isDrawnAtItsLength(*creature))
+                        continue;
+                    const bool meal = InteractionRuleLists::getCode(player, *creature, 1) == InteractionRule::kEat;
+                    const bool hurts = !contenttest::harmTo(*creature, player).empty();
+                    if (!meal && !hurts)
+                        continue;
+                    const double length = contenttest::drawnLength(*creature, zoom);
+                    const bool tooLong = meal && length > contentgen::kLongestMealLength * playerLength + slack;
+                    const bool tooShort = hurts && length < playerLength - slack;
+                    if (!tooLong && !tooShort)
+                        continue;
+                    const double times = length / playerLength;
+                    Lie& lie = liars[creature];
+                    if (!lie.what.empty() && (tooLong ? times <= lie.times : times >= lie.times))
+                        continue;
+                    char what[160];
+                    std::snprintf(what, sizeof what, "seed %u, %s: a %s %s", seed, window.getLevel()->getName().c_str(),
+                                  creature->getName().c_str(), tooLong ? "it can eat" : "that can hurt it");
+                    lie = {what, times, now};
+                }
+            });
+        EXPECT_TRUE(played.outcome.won) << "seed " << seed << ": " << (played.outcome.lost ? "lost" : "out of time");
+        for (const auto& liar : liars)
+            lies.push_back(liar.second);
+    }
+    for (const Lie& lie : lies) {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, " drawn %.2f times the player's length %.1f s into the level", lie.times,
+                      lie.seconds);
+        ADD_FAILURE() << lie.what << figures;
+    }
+    EXPECT_TRUE(lies.empty()) << lies.size() << " creatures told a growing player a wrong size";
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstLevelsGrowthContentTest, ::testing::ValuesIn(contenttest::firstLevelCases()),
                          contenttest::levelCaseName);
 
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 constexpr double kGiveUpSeconds = 8.0;
 constexpr double kForgetSeconds = 30.0;
 constexpr double kBesideReach = 300.0;
+// A threat lies between the player and its meal when the way to the meal and the way away from the
+// threat point this far apart (the cosine of the angle between them, negated).
+constexpr double kBlockedCosine = 0.7;
 
 bool tracing()
 {
@@ -89,6 +92,7 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
     Vector2 toFood;
     double nearestFood = 1e18;
     Vector2 away;
+    Vector2 threatAt;
     double nearestThreat = 1e18;
     for (const auto& entity : m_entities) {
         if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer() ||
@@ -108,7 +112,17 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
                    distance < 350.0 + entity->getRadius() && distance < nearestThreat) {
             nearestThreat = distance;
             away = offset * (-1.0 / distance);
+            threatAt = entity->getPosition();
         }
+    }
+    // Backing away from a threat that lies between the player and its meal would hold it there for
+    // good: it swims round the threat instead, on the side of the meal, else toward the surface.
+    if (food && nearestThreat < 1e18 && dot(toFood, away) < -kBlockedCosine) {
+        Vector2 aside(-away.y, away.x);
+        const double foodSide = dot(aside, food->getPosition() - threatAt);
+        if (foodSide < 0.0 || (foodSide == 0.0 && aside.y > 0.0))
+            aside = aside * -1.0;
+        return toFood + away * 1.5 + aside * 2.0;
     }
     return toFood + away * 1.5;
 }

@@ -623,6 +623,26 @@ bool LevelLayout::mayBeAGiant(const CreatureKind& kind) const
     return isGentleKind(sort, m_settings.harmingKinds) || (isNamed(kind) && !harmsHere);
 }
 
+LengthSpan LevelLayout::lengthsOf(const CreatureKind& kind)
+{
+    return {kind.shortestLengthPerRootArea, kind.longestLengthPerRootArea};
+}
+
+bool LevelLayout::lengthLiesWhenPassed(const CreatureKind& kind) const
+{
+    return m_settings.truthfulLengths && m_settings.triggerArea > m_settings.startArea &&
+           m_settings.playerLengths.known() && lengthsOf(kind).known() &&
+           !isPassedTruthfully(lengthsOf(kind), m_settings.playerLengths, kind.edible, kind.hurtsSmallerPlayer);
+}
+
+double LevelLayout::areaAheadOfTheGrowth(const CreatureKind& kind) const
+{
+    if (m_settings.triggerArea <= 0.0)
+        return 0.0;
+    return areaAheadOf(lengthsOf(kind), m_settings.playerLengths, m_settings.triggerArea,
+                       kind.hurtsSmallerPlayer || kind.hurtsLargerPlayer);
+}
+
 double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double most) const
 {
     const double start = m_settings.startArea;
@@ -643,12 +663,47 @@ double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double m
     const double asLongAtMost = start * (player / longest) * (player / longest);
     const double asLongAtLeast = start * (player / shortest) * (player / shortest);
     const double longestMeal = asLongAtMost * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
-    const double shortestOther = asLongAtLeast * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
-    if (area < start)
+    double shortestOther = asLongAtLeast * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
+    // What stings or fires hurts a player larger than itself too: it is never below it.
+    if (area < start && !kind.hurtsLargerPlayer)
         return std::min(area, longestMeal);
+    if (lengthLiesWhenPassed(kind) || kind.hurtsLargerPlayer)
+        shortestOther = std::max(shortestOther, areaAheadOfTheGrowth(kind));
     if (shortestOther <= most)
         return std::max(area, shortestOther);
     return std::min(longestMeal, kEdibleShare * start);
+}
+
+bool LevelLayout::teachesTheLesson(const CreatureKind& kind) const
+{
+    return m_settings.lessonSort.empty() || kindSort(kind) == m_settings.lessonSort;
+}
+
+bool LevelLayout::hunterAreas(const CreatureKind& kind, bool lesson, double& smallest, double& largest) const
+{
+    const double start = m_settings.startArea;
+    smallest = kHunterSmallest;
+    largest = kHunterLargest;
+    if (lengthLiesWhenPassed(kind)) {
+        smallest = areaAheadOfTheGrowth(kind) / start;
+        largest = smallest * kHunterLargest / kHunterSmallest;
+    } else if (m_settings.specials.empty() && m_settings.triggerArea > 0.0) {
+        largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
+    }
+    if (lesson && m_settings.truthfulLengths && m_settings.playerLengths.known()) {
+        const double plain = lessonHunterArea(lengthsOf(kind), m_settings.playerLengths, lessonMetArea()) / start;
+        if (plain > smallest) {
+            largest *= plain / smallest;
+            smallest = plain;
+        }
+    }
+    // Its chase grows with its width, and stays well below the player's cruise.
+    const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
+    if (chase > 0.0)
+        largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
+    // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
+    smallest = truthfulArea(kind, smallest * start, largest * start) / start;
+    return largest > smallest && smallest >= 1.0;
 }
 
 bool LevelLayout::needsHunters() const
@@ -822,21 +877,23 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         }
         return found;
     };
-    // Where nothing else would hurt a player, hunters do: a little larger than the player as it
-    // enters, so that it outgrows them before it moves on, and slower than it swims. They stay in
-    // their own sub-level.
-    auto putHunter = [&](const CreatureKind& kind, bool lesson) {
-        double largest = kHunterLargest;
-        if (m_settings.specials.empty() && m_settings.triggerArea > 0.0)
-            largest = std::min(largest, kHunterOutgrown * m_settings.triggerArea / start);
-        // Its chase grows with its width, and stays well below the player's cruise.
-        const double chase = kind.playerChaseSpeed * kind.widthPerRootArea * std::sqrt(start);
-        if (chase > 0.0)
-            largest = std::min(largest, std::pow(kHunterChaseShare * m_settings.startCruiseSpeed / chase, 2.0));
-        // Where lengths are read it is drawn longer than the player, which cannot eat it yet.
-        const double smallest = truthfulArea(kind, kHunterSmallest * start, largest * start) / start;
-        if (largest <= smallest || smallest < 1.0)
-            return;
+    // Where nothing else would hurt a player, hunters do, sized by hunterAreas and slower than it
+    // swims. A hunter of which no size suits gives way to a stand-in one. They stay in their own
+    // sub-level.
+    auto putHunter = [&](const CreatureKind& wanted, bool lesson) {
+        double smallest = 0.0;
+        double largest = 0.0;
+        const CreatureKind* serving = &wanted;
+        if (!hunterAreas(wanted, lesson, smallest, largest)) {
+            const auto standIn = std::find_if(
+                m_settings.standInHunters.begin(), m_settings.standInHunters.end(), [&](const CreatureKind& kind) {
+                    return (!lesson || teachesTheLesson(kind)) && hunterAreas(kind, lesson, smallest, largest);
+                });
+            if (standIn == m_settings.standInHunters.end())
+                return;
+            serving = &*standIn;
+        }
+        const CreatureKind& kind = *serving;
         const double area = start * randomRange(smallest, largest);
         Vector2 at;
         Habitat habitat = Habitat::Water;
@@ -853,11 +910,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         addResident(entity, kind, area, Role::Threat, habitat);
         m_residents.back().hunter = true;
         m_residents.back().lesson = lesson;
-        if (lesson)
-            noteLesson(at, area);
         // Meals may lie a little way from a hunter no larger than the player soon grows: its bite, not
-        // a wary player's distance, is what they keep clear of.
-        m_guarded.push_back({at, kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth});
+        // a wary player's distance, is what they keep clear of. One that stays ahead of the player's
+        // growth is kept away from as any threat is.
+        if (!lengthLiesWhenPassed(kind))
+            guard = kind.reachPerRootArea * std::sqrt(area) + m_settings.startWidth;
+        m_guarded.push_back({at, guard});
+        if (lesson)
+            noteLesson(at, kind, area, guard);
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     };
@@ -865,13 +925,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // first) comes before the rest, whatever else there hurts a player: on the way out of the start,
     // where a player eating its way out meets it, seen before it strikes; the rest lie beyond it.
     if (m_settings.lesson) {
-        const auto lesson = std::find_if(m_settings.hunters.begin(), m_settings.hunters.end(),
-                                         [&](const CreatureKind& kind) {
-                                             return m_settings.lessonSort.empty() ||
-                                                    kindSort(kind) == m_settings.lessonSort;
-                                         });
+        const auto teaches = [&](const CreatureKind& kind) { return teachesTheLesson(kind); };
+        const auto lesson = std::find_if(m_settings.hunters.begin(), m_settings.hunters.end(), teaches);
+        const auto standIn = std::find_if(m_settings.standInHunters.begin(), m_settings.standInHunters.end(), teaches);
         if (lesson != m_settings.hunters.end())
             putHunter(*lesson, true);
+        else if (standIn != m_settings.standInHunters.end())
+            putHunter(*standIn, true);
     }
     // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
     // close in on a player from two sides, and one that flees the first swims into the second.
@@ -940,6 +1000,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
     if (countGoal)
         foodCount = 30;
+    std::vector<CreatureKind> swimmers;
+    std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
+                 [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
+    buildLessonLures(writer, swimmers);
     if (!food.empty()) {
         for (int i = 0; i < firstMealCount; ++i) {
             const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];
@@ -970,9 +1034,6 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // start, the view it comes into shows it a few meals too, where the food leaves it fewer: if
         // need be beside a giant that leaves a player alone, which the game may carry there from the
         // stretch before.
-        std::vector<CreatureKind> swimmers;
-        std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
-                     [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
         for (const Vector2& entrance : m_settings.headingEntrances) {
             int missing = isAwayFromTheStart(entrance) ? kMealsInView - mealsInViewOf(entrance) : 0;
             const std::vector<Vector2> spots = missing > 0 ? mealSpotsInViewOf(entrance) : std::vector<Vector2>();
@@ -994,7 +1055,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                 }
             }
         }
-        for (int i = 0; i < foodCount; ++i) {
+        auto placeFood = [&]() {
             // Smaller kinds come more often.
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(food.size()) * 2)) / 2;
             const CreatureKind& kind = food[std::min(pick, food.size() - 1)];
@@ -1011,6 +1072,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (m_settings.triggerArea > 0.0)
                 area = truthfulArea(kind, area, kEdibleShare * m_settings.triggerArea);
             placeMeal(kind, area, 300.0 + 3000.0 * reach * 0.5, 1e9);
+        };
+        for (int i = 0; i < foodCount; ++i)
+            placeFood();
+        // Where lengths are read, the kinds drawn longer than the player for their area come only as
+        // small meals: more of them come, until the food holds what the goal asks with room to spare.
+        if (m_settings.truthfulLengths && m_settings.triggerArea > start) {
+            const double wanted = kFoodOverTheGoal * (m_settings.triggerArea - start);
+            for (int i = 0; i < foodCount && growthOnOffer() < wanted; ++i)
+                placeFood();
         }
     }
     // Things that are neither food nor foe.
@@ -1018,6 +1088,16 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         for (int copy = 0; copy < 2; ++copy)
             place(props[i], start * randomRange(0.6, 2.0), 900.0, 1e9, false);
     }
+}
+
+double LevelLayout::growthOnOffer() const
+{
+    double growth = 0.0;
+    for (const Resident& resident : m_residents) {
+        if (resident.role == Role::Meal && resident.area < m_settings.triggerArea)
+            growth += resident.area * growthRate();
+    }
+    return growth;
 }
 
 std::vector<Vector2> LevelLayout::specialsRoute(int count) const

@@ -3,6 +3,7 @@
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelPlans.h"
+#include "tools/contentgen/TruthfulSizes.h"
 
 #include "pzui/Vector2.h"
 
@@ -49,6 +50,10 @@ struct CreatureKind {
     double widthPerRootArea = 1.0;
     // How far away it goes for other creatures to eat; 0 when it hunts none but the player.
     double preyReach = 0.0;
+    // The type it and its copies share, the types it goes for to eat them, and whether it goes for any.
+    int typeId = -1;
+    std::vector<int> preyTypeIds;
+    bool preysOnAny = false;
     Motion motion = Motion::None;
     // Touching it, its attack or its shots can cost a player some of its size, or it goes for a
     // player: at any size.
@@ -117,6 +122,8 @@ struct SubLevelSettings {
     std::vector<TitleKind> titleKinds;
     // What hunts a player where nothing else would hurt it: none in the first level of the list.
     std::vector<CreatureKind> hunters;
+    // What hunts in the place of one of those of which no size suits the sub-level.
+    std::vector<CreatureKind> standInHunters;
     // Edible kinds that count for the count goal; empty in growth levels.
     std::vector<CreatureKind> specials;
     int specialCount = 0;
@@ -160,11 +167,13 @@ struct SubLevelSettings {
     // or fires at a player: no giant of them leaves a player alone anywhere in the chain, as a
     // player tells them apart by their look.
     std::set<std::string> harmingKinds;
-    // How long the player creature is drawn at rest per square root of its area, and whether its
-    // length is what a player reads the size of everything by here (in the first levels of the list):
-    // what the player can eat as it enters is then drawn no longer than it in any pose, and what it
-    // cannot no shorter.
+    // How long the player creature is drawn per square root of its area, at rest and over its poses,
+    // and whether its length is what a player reads the size of everything by here (in the first
+    // levels of the list): what the player can eat as it enters is then drawn no longer than it in
+    // any pose, and what it cannot no shorter; and while it grows to the goal, each kind keeps to the
+    // side of the player's size where its length tells that size true.
     double playerLengthPerRootArea = 0.0;
+    LengthSpan playerLengths;
     bool truthfulLengths = false;
 };
 
@@ -223,13 +232,22 @@ private:
     // way on meets it first.
     bool isShortOfTheLesson(const Vector2& at) const;
     double growthBy(const CreatureKind& kind, double area) const;
+    // It also keeps that hunter on its way: one that goes for other creatures would leave it after
+    // them, so what it goes for lies beyond the water it patrols and the reach of its hunt.
     bool leavesTheLessonAhead(const Vector2& at, const CreatureKind& kind, double area) const;
-    // Notes the hunter of that area placed there as the one the tip warns of.
-    void noteLesson(const Vector2& at, double area);
+    // Notes the hunter of that kind and area placed there, with the water round it that meals keep out
+    // of, as the one the tip warns of, and keeps spots for the meals that lead a player on to it.
+    void noteLesson(const Vector2& at, const CreatureKind& kind, double area, double guard);
+    // Whether that hunter goes for creatures of the kind.
+    bool isPreyOfTheLesson(const CreatureKind& kind) const;
+    // Puts meals on the spots kept for them beside that hunter, of kinds it does not go for.
+    void buildLessonLures(LevelWriter& writer, const std::vector<CreatureKind>& swimmers);
     // Whether whatever else can hurt a player may lie there: further from the start than that hunter,
     // and well apart from it, so that a new player meets it first and alone.
     bool isBeyondTheLesson(const Vector2& at) const;
     std::vector<Vector2> specialsRoute(int count) const;
+    // How much the meals placed so far that the player can eat before the goal grow it by.
+    double growthOnOffer() const;
     // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
     // giant that leaves a player alone, as near as a wary player still comes.
     bool isMealReachable(const Vector2& at, double area, double reach, bool besideGentleGiants = false) const;
@@ -271,13 +289,25 @@ private:
     std::vector<Obstacle> entranceBerths(double reach, double chaseReach, bool carried, bool early = false) const;
     // The share of the growth to that hunter's size (or to the goal, where that is less) that the meals
     // short of it may give, and the share of that kept for the meals in the view of the start.
-    static constexpr double kLessonGrowthShare = 0.5;
+    static constexpr double kLessonGrowthShare = 0.25;
     static constexpr double kLessonStartShare = 0.4;
     // How far whatever else can hurt a player keeps from that hunter; and the share of a view at the
     // start zoom about it in which meals lead a player to it: a player eating one there has it on its
     // screen.
     static constexpr double kLessonAlone = 1.5 * kStartViewWidth;
     static constexpr double kLessonView = 0.8;
+    // How many meals lead a player on to that hunter, how far outside its water they lie, how far apart
+    // those of a trail to it lie, and their sizes against the player as it enters.
+    static constexpr int kLessonLures = 3;
+    static constexpr double kLessonLureRoom = 40.0;
+    static constexpr double kLessonTrailStep = 400.0;
+    static constexpr double kLessonLureSmallest = 0.15;
+    static constexpr double kLessonLureLargest = 0.3;
+    // How far to either side of its place that hunter patrols at the most, in level units and in its
+    // reaches, and how far a meal it goes for may roam toward it.
+    static constexpr double kLessonPatrol = 450.0;
+    static constexpr double kLessonPatrolInReaches = 3.6;
+    static constexpr double kLessonPreyRoam = 200.0;
     // How far a meal may roam across from where it is put: along its way, in its haunt, or up and
     // down its stretch of the surface.
     static constexpr double kMealRoams[] = {-400.0, 0.0};
@@ -301,6 +331,14 @@ private:
     KindsByRole kindsByRole() const;
     // Whether the sub-level has hunters to give and nothing else a player entering it must flee.
     bool needsHunters() const;
+    // The areas of a hunter against the player as it enters, and whether any suits: a little larger
+    // than the player, so that it outgrows the hunter before it moves on; but where the hunter's length
+    // would lie as the player outgrew it, ahead of the player's growth to the goal. The hunter the
+    // tip warns of is plainly bigger than the largest the player can be as it meets it. The chase grows
+    // with the hunter's width, and stays well below the player's cruise.
+    bool hunterAreas(const CreatureKind& kind, bool lesson, double& smallest, double& largest) const;
+    // Whether a hunter of that kind is the one a first level's tip warns of.
+    bool teachesTheLesson(const CreatureKind& kind) const;
     // Whether the kind may come three times the player's area or larger: a giant either hurts a
     // player, or plainly leaves one alone (a gentle kind, or one the title names), eats no creature,
     // and no creature of its sort in the chain eats, bites or fires.
@@ -310,10 +348,20 @@ private:
     // the truth: what eats or bites other creatures and leaves a player alone stays smaller than
     // the player, and so does what a player takes for a hunter unless the title names it; what may
     // not be a giant stays smaller than one, and where lengths are read, a meal keeps out of the
-    // sizes at which it is drawn longer than the player in some pose, and what the player cannot eat
-    // out of those at which it is drawn shorter. A meal stays a meal, and what is not one stays so,
-    // unless it would have to grow past most.
+    // sizes at which it is drawn longer than the player as it enters in some pose, and what the
+    // player cannot eat out of those at which it is drawn shorter. There a kind whose length would lie
+    // as the growing player's area passes its own (lengthLiesWhenPassed) also stays ahead of the
+    // player's growth to the goal, or is a meal from the start. A meal stays a meal, and what is not
+    // one stays so, unless it would have to grow past most.
     double truthfulArea(const CreatureKind& kind, double area, double most = 1e18) const;
+    static LengthSpan lengthsOf(const CreatureKind& kind);
+    bool lengthLiesWhenPassed(const CreatureKind& kind) const;
+    // The least area at which the kind stays ahead of the player's growth to the goal, drawn no shorter
+    // than it wherever it can hurt it; 0 where the sub-level has no goal of size.
+    double areaAheadOfTheGrowth(const CreatureKind& kind) const;
+    // The largest the player can be as it meets the hunter the tip warns of: the meals short of it give
+    // it no more growth.
+    double lessonMetArea() const;
     void buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
@@ -349,6 +397,8 @@ private:
         // The hunter a first level's tip warns of: under a surface it patrols across the way out at
         // the depth it lies at, where a player swimming out sees it.
         bool lesson = false;
+        // A meal beside that hunter, which leads a player on to it: not counted among those short of it.
+        bool lure = false;
     };
     // Notes a meal at the spot: a small one the player goes for, or one larger than the player at
     // the start, which a wary player keeps away from.
@@ -417,15 +467,15 @@ private:
     static constexpr double kEdibleShare = 0.85;
     // A giant is three times the player's area or more; what may not be one stays below this.
     static constexpr double kBelowAGiant = 2.9;
-    // How far apart the drawn lengths of a meal or a non-meal and the player keep: the game draws
-    // a figure a little differently in play from the measurement at its natural size.
-    static constexpr double kLengthMargin = 0.06;
     // How many meals at least the view of a place where the first levels bring a player in shows,
     // and how far inside its edges they lie.
     static constexpr int kMealsInView = 3;
     static constexpr double kViewMargin = 60.0;
     static constexpr double kViewGridStep = 100.0;
     static constexpr double kMealSpacingInView = 150.0;
+    // How many times the growth to the goal the food of a sub-level holds at the least, where lengths
+    // are read.
+    static constexpr double kFoodOverTheGoal = 1.6;
     // How far meals keep from the edges of the level.
     static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach; and to a
@@ -500,6 +550,13 @@ private:
     // give at the most.
     bool m_lessonPlaced = false;
     Vector2 m_lessonAt;
+    // The water round it that meals keep out of, that which what it goes for keeps out of, and the
+    // spots kept for the meals just outside the first on the side of the start, which lead a player who
+    // eats its way out on to it.
+    double m_lessonGuard = 0.0;
+    double m_lessonHunt = 0.0;
+    CreatureKind m_lessonKind;
+    std::vector<Vector2> m_lessonLures;
     double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
 };

@@ -1,9 +1,13 @@
 #include "tools/contentgen/LevelLayout.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/LevelWriter.h"
+
+#include "game/entities/ElementEntity.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // Where a player comes into a sub-level, and what keeps away from it there: whatever can hurt a
 // player lies outside the view of each way in, and in the first levels off the ways a player swims
@@ -106,6 +110,8 @@ double LevelLayout::growthBy(const CreatureKind& kind, double area) const
 
 bool LevelLayout::leavesTheLessonAhead(const Vector2& at, const CreatureKind& kind, double area) const
 {
+    if (m_lessonPlaced && isPreyOfTheLesson(kind) && (at - m_lessonAt).length() < m_lessonHunt)
+        return false;
     if (!isShortOfTheLesson(at))
         return true;
     // Some of it is kept for a few meals in the view of the start, until they lie there.
@@ -114,7 +120,7 @@ bool LevelLayout::leavesTheLessonAhead(const Vector2& at, const CreatureKind& ki
         room *= 1.0 - kLessonStartShare;
     double growth = growthBy(kind, area);
     for (const Resident& resident : m_residents) {
-        if (resident.role == Role::Meal && isShortOfTheLesson(resident.at))
+        if (resident.role == Role::Meal && !resident.lure && isShortOfTheLesson(resident.at))
             growth += growthBy(resident.kind, resident.area);
     }
     return growth <= room;
@@ -125,13 +131,81 @@ bool LevelLayout::isBeyondTheLesson(const Vector2& at) const
     return (at - m_start).length() > (m_lessonAt - m_start).length() && (at - m_lessonAt).length() >= kLessonAlone;
 }
 
-void LevelLayout::noteLesson(const Vector2& at, double area)
+bool LevelLayout::isPreyOfTheLesson(const CreatureKind& kind) const
+{
+    const std::vector<int>& prey = m_lessonKind.preyTypeIds;
+    return m_lessonKind.preyReach > 0.0 &&
+           (m_lessonKind.preysOnAny || std::find(prey.begin(), prey.end(), kind.typeId) != prey.end());
+}
+
+void LevelLayout::noteLesson(const Vector2& at, const CreatureKind& kind, double area, double guard)
 {
     const double start = m_settings.startArea;
     const double goal = m_settings.triggerArea > 0.0 ? m_settings.triggerArea : area;
+    const double reach = kind.reachPerRootArea * std::sqrt(area);
     m_lessonPlaced = true;
     m_lessonAt = at;
+    m_lessonKind = kind;
+    m_lessonGuard = guard;
+    // The way it patrols reaches about this far to either side, and a meal roams a little.
+    m_lessonHunt = std::max(kLessonPatrol, kLessonPatrolInReaches * reach) + kind.preyReach + reach + kLessonPreyRoam;
     m_lessonGrowth = kLessonGrowthShare * std::max(0.0, std::min(area, goal) - start);
+    // Toward the start and a little to either side of that way, so that a player who eats its way out
+    // comes to one of them first; no threat lies in wait beside them.
+    Vector2 toStart = m_start - at;
+    if (toStart.length() < 1.0)
+        return;
+    toStart.normalize();
+    m_lessonLures.clear();
+    for (int lure = 0; lure < kLessonLures; ++lure) {
+        const double turn = (lure - (kLessonLures - 1) * 0.5) / 12.0;
+        const double c = cosTurns(turn);
+        const double s = sinTurns(turn);
+        const Vector2 way(toStart.x * c - toStart.y * s, toStart.x * s + toStart.y * c);
+        m_lessonLures.push_back(at + way * (guard + kLessonLureRoom));
+    }
+    // Where it lies further out than the meals short of it reach, a trail of them leads from there on
+    // to it, so that a player who has eaten those follows it rather than the food elsewhere.
+    const double shortReach = std::min((at - m_start).length(), kHunterFarthest) + 0.5 * kStartViewWidth;
+    for (double along = guard + kLessonLureRoom + kLessonTrailStep;
+         (at + toStart * along - m_start).length() > shortReach; along += kLessonTrailStep)
+        m_lessonLures.push_back(at + toStart * along);
+    m_mealsInView.insert(m_mealsInView.end(), m_lessonLures.begin(), m_lessonLures.end());
+}
+
+void LevelLayout::buildLessonLures(LevelWriter& writer, const std::vector<CreatureKind>& swimmers)
+{
+    std::vector<CreatureKind> lures;
+    std::copy_if(swimmers.begin(), swimmers.end(), std::back_inserter(lures),
+                 [&](const CreatureKind& kind) { return !isPreyOfTheLesson(kind); });
+    if (lures.empty())
+        return;
+    for (std::size_t lure = 0; lure < m_lessonLures.size(); ++lure) {
+        const CreatureKind& kind = lures[lure % lures.size()];
+        const double area =
+            truthfulArea(kind, m_settings.startArea * randomRange(kLessonLureSmallest, kLessonLureLargest));
+        const double reach = kind.reachPerRootArea * std::sqrt(area);
+        auto beside = [&](const Vector2& spot) {
+            return (spot - m_lessonLures[lure]).length() < 2.0 * kLessonLureRoom &&
+                   isMealReachable(spot, area, reach) && isClearOfEntrances(spot, kind, area, false);
+        };
+        Vector2 at;
+        if (!findSpotNear(m_lessonLures[lure], roughRadius(area), 0.0, at, beside))
+            continue;
+        if (std::shared_ptr<ElementEntity> meal =
+                writer.addEntity(m_layers[kCharacterLayer], kind.name, at, area, 0.0, randomIndex(5))) {
+            meal->setTranLevs(0);
+            noteMeal(at, area, reach);
+            addResident(meal, kind, area, Role::Meal, Habitat::Water);
+            m_residents.back().lure = true;
+        }
+    }
+}
+
+double LevelLayout::lessonMetArea() const
+{
+    const double start = m_settings.startArea;
+    return start + kLessonGrowthShare * std::max(0.0, m_settings.triggerArea - start);
 }
 
 } // namespace contentgen

@@ -18,26 +18,26 @@ const std::vector<LevelTip> kTips = {
     {"ducky1", "Bath Time",
      "Hold a mouse button or Space to boost: a dash that catches quick prey and escapes danger. A game controller "
      "boosts with A. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite "
-     "shrinks you. Dash away until you are bigger than they are.",
+     "shrinks you. Dash away from them.",
      "Player 1 boosts with a mouse button and player 2 with Space: a dash that catches quick prey and escapes "
      "danger. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks "
-     "you. Dash away until you are bigger than they are.",
+     "you. Dash away from them.",
      "Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks you. Swim "
-     "away from them until you are bigger than they are."},
+     "away from them."},
     {"lobster1", "Claws on the Reef",
-     "Small lobsters make a fine meal, but the big ones pinch. Eat your way up before you take them on."},
+     "Small lobsters make a fine meal, but the big ones pinch: keep clear of them."},
     {"jump1", "Leap!",
      "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air. Keep away from "
      "the big sea lions: they bite."},
     {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for sea lions looking for a meal."},
     {"paddlers1", "Beach Day",
-     "Swimmers splash at the surface. Feed below them, and keep away from the great white sharks further out until "
-     "you outgrow them."},
-    {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters prowl among them: keep away until you outgrow them."},
+     "Swimmers splash at the surface. Feed below them, and keep away from the barracudas further out: they bite "
+     "anything smaller."},
+    {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters prowl among them: keep away from their bite."},
     {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},
     {"crab1", "Snapping Reef",
-     "Crabs scuttle over the seabed: snap up the small ones. Barracudas cruise further along the reef; grow before "
-     "you swim near one."},
+     "Crabs scuttle over the seabed: snap up the small ones. Barracudas cruise further along the reef: give them a "
+     "wide berth."},
     {"treasure1", "Sunken Gold", "Find and swallow the treasure scattered around the wreck. The counter shows how much is left."},
     {"treasure2", "Glitter on the Sand", "Gold coins and pearls lie on the seabed. Collect them all."},
     {"garbage1", "Clean Sweep", "Cans, bottles and caps litter the water. Gobble up every bit of junk to win."},

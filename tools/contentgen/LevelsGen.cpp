@@ -14,6 +14,7 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/EntityAICategories.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 #include "game/entities/SizeConditions.h"
@@ -229,7 +230,7 @@ struct Lesson {
 // names none, the first hunter of the level serves.
 const Lesson kLessons[] = {
     {"ducky1", "fish"},    {"lobster1", "lobster"}, {"jump1", "sealion"}, {"sink1part2", "sealion"},
-    {"paddlers1", "greatwhiteshark"}, {"crab1", "barracuda"},
+    {"paddlers1", "barracuda"}, {"crab1", "barracuda"},
 };
 
 const char* lessonSortOf(const std::string& level)
@@ -476,6 +477,26 @@ Motion motionOf(const ElementEntity& prototype, const std::string& base)
     return kDriftingKinds.count(base) ? Motion::Drifts : Motion::None;
 }
 
+// The types the kind's attacks go for besides the player, and whether one goes for any creature.
+void preyOf(const ElementEntity& prototype, std::vector<int>& typeIds, bool& any)
+{
+    typeIds.clear();
+    any = false;
+    for (int i = 0; i < prototype.getControllerCount(); ++i) {
+        const EntityController& controller = *prototype.getController(i);
+        if (controller.getTypeId() != EntityController::kAttack)
+            continue;
+        for (const std::shared_ptr<AffectEntity>& affect : controller.getAffectList()) {
+            if (!affect->affect || affect->name == "player")
+                continue;
+            if (affect->all)
+                any = true;
+            else
+                typeIds.push_back(EntityAICategories::getInstance()->find(affect->name));
+        }
+    }
+}
+
 // The reach of an attack that goes for creatures other than the player.
 double preyReachOf(const ElementEntity& prototype)
 {
@@ -513,7 +534,7 @@ public:
         for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
             DrawnLengths lengths;
             if (session.measureDrawnLengths(kPlayerKinds[index], lengths))
-                m_playerLengths[index] = lengths.rest;
+                m_playerLengths[index] = lengths;
         }
         for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
             const ElementEntity& prototype = *entry.second;
@@ -535,6 +556,8 @@ public:
             kind.habitat = kind.walks ? Habitat::Bottom : habitatOf(entry.first);
             kind.motion = motionOf(prototype, kindBase(entry.first));
             kind.preyReach = preyReachOf(prototype);
+            kind.typeId = prototype.getTypeId();
+            preyOf(prototype, kind.preyTypeIds, kind.preysOnAny);
             kind.eatsCreatures = eatsCreatures(prototype.getInteractionRules());
             kind.hurtsSmallerPlayer = bitesSmallerPlayer(prototype.getInteractionRules()) || kind.shoots;
             const DrawnLengths lengths = lengthsPerRootArea(entry.first, prototype);
@@ -557,11 +580,11 @@ public:
         }
     }
 
-    // How long the player creature of that kind (0 dolphin, 1 shark, 2 goldfish) is drawn at rest
-    // per square root of its area; 0 when unknown.
-    double playerLengthPerRootArea(int playerKind) const
+    // How long the player creature of that kind (0 dolphin, 1 shark, 2 goldfish) is drawn per square
+    // root of its area, at rest and over its poses; 0 when unknown.
+    DrawnLengths playerLengths(int playerKind) const
     {
-        return playerKind >= 0 && playerKind <= 2 ? m_playerLengths[playerKind] : 0.0;
+        return playerKind >= 0 && playerKind <= 2 ? m_playerLengths[playerKind] : DrawnLengths();
     }
 
     const CreatureKind* find(const std::string& name) const
@@ -641,7 +664,7 @@ public:
 
 private:
     std::map<std::string, CreatureKind> m_kinds;
-    double m_playerLengths[3] = {0.0, 0.0, 0.0};
+    DrawnLengths m_playerLengths[3];
 };
 
 const ThemeCreatures& themeCreatures(LevelTheme theme)
@@ -1084,6 +1107,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                                         [&](const MultiLevelPlan& plan) { return playsSubLevel(plan, family, index); });
         if (listed && !firstLevel)
             settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures);
+        if (const CreatureKind* plain = catalogue.find(kPlainHunter);
+            plain && huntsAsItShould(*plain, false) && !firstLevel)
+            settings.standInHunters.push_back(*plain);
         // The first sub-level of the family, where its levels start, shows what the title names.
         for (const TitleKindRow& row : kTitleKinds) {
             const CreatureKind* kind = family.base == std::string(row.family) ? catalogue.find(row.kind) : nullptr;
@@ -1155,7 +1181,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
-        settings.playerLengthPerRootArea = catalogue.playerLengthPerRootArea(family.playerKind);
+        const DrawnLengths playerLengths = catalogue.playerLengths(family.playerKind);
+        settings.playerLengthPerRootArea = playerLengths.rest;
+        settings.playerLengths = {playerLengths.shortest, playerLengths.longest};
         settings.truthfulLengths = playedByTheFirstLevels(family, index);
 
         // Where the layout leaves the view of a place the first levels bring a player in without a
