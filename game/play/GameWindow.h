@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,20 @@ public:
     void setTipActive(bool active) { m_tipActive = active; }
     bool isTipActive() const { return m_tipActive; }
     bool isPauseButtonPressed() const override;
+    // Runs the tip script again (the control method changed), only for a level being played or
+    // about to start: a level won or lost stays loaded until the next one starts, and its end comic
+    // must not bring its tip back.
     void refreshTip();
+    // What the switch to touch controls that a jumpy pointer makes had changed.
+    struct ControlsBeforeTouch {
+        int controlMethod = 0;
+        bool customCursor = true;
+    };
+    // Touch controls are on already: asks the player whether that is right. "I use a mouse" puts
+    // back the control method and the game cursor as they were and clears the tablet guess.
+    void askAboutTouch(const ControlsBeforeTouch& before);
+    // The offer to switch to touch controls is up; the level waits behind it.
+    bool isTabletOfferShown() const { return m_switchToTabletWindow && m_switchToTabletWindow->isVisible(); }
     void setCheated(bool cheated) { m_cheated = cheated; }
     bool isCheated() const { return m_cheated; }
     void updateTouchControls();
@@ -366,8 +380,8 @@ private:
     void fadeOutForHandOver(double seconds, double red, double green, double blue);
     void carryEntities(Level* previous, Level* current, double minCarryArea);
     void remapPathsAndAreas(Level* previous);
-    // The offer to switch to touch controls is up; the level waits behind it.
-    bool isTabletOfferShown() const { return m_switchToTabletWindow && m_switchToTabletWindow->isVisible(); }
+    // The player's answer to the offer of touch controls, which is kept.
+    void answerTabletOffer(bool tablet);
 
     EatenDisplay* m_eatenDisplay = nullptr;
     LevelStatus* m_levelStatus = nullptr;
@@ -434,6 +448,8 @@ private:
     bool m_gamepadUsed = false;
     int m_stillMouseCount = 0;
     Vector2 m_lastMouseMotion;
+    // Set while the question asks about a switch to touch that has already been made.
+    std::optional<ControlsBeforeTouch> m_controlsBeforeTouch;
     bool m_overridePlayerEating = false;
     bool m_drawAirParticles = true;
     std::vector<std::unique_ptr<TargetReticle>> m_reticles;

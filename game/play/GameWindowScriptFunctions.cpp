@@ -252,6 +252,9 @@ int GameWindow::activateTipWindow(lua_State* /*state*/)
     arrive->setDuration(0.3);
     m_tipWindow->setTransition(arrive);
     m_tipWindow->setFocusLock(true);
+    // A tip window that still has the focus gains none, and would show the words it had before.
+    if (m_tipPanel)
+        m_tipPanel->relayout();
     m_tipActive = true;
     if (PZUI::Input::hasInstance())
         PZUI::Input::getInstance()->setRelativeMouseMode(false);

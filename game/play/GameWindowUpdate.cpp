@@ -76,16 +76,8 @@ void GameWindow::update()
         m_tipShown = true;
     Options* options = Options::getInstance();
 
-    if (isTabletOfferShown() && m_tabletOffer) {
-        if (m_tabletOffer->choseTablet())
-            options->setControlMethodType(kTouchControlMethod);
-        if (m_tabletOffer->choseTablet() || m_tabletOffer->choseMouse()) {
-            m_switchToTabletWindow->setVisible(false);
-            if (options->getEffectiveControlMethodType() == kMouseKeyboardControlMethod)
-                setRelativeMouse(true);
-            m_stillMouseCount = kTabletHintRestart;
-        }
-    }
+    if (isTabletOfferShown() && m_tabletOffer && (m_tabletOffer->choseTablet() || m_tabletOffer->choseMouse()))
+        answerTabletOffer(m_tabletOffer->choseTablet());
 
     if (!m_suspended) {
         const bool tabletOffer = isTabletOfferShown();
@@ -345,9 +337,49 @@ bool GameWindow::isPauseButtonPressed() const
 
 void GameWindow::refreshTip()
 {
+    if (!m_multiLevel || m_victoryReached || m_failureReached)
+        return;
     runTipScript();
     if (m_tipPanel)
         m_tipPanel->relayout();
+}
+
+void GameWindow::askAboutTouch(const ControlsBeforeTouch& before)
+{
+    if (!m_switchToTabletWindow)
+        return;
+    // Asked twice before an answer, the first switch holds what was there before either.
+    if (!m_controlsBeforeTouch)
+        m_controlsBeforeTouch = before;
+    m_switchToTabletWindow->setVisible(true);
+    setRelativeMouse(false);
+}
+
+void GameWindow::answerTabletOffer(bool tablet)
+{
+    m_switchToTabletWindow->setVisible(false);
+    m_stillMouseCount = kTabletHintRestart;
+    Options* options = Options::getInstance();
+    const bool switchedAlready = m_controlsBeforeTouch.has_value();
+    if (tablet) {
+        options->setControlMethodType(kTouchControlMethod);
+    } else if (switchedAlready) {
+        options->setControlMethodType(m_controlsBeforeTouch->controlMethod);
+        options->setCustomCursor(m_controlsBeforeTouch->customCursor);
+        options->setProbablyTablet(false);
+    }
+    m_controlsBeforeTouch.reset();
+    if (tablet || switchedAlready)
+        options->writeXML();
+    // A tip up for the level shows the words of the controls now chosen, and keeps the pointer free
+    // for its Continue; it hands the mouse to play as it closes.
+    if (m_tipActive) {
+        if (!tablet && switchedAlready)
+            refreshTip();
+        return;
+    }
+    if (options->getEffectiveControlMethodType() == kMouseKeyboardControlMethod)
+        setRelativeMouse(true);
 }
 
 void GameWindow::updateTouchControls()

@@ -121,7 +121,9 @@ void TipWindow::close()
         game->setFocusLock(true);
         game->setTipActive(false);
     }
-    if (Options::getInstance()->getEffectiveControlMethodType() == 0)
+    // The question about touch controls, when it is up, needs the pointer free for its buttons.
+    const bool questionUp = game && game->isTabletOfferShown();
+    if (!questionUp && Options::getInstance()->getEffectiveControlMethodType() == 0)
         PZUI::Input::getInstance()->setRelativeMouseMode(true);
 }
 

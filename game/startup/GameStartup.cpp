@@ -290,16 +290,15 @@ void setManagerServices()
 
     services.useTouchControls = [] {
         Options* options = Options::getInstance();
+        const GameWindow::ControlsBeforeTouch before{options->getControlMethodType(), options->getCustomCursor()};
+        options->setControlMethodType(2);
         options->setProbablyTablet(true);
         options->setCustomCursor(false);
-        // With a game window the player is asked first, and only the tablet answer switches to
-        // touch; without one the pointer alone decides.
-        GameWindow* game = GameWindow::getRunning();
-        if (game && game->getSwitchToTabletWindow())
-            game->getSwitchToTabletWindow()->setVisible(true);
-        else
-            options->setControlMethodType(2);
         options->writeXML();
+        // The pointer has decided; the game window asks the player too, and an answer of "I use a
+        // mouse" puts back what the switch changed.
+        if (GameWindow* game = GameWindow::getRunning())
+            game->askAboutTouch(before);
     };
     services.showPathDebug = [] { return Cheats::hasInstance() && Cheats::getInstance()->showPathDebug; };
     services.runtimeStringKeys = unitNameKeys;

@@ -271,6 +271,9 @@ void Input::checkTouchInput()
     if (!m_jumpDetectorEnabled || m_jumpsOver200 + m_jumpsOver500 < kTouchJumpsNeeded) {
         return;
     }
+    // One verdict a run: the game asks the player, and from then on the answer decides, not a
+    // later comic that finds the same jumps counted.
+    m_jumpDetectorEnabled = false;
     const Manager::Services& services = Manager::getServices();
     if (services.useTouchControls) {
         services.useTouchControls();

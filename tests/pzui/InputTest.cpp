@@ -249,6 +249,10 @@ TEST_F(InputTest, ResumingAfterRestAndJumpingFarSwitchesToTouchOnTheFirstRun)
 
     input->checkTouchInput();
     EXPECT_EQ(touchSwitches, 1) << "the game switches its settings to touch";
+    // The player is asked then, and the answer decides from there on.
+    input->checkTouchInput();
+    EXPECT_EQ(touchSwitches, 1) << "one verdict a run";
+    EXPECT_FALSE(input->isJumpDetectorEnabled());
     Timer::setFrameStep(0.01);
 }
 

@@ -81,7 +81,7 @@ public:
     const std::string& getJoystickName(int controller) const;
 
     // After three or more long jumps of a resting pointer on the first run: has the game switch its
-    // settings to touch control and refreshes the game window's tip.
+    // settings to touch control and refreshes the game window's tip, once; the detector then stops.
     void checkTouchInput();
 
     // The first-run pointer-jump statistics.

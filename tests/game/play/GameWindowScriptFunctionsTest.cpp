@@ -16,6 +16,7 @@
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Input.h"
 #include "pzui/Path.h"
+#include "pzui/TextBox.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/ConsoleCapture.h"
 #include "tests/game/play/RunningGame.h"
@@ -311,6 +312,12 @@ TEST_F(GameWindowScriptFunctionsTest, TheTipIsFilledByScriptsAndHoldsTheLevelWhi
     const double levelTime = window().getElapsedLevelTime();
     window().update();
     EXPECT_EQ(window().getElapsedLevelTime(), levelTime) << "the level stands still under the tip";
+
+    // Shown again while it is still up, the tip shows its new words.
+    for (int frame = 0; frame < 30; ++frame)
+        Manager::getInstance()->update();
+    ASSERT_TRUE(run("setTipText('Again') activateTipWindow()")) << m_error;
+    EXPECT_EQ(tip->getTextBox()->getText(), "Again");
 
     ASSERT_TRUE(run("clearTipVars()")) << m_error;
     EXPECT_EQ(tip->getTitle() + tip->getText() + tip->getImage(), "");
