@@ -371,6 +371,7 @@ void GameWindow::answerTabletOffer(bool tablet)
     m_controlsBeforeTouch.reset();
     if (tablet || switchedAlready)
         options->writeXML();
+    updateTouchControls();
     // A tip up for the level shows the words of the controls now chosen, and keeps the pointer free
     // for its Continue; it hands the mouse to play as it closes.
     if (m_tipActive) {

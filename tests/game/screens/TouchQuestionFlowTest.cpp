@@ -129,10 +129,12 @@ TEST_P(TouchQuestionFlowTest, TheNextLevelShowsItsOwnTipAndTheAnswerIsKept)
 
     ASSERT_TRUE(RealGame::isSettled(question())) << "the game asks";
     game().frame(60);
+    game().shoot("touchquestion-nextlevel");
     game().clickOn(answer.tablet ? question()->getTabletButton() : question()->getMouseButton());
     EXPECT_TRUE(game().runUntil([&] { return RealGame::isGone(question()); }, 10));
     ASSERT_TRUE(game().settle(tip(), 60));
     EXPECT_EQ(tip()->getTextBox()->getText(), ownTip);
+    game().shoot(std::string("tip-after-") + answer.name);
     // A pointer held for steering could not reach the tip's button.
     EXPECT_FALSE(PZUI::Input::getInstance()->isRelativeMouseMode()) << "the pointer is free while the tip is up";
     game().clickOn(tip()->getContinueButton());
