@@ -9,6 +9,9 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
+#include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonManager.h"
 #include "game/play/ScriptableEntities.h"
 #include "game/world/ElementDecoration.h"
@@ -25,6 +28,7 @@
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/AnimationDefs.h"
+#include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
 #include "pzui/Paths.h"
@@ -602,6 +606,127 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
         }
     }
     EXPECT_GT(silhouettes, 100);
+}
+
+// The names of the picture cells an element is drawn from: a decoration's cell, or a creature's own
+// cell, sprite or swaying plant and the cells on every bone of its skeleton.
+std::set<std::string> pictureCellsOf(Element& element)
+{
+    std::map<ImageMapCellRef*, int> uses;
+    element.countImageMapUse(uses);
+    if (element.getElementType() == Element::kEntity) {
+        if (const Skeleton* skeleton = static_cast<ElementEntity&>(element).getSkeleton())
+            skeleton->countImageMapUses(uses);
+    }
+    std::set<std::string> cells;
+    for (const auto& use : uses) {
+        const std::string name = ImageMaps::getInstance()->getCellName(use.first);
+        if (!name.empty())
+            cells.insert(name);
+    }
+    return cells;
+}
+
+// Scenery never wears the picture of something a player can eat: a player who sees a barnacle on a
+// rock swims to it to eat it. What a player can eat in a level is what the mouth of a creature it
+// plays there (one player, or either of two) eats at the largest it grows to in some sub-level the
+// level plays, by the game's own rules; no decoration of any of those sub-levels is drawn from a
+// cell that such a creature is drawn from.
+TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    constexpr double kGoalOvergrowth = 1.25;
+    struct Pictures {
+        // By cell: the first edible kind drawn from it.
+        std::map<std::string, std::string> edible;
+        // By cell: how many decorations are drawn from it.
+        std::map<std::string, int> scenery;
+    };
+    // A sub-level that several levels of the list play is read once.
+    std::map<std::string, Pictures> bySubLevel;
+    auto picturesOf = [&](const SubLevelEntry& entry) -> const Pictures* {
+        const auto known = bySubLevel.find(entry.name);
+        if (known != bySubLevel.end())
+            return &known->second;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        if (!level)
+            return nullptr;
+        Pictures& pictures = bySubLevel[entry.name];
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        level->getElementEngine()->collectEntities(entities);
+        double food = 0.0;
+        for (const auto& entity : entities) {
+            if (entity->getEatenDefIndex() != -1)
+                food += entity->getArea() * entity->getExtraValue();
+        }
+        std::vector<std::shared_ptr<ElementEntity>> players;
+        for (const auto& [count, index] : {std::pair(1, 0), std::pair(2, 0), std::pair(2, 1)}) {
+            bool nextKind = false;
+            const auto start = ElementGooStart::findStartFor(level->getGooStarts(), count, index, nextKind);
+            if (!start)
+                continue;
+            const std::shared_ptr<ElementEntity> creature = start->createPlayerCreature(nextKind);
+            if (!creature)
+                continue;
+            // No meal grows a player past 1.25 times the goal, nor by more than all there is to eat.
+            creature->setArea(
+                std::min(kGoalOvergrowth * entry.triggerArea, start->getArea() + level->getGrowthRate() * food));
+            players.push_back(creature);
+        }
+        for (const auto& entity : entities) {
+            const bool edible = std::any_of(players.begin(), players.end(), [&](const auto& player) {
+                return InteractionRuleLists::getCode(*player, *entity, 1) == InteractionRule::kEat;
+            });
+            if (!edible)
+                continue;
+            for (const std::string& cell : pictureCellsOf(*entity))
+                pictures.edible.insert({cell, entity->getName()});
+        }
+        std::vector<Element*> elements;
+        for (int layer = 0; layer < level->getElementEngine()->getLayerCount(); ++layer)
+            level->getElementEngine()->getLayer(layer)->collectAll(elements);
+        for (Element* element : elements) {
+            if (element->getElementType() != Element::kDecoration)
+                continue;
+            for (const std::string& cell : pictureCellsOf(*element))
+                ++pictures.scenery[cell];
+        }
+        return &pictures;
+    };
+
+    int decoys = 0;
+    int decorations = 0;
+    std::set<std::string> edibleCells;
+    for (const std::string& name : contentgen::listedLevels()) {
+        SCOPED_TRACE(name);
+        const std::vector<SubLevelEntry> entries = subLevelsOf(multiLevelPath(name));
+        ASSERT_FALSE(entries.empty());
+        std::vector<std::pair<std::string, const Pictures*>> played;
+        std::map<std::string, std::string> edible;
+        for (const SubLevelEntry& entry : entries) {
+            const Pictures* pictures = picturesOf(entry);
+            ASSERT_NE(pictures, nullptr) << entry.name;
+            played.push_back({entry.name, pictures});
+            edible.insert(pictures->edible.begin(), pictures->edible.end());
+        }
+        for (const auto& cell : edible)
+            edibleCells.insert(cell.first);
+        for (const auto& [subLevel, pictures] : played) {
+            for (const auto& [cell, count] : pictures->scenery) {
+                decorations += count;
+                const auto worn = edible.find(cell);
+                if (worn == edible.end())
+                    continue;
+                decoys += count;
+                ADD_FAILURE() << name << ": " << count << " decorations of " << subLevel << " are drawn from " << cell
+                              << ", the picture of " << worn->second << ", which a player eats there";
+            }
+        }
+    }
+    EXPECT_EQ(decoys, 0);
+    // The pictures of every creature the levels feed a player, skeletons and cells, were read.
+    EXPECT_GT(edibleCells.size(), 200u);
+    EXPECT_GT(decorations, 10000);
 }
 
 // The walls of a sub-level, each as its outline in level units.

@@ -83,6 +83,9 @@ struct CreatureKind {
     double longestLengthPerRootArea = 0.0;
     // How many times its area an eater gains by it, beside the level's growth rate.
     double foodValue = 1.0;
+    // The picture cells the game draws it from: its own cell, a swaying plant's, every bone's of its
+    // skeleton.
+    std::vector<std::string> pictures;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -167,6 +170,10 @@ struct SubLevelSettings {
     // or fires at a player: no giant of them leaves a player alone anywhere in the chain, as a
     // player tells them apart by their look.
     std::set<std::string> harmingKinds;
+    // The pictures of every kind a player may eat anywhere in the chain: no decoration of any of its
+    // sub-levels wears one, as a player who has eaten a creature takes whatever wears its picture for
+    // food, in any stretch of the level.
+    std::set<std::string> chainMealPictures;
     // How long the player creature is drawn per square root of its area, at rest and over its poses,
     // and whether its length is what a player reads the size of everything by here (in the first
     // levels of the list): what the player can eat as it enters is then drawn no longer than it in
@@ -447,11 +454,13 @@ private:
     // mirrored, priority, opacity.
     using Put =
         std::function<void(Layer*, const std::string&, const Vector2&, double, float, const float*, bool, int, float)>;
+    // The kinds of the sub-level by the part of their names before the first '_'.
     std::vector<std::string> creatureBases() const;
-    // Whether the title names creatures that sit on the floor or the rocks, and the picture cells
-    // of those drawn from one.
+    // The cells no decoration of the sub-level is drawn from: the pictures of its creatures, and of
+    // what a player eats anywhere in its chain.
+    std::set<std::string> avoidedPictures() const;
+    // Whether the title names creatures that sit on the floor or the rocks.
     bool hasSeatedNamesakes() const;
-    std::vector<std::string> seatedNamesakePictures() const;
     // One of the level's stones (only round ones, that cover a rock's outline and carry things, when
     // asked), its commonest the likeliest.
     std::string stoneFor(Lcg& draws, bool dome) const;

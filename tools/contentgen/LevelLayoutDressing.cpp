@@ -76,21 +76,6 @@ const struct {
     {"woodencrate", 1.6},    {"anchor", 1.7},          {"log", 2.6},
 };
 
-// The cell a kind (by the part of its name before the first '_') is drawn from, where it is not
-// named after the kind.
-std::string pictureCellOf(const std::string& base)
-{
-    static const struct {
-        const char* base;
-        const char* cell;
-    } kPictures[] = {{"barnacle2", "barnacle_body2"}, {"barnacle4", "barnacle_body4"}};
-    for (const auto& picture : kPictures) {
-        if (base == picture.base)
-            return picture.cell;
-    }
-    return base;
-}
-
 // 0 for what is not an everyday thing.
 double propWidths(const std::string& cell)
 {
@@ -145,32 +130,34 @@ bool LevelLayout::hasSeatedNamesakes() const
     });
 }
 
-std::vector<std::string> LevelLayout::seatedNamesakePictures() const
-{
-    std::vector<std::string> cells;
-    for (const CreatureKind& kind : m_settings.namesakes) {
-        const std::string cell = pictureCellOf(kind.name.substr(0, kind.name.find('_')));
-        if (kind.motion == Motion::None && kind.habitat == Habitat::Bottom && ImageMaps::getInstance()->findCell(cell))
-            cells.push_back(cell);
-    }
-    return cells;
-}
-
 std::vector<std::string> LevelLayout::creatureBases() const
 {
     std::vector<std::string> bases;
     const std::vector<CreatureKind> none;
     for (const auto* kinds : {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats,
                               &m_settings.specials, &m_settings.namesakes, needsHunters() ? &m_settings.hunters : &none}) {
-        for (const CreatureKind& kind : *kinds) {
+        for (const CreatureKind& kind : *kinds)
             bases.push_back(kind.name.substr(0, kind.name.find('_')));
-            // The look must not lay about the cell a kind is drawn from, either.
-            const std::string cell = pictureCellOf(bases.back());
-            if (cell != bases.back())
-                bases.push_back(cell);
-        }
     }
     return bases;
+}
+
+std::set<std::string> LevelLayout::avoidedPictures() const
+{
+    // A cell named as a kind is taken for it, whatever the kind is drawn from.
+    const std::vector<std::string> bases = creatureBases();
+    std::set<std::string> cells(bases.begin(), bases.end());
+    cells.insert(m_settings.chainMealPictures.begin(), m_settings.chainMealPictures.end());
+    auto add = [&](const CreatureKind& kind) { cells.insert(kind.pictures.begin(), kind.pictures.end()); };
+    for (const auto* kinds :
+         {&m_settings.ownKinds, &m_settings.themeFood, &m_settings.themeThreats, &m_settings.specials,
+          &m_settings.namesakes, &m_settings.hunters, &m_settings.standInHunters}) {
+        for (const CreatureKind& kind : *kinds)
+            add(kind);
+    }
+    for (const TitleKind& title : m_settings.titleKinds)
+        add(title.kind);
+    return cells;
 }
 
 // The dressing draws from the layout's generator exactly as many times as the creatures that
@@ -266,14 +253,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // open water on the rocks and on outcrops further back.
     const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
     // Where the title's creatures sit on the rocks the player swims among, nothing else lies on
-    // them; the rocks behind carry their pictures, hazed by the distance, where they have one.
+    // them, so that what sits there is what the title names, to be eaten.
     const bool seatedNamesakes = hasSeatedNamesakes();
-    const std::vector<std::string> seatedPictures = seatedNamesakePictures();
-    auto behindCell = [&](const std::string& cell, int turn) {
-        if (seatedPictures.empty() || isStone(cell))
-            return cell;
-        return seatedPictures[static_cast<std::size_t>(turn) % seatedPictures.size()];
-    };
     // Beside a start near the floor the floor is bare of plants and things, so that what the title
     // names there stands out from the start.
     auto bareBesideStart = [&](double x) {
@@ -281,8 +262,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     };
     const int floorCount = m_sideScroll ? 34 : 64;
     for (int i = 0; i < floorCount; ++i) {
-        const std::string drawn = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
-        const std::string cell = m_sideScroll ? drawn : behindCell(drawn, i);
+        const std::string cell = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
         const double width = itemWidth(cell, randomRange(90.0, 240.0), 1.6);
         if (!m_sideScroll)
@@ -340,7 +320,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double distance = 1.0 - 0.1 * (6 - layerIndex);
         const int count = 6 + randomIndex(4);
         for (int i = 0; i < count; ++i) {
-            const std::string cell = itemCell(look.back[randomIndex(4)]);
+            const std::string cell = itemCell(level.back[static_cast<std::size_t>(randomIndex(4))]);
             const double x = randomRange(m_left, m_right) * parallax;
             const double width = itemWidth(cell, randomRange(160.0, 380.0), 1.0) * distance;
             // Under a surface how far below the seabed's usual depth it stands; in open water, where
@@ -405,7 +385,6 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                 priority + (m_stoneDraws.below(2) == 0 ? -1 : 1), 1.0f);
         }
     };
-    const std::vector<std::string> seatedPictures = seatedNamesakePictures();
     std::vector<Anchor> anchors;
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
         const double crown = i < m_rockCrowns.size() ? m_rockCrowns[i] : stoneCrown("rock_middle1");
@@ -442,14 +421,9 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             const int items = 1 + extra.below(3);
             for (int item = 0; item < items; ++item) {
                 const std::string floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
-                std::string itemCell = floorCell == "rock_middle1" || floorCell == "rock_middle2"
-                                           ? stoneFor(m_stoneDraws, false)
-                                           : floorCell;
-                // The pictures of the creatures the title names, as on the rocks in front.
-                if (!seatedPictures.empty() && !isStone(itemCell)) {
-                    const std::size_t turn = anchors.size() + static_cast<std::size_t>(item);
-                    itemCell = seatedPictures[turn % seatedPictures.size()];
-                }
+                const std::string itemCell = floorCell == "rock_middle1" || floorCell == "rock_middle2"
+                                                 ? stoneFor(m_stoneDraws, false)
+                                                 : floorCell;
                 const double across = extra.range(-0.6, 0.6) * radius;
                 const double plain = extra.range(0.35, 0.8) * radius;
                 const double widths = propWidths(itemCell);
@@ -526,7 +500,8 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
 
 void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
 {
-    // Clouds of tiny plankton far behind the creatures, too hazy to pass for food.
+    // Clouds of tiny plankton far behind the creatures, or of the water's own specks where the
+    // plankton's picture is that of a creature here or of a meal in the chain.
     for (int i = 0; i < level.drifts; ++i) {
         const int layerIndex = 3 + extra.below(3);
         Layer* layer = m_layers[layerIndex];
@@ -540,7 +515,7 @@ void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put
         const int specks = 8 + extra.below(10);
         for (int speck = 0; speck < specks; ++speck) {
             const Vector2 at = centre + Vector2(extra.range(-1.0, 1.0) * spread, extra.range(-0.6, 0.6) * spread);
-            put(layer, extra.below(2) == 0 ? "phytoplankton1" : "phytoplankton2", at, extra.range(10.0, 22.0), depth,
+            put(layer, level.drift[extra.below(2)], at, extra.range(10.0, 22.0), depth,
                 kUntinted, extra.below(2) == 0, -40, 1.0f);
         }
     }

@@ -266,13 +266,15 @@ const ThemeLook& themeLookFor(LevelTheme theme)
 }
 
 LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
-                      const char* const themeFloor[8])
+                      const std::set<std::string>& avoided, const char* const themeFloor[8])
 {
     LevelLook look;
     look.seed = hashOf(subLevel) | 1u;
     Lcg random(look.seed);
-    const std::set<std::string> creatures(creatureBases.begin(), creatureBases.end());
-    auto usable = [&](const std::string& cell) { return creatures.count(cell) == 0; };
+    auto usable = [&](const std::string& cell) {
+        return avoided.count(cell) == 0 &&
+               std::find(creatureBases.begin(), creatureBases.end(), cell) == creatureBases.end();
+    };
 
     // The motif of the first two words found in the name, then among the creatures.
     std::vector<std::string> motif;
@@ -340,6 +342,20 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
         const char* cell = themeLookFor(theme).distant[i];
         look.distant[i] = usable(cell) || skyline.empty() ? cell : skyline[i % skyline.size()];
     }
+    // The middle distance stands on the seabed: the setting's other shapes there, then its stones.
+    std::vector<std::string> backdrop;
+    for (const char* cell : themeLookFor(theme).back) {
+        if (usable(cell))
+            backdrop.push_back(cell);
+    }
+    for (const char* cell : {"rock_middle2", "rock_middle1"}) {
+        if (usable(cell))
+            backdrop.push_back(cell);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const char* cell = themeLookFor(theme).back[i];
+        look.back[i] = usable(cell) || backdrop.empty() ? cell : backdrop[i % backdrop.size()];
+    }
     look.ridgeHeight = random.range(160.0, 460.0);
     look.ridgeWaves = random.range(0.6, 3.2);
     look.ridgePhase = random.unit();
@@ -349,10 +365,16 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
     const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
                           subLevel.find("jellyfish") != std::string::npos;
     look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : 0);
+    const char* const specks[2][2] = {{"phytoplankton1", "particle1"}, {"phytoplankton2", "particle2"}};
+    for (int i = 0; i < 2; ++i)
+        look.drift[i] = usable(specks[i][0]) ? specks[i][0] : specks[i][1];
     // Four of the setting's five stones, starting at a place of the level's own.
     const int firstStone = random.below(5);
-    for (int i = 0; i < 4; ++i)
-        look.stones.push_back(setting.stones[(firstStone + i) % 5]);
+    for (int i = 0; i < 4; ++i) {
+        const char* stone = setting.stones[(firstStone + i) % 5];
+        if (usable(stone))
+            look.stones.push_back(stone);
+    }
     look.stoneScale = random.range(0.8, 1.25);
     return look;
 }

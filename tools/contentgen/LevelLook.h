@@ -3,6 +3,7 @@
 #include "tools/contentgen/LevelPlans.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct LevelLook {
     // Tall things standing behind the player in side-scrolling levels, and how many of them.
     std::vector<std::string> tall;
     int tallCount = 0;
+    // The four things the middle distance picks among: the setting's, with a stone in the place of
+    // any that no decoration here may wear.
+    std::string back[4];
     // The three silhouettes the horizon picks among: the setting's, but none that is one of its
     // creatures, which floats at the surface close by and would show twice.
     std::string distant[3];
@@ -33,8 +37,10 @@ struct LevelLook {
     double ridgeHeight = 0.0;
     double ridgeWaves = 1.0;
     double ridgePhase = 0.0;
-    // Clouds of plankton drifting far behind.
+    // Clouds of plankton drifting far behind, and the two specks they are made of: plankton, or the
+    // water's own specks where no decoration may wear the plankton's picture.
     int drifts = 0;
+    std::string drift[2];
     // Rock outcrops behind the creatures, dressed with floor items, in levels without a seabed;
     // how many on the nearer layers behind, and none at all when it is 0.
     int outcrops = 0;
@@ -61,10 +67,12 @@ struct ThemeLook {
 // The setting's dressing; the reef's for a setting without one.
 const ThemeLook& themeLookFor(LevelTheme theme);
 
-// The look of the sub-level of that name and setting, given the setting's floor cells and the base
-// names (before the first '_') of the creatures that live in it: no decoration is drawn with the
-// picture of one of them, so that creatures stand out from the background.
+// The look of the sub-level of that name and setting, given the setting's floor cells, the base
+// names (before the first '_') of the creatures that live in it, whose words bring their motifs, and
+// the cells no decoration may wear (their pictures, and those of what a player eats in the chain):
+// no decoration is drawn from one, so that creatures stand out from the background and nothing in
+// it passes for food.
 LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
-                      const char* const themeFloor[8]);
+                      const std::set<std::string>& avoided, const char* const themeFloor[8]);
 
 } // namespace contentgen

@@ -18,8 +18,10 @@
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 #include "game/entities/SizeConditions.h"
+#include "game/entities/Skeleton.h"
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
+#include "pzui/ImageMaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,6 +506,24 @@ double preyReachOf(const ElementEntity& prototype)
                              [](const EntityController& controller) { return controller.getAffectDist(); });
 }
 
+// The picture cells the game draws the kind from: its own cell, a swaying plant's, and every bone's
+// of its skeleton.
+std::vector<std::string> picturesOf(const ElementEntity& prototype)
+{
+    std::map<ImageMapCellRef*, int> uses;
+    ElementEntity copy(prototype);
+    copy.countImageMapUse(uses);
+    if (const Skeleton* skeleton = prototype.getSkeleton())
+        skeleton->countImageMapUses(uses);
+    std::vector<std::string> cells;
+    for (const auto& use : uses) {
+        const std::string name = ImageMaps::getInstance()->getCellName(use.first);
+        if (!name.empty())
+            cells.push_back(name);
+    }
+    return cells;
+}
+
 bool bySize(const CreatureKind& a, const CreatureKind& b)
 {
     if (a.naturalArea != b.naturalArea)
@@ -564,6 +584,7 @@ public:
             kind.shortestLengthPerRootArea = lengths.shortest;
             kind.longestLengthPerRootArea = lengths.longest;
             kind.foodValue = prototype.getExtraValue();
+            kind.pictures = picturesOf(prototype);
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -975,13 +996,12 @@ const char* standInFor(const std::string& kind)
     return nullptr;
 }
 
-// The sorts of which a creature the family's chain may place eats or bites a player or another
-// creature, or fires at a player: its own kinds, the setting's creatures and hunters, and what its
-// title names. What stands in for its own kinds leaves a player alone.
-std::set<std::string> harmingSorts(const Catalogue& catalogue, const SubLevelFamily& family,
-                                   const std::vector<CreatureKind>& general,
-                                   const std::vector<std::vector<CreatureKind>>& perSubLevel,
-                                   const ThemeCreatures& creatures)
+// What the family's chain may place: its own kinds, the setting's creatures and hunters, and what
+// its title names; but for what stands in for its own kinds.
+std::vector<CreatureKind> chainKinds(const Catalogue& catalogue, const SubLevelFamily& family,
+                                     const std::vector<CreatureKind>& general,
+                                     const std::vector<std::vector<CreatureKind>>& perSubLevel,
+                                     const ThemeCreatures& creatures)
 {
     std::vector<CreatureKind> kinds = general;
     for (const std::vector<CreatureKind>& own : perSubLevel)
@@ -997,16 +1017,48 @@ std::set<std::string> harmingSorts(const Catalogue& catalogue, const SubLevelFam
         if (family.base == std::string(row.family))
             names.push_back(row.kind);
     }
-    std::set<std::string> sorts;
     for (const std::string& name : names) {
         if (const CreatureKind* kind = catalogue.find(name))
             kinds.push_back(*kind);
     }
-    for (const CreatureKind& kind : kinds) {
+    return kinds;
+}
+
+// The sorts of which a creature the family's chain may place eats or bites a player or another
+// creature, or fires at a player. What stands in for its own kinds leaves a player alone.
+std::set<std::string> harmingSorts(const std::vector<CreatureKind>& chain)
+{
+    std::set<std::string> sorts;
+    for (const CreatureKind& kind : chain) {
         if (kind.eatsCreatures || kind.hurtsPlayer)
             sorts.insert(kindBase(kind.name));
     }
     return sorts;
+}
+
+// The pictures of every kind of the chain a player may eat: those it may place, what stands in for
+// them, and what its count goal may take.
+std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFamily& family,
+                                   const std::vector<CreatureKind>& chain)
+{
+    std::vector<CreatureKind> kinds = chain;
+    for (const CreatureKind& kind : chain) {
+        const char* standIn = standInFor(kind.name);
+        if (const CreatureKind* found = standIn && *standIn ? catalogue.find(standIn) : nullptr)
+            kinds.push_back(*found);
+    }
+    if (family.specials[0] != '\0') {
+        for (const std::vector<CreatureKind>& preferred : {chain, std::vector<CreatureKind>()}) {
+            const std::vector<CreatureKind> specials = catalogue.specials(family.specials, preferred);
+            kinds.insert(kinds.end(), specials.begin(), specials.end());
+        }
+    }
+    std::set<std::string> pictures;
+    for (const CreatureKind& kind : kinds) {
+        if (kind.edible)
+            pictures.insert(kind.pictures.begin(), kind.pictures.end());
+    }
+    return pictures;
 }
 
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
@@ -1017,7 +1069,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     std::vector<std::vector<CreatureKind>> perSubLevel;
     catalogue.familyKinds(family, general, perSubLevel);
     const ThemeCreatures& creatures = themeCreatures(family.theme);
-    const std::set<std::string> harming = harmingSorts(catalogue, family, general, perSubLevel, creatures);
+    const std::vector<CreatureKind> chain = chainKinds(catalogue, family, general, perSubLevel, creatures);
+    const std::set<std::string> harming = harmingSorts(chain);
+    const std::set<std::string> meals = mealPictures(catalogue, family, chain);
     bool ok = true;
     std::vector<PlacedThreat> carried;
     // The family's own kinds that the first level leaves out, by the sub-level that takes them up.
@@ -1181,6 +1235,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
+        settings.chainMealPictures = meals;
         const DrawnLengths playerLengths = catalogue.playerLengths(family.playerKind);
         settings.playerLengthPerRootArea = playerLengths.rest;
         settings.playerLengths = {playerLengths.shortest, playerLengths.longest};
