@@ -1,20 +1,31 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/PicturePixels.h"
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/controllers/EntityController.h"
 #include "game/entities/ElementEntity.h"
 #include "game/world/Camera.h"
+#include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementWall.h"
+#include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
+#include "game/world/ShapeDefConPoly.h"
+#include "game/world/ShapeDefs.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +76,167 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeIt
         }
     }
     EXPECT_GT(named, 20) << "the titles name hardly a creature: are they read?";
+}
+
+// The pixels a player sees of the stones drawn in a level (alpha at least a half), read from their
+// sheets and taken through the game's drawing: a picture centred on its place at its width, turned
+// about its middle (screen-anticlockwise for a positive angle), the turned picture mirrored.
+class DrawnStones {
+public:
+    // The highest and lowest seen points of the stone in the level's column at x; false where the
+    // stone misses the column.
+    bool span(const ElementDecoration& stone, const std::string& cellName, double x, double& top, double& bottom)
+    {
+        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
+        ImageMap* map = ref ? ref->getImageMap() : nullptr;
+        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
+            return false;
+        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
+        std::unique_ptr<contenttest::PicturePixels>& sheet = m_sheets[map->getName()];
+        if (!sheet)
+            sheet = std::make_unique<contenttest::PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
+        if (!sheet->loaded() || cell.imageWidth <= 0 || cell.x2 > sheet->width() || cell.y2 > sheet->height())
+            return false;
+        const double zoom = stone.getWidth() / cell.imageWidth;
+        const double radians = stone.getAngle() * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(radians);
+        const double s = std::sin(radians);
+        const double reach = 0.5 * zoom * std::hypot(cell.imageWidth, cell.imageHeight);
+        const Vector2 middle = stone.getPosition();
+        bool found = false;
+        for (double y = middle.y - reach; y <= middle.y + reach; y += 1.0) {
+            const double across = (stone.getFlipX() ? middle.x - x : x - middle.x) / zoom;
+            const double down = (y - middle.y) / zoom;
+            const double px = c * across - s * down + cell.halfImageWidth - cell.cropOffsetX;
+            const double py = s * across + c * down + cell.halfImageHeight - cell.cropOffsetY;
+            if (px < 0.0 || py < 0.0 || px >= cell.x2 - cell.x1 || py >= cell.y2 - cell.y1)
+                continue;
+            if (sheet->at(cell.x1 + static_cast<int>(px), cell.y1 + static_cast<int>(py))[3] < 128)
+                continue;
+            top = found ? top : y;
+            bottom = y;
+            found = true;
+        }
+        return found;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<contenttest::PicturePixels>> m_sheets;
+};
+
+// Whether a wall of the level crosses the column at x anywhere from `from` down to `to`.
+bool wallCrosses(const Level& level, double x, double from, double to)
+{
+    std::vector<Element*> elements;
+    level.getElementEngine()->getLayer(level.getCharacterLayer())->collectAll(elements);
+    for (const Element* element : elements) {
+        if (element->getElementType() != Element::kWall)
+            continue;
+        const auto* wall = static_cast<const ElementWall*>(element);
+        for (const auto& shape : wall->getShapes()->getShapes()) {
+            if (shape->getShapeKind() != ShapeDef::kPolygon)
+                continue;
+            const std::vector<Vector2>& points = static_cast<const ShapeDefConPoly&>(*shape).getPoints();
+            double high = 1e18;
+            double low = -1e18;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const Vector2 a = wall->getPosition() + points[i] * wall->getWidth();
+                const Vector2 b = wall->getPosition() + points[(i + 1) % points.size()] * wall->getWidth();
+                if ((a.x < x) == (b.x < x))
+                    continue;
+                const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+            if (high <= to && low >= from)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What the title names that sits on the floor sits, in open water, on the top of a rock: its foot
+// (the lowest point of its picture) on the stone a player sees there, neither in the open water over
+// it nor sunk into it, and no wall of the rock stands over that stone where it sits, to keep a
+// player's mouth off it. The stone under it is the one drawn highest in its column of those that
+// reach below its foot.
+TEST(LevelTitleContentTest, WhatTheTitleNamesOnTheRocksSitsOnTheStoneDrawnThere)
+{
+    // How far a foot may stand off the stone, for the pixels the two are drawn to; and how far into
+    // it, as what sits there settles a little, in its own heights.
+    constexpr double kMostAfloat = 3.0;
+    constexpr double kMostSunkInHeights = 0.15;
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    DrawnStones stones;
+    int seated = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);
+        std::vector<const Namesake*> namesakes = namesakesOf(title);
+        namesakes.erase(std::remove_if(namesakes.begin(), namesakes.end(),
+                                       [](const Namesake* namesake) { return !namesake->sits; }),
+                        namesakes.end());
+        if (namesakes.empty())
+            continue;
+        ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
+        const MultiLevelDef* multiLevel = game.window().getMultiLevel();
+        for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
+            const Level& level = *multiLevel->getSubLevel(index);
+            if (level.isSideScroll())
+                continue;
+            std::vector<Element*> elements;
+            level.getElementEngine()->getLayer(level.getCharacterLayer())->collectAll(elements);
+            std::vector<std::pair<const ElementDecoration*, std::string>> drawn;
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (cell.compare(0, 5, "rock_") == 0)
+                    drawn.push_back({static_cast<const ElementDecoration*>(element), cell});
+            }
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            level.getElementEngine()->collectEntities(entities);
+            for (const auto& entity : entities) {
+                const bool named = std::any_of(namesakes.begin(), namesakes.end(),
+                                               [&](const Namesake* namesake) { return isOneOf(*namesake, *entity); });
+                if (!named)
+                    continue;
+                ++seated;
+                double left = 0.0;
+                double head = 0.0;
+                double right = 0.0;
+                double foot = 0.0;
+                entity->getImageRect(left, head, right, foot);
+                const Vector2 at = entity->getPosition();
+                const double height = foot - head;
+                foot += at.y;
+                double stoneTop = 1e18;
+                std::string stone;
+                for (const auto& [decoration, cell] : drawn) {
+                    double top = 0.0;
+                    double bottom = 0.0;
+                    if (stones.span(*decoration, cell, at.x, top, bottom) && bottom > foot && top < stoneTop) {
+                        stoneTop = top;
+                        stone = cell;
+                    }
+                }
+                const std::string where = name + " " + level.getName() + ": " + entity->getName() + " at (" +
+                                          std::to_string(std::lround(at.x)) + ", " + std::to_string(std::lround(at.y)) +
+                                          ")";
+                if (stone.empty()) {
+                    ADD_FAILURE() << where << " sits over no stone";
+                    continue;
+                }
+                EXPECT_LE(stoneTop - foot, kMostAfloat)
+                    << where << " floats " << stoneTop - foot << " over the " << stone;
+                EXPECT_LE(foot - stoneTop, kMostSunkInHeights * height)
+                    << where << " is sunk " << foot - stoneTop << " into the " << stone << ", of its height " << height;
+                EXPECT_FALSE(wallCrosses(level, at.x, at.y + head, stoneTop - kMostAfloat))
+                    << where << " sits where a wall stands over the " << stone;
+            }
+        }
+    }
+    EXPECT_GT(seated, 60) << "hardly anything the titles name sits on a rock: are they read?";
 }
 
 // The moments of a start at which a player who holds still looks round for what the title names.

@@ -22,17 +22,19 @@ struct Namesake {
     bool giants = false;
     // The title names a creature larger than the player's: one of those in view is.
     bool large = false;
+    // It sits where it is put: on the floor, or in open water on the top of a rock.
+    bool sits = false;
 };
 
 inline const std::vector<std::string> kCorals = {"pillarcoral1", "pillarcoral2", "redcoral1",      "redcoral2",
                                                  "braincoral1",  "braincoral2",  "staghorncoral1", "staghorncoral2"};
 
 inline const Namesake kNamesakes[] = {
-    {"anemone", {"anemone"}},
-    {"barnacle", {"barnacle2", "barnacle4"}},
+    {"anemone", {"anemone"}, false, false, true},
+    {"barnacle", {"barnacle2", "barnacle4"}, false, false, true},
     {"beluga", {"beluga"}, false, true},
-    {"clam", {"clam"}},
-    {"coral", kCorals},
+    {"clam", {"clam"}, false, false, true},
+    {"coral", kCorals, false, false, true},
     {"crab", {"crab"}},
     {"crocodile", {"crocodile"}},
     {"duck", {"rubberducky"}},

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace contentgen {
@@ -86,6 +87,48 @@ constexpr int kSettingGiants = 2;
 
 // The sort of a kind: the part of its entry's name before the first '_'.
 std::string kindSort(const CreatureKind& kind) { return kind.name.substr(0, kind.name.find('_')); }
+
+// A rock's wall is built of upright strips about this wide, each a convex quad as the physics
+// takes them, and none thinner than this.
+constexpr double kRockStripWidth = 40.0;
+constexpr double kThinnestRockStrip = 4.0;
+
+// Upright strips side by side that fill a drawn stone's columns without reaching past its top or
+// its bottom: each strip's straight top and bottom are moved in by as much as the picture's edge
+// bends in between its sides. Each strip is its corners, clockwise on the screen from its top left.
+std::vector<std::vector<Vector2>> stripsWithin(const std::vector<StonePictures::Span>& spans)
+{
+    std::vector<std::vector<Vector2>> strips;
+    std::size_t first = 0;
+    while (first + 1 < spans.size()) {
+        std::size_t last = first;
+        while (last + 1 < spans.size() && spans[last + 1].x - spans[last].x < 1.5 &&
+               spans[last + 1].x - spans[first].x <= kRockStripWidth)
+            ++last;
+        if (last == first) {
+            ++first;
+            continue;
+        }
+        const StonePictures::Span& left = spans[first];
+        const StonePictures::Span& right = spans[last];
+        double topIn = 0.0;
+        double bottomIn = 0.0;
+        for (std::size_t i = first; i <= last; ++i) {
+            const double along = (spans[i].x - left.x) / (right.x - left.x);
+            topIn = std::max(topIn, spans[i].top - (left.top + (right.top - left.top) * along));
+            bottomIn = std::max(bottomIn, left.bottom + (right.bottom - left.bottom) * along - spans[i].bottom);
+        }
+        const Vector2 topLeft(left.x, left.top + topIn);
+        const Vector2 topRight(right.x, right.top + topIn);
+        const Vector2 bottomRight(right.x, right.bottom - bottomIn);
+        const Vector2 bottomLeft(left.x, left.bottom - bottomIn);
+        if (bottomLeft.y - topLeft.y >= kThinnestRockStrip && bottomRight.y - topRight.y >= kThinnestRockStrip)
+            strips.push_back({topLeft, topRight, bottomRight, bottomLeft});
+        // Neighbours share a side, so that nothing slips between them.
+        first = last;
+    }
+    return strips;
+}
 
 } // namespace
 
@@ -375,7 +418,8 @@ bool LevelLayout::build(LevelWriter& writer)
     const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";
     m_look = lookOfLevel(setting.theme, name, creatureBases(), avoidedPictures(), setting.floor);
     m_stoneDraws = Lcg(m_look.seed ^ 0x9e3779b9u);
-    buildTerrain(writer);
+    if (!buildTerrain(writer))
+        return false;
     planHeadingWays();
     if (!buildDressing(writer))
         return false;
@@ -440,7 +484,7 @@ double LevelLayout::largestPlayerArea(const Level& level) const
     return std::min(largest, kGoalOvergrowth * m_settings.triggerArea);
 }
 
-void LevelLayout::buildTerrain(LevelWriter& writer)
+bool LevelLayout::buildTerrain(LevelWriter& writer)
 {
     Layer* characters = m_layers[kCharacterLayer];
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
@@ -484,7 +528,7 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
         }
         writer.addWater(characters, "sea", Vector2(m_left - margin, 0.0), Vector2(m_right + margin, m_bottom + margin),
                         true, waterClimateFor(look.theme), -50);
-        return;
+        return true;
     }
 
     writer.addWater(characters, "sea", Vector2(m_left - margin, m_top - margin), Vector2(m_right + margin, m_bottom + margin),
@@ -520,10 +564,12 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
                 }
             }
         }
-        return;
+        return true;
     }
-    // Rocks: rounded convex outlines away from the start; where the title names creatures that sit
-    // on them, the first lies beside the start, a small one whose top is in the view of the start.
+    // Rocks away from the start, each a wall under one of the level's stones; where the title names
+    // creatures that sit on them, the first lies beside the start, a small one whose top is in the
+    // view of the start.
+    const bool seatsOnTheRocks = hasSeatedNamesakes() || hasSeatedTitleKinds();
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
@@ -536,29 +582,48 @@ void LevelLayout::buildTerrain(LevelWriter& writer)
             }
             if ((!beside && (centre - m_start).length() < 900.0) || !isFree(centre, radius + 150.0))
                 continue;
-            std::vector<Vector2> outline;
             const double squash = randomRange(0.7, 1.0);
-            for (int corner = 0; corner < 8; ++corner) {
-                const double turns = corner / 8.0;
-                outline.push_back(centre + Vector2(cosTurns(turns) * radius, sinTurns(turns) * radius * squash));
-            }
-            writer.addWall(characters, centre, outline, ElementWall::kEverything);
             // One of the level's round stones covers the rock, in the shade of its seabed.
             const bool tilted = randomIndex(2) == 0;
             const bool flip = randomIndex(2) == 0;
             const std::string cell = stoneFor(m_stoneDraws, true);
             const double light = m_stoneDraws.range(0.9, 1.1);
+            const double degrees = tilted ? m_stoneDraws.range(-6.0, 6.0) : 0.0;
+            const DrawnStone stone{cell, centre, radius * 2.3, degrees, flip};
+            std::vector<StonePictures::Span> spans;
+            if (m_settings.stones)
+                spans = m_settings.stones->spans(stone);
+            if (spans.empty()) {
+                std::fprintf(stderr, "contentgen: no picture of the stone '%s' to shape a rock by\n", cell.c_str());
+                return false;
+            }
+            if (seatsOnTheRocks) {
+                // The rock is as solid as the stone a player sees: no wall of it stands in the open
+                // water over the stone, where what sits there would sit on nothing a player sees, nor
+                // under it.
+                writer.addWall(characters, centre, stripsWithin(spans), ElementWall::kEverything);
+            } else {
+                // Elsewhere the rock keeps the squashed octagon that those levels are timed and
+                // played with, though it stands over the stone's top and under its foot.
+                std::vector<Vector2> outline;
+                for (int corner = 0; corner < 8; ++corner) {
+                    const double turns = corner / 8.0;
+                    outline.push_back(centre + Vector2(cosTurns(turns) * radius, sinTurns(turns) * radius * squash));
+                }
+                writer.addWall(characters, centre, outline, ElementWall::kEverything);
+            }
             float tint[3];
             for (int c = 0; c < 3; ++c)
                 tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * m_look.ground[c] * light));
-            writer.addDecoration(characters, cell, centre, radius * 2.3, tilted ? m_stoneDraws.range(-6.0, 6.0) : 0.0,
-                                 flip, tint[0], tint[1], tint[2], 1.0f, -5);
+            writer.addDecoration(characters, cell, centre, stone.width, degrees, flip, tint[0], tint[1], tint[2], 1.0f,
+                                 -5);
             m_obstacles.push_back({centre, radius});
             m_rockCrowns.push_back(stoneCrown(cell));
-            m_rockSquashes.push_back(squash);
+            m_rockSpans.push_back(std::move(spans));
             break;
         }
     }
+    return true;
 }
 
 LevelLayout::KindsByRole LevelLayout::kindsByRole() const

@@ -3,6 +3,7 @@
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelPlans.h"
+#include "tools/contentgen/StonePictures.h"
 #include "tools/contentgen/TruthfulSizes.h"
 
 #include "pzui/Vector2.h"
@@ -71,8 +72,12 @@ struct CreatureKind {
     // Walks the floor and never swims.
     bool walks = false;
     // How far below its middle the lowest point of its picture (a walker's feet) lies, per square
-    // root of its area; known for what lives on the floor.
+    // root of its area; known for what lives on the floor. For a kind drawn from one picture cell it
+    // is taken at the catalogue's own proportions, which the geometry file then measures anew.
     double feetPerRootArea = 0.5;
+    // The same at the proportions the geometry file gives the kind, as the game draws it: what the
+    // title names that sits where it is put (on the rocks of open water) sits on it.
+    double drawnFeetPerRootArea = 0.5;
     // Its rules eat or bite another creature, or a player, at some size.
     bool eatsCreatures = false;
     // It hurts a player smaller than itself: by its rules, or by its shots.
@@ -163,6 +168,8 @@ struct SubLevelSettings {
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
+    // The pixels of the stones that cover the rocks of open water, whose tops what sits there sits on.
+    const StonePictures* stones = nullptr;
     // The kinds (the part of an entry's name before its first '_') that the titles of the levels
     // playing the sub-level name: giants of them may leave a player alone.
     std::vector<std::string> namedKinds;
@@ -197,6 +204,8 @@ public:
 
     // Where the player creature starts a sub-level of that family at that depth.
     static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
+    // The picture cells of the stones the layouts lay.
+    static std::vector<std::string> stoneCells();
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -369,7 +378,8 @@ private:
     // The largest the player can be as it meets the hunter the tip warns of: the meals short of it give
     // it no more growth.
     double lessonMetArea() const;
-    void buildTerrain(LevelWriter& writer);
+    // False, with a message, where a rock's stone cannot be shaped from its picture.
+    bool buildTerrain(LevelWriter& writer);
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
@@ -383,8 +393,8 @@ private:
     bool hasSeatedTitleKinds() const;
     // Meals that sit where they are: on the seabed under a surface, on the rocks in open water.
     void buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds);
-    // The top of the outline of the rock of that index among the obstacles, at a distance across
-    // from its middle.
+    // The top of the stone drawn over the rock of that index among the obstacles, at a distance
+    // across from its middle.
     double rockTopAt(std::size_t rock, double across) const;
 
     // What a placed creature is to the player, which decides how it may move.
@@ -535,8 +545,8 @@ private:
     std::vector<Obstacle> m_obstacles;
     // The crown of each rock among the obstacles, in their order.
     std::vector<double> m_rockCrowns;
-    // How far each rock's outline is squashed upright, in the same order.
-    std::vector<double> m_rockSquashes;
+    // The columns of the stone drawn over each rock, in the same order.
+    std::vector<std::vector<StonePictures::Span>> m_rockSpans;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of; round those that leave a player
     // alone, the least of it, each at the centre of its guard.

@@ -123,6 +123,14 @@ std::string LevelLayout::stoneFor(Lcg& draws, bool dome) const
 
 double LevelLayout::stoneCrown(const std::string& cell) { return stoneOf(cell).crown; }
 
+std::vector<std::string> LevelLayout::stoneCells()
+{
+    std::vector<std::string> cells;
+    for (const Stone& stone : kStones)
+        cells.push_back(stone.cell);
+    return cells;
+}
+
 bool LevelLayout::hasSeatedNamesakes() const
 {
     return std::any_of(m_settings.namesakes.begin(), m_settings.namesakes.end(), [](const CreatureKind& kind) {

@@ -11,21 +11,17 @@
 // the view of the start.
 namespace contentgen {
 
-namespace {
-
-// cos 45 degrees.
-constexpr double kHalfRoot2 = 0.70710678118654752;
-
-} // namespace
-
 double LevelLayout::rockTopAt(std::size_t rock, double across) const
 {
-    // The rock's outline is an octagon, squashed upright; across its top it runs from the highest
-    // corner down to the corners an eighth of a turn to either side.
-    const double radius = m_obstacles[rock].radius;
-    const double squash = rock < m_rockSquashes.size() ? m_rockSquashes[rock] : 1.0;
-    const double side = std::min(1.0, std::fabs(across) / (kHalfRoot2 * radius));
-    return m_obstacles[rock].centre.y - radius * squash * (1.0 - side * (1.0 - kHalfRoot2));
+    // The stone's columns lie a level unit apart; past its sides, the nearest of them.
+    const std::vector<StonePictures::Span>& spans = m_rockSpans[rock];
+    const double x = m_obstacles[rock].centre.x + across;
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (std::fabs(spans[i].x - x) < std::fabs(spans[nearest].x - x))
+            nearest = i;
+    }
+    return spans[nearest].top;
 }
 
 void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds)
@@ -48,15 +44,13 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
         }
     } else {
         // The rock beside the start is the title's creatures' own.
-        for (std::size_t i = hasSeatedTitleKinds() ? 1 : 0; i < m_obstacles.size() && i < m_rockCrowns.size(); ++i) {
-            const Anchor rock{nullptr, m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, 0, m_rockCrowns[i]};
+        for (std::size_t i = hasSeatedTitleKinds() ? 1 : 0; i < m_obstacles.size() && i < m_rockSpans.size(); ++i) {
+            const Obstacle& rock = m_obstacles[i];
             const int count = kFewestSeatedOnARock + randomIndex(kMostSeatedOnARock - kFewestSeatedOnARock + 1);
             for (int k = 0; k < count; ++k) {
                 const double across = ((k + randomRange(0.25, 0.75)) / count - 0.5) * 1.2 * rock.radius;
-                // On the stone that covers the rock, or on the rock itself where it rises higher, so
-                // that nothing sits inside it out of the player's reach.
-                const double ground = std::min(rock.topAt(across), rockTopAt(i, across));
-                seats.push_back({Vector2(rock.centre.x + across, ground), 1.1 * rock.radius / count});
+                // On the top of the stone a player sees, which the rock's wall never rises above.
+                seats.push_back({Vector2(rock.centre.x + across, rockTopAt(i, across)), 1.1 * rock.radius / count});
             }
         }
     }
@@ -71,7 +65,7 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
             most = std::min(most, kEdibleShare * m_settings.triggerArea);
         const double area = truthfulArea(kind, start * randomRange(kSeatedSmallest, kSeatedLargest), most);
         // Its foot a little into the ground, as what sits on it settles.
-        const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.feetPerRootArea * std::sqrt(area));
+        const Vector2 at = seats[i].ground - Vector2(0.0, 0.85 * kind.drawnFeetPerRootArea * std::sqrt(area));
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         if (!isMealReachable(at, area, reach) || (at - m_start).length() < 400.0 ||
             !isClearOfEntrances(at, kind, area, false) || !leavesTheLessonAhead(at, kind, area))
@@ -140,13 +134,12 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             bool found = false;
             if (!m_sideScroll && seated) {
                 // On the rock beside the start, spread over its top.
-                if (m_obstacles.empty() || m_rockCrowns.empty())
+                if (m_obstacles.empty() || m_rockSpans.empty())
                     continue;
                 const Obstacle& rock = m_obstacles.front();
-                const Anchor anchor{nullptr, rock.centre, rock.radius, 0.0f, 0, m_rockCrowns.front()};
                 const double across = ((seat++ + randomRange(0.25, 0.75)) / seats - 0.5) * 1.2 * rock.radius;
-                const double ground = std::min(anchor.topAt(across), rockTopAt(0, across));
-                at = Vector2(rock.centre.x + across, ground - 0.85 * feet);
+                at = Vector2(rock.centre.x + across,
+                             rockTopAt(0, across) - 0.85 * kind.drawnFeetPerRootArea * std::sqrt(area));
                 found = true;
             } else if (m_sideScroll && habitat == Habitat::Bottom) {
                 const double floorBelow = m_start.y + kFloorBelowStart - feet;

@@ -44,28 +44,38 @@ Layer* LevelWriter::addLayer(const std::string& name, double parallaxX, double p
 
 void LevelWriter::addWall(Layer* layer, const Vector2& centre, const std::vector<Vector2>& outline, int wallType)
 {
+    addWall(layer, centre, std::vector<std::vector<Vector2>>{outline}, wallType);
+}
+
+void LevelWriter::addWall(Layer* layer, const Vector2& centre, const std::vector<std::vector<Vector2>>& pieces,
+                          int wallType)
+{
     double left = 0.0;
     double right = 0.0;
     double top = 0.0;
     double bottom = 0.0;
-    for (const Vector2& point : outline) {
-        left = std::min(left, point.x - centre.x);
-        right = std::max(right, point.x - centre.x);
-        top = std::min(top, point.y - centre.y);
-        bottom = std::max(bottom, point.y - centre.y);
+    for (const std::vector<Vector2>& outline : pieces) {
+        for (const Vector2& point : outline) {
+            left = std::min(left, point.x - centre.x);
+            right = std::max(right, point.x - centre.x);
+            top = std::min(top, point.y - centre.y);
+            bottom = std::max(bottom, point.y - centre.y);
+        }
     }
     const double width = std::max(1.0, 2.0 * std::max(-left, right));
     const double height = std::max(1.0, 2.0 * std::max(-top, bottom));
-    // The outline is kept in units of the wall's width, around its centre.
-    auto polygon = std::make_shared<ShapeDefConPoly>();
-    for (const Vector2& point : outline)
-        polygon->addPoint(Vector2((point.x - centre.x) / width, (point.y - centre.y) / width), true);
     auto wall = std::make_shared<ElementWall>();
     wall->setPosition(centre);
     wall->setWidth(width);
     wall->setHeight(height);
     wall->setWallType(wallType);
-    wall->getShapes()->addShape(polygon);
+    // Each outline is kept in units of the wall's width, around its centre.
+    for (const std::vector<Vector2>& outline : pieces) {
+        auto polygon = std::make_shared<ShapeDefConPoly>();
+        for (const Vector2& point : outline)
+            polygon->addPoint(Vector2((point.x - centre.x) / width, (point.y - centre.y) / width), true);
+        wall->getShapes()->addShape(polygon);
+    }
     wall->setPriority(Element::kLoadedPriorityOffset);
     layer->addElement(wall);
 }

@@ -34,6 +34,8 @@ public:
 
     // A static obstacle whose outline is the convex polygon given in level units around centre.
     void addWall(Layer* layer, const Vector2& centre, const std::vector<Vector2>& outline, int wallType);
+    // One static obstacle of several convex pieces, each given as its outline in level units.
+    void addWall(Layer* layer, const Vector2& centre, const std::vector<std::vector<Vector2>>& pieces, int wallType);
     // A body of water between the two corners; surface shown along its top in side-scrolling levels.
     void addWater(Layer* layer, const std::string& name, const Vector2& topLeft, const Vector2& bottomRight,
                   bool showSurface, int climate, int priority);

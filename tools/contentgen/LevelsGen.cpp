@@ -4,6 +4,7 @@
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
 #include "tools/contentgen/LevelWriter.h"
+#include "tools/contentgen/StonePictures.h"
 
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
@@ -595,8 +596,12 @@ public:
             // picture, as the geometry file will give it.
             EntityGeometry geometry;
             if (kind.habitat == Habitat::Bottom && kind.motion != Motion::Drifts && width > 0.0 &&
-                session.measure(entry.first, geometry) && geometry.retBottom > 0.0)
+                session.measure(entry.first, geometry) && geometry.retBottom > 0.0) {
                 kind.feetPerRootArea = geometry.retBottom * width;
+                const double proportions = geometry.coverage * geometry.aspectRatio;
+                kind.drawnFeetPerRootArea =
+                    proportions > 0.0 ? geometry.retBottom / std::sqrt(proportions) : kind.feetPerRootArea;
+            }
             m_kinds[entry.first] = kind;
         }
     }
@@ -1062,7 +1067,7 @@ std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFam
 }
 
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
-                 std::map<std::string, SubLevelResult>& results)
+                 const StonePictures& stones, std::map<std::string, SubLevelResult>& results)
 {
     const MultiLevelPlan* first = firstLevelPlan();
     std::vector<CreatureKind> general;
@@ -1233,6 +1238,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
         }
         std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
+        settings.stones = &stones;
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
         settings.chainMealPictures = meals;
@@ -1376,7 +1382,8 @@ const SubLevelFamily kClimateFamilies[] = {
     {"climatearct", 1, LevelTheme::Ice, 1, true, ""},
 };
 
-bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const double pictureReach[3])
+bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const double pictureReach[3],
+                          const StonePictures& stones)
 {
     std::map<std::string, SubLevelResult> results;
     bool ok = true;
@@ -1384,7 +1391,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const doub
     int index = 0;
     const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
-        ok = writeFamily(output, catalogue, family, pictureReach, results) && ok;
+        ok = writeFamily(output, catalogue, family, pictureReach, stones, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
@@ -1415,12 +1422,18 @@ bool generateLevels(Output& output)
         session.close();
         return false;
     }
+    // The rocks are shaped by the stones drawn over them, as the game draws them.
+    StonePictures stones;
+    if (!stones.read(LevelLayout::stoneCells())) {
+        session.close();
+        return false;
+    }
     bool ok = true;
     {
         const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
         for (const SubLevelFamily& family : subLevelFamilies())
-            ok = writeFamily(output, catalogue, family, pictureReach, results) && ok;
+            ok = writeFamily(output, catalogue, family, pictureReach, stones, results) && ok;
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             const SubLevelFamily* family = findFamily(plan.family);
             if (!family) {
@@ -1432,7 +1445,7 @@ bool generateLevels(Output& output)
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }
-        ok = writeClimateShowcase(output, catalogue, pictureReach) && ok;
+        ok = writeClimateShowcase(output, catalogue, pictureReach, stones) && ok;
     }
     LevelDefinitions::deleteInstance();
     session.close();

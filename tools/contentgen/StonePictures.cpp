@@ -1,0 +1,118 @@
+#include "tools/contentgen/StonePictures.h"
+
+#include "tools/contentgen/DetMath.h"
+
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace contentgen {
+
+namespace {
+
+// A pixel at least this opaque is one a player sees.
+constexpr unsigned char kSeenAlpha = 128;
+
+struct SheetPixels {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> rgba{nullptr, stbi_image_free};
+};
+
+} // namespace
+
+bool StonePictures::read(const std::vector<std::string>& cells)
+{
+    std::map<std::string, SheetPixels> sheets;
+    for (const std::string& name : cells) {
+        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(name);
+        ImageMap* map = ref ? ref->getImageMap() : nullptr;
+        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount()) {
+            std::fprintf(stderr, "contentgen: no picture cell '%s' for a stone\n", name.c_str());
+            return false;
+        }
+        SheetPixels& sheet = sheets[map->getName()];
+        const std::string path = ImageMaps::getFolder() + map->getName() + ".png";
+        if (!sheet.rgba) {
+            int channels = 0;
+            sheet.rgba.reset(stbi_load(path.c_str(), &sheet.width, &sheet.height, &channels, 4));
+            if (!sheet.rgba) {
+                std::fprintf(stderr, "contentgen: '%s' cannot be read for the stone '%s'\n", path.c_str(),
+                             name.c_str());
+                return false;
+            }
+        }
+        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
+        if (cell.x1 < 0 || cell.y1 < 0 || cell.x2 > sheet.width || cell.y2 > sheet.height || cell.x2 <= cell.x1 ||
+            cell.y2 <= cell.y1 || cell.imageWidth <= 0 || cell.imageHeight <= 0) {
+            std::fprintf(stderr, "contentgen: the stone '%s' lies outside '%s'\n", name.c_str(), path.c_str());
+            return false;
+        }
+        Mask mask;
+        mask.width = cell.x2 - cell.x1;
+        mask.height = cell.y2 - cell.y1;
+        mask.middleX = cell.halfImageWidth - cell.cropOffsetX;
+        mask.middleY = cell.halfImageHeight - cell.cropOffsetY;
+        mask.pictureWidth = cell.imageWidth;
+        mask.pictureHeight = cell.imageHeight;
+        mask.seen.resize(static_cast<std::size_t>(mask.width) * mask.height);
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(cell.y1 + y) * sheet.width + cell.x1 + x) * 4 + 3;
+                mask.seen[static_cast<std::size_t>(y) * mask.width + x] = sheet.rgba.get()[at] >= kSeenAlpha ? 1 : 0;
+            }
+        }
+        m_masks[name] = std::move(mask);
+    }
+    return true;
+}
+
+std::vector<StonePictures::Span> StonePictures::spans(const DrawnStone& stone) const
+{
+    std::vector<Span> spans;
+    const auto found = m_masks.find(stone.cell);
+    if (found == m_masks.end() || !(stone.width > 0.0))
+        return spans;
+    const Mask& mask = found->second;
+    const double zoom = stone.width / mask.pictureWidth;
+    // The game turns the picture about its middle, screen-anticlockwise for a positive angle, and
+    // mirrors the turned picture; a point of the level is taken back the other way.
+    const double turns = stone.degrees / 360.0;
+    const double c = cosTurns(turns);
+    const double s = sinTurns(turns);
+    auto seen = [&](double x, double y) {
+        const double across = (stone.flip ? stone.centre.x - x : x - stone.centre.x) / zoom;
+        const double down = (y - stone.centre.y) / zoom;
+        const double px = c * across - s * down + mask.middleX;
+        const double py = s * across + c * down + mask.middleY;
+        if (px < 0.0 || py < 0.0 || px >= mask.width || py >= mask.height)
+            return false;
+        return mask.seen[static_cast<std::size_t>(py) * mask.width + static_cast<std::size_t>(px)] != 0;
+    };
+    const double reach =
+        0.5 * zoom * std::sqrt(mask.pictureWidth * mask.pictureWidth + mask.pictureHeight * mask.pictureHeight) + 1.0;
+    const double left = std::floor(stone.centre.x - reach);
+    const double top = std::floor(stone.centre.y - reach);
+    const int columns = static_cast<int>(2.0 * reach) + 2;
+    for (int column = 0; column < columns; ++column) {
+        const double x = left + column;
+        int first = 0;
+        while (first < columns && !seen(x, top + first))
+            ++first;
+        if (first == columns)
+            continue;
+        int last = columns - 1;
+        while (last > first && !seen(x, top + last))
+            --last;
+        spans.push_back({x, top + first, top + last});
+    }
+    return spans;
+}
+
+} // namespace contentgen

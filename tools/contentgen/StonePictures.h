@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pzui/Vector2.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// A stone picture as the game draws it into a level: centred on its place at its width, turned by
+// its angle (degrees) and mirrored as asked.
+struct DrawnStone {
+    std::string cell;
+    Vector2 centre;
+    double width = 0.0;
+    double degrees = 0.0;
+    bool flip = false;
+};
+
+// The pixels of the stone pictures, read back from the sheets the game draws them from, so that what
+// sits on a rock sits on what a player sees of it and the rock's wall keeps within its picture.
+class StonePictures {
+public:
+    // The top and bottom of the pixels a player sees (alpha at least a half) in one column of a drawn
+    // stone, in level units.
+    struct Span {
+        double x = 0.0;
+        double top = 0.0;
+        double bottom = 0.0;
+    };
+
+    // Reads the cells' pixels from the sheets in the image maps' folder. False, with a message, when a
+    // cell or its sheet cannot be read.
+    bool read(const std::vector<std::string>& cells);
+    // The span of every column the drawn stone covers, one level unit apart, left to right; empty for
+    // a cell not read.
+    std::vector<Span> spans(const DrawnStone& stone) const;
+
+private:
+    struct Mask {
+        int width = 0;
+        int height = 0;
+        // Where the stored pixels lie in the picture the game centres: the offsets of the picture's
+        // middle from the stored rectangle's corner.
+        double middleX = 0.0;
+        double middleY = 0.0;
+        double pictureWidth = 0.0;
+        double pictureHeight = 0.0;
+        std::vector<unsigned char> seen;
+    };
+
+    std::map<std::string, Mask> m_masks;
+};
+
+} // namespace contentgen
