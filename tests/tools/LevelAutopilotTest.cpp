@@ -210,12 +210,15 @@ std::vector<std::shared_ptr<ElementEntity>> creaturesOnScreen(GameWindow& window
     return entities;
 }
 
-// What one game of a first level showed the autopilot: how it ended, when the hunter the tip warns of
-// (or, where it warns of none, anything that can hurt the player) first came on its 1366 x 768 screen
-// while it could hurt it, which one, and how many times the player's length and area it was as the
-// player first saw it (once neither was turning round or swallowing).
+// What one game of a first level showed the autopilot: how it ended, the stretch the tip is shown for
+// (the first sub-level the level plays) and how long the player was in it, when the hunter the tip
+// warns of (or, where it warns of none, anything that can hurt the player) first came on its
+// 1366 x 768 screen in that stretch while it could hurt it, which one, and how many times the player's
+// length and area it was as the player first saw it (once neither was turning round or swallowing).
 struct Lesson {
     NewPlayersGame game;
+    std::string stretch;
+    double stretchLeft = -1.0;
     double hunterSeen = -1.0;
     std::string hunter;
     double lengthTimes = 0.0;
@@ -227,9 +230,14 @@ Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32
     Lesson lesson;
     std::shared_ptr<ElementEntity> seen;
     lesson.game = playAsANewPlayer(window, name, seed, [&](GameWindow&, ElementEntity& player, double now) {
+        const Level* stretch = window.getMultiLevel()->getSubLevel(0);
+        lesson.stretch = stretch ? stretch->getName() : "";
+        const bool inTheStretch = window.getLevel() == stretch;
+        if (!inTheStretch && lesson.stretchLeft < 0.0)
+            lesson.stretchLeft = now;
         if (lesson.lengthTimes > 0.0)
             return;
-        if (!seen) {
+        if (!seen && inTheStretch) {
             for (const auto& creature : creaturesOnScreen(window)) {
                 if ((!warned.empty() && creature->getDisplayName() != warned) ||
                     contenttest::harmTo(*creature, player).empty())
@@ -255,8 +263,9 @@ class FirstLevelsLessonTest : public ::testing::TestWithParam<std::string> {};
 
 // A new player learns to flee in the first levels: one who eats what is in reach on its way meets the
 // hunter the level's tip warns of, on its screen while it can still hurt it, plainly bigger than it,
-// before it can win, and gets away unhurt. Each level after the first a case, played from three seeds,
-// each from a fresh game as a new player starts it.
+// in the stretch the tip is shown for (before it moves up into the next sub-level or wins), and gets
+// away unhurt. Each level after the first a case, played from three seeds, each from a fresh game as
+// a new player starts it.
 TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenPlainlyBiggerBeforeTheAutopilotWinsAndNeverHurtsIt)
 {
     const std::string name = GetParam();
@@ -274,14 +283,16 @@ TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenPlainlyBiggerBe
         }
         const Lesson lesson = playForTheLesson(game.window(), name, seed, warned);
         const contentgen::AutopilotOutcome& outcome = lesson.game.outcome;
-        std::printf("%s seed %u: %s after %.1f s, %s first on screen at %.1f s, %.2f times the player's length, "
-                    "%.2f its area\n",
-                    name.c_str(), seed, outcome.won ? "won" : "not won", outcome.seconds,
-                    lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen, lesson.lengthTimes,
-                    lesson.areaTimes);
+        std::printf("%s seed %u: %s after %.1f s, left %s at %.1f s, %s first on screen there at %.1f s, %.2f times "
+                    "the player's length, %.2f its area\n",
+                    name.c_str(), seed, outcome.won ? "won" : "not won", outcome.seconds, lesson.stretch.c_str(),
+                    lesson.stretchLeft, lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen,
+                    lesson.lengthTimes, lesson.areaTimes);
         EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time");
         EXPECT_GE(lesson.hunterSeen, 0.0)
-            << "won after " << outcome.seconds << " s with no " << (warned.empty() ? "hunter" : warned) << " on screen";
+            << (lesson.stretchLeft >= 0.0 ? "left " : "won in ") << lesson.stretch << " after "
+            << (lesson.stretchLeft >= 0.0 ? lesson.stretchLeft : outcome.seconds) << " s with no "
+            << (warned.empty() ? "hunter" : warned) << " on screen there";
         EXPECT_LT(lesson.hunterSeen, outcome.seconds);
         if (lesson.hunterSeen >= 0.0) {
             EXPECT_GE(lesson.lengthTimes, contentgen::kLessonHunterLength)

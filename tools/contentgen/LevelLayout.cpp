@@ -176,7 +176,13 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
     return true;
 }
 
-bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
+bool LevelLayout::isCarriedIn(const Vector2& at) const
+{
+    return std::any_of(m_settings.carriedThreats.begin(), m_settings.carriedThreats.end(),
+                       [&](const PlacedThreat& threat) { return threat.at == at; });
+}
+
+bool LevelLayout::leavesAWayThrough(const Obstacle& added, bool besideWhatIsCarriedIn) const
 {
     // Every column of water the new guarded circle crosses keeps a gap a player can swim through.
     for (double x = added.centre.x - added.radius; x <= added.centre.x + added.radius; x += 40.0) {
@@ -191,8 +197,10 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
             blocked.push_back({guard.centre.y - half, guard.centre.y + half});
         };
         block(added);
-        for (const Obstacle& guard : m_guarded)
-            block(guard);
+        for (const Obstacle& guard : m_guarded) {
+            if (!besideWhatIsCarriedIn || !isCarriedIn(guard.centre))
+                block(guard);
+        }
         std::sort(blocked.begin(), blocked.end());
         double free = top;
         bool passage = false;
@@ -836,12 +844,18 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
         const bool carried = !staysOnItsFloor(kind);
         bool offTheWays = true;
+        // The hunter a first level's tip warns of lies where that level starts, and no level that
+        // starts there has anything carried into it: the water round what a longer level carries in
+        // from the stretch before does not keep that hunter off.
+        auto keepsOff = [&](const Obstacle& zone, const Vector2& spot) {
+            return zone.covers(spot) && !(nearest && isCarriedIn(zone.centre));
+        };
         auto clearOfSpecials = [&](const Vector2& spot) {
             return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
                    (!m_lessonPlaced || (canHurtOnArrival(kind, area) ? isBeyondTheLesson(spot)
                                                                      : (spot - m_lessonAt).length() >= guard)) &&
                    (!early || std::none_of(m_guarded.begin(), m_guarded.end(),
-                                           [&](const Obstacle& zone) { return zone.covers(spot); })) &&
+                                           [&](const Obstacle& zone) { return keepsOff(zone, spot); })) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
                                 [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
                    std::none_of(m_mealsInView.begin(), m_mealsInView.end(),
@@ -851,7 +865,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                               (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
                    });
         };
-        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+        auto open = [&](const Vector2& spot) {
+            return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}, nearest);
+        };
         const double radius = spacing(kind, area, habitat);
         // The hunter a first level's tip warns of lies ahead of the start, toward the level's far side
         // where the food grows, as near as the rest allows.

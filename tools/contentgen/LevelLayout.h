@@ -315,8 +315,12 @@ private:
     // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
     static constexpr double kEarlyWayLength = 1800.0;
-    // Whether the water stays open from one side of the level to the other with this guarded too.
-    bool leavesAWayThrough(const Obstacle& added) const;
+    // Whether the water stays open from one side of the level to the other with this guarded too;
+    // besideWhatIsCarriedIn leaves out the water round what the game carries in from the stretch
+    // before, which no level that starts here has.
+    bool leavesAWayThrough(const Obstacle& added, bool besideWhatIsCarriedIn = false) const;
+    // Whether a threat carried in from the stretch before lies there.
+    bool isCarriedIn(const Vector2& at) const;
 
     // The kinds of the sub-level by what they are to the player: food (the title's namesakes that swim
     // first), those the title names that sit on the floor or the rocks, threats, things that are
