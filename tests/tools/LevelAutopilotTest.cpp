@@ -134,8 +134,8 @@ struct Warning {
 };
 
 const Warning kWarnings[] = {
-    {"ducky1", "Fish"},          {"lobster1", "Lobster"},   {"jump1", "Sea Lion"},
-    {"sink1part2", "Sea Lion"}, {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},
+    {"ducky1", "Fish"},         {"lobster1", "Lobster"}, {"jump1", "Sea Lion"}, {"sink1part2", "Sea Lion"},
+    {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},  {"grass1", "Fish"},
 };
 
 std::string warnedOf(const std::string& level)

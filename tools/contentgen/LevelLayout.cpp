@@ -300,7 +300,7 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, 
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
                            Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
-                           bool keepDistance)
+                           bool keepDistance, bool lowFlight)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -311,7 +311,8 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             const double floor = seabedAt(x);
             switch (habitat) {
             case Habitat::Air:
-                y = randomRange(m_top + 250.0, -250.0 - radius);
+                y = lowFlight ? randomRange(-kLowFlightHighest - radius, -kLowFlightLowest - radius)
+                              : randomRange(m_top + 250.0, -250.0 - radius);
                 break;
             case Habitat::Surface:
                 y = -10.0;
@@ -757,13 +758,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
-    // the player rests on the surface.
+    // the player rests on the surface, or, where the level sends a player leaping after it, flies
+    // low over the water.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
         Habitat habitat = habitatOf(kind);
-        if (meal && habitat == Habitat::Air)
+        const bool flyingLow = meal && habitat == Habitat::Air && m_settings.mealsFlyLow;
+        if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         // Food never lies where a wary player would not go, however crowded the level, and nothing
@@ -775,11 +778,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;
+        // What flies low keeps its whole figure over the water.
+        const double radius = flyingLow ? reach : spacing(kind, area, habitat);
         // Where the heading ways leave no room, it still comes, out of the view of the entrances.
-        bool found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
         if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
             offTheWays = false;
-            found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();

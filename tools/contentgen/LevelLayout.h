@@ -157,6 +157,9 @@ struct SubLevelSettings {
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
+    // Whether the meals that fly keep low over the water, where a player leaping out of it catches
+    // them (the level's tip sends it up after them), instead of resting on the surface.
+    bool mealsFlyLow = false;
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
@@ -214,10 +217,10 @@ private:
     double largestPlayerArea(const Level& level) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
-    // of the water; a spot that `allowed` turns down is never taken.
+    // of the water, and lowFlight a flyer low over it; a spot that `allowed` turns down is never taken.
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
-                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {},
-                  bool keepDistance = false);
+                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {}, bool keepDistance = false,
+                  bool lowFlight = false);
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
                       const std::function<bool(const Vector2&)>& allowed = {});
     // The free spot in the habitat nearest `from`, at least minDistance from it and no further left,
@@ -432,8 +435,9 @@ private:
     // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
+    // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                  double halfHeight, const std::vector<Obstacle>* keepOff) const;
+                  double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false) const;
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -507,6 +511,10 @@ private:
     // meets them within seconds.
     static constexpr double kHunterNearest = 1300.0;
     static constexpr double kHunterFarthest = 2400.0;
+    // How far the lowest point of a meal that flies low keeps over the surface, at the least and at
+    // the most: a player leaping out at its cruise reaches the lowest, and with a boost the highest.
+    static constexpr double kLowFlightLowest = 20.0;
+    static constexpr double kLowFlightHighest = 110.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;
