@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -334,19 +335,26 @@ class FirstLevelsGrowthContentTest : public ::testing::TestWithParam<std::string
 // through each first level, and every quarter second from half a second into each sub-level, what is
 // on its 1366 x 768 screen is drawn alone by the game's own body drawing beside the player drawn the
 // same way (but for a moment when either is turning round or swallowing). What can hurt the player is
-// drawn no shorter than it, and what it can eat at most a fifth longer. Each level a case, played from
-// three seeds, each from a fresh game.
+// drawn no shorter than it, and what it can eat at most a fifth longer. A level in which it measured no
+// meal, or (but for the first level, which places nothing that can hurt a player) nothing that can hurt
+// the player, has shown it nothing to judge, and fails. Each level a case, played from three seeds, each
+// from a fresh game.
 TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterThanItAndWhatItCanEatAtMostAFifthLonger)
 {
     const std::string name = GetParam();
+    const bool firstLevel = name == contenttest::firstLevelCases().front();
     std::vector<Lie> lies;
+    int mealsMeasured = 0;
+    int harmsMeasured = 0;
     for (const std::uint32_t seed : kLessonSeeds) {
         contenttest::ContentGame game;
         ASSERT_TRUE(game.isOpen());
         Options::getInstance()->setViewWidth(1366);
         Options::getInstance()->setViewHeight(768);
-        // Each offending creature once, at its worst.
+        // Each offending creature once, at its worst; each creature measured once.
         std::map<std::shared_ptr<ElementEntity>, Lie> liars;
+        std::set<std::shared_ptr<ElementEntity>> meals;
+        std::set<std::shared_ptr<ElementEntity>> harms;
         double nextLook = 0.0;
         const Level* lookedIn = nullptr;
         const NewPlayersGame played =
@@ -369,6 +377,10 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
                     const bool hurts = !contenttest::harmTo(*creature, player).empty();
                     if (!meal && !hurts)
                         continue;
+                    if (meal)
+                        meals.insert(creature);
+                    if (hurts)
+                        harms.insert(creature);
                     const double length = contenttest::drawnLength(*creature, zoom);
                     const bool tooLong = meal && length > contentgen::kLongestMealLength * playerLength + slack;
                     const bool tooShort = hurts && length < playerLength - slack;
@@ -387,6 +399,8 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
         EXPECT_TRUE(played.outcome.won) << "seed " << seed << ": " << (played.outcome.lost ? "lost" : "out of time");
         for (const auto& liar : liars)
             lies.push_back(liar.second);
+        mealsMeasured += static_cast<int>(meals.size());
+        harmsMeasured += static_cast<int>(harms.size());
     }
     for (const Lie& lie : lies) {
         char figures[96];
@@ -395,6 +409,12 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
         ADD_FAILURE() << lie.what << figures;
     }
     EXPECT_TRUE(lies.empty()) << lies.size() << " creatures told a growing player a wrong size";
+    std::printf("%s: measured %d meals and %d creatures that can hurt the player over the three games\n", name.c_str(),
+                mealsMeasured, harmsMeasured);
+    EXPECT_GT(mealsMeasured, 0) << "no meal was measured on the player's screen";
+    if (!firstLevel) {
+        EXPECT_GT(harmsMeasured, 0) << "nothing that can hurt the player was measured on its screen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstLevelsGrowthContentTest, ::testing::ValuesIn(contenttest::firstLevelCases()),

@@ -673,13 +673,15 @@ double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double m
     const double asLongAtLeast = start * (player / shortest) * (player / shortest);
     const double longestMeal = asLongAtMost * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
     double shortestOther = asLongAtLeast * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
-    // What stings or fires hurts a player larger than itself too: it is never below it.
+    // Asked below the player, a kind stays a meal; but what stings or fires hurts a larger player too,
+    // and must not look like one.
     if (area < start && !kind.hurtsLargerPlayer)
         return std::min(area, longestMeal);
     if (lengthLiesWhenPassed(kind) || kind.hurtsLargerPlayer)
         shortestOther = std::max(shortestOther, areaAheadOfTheGrowth(kind));
     if (shortestOther <= most)
         return std::max(area, shortestOther);
+    // It may not grow so far: a meal, then.
     return std::min(longestMeal, kEdibleShare * start);
 }
 

@@ -352,14 +352,16 @@ private:
     bool mayBeAGiant(const CreatureKind& kind) const;
     bool isNamed(const CreatureKind& kind) const;
     // The area nearest the one asked for, and no larger than most, at which the kind's size tells
-    // the truth: what eats or bites other creatures and leaves a player alone stays smaller than
-    // the player, and so does what a player takes for a hunter unless the title names it; what may
-    // not be a giant stays smaller than one, and where lengths are read, a meal keeps out of the
-    // sizes at which it is drawn longer than the player as it enters in some pose, and what the
-    // player cannot eat out of those at which it is drawn shorter. There a kind whose length would lie
-    // as the growing player's area passes its own (lengthLiesWhenPassed) also stays ahead of the
-    // player's growth to the goal, or is a meal from the start. A meal stays a meal, and what is not
-    // one stays so, unless it would have to grow past most.
+    // the truth. What eats or bites other creatures and leaves a player alone comes small enough for
+    // the player to eat, and so does what a player takes for a hunter, unless it can hurt a smaller
+    // player or the title names it; what may not be a giant stays smaller than one. Where lengths are
+    // read, what the player sees matches what the kind is to it as it enters: one asked below the
+    // player's area stays a meal, drawn no longer than the player in any pose; one asked at its area or
+    // above, and one that stings or fires whatever its size (it hurts a larger player too), is drawn no
+    // shorter than the player in any pose, and where its length would lie as the growing player's
+    // area passes its own (lengthLiesWhenPassed), or it stings or fires, it also stays ahead of the
+    // player's growth to the goal. Where that would take it past most, it comes as a meal instead,
+    // drawn no longer than the player and small enough to eat.
     double truthfulArea(const CreatureKind& kind, double area, double most = 1e18) const;
     static LengthSpan lengthsOf(const CreatureKind& kind);
     bool lengthLiesWhenPassed(const CreatureKind& kind) const;
@@ -558,17 +560,16 @@ private:
     std::vector<Vector2> m_titleKindSpots;
     // The spots kept for meals in the view of a place where a player comes in.
     std::vector<Vector2> m_mealsInView;
-    // The hunter a first level's tip warns of, once placed, and the growth the meals short of it may
-    // give at the most.
+    // The hunter a first level's tip warns of, once placed: where it lies and what it is.
     bool m_lessonPlaced = false;
     Vector2 m_lessonAt;
-    // The water round it that meals keep out of, that which what it goes for keeps out of, and the
-    // spots kept for the meals just outside the first on the side of the start, which lead a player who
-    // eats its way out on to it.
-    double m_lessonGuard = 0.0;
-    double m_lessonHunt = 0.0;
     CreatureKind m_lessonKind;
+    // How far from it what it goes for keeps, and the spots kept for the meals just outside the water
+    // round it that meals keep out of, on the side of the start, which lead a player who eats its way
+    // out on to it.
+    double m_lessonHunt = 0.0;
     std::vector<Vector2> m_lessonLures;
+    // The growth the meals short of it may give at the most.
     double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
 };

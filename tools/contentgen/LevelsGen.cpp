@@ -911,12 +911,12 @@ StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family
     return StartDepth::Middle;
 }
 
-// Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
-// player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
-// notices a player only within a view, and swims, or keeps to the floor, under its own power. Unless
-// the level names it for its own prey, it goes for nothing but the player: a hunter after other
-// creatures follows them where it pleases, up to where a player comes in, and where the goal
-// counts things it would drive them off.
+// Whether the kind can hunt a player as a sub-level's something to flee: it can hurt a player, but
+// none larger than itself, so that a player may outgrow it; it fires nothing and lies in wait for
+// nothing; it swims under its own power, in open water or near the floor, and never walks the floor;
+// and it notices a player only within a view. Unless mayHuntPrey (a level's own kind where its goal
+// counts nothing), it also goes for no creature but the player: a hunter after other creatures
+// follows them where it pleases, up to where a player comes in, and drives off what a goal counts.
 bool huntsAsItShould(const CreatureKind& kind, bool mayHuntPrey)
 {
     return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
