@@ -30,7 +30,7 @@ const char* const kGalleryOrder[] = {
     // sink1part2: sink1d, sink1e, sink1f
     "destroyer_base", "nuclearsubmarine_base", "yacht_base", "kayak_base", "floatplane_base", "scuba_base",
     // paddlers1
-    "barracuda_base",
+    "barracuda_base", "swimmerfemale_base", "swimmermale_base",
     // barnacle2
     "barnacle2_base", "barnacle4_base", "seahorse_base",
     // pier2
@@ -64,7 +64,7 @@ const char* const kGalleryOrder[] = {
     // anemone1
     "anemone_base", "octopus_base",
     // lifeguard1: lifeguard1a, lifeguard1b
-    "swimmerfemale_base", "swimmermale_base", "snorkle_base",
+    "snorkle_base",
     // jellyfish1
     "jellyfish_base",
     // mermaid1

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,8 +135,8 @@ struct Warning {
 };
 
 const Warning kWarnings[] = {
-    {"ducky1", "Fish"},          {"lobster1", "Lobster"},   {"jump1", "Sea Lion"},
-    {"sink1part2", "Sea Lion"}, {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},
+    {"ducky1", "Fish"},         {"lobster1", "Lobster"}, {"jump1", "Sea Lion"}, {"sink1part2", "Sea Lion"},
+    {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},  {"grass1", "Fish"},
 };
 
 std::string warnedOf(const std::string& level)
@@ -210,12 +211,15 @@ std::vector<std::shared_ptr<ElementEntity>> creaturesOnScreen(GameWindow& window
     return entities;
 }
 
-// What one game of a first level showed the autopilot: how it ended, when the hunter the tip warns of
-// (or, where it warns of none, anything that can hurt the player) first came on its 1366 x 768 screen
-// while it could hurt it, which one, and how many times the player's length and area it was as the
-// player first saw it (once neither was turning round or swallowing).
+// What one game of a first level showed the autopilot: how it ended, the stretch the tip is shown for
+// (the first sub-level the level plays) and how long the player was in it, when the hunter the tip
+// warns of (or, where it warns of none, anything that can hurt the player) first came on its
+// 1366 x 768 screen in that stretch while it could hurt it, which one, and how many times the player's
+// length and area it was as the player first saw it (once neither was turning round or swallowing).
 struct Lesson {
     NewPlayersGame game;
+    std::string stretch;
+    double stretchLeft = -1.0;
     double hunterSeen = -1.0;
     std::string hunter;
     double lengthTimes = 0.0;
@@ -227,9 +231,14 @@ Lesson playForTheLesson(GameWindow& window, const std::string& name, std::uint32
     Lesson lesson;
     std::shared_ptr<ElementEntity> seen;
     lesson.game = playAsANewPlayer(window, name, seed, [&](GameWindow&, ElementEntity& player, double now) {
+        const Level* stretch = window.getMultiLevel()->getSubLevel(0);
+        lesson.stretch = stretch ? stretch->getName() : "";
+        const bool inTheStretch = window.getLevel() == stretch;
+        if (!inTheStretch && lesson.stretchLeft < 0.0)
+            lesson.stretchLeft = now;
         if (lesson.lengthTimes > 0.0)
             return;
-        if (!seen) {
+        if (!seen && inTheStretch) {
             for (const auto& creature : creaturesOnScreen(window)) {
                 if ((!warned.empty() && creature->getDisplayName() != warned) ||
                     contenttest::harmTo(*creature, player).empty())
@@ -255,8 +264,9 @@ class FirstLevelsLessonTest : public ::testing::TestWithParam<std::string> {};
 
 // A new player learns to flee in the first levels: one who eats what is in reach on its way meets the
 // hunter the level's tip warns of, on its screen while it can still hurt it, plainly bigger than it,
-// before it can win, and gets away unhurt. Each level after the first a case, played from three seeds,
-// each from a fresh game as a new player starts it.
+// in the stretch the tip is shown for (before it moves up into the next sub-level or wins), and gets
+// away unhurt. Each level after the first a case, played from three seeds, each from a fresh game as
+// a new player starts it.
 TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenPlainlyBiggerBeforeTheAutopilotWinsAndNeverHurtsIt)
 {
     const std::string name = GetParam();
@@ -274,14 +284,16 @@ TEST_P(FirstLevelsLessonTest, TheHunterTheTipWarnsOfComesOnScreenPlainlyBiggerBe
         }
         const Lesson lesson = playForTheLesson(game.window(), name, seed, warned);
         const contentgen::AutopilotOutcome& outcome = lesson.game.outcome;
-        std::printf("%s seed %u: %s after %.1f s, %s first on screen at %.1f s, %.2f times the player's length, "
-                    "%.2f its area\n",
-                    name.c_str(), seed, outcome.won ? "won" : "not won", outcome.seconds,
-                    lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen, lesson.lengthTimes,
-                    lesson.areaTimes);
+        std::printf("%s seed %u: %s after %.1f s, left %s at %.1f s, %s first on screen there at %.1f s, %.2f times "
+                    "the player's length, %.2f its area\n",
+                    name.c_str(), seed, outcome.won ? "won" : "not won", outcome.seconds, lesson.stretch.c_str(),
+                    lesson.stretchLeft, lesson.hunter.empty() ? "no hunter" : lesson.hunter.c_str(), lesson.hunterSeen,
+                    lesson.lengthTimes, lesson.areaTimes);
         EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time");
         EXPECT_GE(lesson.hunterSeen, 0.0)
-            << "won after " << outcome.seconds << " s with no " << (warned.empty() ? "hunter" : warned) << " on screen";
+            << (lesson.stretchLeft >= 0.0 ? "left " : "won in ") << lesson.stretch << " after "
+            << (lesson.stretchLeft >= 0.0 ? lesson.stretchLeft : outcome.seconds) << " s with no "
+            << (warned.empty() ? "hunter" : warned) << " on screen there";
         EXPECT_LT(lesson.hunterSeen, outcome.seconds);
         if (lesson.hunterSeen >= 0.0) {
             EXPECT_GE(lesson.lengthTimes, contentgen::kLessonHunterLength)
@@ -323,19 +335,26 @@ class FirstLevelsGrowthContentTest : public ::testing::TestWithParam<std::string
 // through each first level, and every quarter second from half a second into each sub-level, what is
 // on its 1366 x 768 screen is drawn alone by the game's own body drawing beside the player drawn the
 // same way (but for a moment when either is turning round or swallowing). What can hurt the player is
-// drawn no shorter than it, and what it can eat at most a fifth longer. Each level a case, played from
-// three seeds, each from a fresh game.
+// drawn no shorter than it, and what it can eat at most a fifth longer. A level in which it measured no
+// meal, or (but for the first level, which places nothing that can hurt a player) nothing that can hurt
+// the player, has shown it nothing to judge, and fails. Each level a case, played from three seeds, each
+// from a fresh game.
 TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterThanItAndWhatItCanEatAtMostAFifthLonger)
 {
     const std::string name = GetParam();
+    const bool firstLevel = name == contenttest::firstLevelCases().front();
     std::vector<Lie> lies;
+    int mealsMeasured = 0;
+    int harmsMeasured = 0;
     for (const std::uint32_t seed : kLessonSeeds) {
         contenttest::ContentGame game;
         ASSERT_TRUE(game.isOpen());
         Options::getInstance()->setViewWidth(1366);
         Options::getInstance()->setViewHeight(768);
-        // Each offending creature once, at its worst.
+        // Each offending creature once, at its worst; each creature measured once.
         std::map<std::shared_ptr<ElementEntity>, Lie> liars;
+        std::set<std::shared_ptr<ElementEntity>> meals;
+        std::set<std::shared_ptr<ElementEntity>> harms;
         double nextLook = 0.0;
         const Level* lookedIn = nullptr;
         const NewPlayersGame played =
@@ -358,6 +377,10 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
                     const bool hurts = !contenttest::harmTo(*creature, player).empty();
                     if (!meal && !hurts)
                         continue;
+                    if (meal)
+                        meals.insert(creature);
+                    if (hurts)
+                        harms.insert(creature);
                     const double length = contenttest::drawnLength(*creature, zoom);
                     const bool tooLong = meal && length > contentgen::kLongestMealLength * playerLength + slack;
                     const bool tooShort = hurts && length < playerLength - slack;
@@ -376,6 +399,8 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
         EXPECT_TRUE(played.outcome.won) << "seed " << seed << ": " << (played.outcome.lost ? "lost" : "out of time");
         for (const auto& liar : liars)
             lies.push_back(liar.second);
+        mealsMeasured += static_cast<int>(meals.size());
+        harmsMeasured += static_cast<int>(harms.size());
     }
     for (const Lie& lie : lies) {
         char figures[96];
@@ -384,6 +409,12 @@ TEST_P(FirstLevelsGrowthContentTest, WhatCanHurtAGrowingPlayerIsDrawnNoShorterTh
         ADD_FAILURE() << lie.what << figures;
     }
     EXPECT_TRUE(lies.empty()) << lies.size() << " creatures told a growing player a wrong size";
+    std::printf("%s: measured %d meals and %d creatures that can hurt the player over the three games\n", name.c_str(),
+                mealsMeasured, harmsMeasured);
+    EXPECT_GT(mealsMeasured, 0) << "no meal was measured on the player's screen";
+    if (!firstLevel) {
+        EXPECT_GT(harmsMeasured, 0) << "nothing that can hurt the player was measured on its screen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstLevelsGrowthContentTest, ::testing::ValuesIn(contenttest::firstLevelCases()),

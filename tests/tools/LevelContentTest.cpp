@@ -316,11 +316,14 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
     return dangers;
 }
 
-// Every meal of a sub-level lies in the water and outside the water that its threats guard, those
-// carried over from the sub-level before included, so a player who keeps clear of what it cannot
-// eat still finds all of its food.
+// Every meal of a sub-level lies in the water, or flies so low over it that a player leaping out
+// reaches it, and outside the water that its threats guard, those carried over from the sub-level
+// before included, so a player who keeps clear of what it cannot eat still finds all of its food.
 TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
 {
+    // A dolphin leaping out at its cruise lifts its back about 125 units over the surface at the size
+    // it starts at, and higher with a boost.
+    constexpr double kLeapReach = 120.0;
     ASSERT_TRUE(m_window.isOpen());
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
@@ -349,8 +352,8 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
                     continue;
                 const Vector2 at = meal->getPosition();
                 if (level->isSideScroll()) {
-                    EXPECT_GT(at.y + radiusOf(*meal, meal->getArea()), level->getWaterLevel())
-                        << meal->getName() << " at (" << at.x << ", " << at.y << ") is out of the water";
+                    EXPECT_GT(at.y + radiusOf(*meal, meal->getArea()), level->getWaterLevel() - kLeapReach)
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") is out of a leap's reach";
                 }
                 for (const Danger& danger : dangers) {
                     EXPECT_GE((at - danger.at).length(), danger.keepAway)

@@ -1,4 +1,7 @@
+#include "game/entities/ElementEntity.h"
 #include "game/screens/TipWindow.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Font.h"
 #include "pzui/TextBox.h"
@@ -12,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +121,250 @@ TEST(TipContentTest, EveryTipFitsItsWindowInCharactersItsFontHasInEveryWayOfPlay
         }
     }
     Options::getInstance()->setControlMethodType(0);
+}
+
+// Lower-case words, each a run of letters and digits.
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The plural of a name's last word, as a tip writes it: fish and a few others stay as they are.
+std::string pluralOf(const std::string& word)
+{
+    static const std::set<std::string> kSame = {"shrimp",   "krill",   "salmon",        "squid",
+                                                "mackerel", "seaweed", "phytoplankton", "zooplankton"};
+    auto endsWith = [&](const std::string& end) {
+        return word.size() >= end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+    };
+    if (kSame.count(word) != 0 || endsWith("fish"))
+        return word;
+    if (endsWith("man"))
+        return word.substr(0, word.size() - 3) + "men";
+    if (endsWith("s") || endsWith("sh") || endsWith("ch") || endsWith("x"))
+        return word + "es";
+    if (word.size() > 1 && endsWith("y") && std::string("aeiou").find(word[word.size() - 2]) == std::string::npos)
+        return word.substr(0, word.size() - 1) + "ies";
+    return word + "s";
+}
+
+// A name the game shows for a kind, as the words a tip writes it with, one or more than one.
+struct ShownName {
+    std::string name;
+    std::vector<std::string> one;
+    std::vector<std::string> many;
+};
+
+std::vector<ShownName> shownNames()
+{
+    std::set<std::string> names;
+    for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
+        if (!entry.second->getDisplayName().empty())
+            names.insert(entry.second->getDisplayName());
+    }
+    std::vector<ShownName> shown;
+    for (const std::string& name : names) {
+        ShownName words{name, wordsOf(name), wordsOf(name)};
+        if (words.one.empty())
+            continue;
+        words.many.back() = pluralOf(words.many.back());
+        shown.push_back(words);
+    }
+    return shown;
+}
+
+// Where a tip says a creature is, in words a player can check against the water line.
+enum class Place { Anywhere, AtTheSurface, InTheAir };
+
+struct PlaceWords {
+    const char* words;
+    Place place;
+};
+
+const PlaceWords kPlaces[] = {
+    {"at the surface", Place::AtTheSurface},
+    {"on the surface", Place::AtTheSurface},
+    {"in the air", Place::InTheAir},
+};
+
+const char* placeName(Place place)
+{
+    return place == Place::AtTheSurface ? "at the surface" : place == Place::InTheAir ? "in the air" : "anywhere";
+}
+
+// A creature a tip names: by which name, whether it says more than one (a name whose plural is the
+// same reads as more than one), and where it says it is.
+struct Mention {
+    std::string name;
+    bool many = false;
+    Place place = Place::Anywhere;
+};
+
+bool startsWith(const std::vector<std::string>& words, std::size_t at, const std::vector<std::string>& wanted)
+{
+    return at + wanted.size() <= words.size() && std::equal(wanted.begin(), wanted.end(), words.begin() + at);
+}
+
+// The clauses of a text, each as its lower-case words: a sentence turns to another creature at a full
+// stop, a colon, a semicolon, a "but", and an "and" after a comma.
+std::vector<std::vector<std::string>> clausesOf(const std::string& text)
+{
+    std::vector<std::vector<std::string>> clauses(1);
+    std::string word;
+    bool afterComma = false;
+    for (const char c : text + ".") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (!word.empty()) {
+            if (word == "but" || (word == "and" && afterComma))
+                clauses.emplace_back();
+            else
+                clauses.back().push_back(word);
+            word.clear();
+            afterComma = false;
+        }
+        if (c == ',')
+            afterComma = true;
+        if (std::string(".:;!?").find(c) != std::string::npos)
+            clauses.emplace_back();
+    }
+    return clauses;
+}
+
+// Every name a tip's text holds, longest first where names overlap ("Great White Shark" before
+// "Shark"). A place said in a clause is where the creatures named in it are.
+std::vector<Mention> mentionsIn(const std::string& text, const std::vector<ShownName>& names)
+{
+    std::vector<Mention> mentions;
+    for (const std::vector<std::string>& words : clausesOf(text)) {
+        Place place = Place::Anywhere;
+        for (const PlaceWords& said : kPlaces) {
+            for (std::size_t at = 0; at < words.size(); ++at) {
+                if (startsWith(words, at, wordsOf(said.words)))
+                    place = said.place;
+            }
+        }
+        for (std::size_t at = 0; at < words.size();) {
+            const ShownName* longest = nullptr;
+            bool many = false;
+            for (const ShownName& name : names) {
+                for (const bool plural : {false, true}) {
+                    const std::vector<std::string>& wanted = plural ? name.many : name.one;
+                    if (startsWith(words, at, wanted) && (!longest || wanted.size() > longest->one.size())) {
+                        longest = &name;
+                        many = plural || name.one == name.many;
+                    }
+                }
+            }
+            if (!longest) {
+                ++at;
+                continue;
+            }
+            mentions.push_back({longest->name, many, place});
+            at += longest->one.size();
+        }
+    }
+    return mentions;
+}
+
+bool isAt(const ElementEntity& creature, Place place, double waterLine)
+{
+    switch (place) {
+    case Place::AtTheSurface:
+        return creature.getTop() < waterLine && creature.getBottom() > waterLine;
+    case Place::InTheAir:
+        return creature.getBottom() < waterLine;
+    case Place::Anywhere:
+        break;
+    }
+    return true;
+}
+
+// How many creatures of the name the sub-level holds where the tip says they are.
+int countOf(const Level& level, const Mention& mention)
+{
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    level.getElementEngine()->collectEntities(entities);
+    return static_cast<int>(std::count_if(entities.begin(), entities.end(), [&](const auto& entity) {
+        return !entity->isPlayer() && !entity->isRemoved() && !entity->isDead() &&
+               entity->getDisplayName() == mention.name &&
+               (!level.isSideScroll() ? mention.place == Place::Anywhere
+                                      : isAt(*entity, mention.place, level.getWaterLevel()));
+    }));
+}
+
+// How long a player holding still watches the creatures a tip places: a bird said to be in the air
+// is still there, not fallen to the surface.
+constexpr double kWatchSeconds = 5.0;
+
+// Every creature a tip names, by the name the game shows for it (one, or more than one), is placed in
+// the stretch the tip is shown for, the first sub-level the level plays: at least one, two where the
+// tip says more than one, and where the tip says it is (at the surface, in the air) as the level starts
+// and still after a player has held still for a few seconds. Every level, in every way of playing it.
+TEST(TipContentTest, EveryCreatureATipNamesIsInItsStretchAsManyAsItSaysAndWhereItSays)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    GameWindow& window = game.window();
+    TipWindow* tip = tipOf(window);
+    ASSERT_NE(tip, nullptr);
+    const std::vector<ShownName> names = shownNames();
+    ASSERT_GT(names.size(), 100u);
+    int named = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(name + ", " + way.name);
+            Options::getInstance()->setControlMethodType(way.controlMethod);
+            ASSERT_TRUE(window.startLevel(name, way.players, false));
+            if (window.getMultiLevel()->getTipScriptFunction().empty())
+                break;
+            ASSERT_TRUE(window.isTipActive());
+            const std::string text = tip->getText();
+            Level* level = window.getLevel();
+            ASSERT_EQ(level, window.getMultiLevel()->getSubLevel(0));
+            const std::vector<Mention> mentions = mentionsIn(text, names);
+            named += static_cast<int>(mentions.size());
+            bool placed = false;
+            for (const Mention& mention : mentions) {
+                const int wanted = mention.many ? 2 : 1;
+                const int count = countOf(*level, mention);
+                EXPECT_GE(count, wanted) << "\"" << text << "\" names " << (mention.many ? "more than one " : "")
+                                         << mention.name << " " << placeName(mention.place) << ", but "
+                                         << level->getName() << " places " << count << " there";
+                placed = placed || mention.place != Place::Anywhere;
+            }
+            if (!placed)
+                continue;
+            window.setTipActive(false);
+            const int updates = static_cast<int>(kWatchSeconds / Timer::getFrameStep() + 0.5);
+            for (int update = 0; update < updates && window.getLevel() == level; ++update)
+                window.update();
+            ASSERT_EQ(window.getLevel(), level);
+            for (const Mention& mention : mentions) {
+                if (mention.place == Place::Anywhere)
+                    continue;
+                const int count = countOf(*level, mention);
+                EXPECT_GE(count, mention.many ? 2 : 1)
+                    << "\"" << text << "\" names " << (mention.many ? "more than one " : "") << mention.name << " "
+                    << placeName(mention.place) << ", but after " << kWatchSeconds << " s " << level->getName()
+                    << " has " << count << " there";
+            }
+        }
+    }
+    Options::getInstance()->setControlMethodType(0);
+    EXPECT_GT(named, 10) << "the tips name hardly a creature: are they read?";
 }
 
 } // namespace

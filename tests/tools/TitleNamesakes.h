@@ -50,6 +50,8 @@ inline const Namesake kNamesakes[] = {
     {"lobster", {"lobster"}},
     {"mermaid", {"mermaid"}},
     {"orca", {"killerwhale"}, false, true},
+    // People paddling at the surface: swimmers, and what is paddled.
+    {"paddle", {"swimmermale", "swimmerfemale", "snorkle", "kayak", "canoe"}},
     {"plankton", {"plankton1", "plankton2", "plankton3", "phytoplankton1", "phytoplankton2", "krill"}},
     {"salmon", {"salmon"}},
     {"scuba", {"scuba"}},

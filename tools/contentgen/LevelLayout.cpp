@@ -219,7 +219,13 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
     return true;
 }
 
-bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
+bool LevelLayout::isCarriedIn(const Vector2& at) const
+{
+    return std::any_of(m_settings.carriedThreats.begin(), m_settings.carriedThreats.end(),
+                       [&](const PlacedThreat& threat) { return threat.at == at; });
+}
+
+bool LevelLayout::leavesAWayThrough(const Obstacle& added, bool besideWhatIsCarriedIn) const
 {
     // Every column of water the new guarded circle crosses keeps a gap a player can swim through.
     for (double x = added.centre.x - added.radius; x <= added.centre.x + added.radius; x += 40.0) {
@@ -234,8 +240,10 @@ bool LevelLayout::leavesAWayThrough(const Obstacle& added) const
             blocked.push_back({guard.centre.y - half, guard.centre.y + half});
         };
         block(added);
-        for (const Obstacle& guard : m_guarded)
-            block(guard);
+        for (const Obstacle& guard : m_guarded) {
+            if (!besideWhatIsCarriedIn || !isCarriedIn(guard.centre))
+                block(guard);
+        }
         std::sort(blocked.begin(), blocked.end());
         double free = top;
         bool passage = false;
@@ -335,7 +343,7 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, 
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
                            Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
-                           bool keepDistance)
+                           bool keepDistance, bool lowFlight)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -346,7 +354,8 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             const double floor = seabedAt(x);
             switch (habitat) {
             case Habitat::Air:
-                y = randomRange(m_top + 250.0, -250.0 - radius);
+                y = lowFlight ? randomRange(-kLowFlightHighest - radius, -kLowFlightLowest - radius)
+                              : randomRange(m_top + 250.0, -250.0 - radius);
                 break;
             case Habitat::Surface:
                 y = -10.0;
@@ -729,13 +738,15 @@ double LevelLayout::truthfulArea(const CreatureKind& kind, double area, double m
     const double asLongAtLeast = start * (player / shortest) * (player / shortest);
     const double longestMeal = asLongAtMost * (1.0 - kLengthMargin) * (1.0 - kLengthMargin);
     double shortestOther = asLongAtLeast * (1.0 + kLengthMargin) * (1.0 + kLengthMargin);
-    // What stings or fires hurts a player larger than itself too: it is never below it.
+    // Asked below the player, a kind stays a meal; but what stings or fires hurts a larger player too,
+    // and must not look like one.
     if (area < start && !kind.hurtsLargerPlayer)
         return std::min(area, longestMeal);
     if (lengthLiesWhenPassed(kind) || kind.hurtsLargerPlayer)
         shortestOther = std::max(shortestOther, areaAheadOfTheGrowth(kind));
     if (shortestOther <= most)
         return std::max(area, shortestOther);
+    // It may not grow so far: a meal, then.
     return std::min(longestMeal, kEdibleShare * start);
 }
 
@@ -814,13 +825,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
-    // the player rests on the surface.
+    // the player rests on the surface, or, where the level sends a player leaping after it, flies
+    // low over the water.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
         Habitat habitat = habitatOf(kind);
-        if (meal && habitat == Habitat::Air)
+        const bool flyingLow = meal && habitat == Habitat::Air && m_settings.mealsFlyLow;
+        if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
         // Food never lies where a wary player would not go, however crowded the level, and nothing
@@ -832,11 +845,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;
+        // What flies low keeps its whole figure over the water.
+        const double radius = flyingLow ? reach : spacing(kind, area, habitat);
         // Where the heading ways leave no room, it still comes, out of the view of the entrances.
-        bool found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
         if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
             offTheWays = false;
-            found = findSpot(habitat, spacing(kind, area, habitat), minDistance, maxDistance, at, false, allowed);
+            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();
@@ -901,12 +916,18 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         const double floorBerth = 0.5 * kSpecialGuardDistance + (habitat == Habitat::Bottom ? 0.5 * reach : 0.0);
         const bool carried = !staysOnItsFloor(kind);
         bool offTheWays = true;
+        // The hunter a first level's tip warns of lies where that level starts, and no level that
+        // starts there has anything carried into it: the water round what a longer level carries in
+        // from the stretch before does not keep that hunter off.
+        auto keepsOff = [&](const Obstacle& zone, const Vector2& spot) {
+            return zone.covers(spot) && !(nearest && isCarriedIn(zone.centre));
+        };
         auto clearOfSpecials = [&](const Vector2& spot) {
             return isClearOfEntrances(spot, kind, area, carried, offTheWays, early) &&
                    (!m_lessonPlaced || (canHurtOnArrival(kind, area) ? isBeyondTheLesson(spot)
                                                                      : (spot - m_lessonAt).length() >= guard)) &&
                    (!early || std::none_of(m_guarded.begin(), m_guarded.end(),
-                                           [&](const Obstacle& zone) { return zone.covers(spot); })) &&
+                                           [&](const Obstacle& zone) { return keepsOff(zone, spot); })) &&
                    std::none_of(m_titleKindSpots.begin(), m_titleKindSpots.end(),
                                 [&](const Vector2& named) { return (spot - named).length() < guard; }) &&
                    std::none_of(m_mealsInView.begin(), m_mealsInView.end(),
@@ -916,7 +937,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                               (m_sideScroll && (spot - Vector2(special.x, seabedAt(special.x))).length() < floorBerth);
                    });
         };
-        auto open = [&](const Vector2& spot) { return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}); };
+        auto open = [&](const Vector2& spot) {
+            return clearOfSpecials(spot) && leavesAWayThrough({spot, guard}, nearest);
+        };
         const double radius = spacing(kind, area, habitat);
         // The hunter a first level's tip warns of lies ahead of the start, toward the level's far side
         // where the food grows, as near as the rest allows.

@@ -165,6 +165,9 @@ struct SubLevelSettings {
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
+    // Whether the meals that fly keep low over the water, where a player leaping out of it catches
+    // them (the level's tip sends it up after them), instead of resting on the surface.
+    bool mealsFlyLow = false;
     // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
     // its body against a wall, per square root of its area.
     double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
@@ -230,10 +233,10 @@ private:
     double largestPlayerArea(const Level& level) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
-    // of the water; a spot that `allowed` turns down is never taken.
+    // of the water, and lowFlight a flyer low over it; a spot that `allowed` turns down is never taken.
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
-                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {},
-                  bool keepDistance = false);
+                  bool deep = false, const std::function<bool(const Vector2&)>& allowed = {}, bool keepDistance = false,
+                  bool lowFlight = false);
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
                       const std::function<bool(const Vector2&)>& allowed = {});
     // The free spot in the habitat nearest `from`, at least minDistance from it and no further left,
@@ -331,8 +334,12 @@ private:
     // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
     static constexpr double kEarlyWayLength = 1800.0;
-    // Whether the water stays open from one side of the level to the other with this guarded too.
-    bool leavesAWayThrough(const Obstacle& added) const;
+    // Whether the water stays open from one side of the level to the other with this guarded too;
+    // besideWhatIsCarriedIn leaves out the water round what the game carries in from the stretch
+    // before, which no level that starts here has.
+    bool leavesAWayThrough(const Obstacle& added, bool besideWhatIsCarriedIn = false) const;
+    // Whether a threat carried in from the stretch before lies there.
+    bool isCarriedIn(const Vector2& at) const;
 
     // The kinds of the sub-level by what they are to the player: food (the title's namesakes that swim
     // first), those the title names that sit on the floor or the rocks, threats, things that are
@@ -361,14 +368,16 @@ private:
     bool mayBeAGiant(const CreatureKind& kind) const;
     bool isNamed(const CreatureKind& kind) const;
     // The area nearest the one asked for, and no larger than most, at which the kind's size tells
-    // the truth: what eats or bites other creatures and leaves a player alone stays smaller than
-    // the player, and so does what a player takes for a hunter unless the title names it; what may
-    // not be a giant stays smaller than one, and where lengths are read, a meal keeps out of the
-    // sizes at which it is drawn longer than the player as it enters in some pose, and what the
-    // player cannot eat out of those at which it is drawn shorter. There a kind whose length would lie
-    // as the growing player's area passes its own (lengthLiesWhenPassed) also stays ahead of the
-    // player's growth to the goal, or is a meal from the start. A meal stays a meal, and what is not
-    // one stays so, unless it would have to grow past most.
+    // the truth. What eats or bites other creatures and leaves a player alone comes small enough for
+    // the player to eat, and so does what a player takes for a hunter, unless it can hurt a smaller
+    // player or the title names it; what may not be a giant stays smaller than one. Where lengths are
+    // read, what the player sees matches what the kind is to it as it enters: one asked below the
+    // player's area stays a meal, drawn no longer than the player in any pose; one asked at its area or
+    // above, and one that stings or fires whatever its size (it hurts a larger player too), is drawn no
+    // shorter than the player in any pose, and where its length would lie as the growing player's
+    // area passes its own (lengthLiesWhenPassed), or it stings or fires, it also stays ahead of the
+    // player's growth to the goal. Where that would take it past most, it comes as a meal instead,
+    // drawn no longer than the player and small enough to eat.
     double truthfulArea(const CreatureKind& kind, double area, double most = 1e18) const;
     static LengthSpan lengthsOf(const CreatureKind& kind);
     bool lengthLiesWhenPassed(const CreatureKind& kind) const;
@@ -445,8 +454,9 @@ private:
     // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
+    // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                  double halfHeight, const std::vector<Obstacle>* keepOff) const;
+                  double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false) const;
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -522,6 +532,10 @@ private:
     // meets them within seconds.
     static constexpr double kHunterNearest = 1300.0;
     static constexpr double kHunterFarthest = 2400.0;
+    // How far the lowest point of a meal that flies low keeps over the surface, at the least and at
+    // the most: a player leaping out at its cruise reaches the lowest, and with a boost the highest.
+    static constexpr double kLowFlightLowest = 20.0;
+    static constexpr double kLowFlightHighest = 110.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;
@@ -565,17 +579,16 @@ private:
     std::vector<Vector2> m_titleKindSpots;
     // The spots kept for meals in the view of a place where a player comes in.
     std::vector<Vector2> m_mealsInView;
-    // The hunter a first level's tip warns of, once placed, and the growth the meals short of it may
-    // give at the most.
+    // The hunter a first level's tip warns of, once placed: where it lies and what it is.
     bool m_lessonPlaced = false;
     Vector2 m_lessonAt;
-    // The water round it that meals keep out of, that which what it goes for keeps out of, and the
-    // spots kept for the meals just outside the first on the side of the start, which lead a player who
-    // eats its way out on to it.
-    double m_lessonGuard = 0.0;
-    double m_lessonHunt = 0.0;
     CreatureKind m_lessonKind;
+    // How far from it what it goes for keeps, and the spots kept for the meals just outside the water
+    // round it that meals keep out of, on the side of the start, which lead a player who eats its way
+    // out on to it.
+    double m_lessonHunt = 0.0;
     std::vector<Vector2> m_lessonLures;
+    // The growth the meals short of it may give at the most.
     double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
 };

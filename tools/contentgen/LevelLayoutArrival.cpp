@@ -146,7 +146,6 @@ void LevelLayout::noteLesson(const Vector2& at, const CreatureKind& kind, double
     m_lessonPlaced = true;
     m_lessonAt = at;
     m_lessonKind = kind;
-    m_lessonGuard = guard;
     // The way it patrols reaches about this far to either side, and a meal roams a little.
     m_lessonHunt = std::max(kLessonPatrol, kLessonPatrolInReaches * reach) + kind.preyReach + reach + kLessonPreyRoam;
     m_lessonGrowth = kLessonGrowthShare * std::max(0.0, std::min(area, goal) - start);

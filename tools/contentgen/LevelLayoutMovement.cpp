@@ -309,7 +309,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                           double halfHeight, const std::vector<Obstacle>* keepOff) const
+                           double halfHeight, const std::vector<Obstacle>* keepOff, bool low) const
 {
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
@@ -317,8 +317,12 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         double leftmost = m_left + 250.0;
         double rightmost = m_right - 250.0;
         const bool air = habitat == Habitat::Air;
-        const double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
-        const double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
+        double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
+        double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
+        if (air && low) {
+            top = -kLowFlightHighest - radius;
+            bottom = -kLowFlightLowest - radius;
+        }
         // The stretch ends short of the boxes it must keep out of, on the side where it lies.
         for (const Obstacle& zone : keepOff ? *keepOff : std::vector<Obstacle>()) {
             const bool box = zone.halfSize.x > 0.0 || zone.halfSize.y > 0.0;
@@ -666,9 +670,15 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Air) {
-            // Meals that fly rest on the surface, where the player can reach them.
+            // Meals that fly rest on the surface, where the player can reach them, or keep low over the
+            // water where a leap reaches them.
             if (resident.role != Role::Meal)
                 takeArea(i, hauntFor(resident, random.range(500.0, 900.0)), pace);
+            else if (m_settings.mealsFlyLow)
+                takeArea(i,
+                         planHaunt(plan, resident.at, Habitat::Air, radiusOf(resident), random.range(300.0, 500.0), 0.0,
+                                   keepOff, true),
+                         pace);
             continue;
         }
         switch (resident.role) {

@@ -98,11 +98,18 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
     constexpr double kPlayerReachPerWidth = 0.6;
     const double start = m_settings.startArea;
     const Vector2 halfView(0.5 * kStartViewWidth, 0.5 * kStartViewHeight);
-    // What sits on the rock beside the start shares its top out among every kind of it.
+    // What sits on the rock beside the start shares its top out among every kind of it, and what
+    // floats shares the surface in view out so.
     int seats = 0;
-    for (const TitleKind& title : m_settings.titleKinds)
+    int berths = 0;
+    for (const TitleKind& title : m_settings.titleKinds) {
         seats += title.kind.habitat == Habitat::Bottom && title.kind.motion == Motion::None ? title.count : 0;
+        berths += m_sideScroll && (title.kind.habitat == Habitat::Surface || title.kind.habitat == Habitat::Air)
+                      ? title.count
+                      : 0;
+    }
     int seat = 0;
+    int berth = 0;
     for (const TitleKind& title : m_settings.titleKinds) {
         const CreatureKind& kind = title.kind;
         const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
@@ -113,7 +120,8 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             const double area = truthfulArea(kind, start * randomRange(title.smallest, title.largest));
             const double reach = kind.reachPerRootArea * std::sqrt(area);
             const double feet = kind.feetPerRootArea * std::sqrt(area);
-            const double spread = (copy + randomRange(0.2, 0.8)) / title.count;
+            const double spread =
+                afloat ? (berth++ + randomRange(0.2, 0.8)) / berths : (copy + randomRange(0.2, 0.8)) / title.count;
             const bool harmful = canHurtOnArrival(kind, area);
             // In view: the middle inside the view by its reach; beyond a shy one's reach of the player.
             const Vector2 inside(halfView.x - reach - kInsideView, halfView.y - reach - kInsideView);

@@ -17,38 +17,45 @@ const std::vector<LevelTip> kTips = {
      "creatures smaller than you to eat them and grow. Keep clear of bigger ones."},
     {"ducky1", "Bath Time",
      "Hold a mouse button or Space to boost: a dash that catches quick prey and escapes danger. A game controller "
-     "boosts with A. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite "
-     "shrinks you. Dash away from them.",
+     "boosts with A. Little shrimp and fish drift between the toys, but a big fish hunts further out: its bite "
+     "shrinks you. Dash away from it.",
      "Player 1 boosts with a mouse button and player 2 with Space: a dash that catches quick prey and escapes "
-     "danger. Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks "
-     "you. Dash away from them.",
-     "Little shrimp and fish drift between the toys, but big fish hunt in the deep water: their bite shrinks you. Swim "
-     "away from them."},
+     "danger. Little shrimp and fish drift between the toys, but a big fish hunts further out: its bite shrinks you. "
+     "Dash away from it.",
+     "Little shrimp and fish drift between the toys, but a big fish hunts further out: its bite shrinks you. Swim away "
+     "from it."},
     {"lobster1", "Claws on the Reef",
-     "Small lobsters make a fine meal, but the big ones pinch: keep clear of them."},
+     "Small lobsters make a fine meal, but a big one pinches: keep clear of it."},
     {"jump1", "Leap!",
-     "Swim fast toward the surface to jump out of the water. Seabirds make a tasty catch in the air. Keep away from "
+     "Swim fast toward the surface to jump out of the water. Seagulls make a tasty catch in the air. Keep away from "
      "the big sea lions: they bite."},
-    {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for sea lions looking for a meal."},
+    {"sink1part2", "Bigger Waters", "The fish get larger as you do. Watch for the sea lion looking for a meal."},
     {"paddlers1", "Beach Day",
-     "Swimmers splash at the surface. Feed below them, and keep away from the barracudas further out: they bite "
+     "Swimmers splash at the surface, and fish feed below them. Keep away from the barracuda further out: it bites "
      "anything smaller."},
     {"barnacle2", "Barnacle Rocks", "Weave between the rocks. Larger hunters prowl among them: keep away from their bite."},
-    {"pier2", "Under the Pier", "Fishermen lean over the railing. Grow fat on the fish that gather in the shade."},
+    {"pier2", "Under the Pier", "Fishermen wade at the surface. Grow fat on the fish that swim below them."},
     {"crab1", "Snapping Reef",
-     "Crabs scuttle over the seabed: snap up the small ones. Barracudas cruise further along the reef: give them a "
+     "Crabs scuttle over the seabed: snap up the small ones. A barracuda cruises further along the reef: give it a "
      "wide berth."},
-    {"treasure1", "Sunken Gold", "Find and swallow the treasure scattered around the wreck. The counter shows how much is left."},
-    {"treasure2", "Glitter on the Sand", "Gold coins and pearls lie on the seabed. Collect them all."},
-    {"garbage1", "Clean Sweep", "Cans, bottles and caps litter the water. Gobble up every bit of junk to win."},
+    {"grass1", "Seagrass Meadow",
+     "Shrimp and small fish make a fine meal, but big round fish hunt in the meadow: their bite shrinks you. Keep "
+     "away from them."},
+    {"treasure1", "Sunken Gold",
+     "Find and swallow the treasure chests, doubloons and gold bars scattered through the water. The counter shows "
+     "how much is left."},
+    {"treasure2", "Glitter in the Water", "Doubloons, gold bars and pearls lie scattered through the water. Collect them all."},
+    {"garbage1", "Clean Sweep", "Pop cans, bottles and bottle caps litter the water. Gobble up every bit of junk to win."},
     {"mines1", "Minefield", "Catch the yellow fish that hide among the mines, and never touch a mine."},
-    {"pac1", "The Maze", "Eat every fish in the maze. The sharks patrol the corridors."},
+    {"pac1", "The Maze", "Eat every fish in the maze. Great white sharks patrol the corridors."},
     {"pac2", "The Maze Again", "More fish, more corridors, more teeth. Eat them all."},
-    {"junk1", "Junkyard Shark", "One bite from the great white ends it. Collect the junk and keep your distance."},
-    {"skullhoop1", "Skulls and Coins", "Old skulls and coins lie among the rocks. Collect them to win."},
-    {"torpedo1", "Torpedo Run", "Submarines fire at anything that moves. One hit and it is over."},
+    {"junk1", "Junkyard Shark", "One bite from the great white shark ends it. Collect the junk and keep your distance."},
+    {"skullhoop1", "Skulls and Coins", "Old skulls and doubloons lie scattered through the water. Collect them to win."},
+    {"torpedo1", "Mini Submarines",
+     "Mini submarines cruise the deep: the small ones make a meal. Keep away from the jumbo squid: their bite shrinks "
+     "you."},
     {"plankton1part1", "The Plankton Fields",
-     "Start tiny among the plankton. Every mouthful counts, but the larger plankton bite: keep clear until you "
+     "Start tiny among the zooplankton. Every mouthful counts, but the larger zooplankton bite: keep clear until you "
      "outgrow them."},
 };
 

@@ -133,6 +133,8 @@ struct TitleKindRow {
 const TitleKindRow kTitleKinds[] = {
     {"ducky1", "rubberducky_ducky1", 4, 0.3, 0.6, false},
     {"lobster1", "lobster_lobster1", 3, 0.3, 0.6, false},
+    {"paddlers1", "swimmerfemale_base", 2, 0.3, 0.6, false},
+    {"paddlers1", "swimmermale_base", 2, 0.3, 0.6, false},
     {"barnacle2", "barnacle2_base", 2, 0.3, 0.6, false},
     {"barnacle2", "barnacle4_base", 2, 0.3, 0.6, false},
     {"crab1", "crab_normal", 3, 0.3, 0.6, false},
@@ -205,6 +207,10 @@ std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
     return names;
 }
 
+// The families whose tips send a player leaping out of the water after what flies: there the meals
+// that fly keep low over the water, where a leap reaches them, instead of resting on the surface.
+const std::set<std::string> kLeapingFamilies = {"jump1"};
+
 // How many levels at the head of the list a new player plays before meeting what fires at it.
 constexpr int kFirstLevels = 10;
 
@@ -233,7 +239,7 @@ struct Lesson {
 // names none, the first hunter of the level serves.
 const Lesson kLessons[] = {
     {"ducky1", "fish"},    {"lobster1", "lobster"}, {"jump1", "sealion"}, {"sink1part2", "sealion"},
-    {"paddlers1", "barracuda"}, {"crab1", "barracuda"},
+    {"paddlers1", "barracuda"}, {"crab1", "barracuda"}, {"grass1", "fish"},
 };
 
 const char* lessonSortOf(const std::string& level)
@@ -931,12 +937,12 @@ StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family
     return StartDepth::Middle;
 }
 
-// Whether the kind can hunt a player as a sub-level's something to flee: its bite costs a smaller
-// player some of its size, so that a player outgrows it; it fires nothing, lies in wait for nothing,
-// notices a player only within a view, and swims, or keeps to the floor, under its own power. Unless
-// the level names it for its own prey, it goes for nothing but the player: a hunter after other
-// creatures follows them where it pleases, up to where a player comes in, and where the goal
-// counts things it would drive them off.
+// Whether the kind can hunt a player as a sub-level's something to flee: it can hurt a player, but
+// none larger than itself, so that a player may outgrow it; it fires nothing and lies in wait for
+// nothing; it swims under its own power, in open water or near the floor, and never walks the floor;
+// and it notices a player only within a view. Unless mayHuntPrey (a level's own kind where its goal
+// counts nothing), it also goes for no creature but the player: a hunter after other creatures
+// follows them where it pleases, up to where a player comes in, and drives off what a goal counts.
 bool huntsAsItShould(const CreatureKind& kind, bool mayHuntPrey)
 {
     return kind.hurtsPlayer && !kind.hurtsLargerPlayer && !kind.shoots && !kind.hazard && !kind.walks &&
@@ -1207,6 +1213,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.entrances = entrancesOf(family, index, settings.startDepth);
         settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
+        settings.mealsFlyLow = kLeapingFamilies.count(family.base) != 0;
         // A first level after the first shows a new player the hunter its tip warns of in the stretch
         // where it starts: one of the hunters there of that sort, else the one of the chain's kinds of
         // that sort that hunts as it should and goes for a player from the least far.

@@ -63,7 +63,6 @@ const Text kUnitTexts[UnitConverter::kUnitCount] = {
     {"Epc", "exaparsecs"},
 };
 
-// The title of every level of the catalogue, by level name.
 // The names the player sees for every creature and thing of the catalogue (gallery, messages), and
 // the player creatures' names inside a sentence.
 const Text kDisplayNames[] = {
@@ -202,6 +201,7 @@ const Text kDisplayNames[] = {
     {"zooplankton_disp", "Zooplankton"},
 };
 
+// The title of every level of the catalogue, by level name. A title names only what its level shows.
 const Text kLevelTitles[] = {
     {"sink1part1", "Down the Drain Stage One"},
     {"ducky1", "Rubber Duck Pond"},
@@ -224,7 +224,7 @@ const Text kLevelTitles[] = {
     {"sink1", "Down the Drain All the Way"},
     {"dolphin2part1", "Dolphin Dash Stage One"},
     {"coral1", "Coral Garden"},
-    {"treasure2", "Sunken Chest"},
+    {"treasure2", "Scattered Treasure"},
     {"anemone1", "Anemone Alley"},
     {"coconut1", "Coconut Cove"},
     {"lifeguard1", "Lifeguard on Duty"},
@@ -255,14 +255,14 @@ const Text kLevelTitles[] = {
     {"fighterjet1", "Top Speed"},
     {"plankton1part3", "Plankton Soup Stage Three"},
     {"iceburg3", "Iceberg Cavern"},
-    {"hoopcourse1", "Hoop Course"},
+    {"hoopcourse1", "Sky High"},
     {"iceburg2", "Iceberg Drift"},
     {"slidehard2", "Steep Slide"},
     {"plankton1", "Plankton Soup All the Way"},
     {"flying2", "Floatplanes Return"},
-    {"pac1", "Pearl Maze One"},
-    {"pac2", "Pearl Maze Two"},
-    {"torpedo1", "Torpedo Alley"},
+    {"pac1", "Fish Maze One"},
+    {"pac2", "Fish Maze Two"},
+    {"torpedo1", "Submarine Alley"},
     {"squid1", "Squid Ink"},
     {"pier1", "Pier Pressure"},
     {"orca1", "Orca Encounter"},
@@ -273,7 +273,7 @@ const Text kLevelTitles[] = {
     {"manatee1", "Gentle Giants"},
     {"manatee2", "Gentle Giants Again"},
     {"flying3", "Beluga Bay"},
-    {"skullhoop1", "Skull Hoops"},
+    {"skullhoop1", "Skull Waters"},
     {"slideeasy2", "Long Slide"},
     {"slidehard1", "Sheer Drop"},
 };

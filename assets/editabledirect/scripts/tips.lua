@@ -57,6 +57,10 @@ function tip_crab1()
     showTip("tip_crab1")
 end
 
+function tip_grass1()
+    showTip("tip_grass1")
+end
+
 function tip_treasure1()
     showTip("tip_treasure1")
 end
