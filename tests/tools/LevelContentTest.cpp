@@ -285,6 +285,21 @@ struct Danger {
     double keepAway = 0.0;
 };
 
+// The largest a player creature that starts at that area grows to in a sub-level: no meal takes it
+// past 1.25 times the goal, nor by more than all the sub-level has to eat.
+double largestGrowth(const Level& level, double startArea, double triggerArea)
+{
+    constexpr double kGoalOvergrowth = 1.25;
+    std::vector<std::shared_ptr<ElementEntity>> entities;
+    level.getElementEngine()->collectEntities(entities);
+    double food = 0.0;
+    for (const auto& entity : entities) {
+        if (entity->getEatenDefIndex() != -1)
+            food += entity->getArea() * entity->getExtraValue();
+    }
+    return std::min(kGoalOvergrowth * triggerArea, startArea + level.getGrowthRate() * food);
+}
+
 // Half the bounding diameter of a creature of this kind and area. The fixture measures the base
 // kinds only; a level's own kinds share the outline of their base.
 double radiusOf(const ElementEntity& entity, double area)
@@ -638,7 +653,6 @@ std::set<std::string> pictureCellsOf(Element& element)
 TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
 {
     ASSERT_TRUE(m_window.isOpen());
-    constexpr double kGoalOvergrowth = 1.25;
     struct Pictures {
         // By cell: the first edible kind drawn from it.
         std::map<std::string, std::string> edible;
@@ -657,11 +671,6 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
         Pictures& pictures = bySubLevel[entry.name];
         std::vector<std::shared_ptr<ElementEntity>> entities;
         level->getElementEngine()->collectEntities(entities);
-        double food = 0.0;
-        for (const auto& entity : entities) {
-            if (entity->getEatenDefIndex() != -1)
-                food += entity->getArea() * entity->getExtraValue();
-        }
         std::vector<std::shared_ptr<ElementEntity>> players;
         for (const auto& [count, index] : {std::pair(1, 0), std::pair(2, 0), std::pair(2, 1)}) {
             bool nextKind = false;
@@ -671,9 +680,7 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
             const std::shared_ptr<ElementEntity> creature = start->createPlayerCreature(nextKind);
             if (!creature)
                 continue;
-            // No meal grows a player past 1.25 times the goal, nor by more than all there is to eat.
-            creature->setArea(
-                std::min(kGoalOvergrowth * entry.triggerArea, start->getArea() + level->getGrowthRate() * food));
+            creature->setArea(largestGrowth(*level, start->getArea(), entry.triggerArea));
             players.push_back(creature);
         }
         for (const auto& entity : entities) {
@@ -814,7 +821,6 @@ double pictureReachPastBody(const ElementEntity& creature)
 TEST_F(LevelContentTest, APlayerAtItsLargestPressedAgainstAnyWallStaysWhollyInsideTheEdges)
 {
     ASSERT_TRUE(m_window.isOpen());
-    constexpr double kGoalOvergrowth = 1.25;
     constexpr double kSampleStep = 25.0;
     const struct {
         const char* name;
@@ -835,14 +841,6 @@ TEST_F(LevelContentTest, APlayerAtItsLargestPressedAgainstAnyWallStaysWhollyInsi
             SCOPED_TRACE(entry.name);
             std::unique_ptr<Level> level = loadSubLevel(entry.name);
             ASSERT_NE(level, nullptr);
-            std::vector<std::shared_ptr<ElementEntity>> entities;
-            level->getElementEngine()->collectEntities(entities);
-            double food = 0.0;
-            for (const auto& entity : entities) {
-                if (entity->getEatenDefIndex() != -1)
-                    food += entity->getArea() * entity->getExtraValue();
-            }
-
             double reach = 0.0;
             std::string reachedBy;
             for (const auto& [players, index] : {std::pair(1, 0), std::pair(2, 0), std::pair(2, 1)}) {
@@ -851,8 +849,7 @@ TEST_F(LevelContentTest, APlayerAtItsLargestPressedAgainstAnyWallStaysWhollyInsi
                 ASSERT_NE(start, nullptr);
                 const std::shared_ptr<ElementEntity> creature = start->createPlayerCreature(nextKind);
                 ASSERT_NE(creature, nullptr);
-                const double largest =
-                    std::min(kGoalOvergrowth * entry.triggerArea, start->getArea() + level->getGrowthRate() * food);
+                const double largest = largestGrowth(*level, start->getArea(), entry.triggerArea);
                 creature->setDisplayedArea(largest);
                 const double creatureReach = pictureReachPastBody(*creature);
                 if (creatureReach > reach) {

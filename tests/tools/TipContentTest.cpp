@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -85,6 +86,24 @@ void expectFits(TipWindow& tip, int screenHeight)
         EXPECT_TRUE(fontHas(*font, point)) << "no glyph for code point " << point;
 }
 
+// Starts every level of the list in each way of playing it, and hands over each whose start shows a
+// tip, with the tip up.
+void forEveryTip(GameWindow& window, const std::function<void()>& look)
+{
+    for (const std::string& name : contentgen::listedLevels()) {
+        for (const Way& way : kWays) {
+            SCOPED_TRACE(name + ", " + way.name);
+            Options::getInstance()->setControlMethodType(way.controlMethod);
+            ASSERT_TRUE(window.startLevel(name, way.players, false));
+            if (window.getMultiLevel()->getTipScriptFunction().empty())
+                break;
+            ASSERT_TRUE(window.isTipActive());
+            look();
+        }
+    }
+    Options::getInstance()->setControlMethodType(0);
+}
+
 TEST(TipContentTest, EveryTipFitsItsWindowInCharactersItsFontHasInEveryWayOfPlaying)
 {
     contenttest::ContentGame game;
@@ -94,19 +113,10 @@ TEST(TipContentTest, EveryTipFitsItsWindowInCharactersItsFontHasInEveryWayOfPlay
     ASSERT_NE(tip, nullptr);
     const int screenHeight = Options::getInstance()->getScreenHeight();
     int tipsSeen = 0;
-    for (const std::string& name : contentgen::listedLevels()) {
-        for (const Way& way : kWays) {
-            SCOPED_TRACE(name + ", " + way.name);
-            Options::getInstance()->setControlMethodType(way.controlMethod);
-            ASSERT_TRUE(window.startLevel(name, way.players, false));
-            if (window.getMultiLevel()->getTipScriptFunction().empty())
-                break;
-            ASSERT_TRUE(window.isTipActive());
-            expectFits(*tip, screenHeight);
-            ++tipsSeen;
-        }
-    }
-    Options::getInstance()->setControlMethodType(0);
+    forEveryTip(window, [&] {
+        expectFits(*tip, screenHeight);
+        ++tipsSeen;
+    });
     EXPECT_GT(tipsSeen, 3 * 5);
 
     // The tips that come during play: the boost tip, and the word on moving up into a larger world.
@@ -323,47 +333,38 @@ TEST(TipContentTest, EveryCreatureATipNamesIsInItsStretchAsManyAsItSaysAndWhereI
     const std::vector<ShownName> names = shownNames();
     ASSERT_GT(names.size(), 100u);
     int named = 0;
-    for (const std::string& name : contentgen::listedLevels()) {
-        for (const Way& way : kWays) {
-            SCOPED_TRACE(name + ", " + way.name);
-            Options::getInstance()->setControlMethodType(way.controlMethod);
-            ASSERT_TRUE(window.startLevel(name, way.players, false));
-            if (window.getMultiLevel()->getTipScriptFunction().empty())
-                break;
-            ASSERT_TRUE(window.isTipActive());
-            const std::string text = tip->getText();
-            Level* level = window.getLevel();
-            ASSERT_EQ(level, window.getMultiLevel()->getSubLevel(0));
-            const std::vector<Mention> mentions = mentionsIn(text, names);
-            named += static_cast<int>(mentions.size());
-            bool placed = false;
-            for (const Mention& mention : mentions) {
-                const int wanted = mention.many ? 2 : 1;
-                const int count = countOf(*level, mention);
-                EXPECT_GE(count, wanted) << "\"" << text << "\" names " << (mention.many ? "more than one " : "")
-                                         << mention.name << " " << placeName(mention.place) << ", but "
-                                         << level->getName() << " places " << count << " there";
-                placed = placed || mention.place != Place::Anywhere;
-            }
-            if (!placed)
-                continue;
-            window.setTipActive(false);
-            const int updates = static_cast<int>(kWatchSeconds / Timer::getFrameStep() + 0.5);
-            for (int update = 0; update < updates && window.getLevel() == level; ++update)
-                window.update();
-            ASSERT_EQ(window.getLevel(), level);
-            for (const Mention& mention : mentions) {
-                if (mention.place == Place::Anywhere)
-                    continue;
-                const int count = countOf(*level, mention);
-                EXPECT_GE(count, mention.many ? 2 : 1)
-                    << "\"" << text << "\" names " << (mention.many ? "more than one " : "") << mention.name << " "
-                    << placeName(mention.place) << ", but after " << kWatchSeconds << " s " << level->getName()
-                    << " has " << count << " there";
-            }
+    forEveryTip(window, [&] {
+        const std::string text = tip->getText();
+        Level* level = window.getLevel();
+        ASSERT_EQ(level, window.getMultiLevel()->getSubLevel(0));
+        const std::vector<Mention> mentions = mentionsIn(text, names);
+        named += static_cast<int>(mentions.size());
+        bool placed = false;
+        for (const Mention& mention : mentions) {
+            const int wanted = mention.many ? 2 : 1;
+            const int count = countOf(*level, mention);
+            EXPECT_GE(count, wanted) << "\"" << text << "\" names " << (mention.many ? "more than one " : "")
+                                     << mention.name << " " << placeName(mention.place) << ", but " << level->getName()
+                                     << " places " << count << " there";
+            placed = placed || mention.place != Place::Anywhere;
         }
-    }
-    Options::getInstance()->setControlMethodType(0);
+        if (!placed)
+            return;
+        window.setTipActive(false);
+        const int updates = static_cast<int>(kWatchSeconds / Timer::getFrameStep() + 0.5);
+        for (int update = 0; update < updates && window.getLevel() == level; ++update)
+            window.update();
+        ASSERT_EQ(window.getLevel(), level);
+        for (const Mention& mention : mentions) {
+            if (mention.place == Place::Anywhere)
+                continue;
+            const int count = countOf(*level, mention);
+            EXPECT_GE(count, mention.many ? 2 : 1)
+                << "\"" << text << "\" names " << (mention.many ? "more than one " : "") << mention.name << " "
+                << placeName(mention.place) << ", but after " << kWatchSeconds << " s " << level->getName() << " has "
+                << count << " there";
+        }
+    });
     EXPECT_GT(named, 10) << "the tips name hardly a creature: are they read?";
 }
 
