@@ -158,6 +158,9 @@ public:
     // The wake of an entity at that depth below the resting surface moving sideways at speedX;
     // 0 when it leaves none.
     static double wakeStrength(double depth, double speedX);
+    // The colour the water of that climate shows between its shallows and its depths, which is
+    // what a player sees of it most: red, green and blue, 0..1. White for an unknown climate.
+    static void middleColour(int climate, float colour[3]);
 
     // The water passes of the level draw.
     void drawBackdrop(LayerView& view, double alpha, const LayerDrawState& transition);

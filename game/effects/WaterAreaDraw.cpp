@@ -506,6 +506,14 @@ void WaterArea::drawBackdrop(LayerView& view, double alpha, const LayerDrawState
     fillBand(width, height, low, top + 2.0, middle, packed(colours.backdropHorizon, alpha));
 }
 
+void WaterArea::middleColour(int climate, float colour[3])
+{
+    const Colour middle = packed(coloursOf(climate).middle, 1.0);
+    colour[0] = middle.r;
+    colour[1] = middle.g;
+    colour[2] = middle.b;
+}
+
 void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawState& transition)
 {
     const Matrix2x3& transform = view.getTransform();

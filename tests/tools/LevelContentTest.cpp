@@ -7,6 +7,7 @@
 #include "game/controllers/ControllerPathFollow.h"
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/controllers/EntityController.h"
+#include "game/effects/WaterArea.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/InteractionRule.h"
@@ -28,6 +29,7 @@
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
 #include "pzui/AnimationDefs.h"
+#include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
@@ -35,6 +37,9 @@
 #include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
+#include "tests/tools/DrawnPictures.h"
+#include "tools/contentgen/DistantLook.h"
+#include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include <SDL.h>
@@ -543,8 +548,8 @@ TEST_F(LevelContentTest, EveryMovementBlockMakesAControllerThatYieldsToReactions
 }
 
 // The sea floor is no row of one dome: every sub-level lays stones of several shapes on its
-// seabed or round its rocks, and the everyday things lying about keep one size against the
-// creatures, wherever they lie.
+// seabed (just behind the creatures, where the sand hides their foot) or round its rocks, and the
+// everyday things lying about keep one size against the creatures, wherever they lie.
 TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSize)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -556,9 +561,16 @@ TEST_F(LevelContentTest, EverySeabedMixesItsStonesAndKeepsEverydayThingsAtOneSiz
         SCOPED_TRACE(entry.name);
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
         ASSERT_NE(level, nullptr);
+        std::vector<Element*> behind;
+        level->getElementEngine()->getLayer(level->getCharacterLayer() - 1)->collectAll(behind);
+        std::set<std::string> stones;
+        for (const Element* element : behind) {
+            const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+            if (element->getElementType() == Element::kDecoration && cell.compare(0, 5, "rock_") == 0)
+                stones.insert(cell.substr(0, cell.rfind("_far")));
+        }
         std::vector<Element*> elements;
         level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
-        std::set<std::string> stones;
         std::map<std::string, std::pair<double, double>> widths;
         for (const Element* element : elements) {
             if (element->getElementType() != Element::kDecoration)
@@ -890,6 +902,408 @@ TEST_F(LevelContentTest, APlayerAtItsLargestPressedAgainstAnyWallStaysWhollyInsi
         }
     }
     EXPECT_GT(checked, 400);
+}
+
+// A stretch of a level cut into square cells, each holding how far it lies from something marked:
+// what a player sees of the stones, or the solid walls.
+class DistanceGrid {
+public:
+    static constexpr double kCell = 4.0;
+
+    DistanceGrid(double left, double top, double right, double bottom)
+        : m_left(left), m_top(top), m_columns(std::max(1, static_cast<int>(std::ceil((right - left) / kCell)))),
+          m_rows(std::max(1, static_cast<int>(std::ceil((bottom - top) / kCell)))),
+          m_marks(static_cast<std::size_t>(m_columns) * m_rows, 0)
+    {
+    }
+
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    double x(int column) const { return m_left + (column + 0.5) * kCell; }
+    double y(int row) const { return m_top + (row + 0.5) * kCell; }
+    bool marked(int column, int row) const { return m_marks[index(column, row)] != 0; }
+    void mark(int column, int row) { m_marks[index(column, row)] = 1; }
+    // Whether a cell within `cells` of this one, across or down, is marked.
+    bool markedWithin(int column, int row, int cells) const
+    {
+        for (int r = std::max(0, row - cells); r <= std::min(m_rows - 1, row + cells); ++r) {
+            for (int c = std::max(0, column - cells); c <= std::min(m_columns - 1, column + cells); ++c) {
+                if (m_marks[index(c, r)])
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Marks every cell whose middle the picture shows at.
+    void markPicture(const contenttest::DrawnPictures::Placed& picture)
+    {
+        const auto [first, last] = columnsOf(picture.middle.x - picture.reach, picture.middle.x + picture.reach);
+        const auto [top, bottom] = rowsOf(picture.middle.y - picture.reach, picture.middle.y + picture.reach);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = first; column <= last; ++column) {
+                if (picture.shows(x(column), y(row)))
+                    mark(column, row);
+            }
+        }
+    }
+
+    // Marks every cell whose middle lies inside the outline.
+    void markOutline(const std::vector<Vector2>& outline)
+    {
+        double high = 1e18;
+        double low = -1e18;
+        for (const Vector2& point : outline) {
+            high = std::min(high, point.y);
+            low = std::max(low, point.y);
+        }
+        const auto [top, bottom] = rowsOf(high, low);
+        for (int row = top; row <= bottom; ++row) {
+            const double atY = y(row);
+            std::vector<double> crossings;
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const Vector2& a = outline[i];
+                const Vector2& b = outline[(i + 1) % outline.size()];
+                if ((a.y <= atY) != (b.y <= atY))
+                    crossings.push_back(a.x + (b.x - a.x) * (atY - a.y) / (b.y - a.y));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                const auto [first, last] = columnsOf(crossings[i], crossings[i + 1]);
+                for (int column = first; column <= last; ++column) {
+                    if (x(column) >= crossings[i] && x(column) <= crossings[i + 1])
+                        mark(column, row);
+                }
+            }
+        }
+    }
+
+    // How far each cell lies from the nearest marked one, in level units (a chamfer measure, within
+    // a tenth of the true distance); far beyond the grid where nothing is marked.
+    std::vector<float> distances() const
+    {
+        constexpr float kFar = 1e9f;
+        const float straight = static_cast<float>(kCell);
+        const float diagonal = static_cast<float>(kCell * std::sqrt(2.0));
+        std::vector<float> distance(m_marks.size());
+        for (std::size_t i = 0; i < m_marks.size(); ++i)
+            distance[i] = m_marks[i] ? 0.0f : kFar;
+        auto relax = [&](int column, int row, int dc, int dr, float step) {
+            const int c = column + dc;
+            const int r = row + dr;
+            if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+                return;
+            float& here = distance[index(column, row)];
+            here = std::min(here, distance[index(c, r)] + step);
+        };
+        for (int row = 0; row < m_rows; ++row) {
+            for (int column = 0; column < m_columns; ++column) {
+                relax(column, row, -1, 0, straight);
+                relax(column, row, 0, -1, straight);
+                relax(column, row, -1, -1, diagonal);
+                relax(column, row, 1, -1, diagonal);
+            }
+        }
+        for (int row = m_rows - 1; row >= 0; --row) {
+            for (int column = m_columns - 1; column >= 0; --column) {
+                relax(column, row, 1, 0, straight);
+                relax(column, row, 0, 1, straight);
+                relax(column, row, 1, 1, diagonal);
+                relax(column, row, -1, 1, diagonal);
+            }
+        }
+        return distance;
+    }
+
+    std::size_t index(int column, int row) const { return static_cast<std::size_t>(row) * m_columns + column; }
+
+private:
+    std::pair<int, int> columnsOf(double from, double to) const
+    {
+        return {std::max(0, static_cast<int>(std::floor((from - m_left) / kCell))),
+                std::min(m_columns - 1, static_cast<int>(std::ceil((to - m_left) / kCell)))};
+    }
+    std::pair<int, int> rowsOf(double from, double to) const
+    {
+        return {std::max(0, static_cast<int>(std::floor((from - m_top) / kCell))),
+                std::min(m_rows - 1, static_cast<int>(std::ceil((to - m_top) / kCell)))};
+    }
+
+    double m_left;
+    double m_top;
+    int m_columns;
+    int m_rows;
+    std::vector<unsigned char> m_marks;
+};
+
+// The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
+// swims is solid where it is drawn, and no wall there stands where no stone is drawn, so a player
+// neither stops in open water beside a stone nor passes into one. Under a surface the seabed is its
+// own wall, drawn as sand: a stone sunk into it is solid where it is sunk. Each sub-level the levels
+// of the list play, each stone and wall read once.
+TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // How far a wall and its stone may part, for the pixels they are drawn to and the straight sides
+    // of the strips a wall follows its stone with.
+    constexpr double kMostApart = 8.0;
+    contenttest::DrawnPictures pictures;
+    int stonesRead = 0;
+    int rockWalls = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        std::vector<Element*> elements;
+        level->getElementEngine()->getLayer(level->getCharacterLayer())->collectAll(elements);
+        std::vector<std::pair<contenttest::DrawnPictures::Placed, std::string>> stones;
+        std::vector<std::vector<Vector2>> rocks;
+        std::vector<std::vector<Vector2>> floor;
+        double lowestWall = -1e18;
+        for (const Element* element : elements) {
+            if (element->getElementType() != Element::kWall)
+                continue;
+            for (const auto& shape : static_cast<const ElementWall*>(element)->getShapes()->getShapes()) {
+                if (shape->getShapeKind() != ShapeDef::kPolygon)
+                    continue;
+                for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints())
+                    lowestWall = std::max(lowestWall, element->getPosition().y + point.y * element->getWidth());
+            }
+        }
+        double left = 1e18;
+        double top = 1e18;
+        double right = -1e18;
+        double bottom = -1e18;
+        auto take = [&](double x0, double y0, double x1, double y1) {
+            left = std::min(left, x0 - 2.0 * kMostApart);
+            top = std::min(top, y0 - 2.0 * kMostApart);
+            right = std::max(right, x1 + 2.0 * kMostApart);
+            bottom = std::max(bottom, y1 + 2.0 * kMostApart);
+        };
+        for (const Element* element : elements) {
+            if (element->getElementType() == Element::kDecoration) {
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                contenttest::DrawnPictures::Placed placed;
+                if (cell.compare(0, 5, "rock_") != 0 ||
+                    !pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed))
+                    continue;
+                take(placed.middle.x - placed.reach, placed.middle.y - placed.reach, placed.middle.x + placed.reach,
+                     placed.middle.y + placed.reach);
+                stones.push_back({placed, cell});
+                continue;
+            }
+            if (element->getElementType() != Element::kWall)
+                continue;
+            const auto* wall = static_cast<const ElementWall*>(element);
+            if (wall->getWallType() == ElementWall::kEdge)
+                continue;
+            for (const auto& shape : wall->getShapes()->getShapes()) {
+                if (shape->getShapeKind() != ShapeDef::kPolygon)
+                    continue;
+                std::vector<Vector2> outline;
+                double lowest = -1e18;
+                for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
+                    outline.push_back(wall->getPosition() + point * wall->getWidth());
+                    lowest = std::max(lowest, outline.back().y);
+                }
+                // The seabed's walls reach down to the foot of the level's sides.
+                if (level->isSideScroll() && lowest >= lowestWall - 1.0) {
+                    floor.push_back(outline);
+                    continue;
+                }
+                double x0 = 1e18;
+                double y0 = 1e18;
+                double x1 = -1e18;
+                double y1 = -1e18;
+                for (const Vector2& point : outline) {
+                    x0 = std::min(x0, point.x);
+                    y0 = std::min(y0, point.y);
+                    x1 = std::max(x1, point.x);
+                    y1 = std::max(y1, point.y);
+                }
+                take(x0, y0, x1, y1);
+                rocks.push_back(outline);
+            }
+        }
+        stonesRead += static_cast<int>(stones.size());
+        rockWalls += static_cast<int>(rocks.size());
+        if (stones.empty() && rocks.empty())
+            continue;
+        DistanceGrid seen(left, top, right, bottom);
+        DistanceGrid solid(left, top, right, bottom);
+        for (const auto& stone : stones)
+            seen.markPicture(stone.first);
+        for (const auto* outlines : {&rocks, &floor}) {
+            for (const std::vector<Vector2>& outline : *outlines)
+                solid.markOutline(outline);
+        }
+        DistanceGrid rockOnly(left, top, right, bottom);
+        for (const std::vector<Vector2>& outline : rocks)
+            rockOnly.markOutline(outline);
+        // Most cells have what they are checked against within reach; the distances, which take
+        // longer, are measured only where one has not.
+        const int reach = static_cast<int>(kMostApart / DistanceGrid::kCell);
+        bool apart = false;
+        for (int row = 0; row < seen.rows() && !apart; ++row) {
+            for (int column = 0; column < seen.columns() && !apart; ++column) {
+                apart = (seen.marked(column, row) && !solid.markedWithin(column, row, reach)) ||
+                        (rockOnly.marked(column, row) && !seen.markedWithin(column, row, reach));
+            }
+        }
+        if (!apart)
+            continue;
+        const std::vector<float> fromSeen = seen.distances();
+        const std::vector<float> fromSolid = solid.distances();
+        // The furthest a stone is drawn from any wall, and a wall stands from any stone, and where.
+        double loose = 0.0;
+        Vector2 looseAt;
+        double bare = 0.0;
+        Vector2 bareAt;
+        for (int row = 0; row < seen.rows(); ++row) {
+            for (int column = 0; column < seen.columns(); ++column) {
+                const std::size_t index = seen.index(column, row);
+                if (seen.marked(column, row) && fromSolid[index] > loose) {
+                    loose = fromSolid[index];
+                    looseAt = Vector2(seen.x(column), seen.y(row));
+                }
+                if (rockOnly.marked(column, row) && fromSeen[index] > bare) {
+                    bare = fromSeen[index];
+                    bareAt = Vector2(seen.x(column), seen.y(row));
+                }
+            }
+        }
+        auto near = [&](const Vector2& at) {
+            for (const auto& stone : stones) {
+                if ((stone.first.middle - at).length() <= stone.first.reach)
+                    return " (near a " + stone.second + " at (" + std::to_string(std::lround(stone.first.middle.x)) +
+                           ", " + std::to_string(std::lround(stone.first.middle.y)) + "))";
+            }
+            return std::string();
+        };
+        EXPECT_LE(loose, kMostApart) << entry.name << ": a stone is drawn " << std::lround(loose)
+                                     << " units from any wall, at (" << std::lround(looseAt.x) << ", "
+                                     << std::lround(looseAt.y) << ")" << near(looseAt);
+        EXPECT_LE(bare, kMostApart) << entry.name << ": a wall stands " << std::lround(bare)
+                                    << " units from any stone drawn, at (" << std::lround(bareAt.x) << ", "
+                                    << std::lround(bareAt.y) << ")" << near(bareAt);
+    }
+    // The open-water levels' rocks were read.
+    EXPECT_GT(stonesRead, 200);
+    EXPECT_GT(rockWalls, 200);
+}
+
+// What a player can swim in front of reads as further back at a glance. The stones behind the plane
+// the creatures swim in are drawn from their distant pictures, which have no ink edge and at most
+// half the contrast of the solid ones, and tinted toward the colour of the water round them, the
+// more the further back their layer lies (each channel of the tint within `1 - haze` of the
+// water's, for the share of the water's colour that layer takes on).
+TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // The luminance of a picture's seen pixels: spread over all of them, and the mean of those on its
+    // edge (beside an unseen one) against the mean of the rest.
+    struct Look {
+        double contrast = 0.0;
+        double edgeShare = 1.0;
+    };
+    std::map<std::string, std::unique_ptr<contenttest::PicturePixels>> sheets;
+    auto lookOf = [&](const std::string& cellName, Look& look) {
+        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
+        ImageMap* map = ref ? ref->getImageMap() : nullptr;
+        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
+            return false;
+        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
+        std::unique_ptr<contenttest::PicturePixels>& sheet = sheets[map->getName()];
+        if (!sheet)
+            sheet = std::make_unique<contenttest::PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
+        if (!sheet->loaded() || cell.x2 > sheet->width() || cell.y2 > sheet->height())
+            return false;
+        auto seen = [&](int x, int y) {
+            return x >= cell.x1 && y >= cell.y1 && x < cell.x2 && y < cell.y2 && sheet->at(x, y)[3] >= 128;
+        };
+        double sum = 0.0;
+        double squares = 0.0;
+        double edge = 0.0;
+        double inner = 0.0;
+        int count = 0;
+        int edges = 0;
+        for (int y = cell.y1; y < cell.y2; ++y) {
+            for (int x = cell.x1; x < cell.x2; ++x) {
+                if (!seen(x, y))
+                    continue;
+                const unsigned char* pixel = sheet->at(x, y);
+                const double luminance = (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) / 255.0;
+                sum += luminance;
+                squares += luminance * luminance;
+                ++count;
+                // The ink of a solid picture lies within a few pixels of its edge.
+                bool onEdge = false;
+                for (int d = 1; d <= 3 && !onEdge; ++d)
+                    onEdge = !seen(x - d, y) || !seen(x + d, y) || !seen(x, y - d) || !seen(x, y + d);
+                (onEdge ? edge : inner) += luminance;
+                edges += onEdge ? 1 : 0;
+            }
+        }
+        if (count == 0 || edges == 0 || edges == count)
+            return false;
+        const double mean = sum / count;
+        look.contrast = std::sqrt(std::max(0.0, squares / count - mean * mean));
+        look.edgeShare = (edge / edges) / (inner / (count - edges));
+        return true;
+    };
+
+    std::set<std::string> checkedPictures;
+    int behind = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        const ElementEngine& engine = *level->getElementEngine();
+        std::vector<Element*> characters;
+        engine.getLayer(level->getCharacterLayer())->collectAll(characters);
+        float water[3] = {1.0f, 1.0f, 1.0f};
+        for (const Element* element : characters) {
+            if (element->getElementType() == Element::kWater)
+                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
+        }
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            const Layer& layer = *engine.getLayer(index);
+            const double haze = contentgen::hazeBehind(layer.getParallaxX());
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            for (const Element* element : elements) {
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (element->getElementType() != Element::kDecoration || cell.compare(0, 5, "rock_") != 0)
+                    continue;
+                ++behind;
+                const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
+                                          std::to_string(std::lround(element->getPosition().x)) + ", " +
+                                          std::to_string(std::lround(element->getPosition().y)) + ")";
+                const std::string solid = cell.substr(0, cell.rfind("_far"));
+                if (cell != contentgen::distantStone(solid)) {
+                    ADD_FAILURE() << where << " is drawn from a solid stone's picture";
+                    continue;
+                }
+                const Colour tint = static_cast<const ElementDecoration*>(element)->getColour();
+                const float channels[3] = {tint.r, tint.g, tint.b};
+                for (int c = 0; c < 3; ++c) {
+                    const double wanted = std::min(1.0, water[c] / contentgen::kDistantPictureBrightness);
+                    // Colours are kept to 255ths in the level files.
+                    EXPECT_LE(std::fabs(channels[c] - wanted), 1.0 - haze + 1.0 / 255.0)
+                        << where << " is tinted " << channels[c] << " in channel " << c << ", the water " << wanted;
+                }
+                if (!checkedPictures.insert(cell).second)
+                    continue;
+                Look far;
+                Look near;
+                ASSERT_TRUE(lookOf(cell, far)) << cell;
+                ASSERT_TRUE(lookOf(solid, near)) << solid;
+                EXPECT_LE(far.contrast, 0.5 * near.contrast) << cell << " has the contrast of its solid picture";
+                EXPECT_GT(far.edgeShare, 0.9) << cell << " is drawn with a dark edge";
+                EXPECT_LT(near.edgeShare, 0.8) << solid << " is drawn without its ink edge";
+            }
+        }
+    }
+    EXPECT_GT(behind, 1000);
+    EXPECT_EQ(checkedPictures.size(), contentgen::LevelLayout::stoneCells().size());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "tests/tools/ContentGame.h"
-#include "tests/tools/PicturePixels.h"
+#include "tests/tools/DrawnPictures.h"
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/ListedLevels.h"
 
@@ -16,16 +16,12 @@
 #include "game/world/MultiLevelDef.h"
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
-#include "pzui/ImageMap.h"
-#include "pzui/ImageMapCellRef.h"
-#include "pzui/ImageMaps.h"
 #include "pzui/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,52 +74,6 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeIt
     EXPECT_GT(named, 20) << "the titles name hardly a creature: are they read?";
 }
 
-// The pixels a player sees of the stones drawn in a level (alpha at least a half), read from their
-// sheets and taken through the game's drawing: a picture centred on its place at its width, turned
-// about its middle (screen-anticlockwise for a positive angle), the turned picture mirrored.
-class DrawnStones {
-public:
-    // The highest and lowest seen points of the stone in the level's column at x; false where the
-    // stone misses the column.
-    bool span(const ElementDecoration& stone, const std::string& cellName, double x, double& top, double& bottom)
-    {
-        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
-        ImageMap* map = ref ? ref->getImageMap() : nullptr;
-        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
-            return false;
-        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
-        std::unique_ptr<contenttest::PicturePixels>& sheet = m_sheets[map->getName()];
-        if (!sheet)
-            sheet = std::make_unique<contenttest::PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
-        if (!sheet->loaded() || cell.imageWidth <= 0 || cell.x2 > sheet->width() || cell.y2 > sheet->height())
-            return false;
-        const double zoom = stone.getWidth() / cell.imageWidth;
-        const double radians = stone.getAngle() * 3.14159265358979323846 / 180.0;
-        const double c = std::cos(radians);
-        const double s = std::sin(radians);
-        const double reach = 0.5 * zoom * std::hypot(cell.imageWidth, cell.imageHeight);
-        const Vector2 middle = stone.getPosition();
-        bool found = false;
-        for (double y = middle.y - reach; y <= middle.y + reach; y += 1.0) {
-            const double across = (stone.getFlipX() ? middle.x - x : x - middle.x) / zoom;
-            const double down = (y - middle.y) / zoom;
-            const double px = c * across - s * down + cell.halfImageWidth - cell.cropOffsetX;
-            const double py = s * across + c * down + cell.halfImageHeight - cell.cropOffsetY;
-            if (px < 0.0 || py < 0.0 || px >= cell.x2 - cell.x1 || py >= cell.y2 - cell.y1)
-                continue;
-            if (sheet->at(cell.x1 + static_cast<int>(px), cell.y1 + static_cast<int>(py))[3] < 128)
-                continue;
-            top = found ? top : y;
-            bottom = y;
-            found = true;
-        }
-        return found;
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<contenttest::PicturePixels>> m_sheets;
-};
-
 // Whether a wall of the level crosses the column at x anywhere from `from` down to `to`.
 bool wallCrosses(const Level& level, double x, double from, double to)
 {
@@ -168,7 +118,7 @@ TEST(LevelTitleContentTest, WhatTheTitleNamesOnTheRocksSitsOnTheStoneDrawnThere)
     constexpr double kMostSunkInHeights = 0.15;
     contenttest::ContentGame game;
     ASSERT_TRUE(game.isOpen());
-    DrawnStones stones;
+    contenttest::DrawnPictures stones;
     int seated = 0;
     for (const std::string& name : contentgen::listedLevels()) {
         const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);

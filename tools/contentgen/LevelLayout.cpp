@@ -22,21 +22,6 @@ namespace contentgen {
 
 namespace {
 
-// The water's climate: 0 tropical, 1 temperate, 2 arctic.
-int waterClimateFor(LevelTheme theme)
-{
-    switch (theme) {
-    case LevelTheme::Ice:
-        return 2;
-    case LevelTheme::Reef:
-    case LevelTheme::Island:
-    case LevelTheme::Treasure:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 // log2 of the span between the smallest and the largest food, as a multiple of the start size.
 constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
@@ -88,10 +73,27 @@ constexpr int kSettingGiants = 2;
 // The sort of a kind: the part of its entry's name before the first '_'.
 std::string kindSort(const CreatureKind& kind) { return kind.name.substr(0, kind.name.find('_')); }
 
-// A rock's wall is built of upright strips about this wide, each a convex quad as the physics
-// takes them, and none thinner than this.
+// A rock's wall is built of upright strips at most this wide, each a convex quad as the physics
+// takes them, and none thinner than this. A strip is narrower where the stone's edge bends, so that
+// its straight top and bottom keep within this of the edge a player sees.
 constexpr double kRockStripWidth = 40.0;
 constexpr double kThinnestRockStrip = 4.0;
+constexpr double kRockStripFit = 2.5;
+
+// Whether the tops and the bottoms of the columns from first to last all lie within the fit of the
+// straight lines between those two columns' own.
+bool fitsOneStrip(const std::vector<StonePictures::Span>& spans, std::size_t first, std::size_t last)
+{
+    const StonePictures::Span& left = spans[first];
+    const StonePictures::Span& right = spans[last];
+    for (std::size_t i = first + 1; i < last; ++i) {
+        const double along = (spans[i].x - left.x) / (right.x - left.x);
+        if (std::fabs(spans[i].top - (left.top + (right.top - left.top) * along)) > kRockStripFit ||
+            std::fabs(spans[i].bottom - (left.bottom + (right.bottom - left.bottom) * along)) > kRockStripFit)
+            return false;
+    }
+    return true;
+}
 
 // Upright strips side by side that fill a drawn stone's columns without reaching past its top or
 // its bottom: each strip's straight top and bottom are moved in by as much as the picture's edge
@@ -103,7 +105,7 @@ std::vector<std::vector<Vector2>> stripsWithin(const std::vector<StonePictures::
     while (first + 1 < spans.size()) {
         std::size_t last = first;
         while (last + 1 < spans.size() && spans[last + 1].x - spans[last].x < 1.5 &&
-               spans[last + 1].x - spans[first].x <= kRockStripWidth)
+               spans[last + 1].x - spans[first].x <= kRockStripWidth && fitsOneStrip(spans, first, last + 1))
             ++last;
         if (last == first) {
             ++first;
@@ -131,6 +133,34 @@ std::vector<std::vector<Vector2>> stripsWithin(const std::vector<StonePictures::
 }
 
 } // namespace
+
+// The water's climate: 0 tropical, 1 temperate, 2 arctic.
+int waterClimateFor(LevelTheme theme)
+{
+    switch (theme) {
+    case LevelTheme::Ice:
+        return 2;
+    case LevelTheme::Reef:
+    case LevelTheme::Island:
+    case LevelTheme::Treasure:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+std::vector<StonePictures::Span> LevelLayout::addSolidStone(LevelWriter& writer, const DrawnStone& stone) const
+{
+    std::vector<StonePictures::Span> spans;
+    if (m_settings.stones)
+        spans = m_settings.stones->spans(stone);
+    if (spans.empty()) {
+        std::fprintf(stderr, "contentgen: no picture of the stone '%s' to shape a rock by\n", stone.cell.c_str());
+        return spans;
+    }
+    writer.addWall(m_layers[kCharacterLayer], stone.centre, stripsWithin(spans), ElementWall::kEverything);
+    return spans;
+}
 
 LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings)
 {
@@ -553,12 +583,8 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                 const Vector2 centre(kMazeLeft + column * kMazeColumnStep, kMazeTop + row * kMazeRowStep);
                 const double halfWidth = randomRange(150.0, 230.0);
                 const double halfHeight = randomRange(140.0, 230.0);
-                writer.addWall(characters, centre,
-                               {centre + Vector2(-halfWidth, -halfHeight), centre + Vector2(halfWidth, -halfHeight),
-                                centre + Vector2(halfWidth, halfHeight), centre + Vector2(-halfWidth, halfHeight)},
-                               ElementWall::kEverything);
                 m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
-                // Stones piled over the block, so that the player sees what stops it.
+                // A block is a pile of stones, each solid where it is drawn.
                 for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
                     for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
                         const bool tilted = randomIndex(2) == 0;
@@ -567,18 +593,21 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                         const int priority = -5 - randomIndex(3);
                         const double angle = tilted ? m_stoneDraws.range(-12.0, 12.0) : 0.0;
                         const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
-                        writer.addDecoration(characters, stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width,
-                                             angle, flip, light, light, light, 1.0f, priority);
+                        const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle, flip};
+                        if (addSolidStone(writer, stone).empty())
+                            return false;
+                        writer.addDecoration(characters, stone.cell, stone.centre, width, angle, flip, light, light,
+                                             light, 1.0f, priority);
                     }
                 }
             }
         }
         return true;
     }
-    // Rocks away from the start, each a wall under one of the level's stones; where the title names
-    // creatures that sit on them, the first lies beside the start, a small one whose top is in the
-    // view of the start.
-    const bool seatsOnTheRocks = hasSeatedNamesakes() || hasSeatedTitleKinds();
+    // Rocks away from the start, each one of the level's stones with a smaller one or two at its
+    // foot, solid where they are drawn and within the room the layout keeps for the rock; where the
+    // title names creatures that sit on them, the first lies beside the start, a small one whose top
+    // is in the view of the start.
     const int rocks = 6 + randomIndex(4);
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
@@ -591,44 +620,11 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
             }
             if ((!beside && (centre - m_start).length() < 900.0) || !isFree(centre, radius + 150.0))
                 continue;
-            const double squash = randomRange(0.7, 1.0);
-            // One of the level's round stones covers the rock, in the shade of its seabed.
-            const bool tilted = randomIndex(2) == 0;
-            const bool flip = randomIndex(2) == 0;
-            const std::string cell = stoneFor(m_stoneDraws, true);
-            const double light = m_stoneDraws.range(0.9, 1.1);
-            const double degrees = tilted ? m_stoneDraws.range(-6.0, 6.0) : 0.0;
-            const DrawnStone stone{cell, centre, radius * 2.3, degrees, flip};
-            std::vector<StonePictures::Span> spans;
-            if (m_settings.stones)
-                spans = m_settings.stones->spans(stone);
-            if (spans.empty()) {
-                std::fprintf(stderr, "contentgen: no picture of the stone '%s' to shape a rock by\n", cell.c_str());
+            // How far from its middle the stones reach, against the room kept for the rock.
+            const double reach = radius * (0.55 + 0.45 * randomRange(0.7, 1.0));
+            if (!buildRock(writer, centre, reach))
                 return false;
-            }
-            if (seatsOnTheRocks) {
-                // The rock is as solid as the stone a player sees: no wall of it stands in the open
-                // water over the stone, where what sits there would sit on nothing a player sees, nor
-                // under it.
-                writer.addWall(characters, centre, stripsWithin(spans), ElementWall::kEverything);
-            } else {
-                // Elsewhere the rock keeps the squashed octagon that those levels are timed and
-                // played with, though it stands over the stone's top and under its foot.
-                std::vector<Vector2> outline;
-                for (int corner = 0; corner < 8; ++corner) {
-                    const double turns = corner / 8.0;
-                    outline.push_back(centre + Vector2(cosTurns(turns) * radius, sinTurns(turns) * radius * squash));
-                }
-                writer.addWall(characters, centre, outline, ElementWall::kEverything);
-            }
-            float tint[3];
-            for (int c = 0; c < 3; ++c)
-                tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * m_look.ground[c] * light));
-            writer.addDecoration(characters, cell, centre, stone.width, degrees, flip, tint[0], tint[1], tint[2], 1.0f,
-                                 -5);
             m_obstacles.push_back({centre, radius});
-            m_rockCrowns.push_back(stoneCrown(cell));
-            m_rockSpans.push_back(std::move(spans));
             break;
         }
     }

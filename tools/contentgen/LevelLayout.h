@@ -23,6 +23,9 @@ namespace contentgen {
 
 class LevelWriter;
 
+// The climate of the water of a setting, as the game's water areas take it.
+int waterClimateFor(LevelTheme theme);
+
 // Where a kind lives in a side-scrolling level.
 enum class Habitat { Water, Bottom, Surface, Air };
 
@@ -389,6 +392,12 @@ private:
     double lessonMetArea() const;
     // False, with a message, where a rock's stone cannot be shaped from its picture.
     bool buildTerrain(LevelWriter& writer);
+    // A rock of open water: one of the level's round stones with a smaller one or two at its foot,
+    // none of them reaching further than `reach` from the middle, each solid where it is drawn.
+    bool buildRock(LevelWriter& writer, const Vector2& centre, double reach);
+    // A wall that fills the stone where it is drawn, on the plane the creatures swim in; the
+    // stone's columns, or none, with a message, where its picture cannot be read.
+    std::vector<StonePictures::Span> addSolidStone(LevelWriter& writer, const DrawnStone& stone) const;
     bool buildDressing(LevelWriter& writer);
     void buildCreatures(LevelWriter& writer);
     void buildSpecials(LevelWriter& writer);
@@ -467,6 +476,8 @@ private:
         int priority;
         // How high the rock's top rises over its middle, in radii.
         double crown;
+        // The columns of the stone a player meets there, which give its top instead; none behind.
+        const std::vector<StonePictures::Span>* spans = nullptr;
 
         double topAt(double across) const;
     };
@@ -557,9 +568,7 @@ private:
     Vector2 m_start;
     std::vector<double> m_seabed;
     std::vector<Obstacle> m_obstacles;
-    // The crown of each rock among the obstacles, in their order.
-    std::vector<double> m_rockCrowns;
-    // The columns of the stone drawn over each rock, in the same order.
+    // The columns of the stone drawn over each rock among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_rockSpans;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of; round those that leave a player

@@ -1,9 +1,11 @@
 #include "tools/contentgen/LevelLayout.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
+#include "game/effects/WaterArea.h"
 #include "game/world/Layer.h"
 #include "pzui/ImageMapCellRef.h"
 #include "pzui/ImageMaps.h"
@@ -63,6 +65,7 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
+
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
     const char* cell;
@@ -100,9 +103,85 @@ constexpr double kHorizonGap = 40.0;
 
 double LevelLayout::Anchor::topAt(double across) const
 {
+    if (spans && !spans->empty()) {
+        // The stone's columns lie a level unit apart; past its sides, the nearest of them.
+        const double x = centre.x + across;
+        const StonePictures::Span* nearest = &spans->front();
+        for (const StonePictures::Span& span : *spans) {
+            if (std::fabs(span.x - x) < std::fabs(nearest->x - x))
+                nearest = &span;
+        }
+        return nearest->top;
+    }
     // Rocks are rounded: lower toward their sides.
     const double side = across / (1.15 * radius);
     return centre.y - crown * radius * std::max(0.3, 1.0 - side * side);
+}
+
+bool LevelLayout::buildRock(LevelWriter& writer, const Vector2& centre, double reach)
+{
+    Layer* characters = m_layers[kCharacterLayer];
+    // How far from the rock's middle the stone's columns reach.
+    auto furthest = [&](const std::vector<StonePictures::Span>& spans) {
+        double most = 0.0;
+        for (const StonePictures::Span& span : spans) {
+            most = std::max(most, (Vector2(span.x, span.top) - centre).length());
+            most = std::max(most, (Vector2(span.x, span.bottom) - centre).length());
+        }
+        return most;
+    };
+    // One of the level's round stones covers the rock, in the shade of its seabed.
+    const bool tilted = randomIndex(2) == 0;
+    const bool flip = randomIndex(2) == 0;
+    const std::string cell = stoneFor(m_stoneDraws, true);
+    const double light = m_stoneDraws.range(0.9, 1.1);
+    const double degrees = tilted ? m_stoneDraws.range(-6.0, 6.0) : 0.0;
+    DrawnStone stone{cell, centre, 2.0 * reach, degrees, flip};
+    std::vector<StonePictures::Span> spans;
+    if (m_settings.stones)
+        spans = m_settings.stones->spans(stone);
+    if (spans.empty()) {
+        std::fprintf(stderr, "contentgen: no picture of the stone '%s' to shape a rock by\n", cell.c_str());
+        return false;
+    }
+    stone.width *= reach / furthest(spans);
+    spans = addSolidStone(writer, stone);
+    if (spans.empty())
+        return false;
+    float tint[3];
+    for (int c = 0; c < 3; ++c)
+        tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * m_look.ground[c] * light));
+    writer.addDecoration(characters, cell, centre, stone.width, degrees, flip, tint[0], tint[1], tint[2], 1.0f, -5);
+    m_rockSpans.push_back(spans);
+
+    // A rock seldom lies alone: a smaller stone or two of the level lean at its foot, before it or
+    // behind it, so that no two rocks show one outline; they are as solid as the rock, and kept
+    // within its room, which the creatures keep clear of.
+    const int count = m_stoneDraws.below(3);
+    for (int k = 0; k < count; ++k) {
+        const std::string smallCell = stoneFor(m_stoneDraws, false);
+        const double side = m_stoneDraws.below(2) == 0 ? -1.0 : 1.0;
+        const double share = m_stoneDraws.range(0.35, 0.55);
+        const bool smallFlip = m_stoneDraws.below(2) == 0;
+        const int priority = m_stoneDraws.below(2) == 0 ? -6 : -4;
+        const double smallLight = m_stoneDraws.range(0.9, 1.1);
+        DrawnStone small{smallCell, centre + Vector2(side * 0.45 * reach, 0.3 * reach),
+                         share * stone.width * stoneOf(smallCell).widthShare, 0.0, smallFlip};
+        std::vector<StonePictures::Span> smallSpans = m_settings.stones ? m_settings.stones->spans(small) : spans;
+        for (int shrink = 0; shrink < 12 && !smallSpans.empty() && furthest(smallSpans) > reach; ++shrink) {
+            small.width *= 0.9;
+            smallSpans = m_settings.stones->spans(small);
+        }
+        if (smallSpans.empty() || furthest(smallSpans) > reach)
+            continue;
+        if (addSolidStone(writer, small).empty())
+            return false;
+        for (int c = 0; c < 3; ++c)
+            tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * m_look.ground[c] * smallLight));
+        writer.addDecoration(characters, smallCell, small.centre, small.width, 0.0, smallFlip, tint[0], tint[1],
+                             tint[2], 1.0f, priority);
+    }
+    return true;
 }
 
 std::string LevelLayout::stoneFor(Lcg& draws, bool dome) const
@@ -178,10 +257,35 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     float haze[3];
     for (int c = 0; c < 3; ++c)
         haze[c] = std::max(0.0f, std::min(1.0f, look.tint[c] + level.hazeShift[c]));
+    // The colour of the water as a player sees it round what lies behind, as a tint of the pale
+    // pictures of far stones.
+    float water[3];
+    WaterArea::middleColour(waterClimateFor(look.theme), water);
+    for (int c = 0; c < 3; ++c)
+        water[c] = static_cast<float>(std::min(1.0, water[c] / kDistantPictureBrightness));
     bool ok = true;
-    // Far things take on the colour of the water.
+    // A player swims in front of what lies behind the plane the creatures swim in, so the stones
+    // there and the outcrops with all they carry show as far away at a glance: the colour of the water
+    // the more, the further back their layer lies; a stone drawn from its pale picture without an ink
+    // edge, anything else faded into the water as well.
+    auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
+                         const float colour[3], bool flip, int priority, float) {
+        const auto share = static_cast<float>(hazeBehind(layer->getParallaxX()));
+        float tint[3];
+        for (int c = 0; c < 3; ++c)
+            tint[c] = colour[c] + (water[c] - colour[c]) * share;
+        const bool stone = isStone(cell);
+        ok = writer.addDecoration(layer, stone ? distantStone(cell) : cell, at, width, 0.0, flip, tint[0], tint[1],
+                                  tint[2], stone ? 1.0f : 1.0f - kDistantFade * share, priority) &&
+             ok;
+    };
+    // Other far things take on the colour of the water by their depth in it (0 near, 1 far).
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
                    const float colour[3], bool flip, int priority, float alpha) {
+        if (isStone(cell) && layer != m_layers[kCharacterLayer]) {
+            putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
+            return;
+        }
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
@@ -198,6 +302,14 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // Where a decoration of that width stands with its foot a little below the ground at that height.
     auto standing = [](const std::string& cell, double ground, double width) {
         return ground - 0.42 * width * cellAspect(cell);
+    };
+    // What stands on the seabed under a surface, in front of the creatures' feet; a stone just
+    // behind them, which a player meets no more than the stones of the seabed.
+    auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
+                              int priority) {
+        Layer* layer = m_layers[isStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
+        put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint, flip,
+            priority, 1.0f);
     };
     // A plain rock of the setting's lists takes the shape of one of the level's stones; an
     // everyday thing its own size.
@@ -253,13 +365,18 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             const double height = width * cellAspect(cell);
             const double rise = m_stoneDraws.range(stone.riseLow, stone.riseHigh);
             stoneTint(darker ? 0.9 : 1.0, tint);
-            put(m_layers[kCharacterLayer], cell, Vector2(stoneX, seabedAt(stoneX) + (0.5 - rise) * height), width,
+            // Just behind the plane the creatures swim in, so that the sand hides its foot and a
+            // player sees the seabed it meets in front of it.
+            Layer* near = m_layers[kCharacterLayer - 1];
+            put(near, cell, Vector2(stoneX * near->getParallaxX(), seabedAt(stoneX) + (0.5 - rise) * height), width,
                 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
     // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
     // open water on the rocks and on outcrops further back.
-    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, put);
+    const Put putOnARock = put;
+    const Put putOnAnOutcrop = putBehind;
+    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, putBehind);
     // Where the title's creatures sit on the rocks the player swims among, nothing else lies on
     // them, so that what sits there is what the title names, to be eaten.
     const bool seatedNamesakes = hasSeatedNamesakes();
@@ -283,14 +400,14 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         itemTint(cell, tint);
         if (m_sideScroll) {
             if (!bareBesideStart(x))
-                put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f,
-                    tint, flip, priority, 1.0f);
+                putOnTheSeabed(cell, x, width, tint, flip, priority);
             continue;
         }
         if (anchors.empty())
             continue;
         const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
-        if (seatedNamesakes && anchor.layer == m_layers[kCharacterLayer])
+        // On the rocks a player meets, a loose stone would be one it swims through.
+        if ((seatedNamesakes || isStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
             continue;
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         // Everyday things keep their size, smaller only for being further away; one too large for
@@ -299,8 +416,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double onAnchor = everyday ? width * (1.0 - 0.5 * anchor.depth) : std::min(width, 0.9 * anchor.radius);
         if (everyday && onAnchor > 1.1 * anchor.radius)
             continue;
-        put(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)),
-            onAnchor, anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
+        const Put& putThere = anchor.layer == m_layers[kCharacterLayer] ? putOnARock : putOnAnOutcrop;
+        putThere(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)),
+                 onAnchor, anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
     }
     for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
@@ -314,8 +432,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             extra.below(10);
             continue;
         }
-        put(m_layers[kCharacterLayer], cell, Vector2(x, standing(cell, seabedAt(x), width)), width, 0.0f, tint,
-            extra.below(2) == 0, -30 - extra.below(10), 1.0f);
+        const bool flip = extra.below(2) == 0;
+        putOnTheSeabed(cell, x, width, tint, flip, -30 - extra.below(10));
     }
     if (m_sideScroll)
         buildSeabedBackdrop(level, extra, put);
@@ -379,8 +497,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
 
 std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put)
 {
-    // A rock seldom lies alone: a smaller stone or two of the level lean at its foot, before it or
-    // behind it, so that no two rocks show one outline.
+    // An outcrop seldom lies alone: a smaller stone or two of the level lean at its foot, before it
+    // or behind it, so that no two outcrops show one outline.
     auto companions = [&](Layer* layer, const Vector2& centre, double radius, float depth, const float tint[3],
                           int priority) {
         const int count = m_stoneDraws.below(3);
@@ -393,17 +511,12 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                 priority + (m_stoneDraws.below(2) == 0 ? -1 : 1), 1.0f);
         }
     };
+    // The rocks a player meets carry things on the top of the stone it sees; the maze's blocks on
+    // the top of their pile.
     std::vector<Anchor> anchors;
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
-        const double crown = i < m_rockCrowns.size() ? m_rockCrowns[i] : stoneCrown("rock_middle1");
-        anchors.push_back({m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, -5, crown});
-        // The maze's blocks are piled with stones already.
-        if (i < m_rockCrowns.size()) {
-            float tint[3];
-            for (int c = 0; c < 3; ++c)
-                tint[c] = static_cast<float>(std::min(1.0, 0.5 + 0.5 * level.ground[c] * m_stoneDraws.range(0.9, 1.1)));
-            companions(m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, tint, -5);
-        }
+        anchors.push_back({m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, -5,
+                           stoneCrown("rock_middle1"), i < m_rockSpans.size() ? &m_rockSpans[i] : nullptr});
     }
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
     // carries a few items of the level's floor, everyday things at their own size.

@@ -561,53 +561,75 @@ void drawShore(std::vector<SheetCell>& cells)
 
 void drawRocksAndCoral(std::vector<SheetCell>& cells)
 {
-    auto rock = [](Sketch& s, const Points& outline, const Rgba& colour, uint32_t seed) {
+    // Each stone twice: solid, shaded with an ink edge, as the rocks a player meets are drawn; and
+    // as it shows further back through the water (its name ending in "_far"), pale, flat and soft
+    // edged, with no ink, so that a player tells at a glance what it can swim in front of. The
+    // level tints the far one with the water's colour.
+    auto stone = [&](const std::string& name, const Box& box, const std::function<void(Sketch&, bool)>& draw) {
+        add(cells, name, box, [&](Sketch& s) { draw(s, false); });
+        add(cells, name + "_far", box, [&](Sketch& s) {
+            draw(s, true);
+            s.canvas().blur(2);
+        });
+    };
+    const Rgba kPale = hexColour(0xE4E8EA);
+    auto rock = [&](Sketch& s, bool far, const Points& outline, const Rgba& colour, uint32_t seed) {
+        if (far) {
+            const Rgba pale = mixColour(colour, kPale, 0.6);
+            s.fill(blob(outline, 5), mottle(countershade(Box{0, -60, 0, 60}, scaleColour(pale, 1.04),
+                                                         scaleColour(pale, 0.92), 0.5, 0.9),
+                                            14.0, 0.05, seed));
+            return;
+        }
         s.lit(blob(outline, 5), skin(mottle(countershade(Box{0, -60, 0, 60}, scaleColour(colour, 1.15),
                                                          scaleColour(colour, 0.75), 0.5, 0.9),
                                             14.0, 0.15, seed),
                                      120, 0.15));
     };
-    add(cells, "rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s) {
-        rock(s, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80), 401u);
+    stone("rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s, bool far) {
+        rock(s, far, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80), 401u);
     });
-    add(cells, "rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s) {
-        rock(s, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064), 409u);
+    stone("rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s, bool far) {
+        rock(s, far, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064),
+             409u);
     });
     // The seabed's own stones, so that no setting is built of one dome: a rounded boulder, a low
     // slab, a spire, a stepped ledge, a bed of pebbles and a stone gone green with weed.
-    add(cells, "rock_boulder1", Box{-100, -110, 100, 50}, [&](Sketch& s) {
-        rock(s, {{-94, 44}, {-98, -10}, {-70, -78}, {-10, -104}, {56, -90}, {94, -30}, {96, 44}}, hexColour(0x747470),
-             439u);
+    stone("rock_boulder1", Box{-100, -110, 100, 50}, [&](Sketch& s, bool far) {
+        rock(s, far, {{-94, 44}, {-98, -10}, {-70, -78}, {-10, -104}, {56, -90}, {94, -30}, {96, 44}},
+             hexColour(0x747470), 439u);
     });
-    add(cells, "rock_flat1", Box{-170, -60, 170, 40}, [&](Sketch& s) {
-        rock(s, {{-164, 34}, {-150, -14}, {-96, -44}, {30, -54}, {120, -40}, {160, -6}, {166, 34}}, hexColour(0x8A8070),
-             443u);
+    stone("rock_flat1", Box{-170, -60, 170, 40}, [&](Sketch& s, bool far) {
+        rock(s, far, {{-164, 34}, {-150, -14}, {-96, -44}, {30, -54}, {120, -40}, {160, -6}, {166, 34}},
+             hexColour(0x8A8070), 443u);
     });
-    add(cells, "rock_spire1", Box{-80, -220, 80, 50}, [&](Sketch& s) {
-        rock(s, {{-74, 44}, {-52, -50}, {-30, -150}, {-6, -212}, {20, -170}, {46, -70}, {74, 44}}, hexColour(0x60666C),
-             449u);
+    stone("rock_spire1", Box{-80, -220, 80, 50}, [&](Sketch& s, bool far) {
+        rock(s, far, {{-74, 44}, {-52, -50}, {-30, -150}, {-6, -212}, {20, -170}, {46, -70}, {74, 44}},
+             hexColour(0x60666C), 449u);
     });
-    add(cells, "rock_ledge1", Box{-160, -130, 160, 50}, [&](Sketch& s) {
-        rock(s,
+    stone("rock_ledge1", Box{-160, -130, 160, 50}, [&](Sketch& s, bool far) {
+        rock(s, far,
              {{-154, 44}, {-140, -30}, {-108, -92}, {-40, -122}, {8, -116}, {34, -72}, {104, -62}, {148, -22}, {156, 44}},
              hexColour(0x6C645A), 457u);
     });
-    add(cells, "rock_pebbles1", Box{-130, -60, 130, 30}, [&](Sketch& s) {
+    stone("rock_pebbles1", Box{-130, -60, 130, 30}, [&](Sketch& s, bool far) {
         const double pebbles[][4] = {{-96, -4, 30, 0x7E7A72}, {-52, -16, 38, 0x6A6E72}, {0, -6, 32, 0x8C8476},
                                      {44, -20, 40, 0x706A62}, {92, -6, 30, 0x7A7E7C}, {-20, 4, 24, 0x64605A}};
         for (const auto& pebble : pebbles) {
             const double x = pebble[0], y = pebble[1], r = pebble[2];
-            rock(s, {{x - r, y + 0.5 * r}, {x - 0.8 * r, y - 0.5 * r}, {x, y - 0.85 * r}, {x + 0.8 * r, y - 0.45 * r},
-                     {x + r, y + 0.5 * r}},
+            rock(s, far,
+                 {{x - r, y + 0.5 * r}, {x - 0.8 * r, y - 0.5 * r}, {x, y - 0.85 * r}, {x + 0.8 * r, y - 0.45 * r},
+                  {x + r, y + 0.5 * r}},
                  hexColour(static_cast<uint32_t>(pebble[3])), 461u + static_cast<uint32_t>(r));
         }
     });
-    add(cells, "rock_mossy1", Box{-130, -110, 130, 60}, [&](Sketch& s) {
+    stone("rock_mossy1", Box{-130, -110, 130, 60}, [&](Sketch& s, bool far) {
         const Points outline = {{-124, 50}, {-110, -30}, {-60, -92}, {20, -100}, {96, -56}, {124, 50}};
-        rock(s, outline, hexColour(0x6A6C64), 467u);
+        rock(s, far, outline, hexColour(0x6A6C64), 467u);
         // Weed grows over the top, where the light falls.
+        const Rgba weed = hexColour(0x5E8A4A);
         s.fill(grow(blob(outline, 5), -4.0) & (oval(-20, -100, 120, 54) | oval(70, -70, 60, 34)),
-               mottle(solid(hexColour(0x5E8A4A)), 10.0, 0.3, 469u), 0.85);
+               mottle(solid(far ? mixColour(weed, kPale, 0.6) : weed), 10.0, far ? 0.05 : 0.3, 469u), 0.85);
     });
     // The ground itself, laid along the seabed in overlapping pieces: sand and silt with a softly
     // waving top, darker below, fading out at the sides so that neighbours blend.
@@ -634,11 +656,11 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
         s.clearClip();
     });
     add(cells, "earthchunk2", Box{-70, -60, 70, 60}, [&](Sketch& s) {
-        rock(s, {{-60, 20}, {-40, -40}, {20, -54}, {64, -10}, {40, 50}, {-30, 54}}, hexColour(0xD10E0E), 419u);
+        rock(s, false, {{-60, 20}, {-40, -40}, {20, -54}, {64, -10}, {40, 50}, {-30, 54}}, hexColour(0xD10E0E), 419u);
         s.fill(disc(10, 0, 16), hexColour(0xF0900F), 0.8);
     });
     add(cells, "earthchunk3", Box{-70, -60, 70, 60}, [&](Sketch& s) {
-        rock(s, {{-64, 0}, {-30, -50}, {30, -44}, {60, 10}, {20, 54}, {-40, 44}}, hexColour(0xF0D03C), 421u);
+        rock(s, false, {{-64, 0}, {-30, -50}, {30, -44}, {60, 10}, {20, 54}, {-40, 44}}, hexColour(0xF0D03C), 421u);
         s.fill(disc(-8, 6, 14), hexColour(0xDE7D0B), 0.8);
     });
     add(cells, "planet_rockey", Box{-110, -110, 110, 110}, [](Sketch& s) {

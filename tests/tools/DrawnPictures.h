@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tests/tools/PicturePixels.h"
+
+#include "game/world/ElementDecoration.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapCellRef.h"
+#include "pzui/ImageMaps.h"
+#include "pzui/Vector2.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace contenttest {
+
+// The pixels a player sees of the pictures drawn in a level (alpha at least a half), read from their
+// sheets and taken through the game's drawing: a picture centred on its place at its width, turned
+// about its middle (screen-anticlockwise for a positive angle), the turned picture mirrored.
+class DrawnPictures {
+public:
+    // How a decoration's picture lies in the level.
+    struct Placed {
+        const ImageMapCell* cell = nullptr;
+        const PicturePixels* sheet = nullptr;
+        Vector2 middle;
+        double zoom = 1.0;
+        double cos = 1.0;
+        double sin = 0.0;
+        bool flip = false;
+        // No pixel of the picture lies further than this from its middle.
+        double reach = 0.0;
+
+        // Whether the picture shows at the level point.
+        bool shows(double x, double y) const
+        {
+            const double across = (flip ? middle.x - x : x - middle.x) / zoom;
+            const double down = (y - middle.y) / zoom;
+            const double px = cos * across - sin * down + cell->halfImageWidth - cell->cropOffsetX;
+            const double py = sin * across + cos * down + cell->halfImageHeight - cell->cropOffsetY;
+            if (px < 0.0 || py < 0.0 || px >= cell->x2 - cell->x1 || py >= cell->y2 - cell->y1)
+                return false;
+            return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py))[3] >= 128;
+        }
+    };
+
+    // False where the cell or its sheet cannot be read.
+    bool place(const ElementDecoration& decoration, const std::string& cellName, Placed& placed)
+    {
+        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
+        ImageMap* map = ref ? ref->getImageMap() : nullptr;
+        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
+            return false;
+        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
+        std::unique_ptr<PicturePixels>& sheet = m_sheets[map->getName()];
+        if (!sheet)
+            sheet = std::make_unique<PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
+        if (!sheet->loaded() || cell.imageWidth <= 0 || cell.x2 > sheet->width() || cell.y2 > sheet->height())
+            return false;
+        const double radians = decoration.getAngle() * 3.14159265358979323846 / 180.0;
+        placed.cell = &cell;
+        placed.sheet = sheet.get();
+        placed.middle = decoration.getPosition();
+        placed.zoom = decoration.getWidth() / cell.imageWidth;
+        placed.cos = std::cos(radians);
+        placed.sin = std::sin(radians);
+        placed.flip = decoration.getFlipX();
+        placed.reach = 0.5 * placed.zoom * std::hypot(cell.imageWidth, cell.imageHeight);
+        return true;
+    }
+
+    // The highest and lowest seen points of the picture in the level's column at x; false where the
+    // picture misses the column.
+    bool span(const ElementDecoration& decoration, const std::string& cellName, double x, double& top, double& bottom)
+    {
+        Placed placed;
+        if (!place(decoration, cellName, placed))
+            return false;
+        bool found = false;
+        for (double y = placed.middle.y - placed.reach; y <= placed.middle.y + placed.reach; y += 1.0) {
+            if (!placed.shows(x, y))
+                continue;
+            top = found ? top : y;
+            bottom = y;
+            found = true;
+        }
+        return found;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<PicturePixels>> m_sheets;
+};
+
+} // namespace contenttest
