@@ -9,7 +9,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,14 +126,10 @@ public:
     // about to start: a level won or lost stays loaded until the next one starts, and its end comic
     // must not bring its tip back.
     void refreshTip();
-    // What the switch to touch controls that a jumpy pointer makes had changed.
-    struct ControlsBeforeTouch {
-        int controlMethod = 0;
-        bool customCursor = true;
-    };
     // Touch controls are on already: asks the player whether that is right. "I use a mouse" puts
-    // back the control method and the game cursor as they were and clears the tablet guess.
-    void askAboutTouch(const ControlsBeforeTouch& before);
+    // back the control method and the game cursor as they were and clears the tablet guess
+    // (Options::undoTouchSwitch).
+    void askAboutTouch();
     // The offer to switch to touch controls is up; the level waits behind it.
     bool isTabletOfferShown() const { return m_switchToTabletWindow && m_switchToTabletWindow->isVisible(); }
     void setCheated(bool cheated) { m_cheated = cheated; }
@@ -449,7 +444,7 @@ private:
     int m_stillMouseCount = 0;
     Vector2 m_lastMouseMotion;
     // Set while the question asks about a switch to touch that has already been made.
-    std::optional<ControlsBeforeTouch> m_controlsBeforeTouch;
+    bool m_askingAboutTouchSwitch = false;
     bool m_overridePlayerEating = false;
     bool m_drawAirParticles = true;
     std::vector<std::unique_ptr<TargetReticle>> m_reticles;

@@ -344,13 +344,11 @@ void GameWindow::refreshTip()
         m_tipPanel->relayout();
 }
 
-void GameWindow::askAboutTouch(const ControlsBeforeTouch& before)
+void GameWindow::askAboutTouch()
 {
     if (!m_switchToTabletWindow)
         return;
-    // Asked twice before an answer, the first switch holds what was there before either.
-    if (!m_controlsBeforeTouch)
-        m_controlsBeforeTouch = before;
+    m_askingAboutTouchSwitch = true;
     m_switchToTabletWindow->setVisible(true);
     setRelativeMouse(false);
 }
@@ -360,15 +358,12 @@ void GameWindow::answerTabletOffer(bool tablet)
     m_switchToTabletWindow->setVisible(false);
     m_stillMouseCount = kTabletHintRestart;
     Options* options = Options::getInstance();
-    const bool switchedAlready = m_controlsBeforeTouch.has_value();
-    if (tablet) {
+    const bool switchedAlready = m_askingAboutTouchSwitch;
+    if (tablet)
         options->setControlMethodType(kTouchControlMethod);
-    } else if (switchedAlready) {
-        options->setControlMethodType(m_controlsBeforeTouch->controlMethod);
-        options->setCustomCursor(m_controlsBeforeTouch->customCursor);
-        options->setProbablyTablet(false);
-    }
-    m_controlsBeforeTouch.reset();
+    else if (switchedAlready)
+        options->undoTouchSwitch();
+    m_askingAboutTouchSwitch = false;
     if (tablet || switchedAlready)
         options->writeXML();
     updateTouchControls();

@@ -102,6 +102,9 @@ void ControlsWindow::update()
             m_clickToGoCheckBox->setToggled(true);
             m_tabletConfirmation->setVisible(false);
         } else if (m_tabletConfirmation->choseMouse()) {
+            // The same answer as in a level, and the same undoing of the switch; it is written
+            // with the rest of the options when their menu closes.
+            Options::getInstance()->undoTouchSwitch();
             m_tabletConfirmation->setVisible(false);
         }
     }

@@ -16,8 +16,8 @@ class TextButton;
 
 // The options dialog for the mouse: click-to-go, the mouse sensitivity and whether the player's
 // creature is drawn towards edible things. Switching click-to-go off on what looks like a tablet
-// asks first whether a mouse is really used. Named "controlswindow"; start-up creates it hidden
-// and adds it to the root window.
+// asks first whether a mouse is really used; "I use a mouse" undoes the guess at once, as in a
+// level. Named "controlswindow"; start-up creates it hidden and adds it to the root window.
 class ControlsWindow : public FramedDialog {
 public:
     static constexpr int kMouseKeyboard = 0;

@@ -21,6 +21,7 @@ public:
 
     PZUI::TextButton* getTabletButton() const { return m_tabletButton.get(); }
     PZUI::TextButton* getMouseButton() const { return m_mouseButton.get(); }
+    PZUI::TextBox* getMessage() const { return m_message.get(); }
 
 protected:
     TabletQuestionDialog(const std::string& name, const std::string& messageKey);

@@ -290,15 +290,12 @@ void setManagerServices()
 
     services.useTouchControls = [] {
         Options* options = Options::getInstance();
-        const GameWindow::ControlsBeforeTouch before{options->getControlMethodType(), options->getCustomCursor()};
-        options->setControlMethodType(2);
-        options->setProbablyTablet(true);
-        options->setCustomCursor(false);
+        options->switchToTouchControls();
         options->writeXML();
         // The pointer has decided; the game window asks the player too, and an answer of "I use a
         // mouse" puts back what the switch changed.
         if (GameWindow* game = GameWindow::getRunning())
-            game->askAboutTouch(before);
+            game->askAboutTouch();
     };
     services.showPathDebug = [] { return Cheats::hasInstance() && Cheats::getInstance()->showPathDebug; };
     services.runtimeStringKeys = unitNameKeys;

@@ -1,5 +1,7 @@
 #include "KText.h"
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/screens/NotTabletConfirmWindow.h"
+#include "game/screens/SwitchToTabletWindow.h"
 #include "pzui/ChunkedImage.h"
 #include "pzui/DebugLog.h"
 #include "pzui/Fonts.h"
@@ -8,6 +10,7 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
+#include "pzui/TextBox.h"
 #include "pzui/Utilities.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
@@ -311,6 +314,30 @@ TEST_F(MenuContentTest, TextsDrawnInTheTitleFontUseOnlyItsLetters)
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.find_first_not_of(letters), std::string::npos) << text;
     }
+}
+
+// Each tablet question's words, wrapped in the font and the box its dialog gives them.
+TEST_F(MenuContentTest, EachTabletQuestionFitsItsMessageBox)
+{
+    testsupport::HeadlessWindow screen(1024, 768);
+    ASSERT_TRUE(screen.isOpen());
+    // The fonts rasterise only the characters of the texts loaded before them.
+    ASSERT_TRUE(StringTable::getInstance()->loadFile(kStrings + "english_strings.xml"));
+    Fonts::setFontsFolder(kAssets + "editabledirect/fonts/");
+    {
+        NotTabletConfirmWindow confirmation;
+        SwitchToTabletWindow offer;
+        for (const TabletQuestionDialog* dialog : {static_cast<TabletQuestionDialog*>(&confirmation),
+                                                   static_cast<TabletQuestionDialog*>(&offer)}) {
+            PZUI::TextBox& message = *dialog->getMessage();
+            SCOPED_TRACE(message.getText());
+            message.update();
+            EXPECT_GT(message.getContentHeight(), 0);
+            EXPECT_LE(message.getContentHeight(), message.getHeight()) << "the words run out of their box";
+        }
+    }
+    Fonts::deleteInstance();
+    Fonts::setFontsFolder("");
 }
 
 // Every caption of a large text button, and the window title that the main menu writes over its

@@ -135,7 +135,8 @@ const MenuText kMenuTexts[] = {
     // Tablet questions.
     {"nottabletmouse", "I use a mouse"},
     {"nottablettablet", "I use a pen tablet"},
-    {"nottabletclicktogo", "Swim only while the mouse button is held?"},
+    {"nottabletclicktogo",
+     "The game guessed that you play with a pen tablet, where click to swim works best. Which do you use?"},
     {"usingtabletswitch", "It looks like you are playing with a pen tablet. Switch to the tablet controls?"},
     {"tablet", "Tablet"},
     {"upbuttontip", "Up"},

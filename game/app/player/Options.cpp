@@ -127,6 +127,7 @@ const std::vector<Options::Attribute>& Options::attributes()
         A::keyword(nullptr, "difficulty", &Options::m_difficulty, difficultyToString, difficultyFromString),
         A::value(nullptr, "playedcredits", &Options::m_playedCredits),
         A::value(nullptr, "trackpadsensitivity", &Options::m_trackpadSensitivity),
+        A::value(nullptr, "customcursorbeforetouch", &Options::m_customCursorBeforeTouch),
         A::display("width", &Options::m_activeWidth, &Options::m_storedWidth),
         A::display("height", &Options::m_activeHeight, &Options::m_storedHeight),
         A::display("depth", &Options::m_activeDepth, &Options::m_storedDepth),
@@ -474,6 +475,24 @@ void Options::setCustomCursor(bool on)
     publishGuiSettings();
     if (s_services.setSystemCursorVisible)
         s_services.setSystemCursorVisible(!on);
+}
+
+void Options::switchToTouchControls()
+{
+    if (!m_probablyTablet) {
+        m_controlMethodBeforeTouch = m_controlMethod;
+        m_customCursorBeforeTouch = m_customCursor;
+    }
+    m_controlMethod = 2;
+    m_probablyTablet = true;
+    setCustomCursor(false);
+}
+
+void Options::undoTouchSwitch()
+{
+    m_controlMethod = m_controlMethodBeforeTouch;
+    m_probablyTablet = false;
+    setCustomCursor(m_customCursorBeforeTouch);
 }
 
 void Options::setWindowed(bool windowed)

@@ -122,6 +122,15 @@ public:
 
     bool getProbablyTablet() const { return m_probablyTablet; }
     void setProbablyTablet(bool probably) { m_probablyTablet = probably; }
+    // The switch that a pointer jumping like a pen makes: touch controls, the tablet guess, and the
+    // system pointer in place of the game cursor. What it changed is remembered while the guess
+    // stands (the game cursor in the file too, so a later run can still undo it); a switch made
+    // while the guess stands keeps what was there before the first.
+    void switchToTouchControls();
+    // The player's "I use a mouse" to the tablet guess: the control method and the game cursor as
+    // they were before the switch (mouse and keyboard and the game cursor when nothing was
+    // remembered in this run), and the guess cleared.
+    void undoTouchSwitch();
     bool getBlood() const { return m_blood; }
     void setBlood(bool on) { m_blood = on; }
     double getBloodAmount() const { return m_bloodAmount; }
@@ -269,6 +278,10 @@ private:
     double m_trackpadSensitivity = 0.25;
     int m_defaultControlMethod = 8;
     bool m_probablyTablet = false;
+    // What the switch to touch controls changed; only the cursor is saved, since the control
+    // method is set again by whatever answers the guess in a later run.
+    int m_controlMethodBeforeTouch = 0;
+    bool m_customCursorBeforeTouch = true;
     double m_totalPlayTime = 0.0;
     std::string m_developerCode = kDefaultDeveloperCode;
 

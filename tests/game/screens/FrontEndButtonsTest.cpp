@@ -488,41 +488,6 @@ TEST_F(FrontEndButtonsTest, TheBonusPageTheCreditsAndTheBonusNotice)
     EXPECT_TRUE(game().settle(select));
 }
 
-// On a machine that looks like a tablet, turning click to swim off asks first: its mouse answer
-// leaves it off, its tablet answer puts it back.
-TEST_F(FrontEndButtonsTest, TheControlsDialogAsksATabletPlayerBeforeClickToSwimGoesOff)
-{
-    RealGame::Setup setup;
-    setup.root = "probablytablet=\"true\"";
-    start(setup);
-    game().clickOn(reachMainMenu()->getOptionsButton());
-    OptionsWindow* options = settled<OptionsWindow>("optionswindow");
-    game().clickOn(options->getControlsButton());
-    auto* controls = settled<ControlsWindow>("controlswindow");
-    PZUI::CheckBox* clickToSwim = controls->getClickToGoCheckBox();
-    auto* question = controls->getTabletConfirmation();
-    struct Case {
-        const char* answer;
-        bool keptOn;
-    };
-    for (const Case& c : {Case{"mouse", false}, Case{"tablet", true}}) {
-        SCOPED_TRACE(c.answer);
-        if (!clickToSwim->isToggled())
-            game().clickOn(clickToSwim);
-        ASSERT_TRUE(clickToSwim->isToggled());
-        game().clickOn(clickToSwim);
-        ASSERT_TRUE(question->isVisible());
-        game().frame(5);
-        game().shoot("confirmwindow");
-        game().clickOn(c.keptOn ? question->getTabletButton() : question->getMouseButton());
-        EXPECT_FALSE(question->isVisible());
-        EXPECT_EQ(clickToSwim->isToggled(), c.keptOn);
-    }
-    game().clickOn(controls->getOkButton());
-    EXPECT_TRUE(game().runUntil([&] { return RealGame::isSettled(options) && RealGame::isGone(controls); }));
-    EXPECT_EQ(Options::getInstance()->getControlMethodType(), 2);
-}
-
 // With click to swim chosen in the controls, a level shows its pause button, which opens the pause
 // menu; the tip's Continue button closes the tip.
 TEST_F(FrontEndButtonsTest, ClickToSwimPlayShowsAPauseButtonThatPauses)

@@ -36,9 +36,11 @@ namespace screentest {
 class RealGame {
 public:
     struct Setup {
-        // More attributes of the settings' root and of their display element (split screen).
+        // More attributes of the settings' root and of their display element (split screen), and
+        // more elements of the settings (a control method).
         std::string root;
         std::string display;
+        std::string elements;
         // Runs before this one: a first run watches the pointer for a pen tablet.
         int previousRuns = 3;
         // A game controller of SDL's virtual kind in the first slot, there before the game starts.
@@ -68,7 +70,7 @@ public:
         std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
             << "<options " << setup.root << "><display width=\"" << width << "\" height=\"" << height
             << "\" depth=\"32\" windowed=\"false\" numruns=\"" << setup.previousRuns << "\" " << setup.display
-            << "/></options>";
+            << "/>" << setup.elements << "</options>";
         // The headless window never has the keyboard focus, and SDL ignores controllers of unfocused
         // programs.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

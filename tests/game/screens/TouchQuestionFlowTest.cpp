@@ -1,8 +1,11 @@
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
+#include "game/screens/ControlsWindow.h"
+#include "game/screens/NotTabletConfirmWindow.h"
 #include "game/screens/SwitchToTabletWindow.h"
 #include "game/screens/TipWindow.h"
 #include "game/world/Level.h"
+#include "pzui/CheckBox.h"
 #include "pzui/GuiSettings.h"
 #include "pzui/Input.h"
 #include "pzui/Paths.h"
@@ -19,8 +22,9 @@
 // A first run on a pointer that jumps the way a finger on a touch screen makes it jump (three jumps
 // of over 200 pixels, each after a rest): the game switches to touch controls as the comic at the
 // end of Down the Drain Stage Two finishes, and asks. The next level opens with its own tip, whose
-// Continue answers a click, and the player's answer is kept. All of it through SDL's event queue
-// and the screens' own openers.
+// Continue answers a click, and the player's answer is kept. The controls dialog asks the same
+// later, and its mouse answer undoes the switch as the level's does. All of it through SDL's event
+// queue and the screens' own openers.
 namespace {
 
 using screentest::RealGame;
@@ -203,6 +207,62 @@ TEST_P(TouchQuestionFlowTest, TheFirstLevelsTipSpeaksOfTheControlsTheAnswerChose
               strings->getText(answer.tablet ? "tip_sink1part1_clicktoswim_text" : "tip_sink1part1_text"));
     game().clickOn(tip()->getContinueButton());
     EXPECT_TRUE(game().runUntil([&] { return RealGame::isGone(tip()); }, 60));
+}
+
+// A later run of a player who answered "tablet", or never answered: unticking click to swim in the
+// controls asks which the player uses, and "I use a mouse" leaves the game as the same answer in a
+// level does. The options menu writes it as it closes.
+TEST_P(TouchQuestionFlowTest, TheControlsDialogsMouseAnswerUndoesTheSwitchAsTheLevelsDoes)
+{
+    const Answer answer = GetParam();
+    RealGame::Setup afterTheSwitch;
+    afterTheSwitch.root = "probablytablet=\"true\" customcursor=\"false\" customcursorbeforetouch=\"true\"";
+    afterTheSwitch.elements = "<controlmethod type=\"touch\"/>";
+    start(afterTheSwitch);
+    Options* options = Options::getInstance();
+    ASSERT_EQ(options->getControlMethodType(), kTouch);
+    ASSERT_FALSE(options->getCustomCursor());
+
+    game().clickOn(reachMainMenu()->getOptionsButton());
+    OptionsWindow* menu = optionsWindow();
+    ASSERT_TRUE(game().settle(menu));
+    game().clickOn(menu->getControlsButton());
+    auto* controls = RealGame::screen<ControlsWindow>("controlswindow");
+    ASSERT_TRUE(game().settle(controls));
+    PZUI::CheckBox* clickToSwim = controls->getClickToGoCheckBox();
+    ASSERT_TRUE(clickToSwim->isToggled());
+    game().clickOn(clickToSwim);
+    NotTabletConfirmWindow* confirmation = controls->getTabletConfirmation();
+    ASSERT_TRUE(confirmation->isVisible());
+    // Answered by "I use a pen tablet" or "I use a mouse", it asks which, and says why it asks.
+    const std::string message = confirmation->getMessage()->getText();
+    EXPECT_NE(message.find("Which do you use?"), std::string::npos) << message;
+    EXPECT_NE(message.find("pen tablet"), std::string::npos) << message;
+    EXPECT_NE(message.find("click to swim"), std::string::npos) << message;
+    game().frame(5);
+    game().shoot("confirmwindow");
+    game().clickOn(answer.tablet ? confirmation->getTabletButton() : confirmation->getMouseButton());
+    EXPECT_FALSE(confirmation->isVisible());
+    EXPECT_EQ(clickToSwim->isToggled(), answer.tablet);
+    EXPECT_EQ(options->getCustomCursor(), !answer.tablet) << "the game cursor comes back as the player answers";
+
+    game().clickOn(controls->getOkButton());
+    ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(menu) && RealGame::isGone(controls); }));
+    EXPECT_NE(savedOptions().find("probablytablet=\"true\""), std::string::npos) << "not written yet";
+    game().clickOn(menu->getOkButton());
+    ASSERT_TRUE(game().settle(mainMenu()));
+
+    const std::string saved = savedOptions();
+    EXPECT_EQ(options->getControlMethodType(), answer.tablet ? kTouch : kMouseKeyboard);
+    EXPECT_EQ(options->getProbablyTablet(), answer.tablet);
+    EXPECT_EQ(options->getCustomCursor(), !answer.tablet);
+    EXPECT_EQ(PZUI::GuiSettings::current().customCursor, !answer.tablet);
+    const std::string method = answer.tablet ? "type=\"touch\"" : "type=\"mousekeyboard\"";
+    EXPECT_NE(saved.find("<controlmethod " + method), std::string::npos) << saved;
+    EXPECT_NE(saved.find(answer.tablet ? "probablytablet=\"true\"" : "probablytablet=\"false\""), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(answer.tablet ? "customcursor=\"false\"" : "customcursor=\"true\""), std::string::npos)
+        << saved;
 }
 
 INSTANTIATE_TEST_SUITE_P(, TouchQuestionFlowTest, ::testing::Values(Answer{"mouse", false}, Answer{"tablet", true}),

@@ -75,7 +75,8 @@ TEST_F(OptionsTest, FirstRunChoosesTheDesktopModeAndWritesTheDefaultsInTheFileLa
     const std::string expected =
         "<options lih=\"56523\" numlevelsplayed=\"0\" shownunlockedbonus=\"false\" probablytablet=\"false\" "
         "blood=\"false\" bloodamount=\"0.500000\" allowattracttoedible=\"true\" highdetail=\"true\" "
-        "customcursor=\"true\" difficulty=\"easy\" playedcredits=\"false\" trackpadsensitivity=\"0.250000\">\n"
+        "customcursor=\"true\" difficulty=\"easy\" playedcredits=\"false\" trackpadsensitivity=\"0.250000\" "
+        "customcursorbeforetouch=\"true\">\n"
         "    <display width=\"1920\" height=\"1080\" depth=\"32\" vsync=\"false\" windowed=\"false\" "
         "splitscreen=\"false\" splitscreenhorizontal=\"false\" numruns=\"1\" numthreefing=\"0\" />\n"
         "    <control sensitivity=\"0.500000\" joystickonnew2=\"true\" />\n"
@@ -210,6 +211,60 @@ TEST_F(OptionsTest, ReadingAppliesTheFileRulesForEachAttribute)
     EXPECT_NE(written.find("<options lih=\"56523\""), std::string::npos);
     EXPECT_NE(written.find("difficulty=\"veryeasy\""), std::string::npos);
     EXPECT_NE(written.find("<controlmethod type=\"accelerometer\" />"), std::string::npos);
+}
+
+// A pointer that jumps like a pen switches to touch controls and turns the game cursor off; the
+// player's "I use a mouse", in this run or a later one, puts the cursor back as it was.
+TEST_F(OptionsTest, TheGameCursorFromBeforeTheSwitchToTouchOutlivesTheRun)
+{
+    struct Case {
+        const char* label;
+        int methodBefore;
+        bool cursorBefore;
+    };
+    const Case cases[] = {{"mouse and the game cursor", 0, true}, {"click to swim, no game cursor", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Options* options = recreate();
+        options->setControlMethodType(c.methodBefore);
+        options->setCustomCursor(c.cursorBefore);
+        options->switchToTouchControls();
+        options->switchToTouchControls();
+        EXPECT_EQ(options->getControlMethodType(), 2);
+        EXPECT_TRUE(options->getProbablyTablet());
+        EXPECT_FALSE(options->getCustomCursor());
+        EXPECT_FALSE(PZUI::GuiSettings::current().customCursor);
+        options->undoTouchSwitch();
+        EXPECT_EQ(options->getControlMethodType(), c.methodBefore) << "in the run of the switch";
+        EXPECT_FALSE(options->getProbablyTablet());
+        EXPECT_EQ(options->getCustomCursor(), c.cursorBefore) << "a second switch kept what the first found";
+        EXPECT_EQ(PZUI::GuiSettings::current().customCursor, c.cursorBefore);
+
+        // The player answered "tablet" and quit; a later run still knows the cursor.
+        options->switchToTouchControls();
+        ASSERT_TRUE(options->writeXML());
+        options = recreate();
+        EXPECT_TRUE(options->getProbablyTablet());
+        EXPECT_FALSE(options->getCustomCursor());
+        options->undoTouchSwitch();
+        EXPECT_EQ(options->getControlMethodType(), 0) << "a later run answers with mouse and keyboard";
+        EXPECT_FALSE(options->getProbablyTablet());
+        EXPECT_EQ(options->getCustomCursor(), c.cursorBefore);
+        ASSERT_TRUE(options->writeXML());
+        const std::string written = readUserFile("options.xml");
+        EXPECT_NE(written.find(std::string("customcursor=\"") + (c.cursorBefore ? "true" : "false")), std::string::npos)
+            << written;
+        EXPECT_NE(written.find("probablytablet=\"false\""), std::string::npos) << written;
+    }
+
+    // A file written before the cursor was remembered: the game cursor was on, as it is by default.
+    writeUserFile("options.xml", "<options probablytablet=\"true\" customcursor=\"false\">"
+                                 "<controlmethod type=\"touch\"/></options>");
+    Options* options = recreate();
+    options->undoTouchSwitch();
+    EXPECT_TRUE(options->getCustomCursor());
+    EXPECT_FALSE(options->getProbablyTablet());
+    EXPECT_EQ(options->getControlMethodType(), 0);
 }
 
 TEST_F(OptionsTest, CountersFromTheFileStopAtTheLargestNumber)
