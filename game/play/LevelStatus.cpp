@@ -157,6 +157,8 @@ void LevelStatus::showEatenCounter(int total)
     m_sizeLabel->setVisible(false);
     m_sizePanel->setSize(203, 21);
     m_sizePanel->setMargins(63, 7);
+    // The counter is read from the level's first frame, often under its tip, before play writes it.
+    setEatenCount(m_specialEaten);
     place();
 }
 

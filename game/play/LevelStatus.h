@@ -33,6 +33,7 @@ public:
     // The player's area when the current sub-level began.
     void setStartArea(double area) { m_startArea = area; }
     void showGrowthBar();
+    // Shows the count eaten so far out of the total at once.
     void showEatenCounter(int total);
     // Places the display for one view, or between two.
     void place();

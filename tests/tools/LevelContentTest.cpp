@@ -38,6 +38,7 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
+#include "tests/tools/PictureCells.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
@@ -638,24 +639,7 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
     EXPECT_GT(silhouettes, 100);
 }
 
-// The names of the picture cells an element is drawn from: a decoration's cell, or a creature's own
-// cell, sprite or swaying plant and the cells on every bone of its skeleton.
-std::set<std::string> pictureCellsOf(Element& element)
-{
-    std::map<ImageMapCellRef*, int> uses;
-    element.countImageMapUse(uses);
-    if (element.getElementType() == Element::kEntity) {
-        if (const Skeleton* skeleton = static_cast<ElementEntity&>(element).getSkeleton())
-            skeleton->countImageMapUses(uses);
-    }
-    std::set<std::string> cells;
-    for (const auto& use : uses) {
-        const std::string name = ImageMaps::getInstance()->getCellName(use.first);
-        if (!name.empty())
-            cells.insert(name);
-    }
-    return cells;
-}
+using contenttest::pictureCellsOf;
 
 // Scenery never wears the picture of something a player can eat: a player who sees a barnacle on a
 // rock swims to it to eat it. What a player can eat in a level is what the mouth of a creature it

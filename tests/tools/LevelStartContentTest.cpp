@@ -1,5 +1,9 @@
 #include "game/play/ComicManager.h"
+#include "game/play/LevelStatus.h"
+#include "game/screens/GamePaused.h"
+#include "game/screens/LevelSelect.h"
 #include "game/world/MultiLevelDef.h"
+#include "pzui/Label.h"
 #include "tests/game/play/ConsoleCapture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/ContentGame.h"
@@ -7,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -103,6 +108,98 @@ TEST(LevelStartContentTest, EveryLevelStartsWithOneAndTwoPlayersWithoutALogLine)
     EXPECT_GT(comicsSeen, 0);
     for (const std::string& call : unboundCalls)
         std::printf("scripts call a game function still to come %s\n", call.c_str());
+}
+
+// A clock read once a frame: each frame is 16 ms after the last, however busy the machine.
+uint32_t frameTicks()
+{
+    static uint32_t ticks = 0;
+    return ticks += 16;
+}
+
+// Whether the window and every window it lies in are shown, so that a frame draws it.
+bool isDrawn(const PZUI::Window& window)
+{
+    for (const PZUI::Window* at = &window; at; at = at->getParent()) {
+        if (!at->isVisible())
+            return false;
+    }
+    return true;
+}
+
+// The counter of a level whose goal is a number of special creatures shows that number from the
+// first frame the level shows, the level's tip up over it: started from the level select with one
+// player and with two, and started again from the pause menu after a special was eaten. Each frame
+// is the manager's update, as the game's loop runs it; the label is read as a draw would find it.
+TEST(LevelStartContentTest, ACountGoalShowsItsCountFromTheFirstFrameWithTheTipUp)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    GameWindow& window = game.window();
+    const LevelStatus& status = *window.getLevelStatus();
+    Manager* manager = Manager::getInstance();
+    // The screen a level is started from, and the pause menu, in the game's window tree while the
+    // test runs.
+    PZUI::Window menu;
+    GamePaused paused;
+    struct InTree {
+        InTree(PZUI::Window& menu, PZUI::Window& paused) : menu(menu), paused(paused)
+        {
+            Manager::getInstance()->addWindow(&menu);
+            Manager::getInstance()->addWindow(&paused);
+            Timer::setTickSource(frameTicks);
+        }
+        ~InTree()
+        {
+            Timer::setTickSource(nullptr);
+            Manager::getInstance()->getRoot()->removeChild(&paused);
+            Manager::getInstance()->getRoot()->removeChild(&menu);
+        }
+        PZUI::Window& menu;
+        PZUI::Window& paused;
+    } inTree(menu, paused);
+    // The frames until the level has faded in, and a few more.
+    auto frames = [&](const std::string& expected) {
+        int shown = 0;
+        for (int frame = 0; frame < 200 && shown < 10; ++frame) {
+            manager->update();
+            ASSERT_TRUE(window.isTipActive()) << "at frame " << frame;
+            if (!isDrawn(window))
+                continue;
+            shown += window.getTransition() ? 0 : 1;
+            ASSERT_TRUE(isDrawn(*status.getCounterLabel())) << "at frame " << frame;
+            ASSERT_EQ(status.getCounterText(), expected) << "at frame " << frame;
+        }
+        EXPECT_EQ(shown, 10) << "the level never showed";
+    };
+    int counted = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        MultiLevelDef goal(nullptr);
+        goal.readXML(MultiLevelDef::getFilePath(name));
+        if (goal.getVictoryType() != 1)
+            continue;
+        const std::string total = std::to_string(goal.getNumSpecialEntities());
+        const std::string none = StringTable::getInstance()->getText("numberoutofnumbereaten", "0", total);
+        for (int players = 1; players <= 2; ++players) {
+            SCOPED_TRACE(name + " with " + std::to_string(players) + " player(s)");
+            menu.setVisible(true);
+            window.setVisible(false);
+            LevelSelect::startLevel(menu, name, players, false);
+            ASSERT_EQ(window.getMultiLevelName(), name);
+            // The fade out of the menu and into the level.
+            frames(none);
+            ++counted;
+
+            window.setTipActive(false);
+            window.addSpecialEaten();
+            window.update();
+            EXPECT_EQ(status.getCounterText(),
+                      StringTable::getInstance()->getText("numberoutofnumbereaten", "1", total));
+            paused.restart();
+            frames(none);
+        }
+    }
+    EXPECT_GE(counted, 2 * 3) << "hardly a level counts specials: are the goals read?";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/tools/ContentGame.h"
 #include "tests/tools/DrawnPictures.h"
+#include "tests/tools/PictureCells.h"
+#include "tests/tools/ShownNames.h"
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/ListedLevels.h"
 
@@ -22,7 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,104 @@ TEST(LevelTitleContentTest, EveryLevelPlacesTheCreaturesItsTitleNamesAtTheSizeIt
         }
     }
     EXPECT_GT(named, 20) << "the titles name hardly a creature: are they read?";
+}
+
+// The names a title may name a kind by: the name the game shows for it, and the last word of a name
+// of several words, which names any kind whose name ends in it ("Submarine" for a mini submarine).
+std::vector<contenttest::ShownName> titleNames()
+{
+    std::vector<contenttest::ShownName> names = contenttest::shownNames();
+    std::set<std::string> taken;
+    for (const contenttest::ShownName& name : names)
+        taken.insert(name.name);
+    const std::size_t shown = names.size();
+    for (std::size_t index = 0; index < shown; ++index) {
+        const std::string name = names[index].name;
+        const std::size_t space = name.rfind(' ');
+        if (space == std::string::npos || !taken.insert(name.substr(space + 1)).second)
+            continue;
+        const std::vector<std::string> one = {names[index].one.back()};
+        names.push_back({name.substr(space + 1), one, {names[index].many.back()}});
+    }
+    return names;
+}
+
+// Whether a kind shown by that name is one the title's name names: the same, or the same last word.
+bool isNamedBy(const std::string& shown, const std::string& named)
+{
+    return shown == named || (shown.size() > named.size() && shown[shown.size() - named.size() - 1] == ' ' &&
+                              shown.compare(shown.size() - named.size(), named.size(), named) == 0);
+}
+
+// By picture cell: the names the game shows for the kinds drawn from it.
+std::map<std::string, std::set<std::string>> shownNamesByCell()
+{
+    std::map<std::string, std::set<std::string>> byCell;
+    for (const auto& entry : ElementEntityDefs::getInstance()->getDefinitions()) {
+        const std::string shown = entry.second->getDisplayName();
+        if (shown.empty())
+            continue;
+        for (const std::string& cell : contenttest::pictureCellsOf(*entry.second))
+            byCell[cell].insert(shown);
+    }
+    return byCell;
+}
+
+// The names of what a level shows in any of its sub-levels: its creatures and things (the player's
+// own creature among them), and the kinds whose pictures its scenery wears (a pier's posts, the
+// barrels and crates on the floor).
+std::set<std::string> shownIn(const MultiLevelDef& multiLevel,
+                              const std::map<std::string, std::set<std::string>>& namesByCell)
+{
+    std::set<std::string> shown;
+    for (int index = 0; index < multiLevel.getSubLevelCount(); ++index) {
+        ElementEngine& engine = *multiLevel.getSubLevel(index)->getElementEngine();
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        engine.collectEntities(entities);
+        for (const auto& entity : entities)
+            shown.insert(entity->getDisplayName());
+        std::vector<Element*> elements;
+        for (int layer = 0; layer < engine.getLayerCount(); ++layer)
+            engine.getLayer(layer)->collectAll(elements);
+        for (Element* element : elements) {
+            if (element->getElementType() != Element::kDecoration)
+                continue;
+            for (const std::string& cell : contenttest::pictureCellsOf(*element)) {
+                const auto names = namesByCell.find(cell);
+                if (names != namesByCell.end())
+                    shown.insert(names->second.begin(), names->second.end());
+            }
+        }
+    }
+    return shown;
+}
+
+// Every kind a level's title names, by the name the game shows for it (one or more than one, the
+// longest where names overlap), is one the level shows: whatever its words, a title names no
+// creature the level lacks. It may name the player's own creature.
+TEST(LevelTitleContentTest, EveryKindATitleNamesByItsShownNameIsInTheLevel)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    const std::vector<contenttest::ShownName> names = titleNames();
+    ASSERT_GT(names.size(), 100u);
+    const std::map<std::string, std::set<std::string>> namesByCell = shownNamesByCell();
+    int named = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);
+        const std::vector<contenttest::Mention> mentions = contenttest::mentionsIn(title, names);
+        if (mentions.empty())
+            continue;
+        ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
+        const std::set<std::string> shown = shownIn(*game.window().getMultiLevel(), namesByCell);
+        for (const contenttest::Mention& mention : mentions) {
+            ++named;
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const std::string& kind) { return isNamedBy(kind, mention.name); }))
+                << name << " \"" << title << "\" names " << mention.name << " but shows none";
+        }
+    }
+    EXPECT_GT(named, 30) << "the titles name hardly a kind: are they read?";
 }
 
 // Whether a wall of the level crosses the column at x anywhere from `from` down to `to`.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/entities/ElementEntity.h"
+#include "tests/tools/ShownNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -60,22 +60,6 @@ inline const Namesake kNamesakes[] = {
     // A player reads a whale as a gentle one: an orca is a hunter.
     {"whale", {"spermwhale", "bluewhale", "beluga", "narwhal"}, false, true},
 };
-
-// The title's words in lower case, without the marks after them.
-inline std::vector<std::string> wordsOf(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text + " ") {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!word.empty()) {
-            words.push_back(word);
-            word.clear();
-        }
-    }
-    return words;
-}
 
 // Whether the words run in the title in order, the last maybe with a plural "s".
 inline bool titleNames(const std::vector<std::string>& title, const std::vector<std::string>& words)

@@ -255,7 +255,7 @@ const Text kLevelTitles[] = {
     {"fighterjet1", "Top Speed"},
     {"plankton1part3", "Plankton Soup Stage Three"},
     {"iceburg3", "Iceberg Cavern"},
-    {"hoopcourse1", "Sky High"},
+    {"hoopcourse1", "Open Water"},
     {"iceburg2", "Iceberg Drift"},
     {"slidehard2", "Steep Slide"},
     {"plankton1", "Plankton Soup All the Way"},

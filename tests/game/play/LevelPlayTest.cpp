@@ -11,6 +11,7 @@
 #include "game/entities/InteractionRule.h"
 #include "game/entities/SizeConditions.h"
 #include "game/play/EatenIconList.h"
+#include "game/play/LevelStatus.h"
 #include "game/play/ScriptManager.h"
 #include "game/screens/FailureWindow.h"
 #include "game/screens/GamePaused.h"
@@ -22,6 +23,7 @@
 #include "game/world/ElementWater.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/GuiEvent.h"
+#include "pzui/StringTable.h"
 #include "pzui/Timer.h"
 #include "pzui/Transition.h"
 #include "tests/game/play/PlayerDolphin.h"
@@ -698,6 +700,37 @@ TEST_F(LevelPlayTest, VictoryByCountWaitsTwoSecondsAndALastSpecialGoalWinsAtOnce
         EXPECT_GE(wonAt, c.firstFrame);
         EXPECT_LE(wonAt, c.lastFrame);
     }
+}
+
+// The counter of specials eaten shows the level's total from the start, before play's first update
+// writes it, and keeps the count through a change of sub-level; a saved run resumed in its second
+// sub-level starts the count anew, its total shown at once.
+TEST_F(LevelPlayTest, TheCounterShowsItsTotalFromTheStartThroughASubLevelChangeAndInAResumedRun)
+{
+    m_levels.writeFile("strings.xml",
+                       "<Workbook><Worksheet><Table><Row><Cell><Data>numberoutofnumbereaten</Data>"
+                       "</Cell><Cell><Data>%1% of %2%</Data></Cell></Row></Table></Worksheet></Workbook>");
+    StringTable::getInstance()->loadFile(m_levels.file("strings.xml"));
+    m_levels.writeFile("multilevels/count1.xml", R"(<multilevel victorytype="1" numspecialentities="4">
+    <level name="reef1a" triggerarea="100000" triggerspecial="-1"/>
+    <level name="reef1b" mantissa="2" triggerarea="100000" triggerspecial="-1"/>
+</multilevel>)");
+    GameWindow& window = m_game.window();
+    const LevelStatus& status = *window.getLevelStatus();
+    ASSERT_TRUE(window.startLevel("count1", 1, false));
+    EXPECT_EQ(status.getCounterText(), "0 of 4");
+    window.setSuspended(false);
+    window.addSpecialEaten();
+    window.update();
+    EXPECT_EQ(status.getCounterText(), "1 of 4");
+    window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+    ASSERT_EQ(window.getLevel()->getName(), "reef1b");
+    EXPECT_EQ(status.getCounterText(), "1 of 4");
+
+    ASSERT_TRUE(MidLevelProgress::getInstance()->hasEntry("count1", window.getDifficulty(), 1, false));
+    ASSERT_TRUE(window.startLevel("count1", 1, false));
+    ASSERT_EQ(window.getLevel()->getName(), "reef1b");
+    EXPECT_EQ(status.getCounterText(), "0 of 4");
 }
 
 TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
