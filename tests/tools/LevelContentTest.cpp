@@ -1,4 +1,5 @@
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/app/player/Options.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ContVarMoveDirection.h"
@@ -7,6 +8,8 @@
 #include "game/controllers/ControllerPathFollow.h"
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/controllers/EntityController.h"
+#include "game/effects/WaterArea.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/InteractionRule.h"
@@ -14,6 +17,7 @@
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonManager.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
@@ -22,6 +26,8 @@
 #include "game/world/ElementWall.h"
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
@@ -331,15 +337,61 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
     return dangers;
 }
 
-// Every meal of a sub-level lies in the water, or flies so low over it that a player leaping out
-// reaches it, and outside the water that its threats guard, those carried over from the sub-level
-// before included, so a player who keeps clear of what it cannot eat still finds all of its food.
+// Where the game draws the top of the surface's band (its texture, up to the horizon) over the water
+// of the area for a player swimming at the surface about x: a 1366 x 768 screen at the start zoom,
+// centred on the surface line. The band grows as the view rises out of the water and shrinks as it
+// sinks, so this is the most of it a player in the water sees.
+double drawnBandTop(const WaterArea& area, double x)
+{
+    constexpr int kScreenWidth = 1366;
+    constexpr int kScreenHeight = 768;
+    constexpr double kStartZoom = 0.8;
+    // The water finds the middle of the view by the game's view size.
+    Options* options = Options::getInstance();
+    const int viewWidth = options->getViewWidth();
+    const int viewHeight = options->getViewHeight();
+    options->setViewWidth(kScreenWidth);
+    options->setViewHeight(kScreenHeight);
+    Camera camera;
+    camera.setPosition(Vector2(x, area.getRestSurfaceY()));
+    camera.setZoom(kStartZoom);
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, kScreenWidth, kScreenHeight, false, initDrawRecord());
+    bool below = false;
+    const double top = area.offsetToSurfaceY(area.computeSurfaceOffset(view.getTransform(), initDrawRecord(), below));
+    options->setViewWidth(viewWidth);
+    options->setViewHeight(viewHeight);
+    return top;
+}
+
+// The water area under x whose surface shows; null for none.
+const WaterArea* surfaceAreaUnder(const Level& level, double x)
+{
+    const WaterAreas& areas = *level.getWaterAreas();
+    for (int index = 0; index < areas.getAreaCount(); ++index) {
+        const WaterArea* area = areas.getArea(index);
+        if (area->hasSurface() && x > area->getTopLeft().x && x < area->getBottomRight().x)
+            return area;
+    }
+    return nullptr;
+}
+
+// Every meal of a sub-level lies in the water, or flies over it where a player leaping out reaches
+// it, and outside the water that its threats guard, those carried over from the sub-level before
+// included, so a player who keeps clear of what it cannot eat still finds all of its food. A meal
+// that flies keeps plainly above the surface as a player swimming there sees it: its figure, as it
+// wanders its haunt, never comes down into the band of surface the game draws under the horizon,
+// where it would look as if it sat on the sea, nor rises out of a boosted leap's reach.
 TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
 {
-    // A dolphin leaping out at its cruise lifts its back about 125 units over the surface at the size
-    // it starts at, and higher with a boost.
-    constexpr double kLeapReach = 120.0;
+    // A dolphin leaping out lifts the top of its figure about 126 units over the surface at its cruise
+    // on a slant and about 195 straight up, at the size it starts at, and 240 or more with a boost.
+    constexpr double kLeapReach = 170.0;
+    constexpr double kBoostedLeapReach = 240.0;
+    // How far a wanderer swings past the edge of its haunt as it turns there.
+    constexpr double kHauntSwing = 15.0;
     ASSERT_TRUE(m_window.isOpen());
+    int flyers = 0;
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::string path = multiLevelPath(name);
@@ -366,9 +418,33 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
                 if (meal->getEatenDefIndex() == -1 || meal->getArea() >= entry.triggerArea)
                     continue;
                 const Vector2 at = meal->getPosition();
+                const double radius = radiusOf(*meal, meal->getArea());
                 if (level->isSideScroll()) {
-                    EXPECT_GT(at.y + radiusOf(*meal, meal->getArea()), level->getWaterLevel() - kLeapReach)
+                    EXPECT_GT(at.y + radius, level->getWaterLevel() - kLeapReach)
                         << meal->getName() << " at (" << at.x << ", " << at.y << ") is out of a leap's reach";
+                }
+                const WaterArea* water = level->isSideScroll() ? surfaceAreaUnder(*level, at.x) : nullptr;
+                if (water && at.y + radius < water->getRestSurfaceY()) {
+                    ++flyers;
+                    // The highest and the lowest its middle comes, over its haunt.
+                    double highest = at.y;
+                    double lowest = at.y;
+                    if (const auto block = meal->getRandomAreaVars()) {
+                        for (const auto& haunt : level->getDefinedAreas()) {
+                            if (haunt->getName() != block->getDefinedAreaName())
+                                continue;
+                            highest = std::min(highest, haunt->getTop() - kHauntSwing);
+                            lowest = std::max(lowest, haunt->getBottom() + kHauntSwing);
+                        }
+                    }
+                    const double bandTop = drawnBandTop(*water, at.x);
+                    EXPECT_LT(lowest + radius, bandTop)
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") comes down to "
+                        << std::lround(water->getRestSurfaceY() - lowest - radius)
+                        << " units over the surface, into the band drawn "
+                        << std::lround(water->getRestSurfaceY() - bandTop) << " units high";
+                    EXPECT_GT(highest + radius, water->getRestSurfaceY() - kBoostedLeapReach)
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") rises out of a boosted leap's reach";
                 }
                 for (const Danger& danger : dangers) {
                     EXPECT_GE((at - danger.at).length(), danger.keepAway)
@@ -379,6 +455,8 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
             previous = std::move(level);
         }
     }
+    // The seagulls of Leap of Faith fly.
+    EXPECT_GE(flyers, 2);
 }
 
 // Each catalogue entry named for a level ("_junk1" for "junk1", "_sink1b" for the second sub-level

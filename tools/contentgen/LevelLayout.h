@@ -532,10 +532,16 @@ private:
     // meets them within seconds.
     static constexpr double kHunterNearest = 1300.0;
     static constexpr double kHunterFarthest = 2400.0;
+    // How high the game draws the surface's band (its texture up to the horizon) over the water in
+    // a view centred on the surface line, as it is for a player swimming there: 125 px at the start
+    // zoom. Below it a flyer looks as if it sat on the sea.
+    static constexpr double kDrawnSurfaceBand = 100.0;
     // How far the lowest point of a meal that flies low keeps over the surface, at the least and at
-    // the most: a player leaping out at its cruise reaches the lowest, and with a boost the highest.
-    static constexpr double kLowFlightLowest = 20.0;
-    static constexpr double kLowFlightHighest = 110.0;
+    // the most: clear of the band by more than a wanderer swings past the edge of its haunt as it
+    // turns (about 15 units), and where a leap reaches it (the top of a dolphin's figure rises about
+    // 126 units over the surface at its cruise on a slant, 197 straight up, 240 or more with a boost).
+    static constexpr double kLowFlightLowest = kDrawnSurfaceBand + 20.0;
+    static constexpr double kLowFlightHighest = 170.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;

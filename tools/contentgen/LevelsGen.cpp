@@ -208,7 +208,8 @@ std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
 }
 
 // The families whose tips send a player leaping out of the water after what flies: there the meals
-// that fly keep low over the water, where a leap reaches them, instead of resting on the surface.
+// that fly keep over the water, plainly above the surface as a player swimming there sees it and
+// where a leap reaches them, instead of resting on the surface.
 const std::set<std::string> kLeapingFamilies = {"jump1"};
 
 // How many levels at the head of the list a new player plays before meeting what fires at it.
