@@ -444,7 +444,8 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
                         << " units over the surface, into the band drawn "
                         << std::lround(water->getRestSurfaceY() - bandTop) << " units high";
                     EXPECT_GT(highest + radius, water->getRestSurfaceY() - kBoostedLeapReach)
-                        << meal->getName() << " at (" << at.x << ", " << at.y << ") rises out of a boosted leap's reach";
+                        << meal->getName() << " at (" << at.x << ", " << at.y
+                        << ") rises out of a boosted leap's reach";
                 }
                 for (const Danger& danger : dangers) {
                     EXPECT_GE((at - danger.at).length(), danger.keepAway)
@@ -727,7 +728,9 @@ std::set<std::string> pictureCellsOf(Element& element)
 // rock swims to it to eat it. What a player can eat in a level is what the mouth of a creature it
 // plays there (one player, or either of two) eats at the largest it grows to in some sub-level the
 // level plays, by the game's own rules; no decoration of any of those sub-levels is drawn from a
-// cell that such a creature is drawn from.
+// cell that such a creature is drawn from. The first ten levels of the list are a new player's first
+// lessons, one after another: none of their sub-levels wears the picture of what a player eats in
+// any of them (the rubber ducks of Rubber Duck Pond are food on every seabed after it).
 TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -782,32 +785,56 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
         return &pictures;
     };
 
-    int decoys = 0;
-    int decorations = 0;
-    std::set<std::string> edibleCells;
+    // What a level feeds a player, by cell: the first edible kind drawn from it, and where it is eaten.
+    struct Eaten {
+        std::string kind;
+        std::string level;
+    };
+    struct LevelPictures {
+        std::string name;
+        std::vector<std::pair<std::string, const Pictures*>> played;
+        std::map<std::string, Eaten> edible;
+    };
+    std::vector<LevelPictures> levels;
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::vector<SubLevelEntry> entries = subLevelsOf(multiLevelPath(name));
         ASSERT_FALSE(entries.empty());
-        std::vector<std::pair<std::string, const Pictures*>> played;
-        std::map<std::string, std::string> edible;
+        LevelPictures level{name, {}, {}};
         for (const SubLevelEntry& entry : entries) {
             const Pictures* pictures = picturesOf(entry);
             ASSERT_NE(pictures, nullptr) << entry.name;
-            played.push_back({entry.name, pictures});
-            edible.insert(pictures->edible.begin(), pictures->edible.end());
+            level.played.push_back({entry.name, pictures});
+            for (const auto& [cell, kind] : pictures->edible)
+                level.edible.insert({cell, {kind, name}});
         }
-        for (const auto& cell : edible)
+        levels.push_back(level);
+    }
+    // A new player's first lessons: what it learns to eat in one of the first levels of the list it
+    // takes for food in all of them.
+    constexpr std::size_t kFirstLevels = 10;
+    std::map<std::string, Eaten> firstLevelsEdible;
+    for (std::size_t index = 0; index < std::min(kFirstLevels, levels.size()); ++index)
+        firstLevelsEdible.insert(levels[index].edible.begin(), levels[index].edible.end());
+
+    int decoys = 0;
+    int decorations = 0;
+    std::set<std::string> edibleCells;
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const LevelPictures& level = levels[index];
+        const std::map<std::string, Eaten>& edible = index < kFirstLevels ? firstLevelsEdible : level.edible;
+        for (const auto& cell : level.edible)
             edibleCells.insert(cell.first);
-        for (const auto& [subLevel, pictures] : played) {
+        for (const auto& [subLevel, pictures] : level.played) {
             for (const auto& [cell, count] : pictures->scenery) {
                 decorations += count;
                 const auto worn = edible.find(cell);
                 if (worn == edible.end())
                     continue;
                 decoys += count;
-                ADD_FAILURE() << name << ": " << count << " decorations of " << subLevel << " are drawn from " << cell
-                              << ", the picture of " << worn->second << ", which a player eats there";
+                ADD_FAILURE() << level.name << ": " << count << " decorations of " << subLevel << " are drawn from "
+                              << cell << ", the picture of " << worn->second.kind << ", which a player eats in "
+                              << worn->second.level;
             }
         }
     }
