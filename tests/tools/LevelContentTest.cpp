@@ -1,4 +1,5 @@
 #include "game/app/levels/LevelDefinitions.h"
+#include "game/app/player/Options.h"
 #include "game/catalogue/EatenEntityDefs.h"
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/controllers/ContVarMoveDirection.h"
@@ -8,6 +9,7 @@
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/controllers/EntityController.h"
 #include "game/effects/WaterArea.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/EntityAICategories.h"
 #include "game/entities/InteractionRule.h"
@@ -15,6 +17,7 @@
 #include "game/entities/Skeleton.h"
 #include "game/entities/SkeletonManager.h"
 #include "game/play/ScriptableEntities.h"
+#include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementDefinedArea.h"
 #include "game/world/ElementEngine.h"
@@ -23,6 +26,8 @@
 #include "game/world/ElementWall.h"
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
+#include "game/world/LayerDrawState.h"
+#include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
@@ -337,15 +342,61 @@ std::vector<Danger> dangersIn(const Level& level, double triggerArea, double rat
     return dangers;
 }
 
-// Every meal of a sub-level lies in the water, or flies so low over it that a player leaping out
-// reaches it, and outside the water that its threats guard, those carried over from the sub-level
-// before included, so a player who keeps clear of what it cannot eat still finds all of its food.
+// Where the game draws the top of the surface's band (its texture, up to the horizon) over the water
+// of the area for a player swimming at the surface about x: a 1366 x 768 screen at the start zoom,
+// centred on the surface line. The band grows as the view rises out of the water and shrinks as it
+// sinks, so this is the most of it a player in the water sees.
+double drawnBandTop(const WaterArea& area, double x)
+{
+    constexpr int kScreenWidth = 1366;
+    constexpr int kScreenHeight = 768;
+    constexpr double kStartZoom = 0.8;
+    // The water finds the middle of the view by the game's view size.
+    Options* options = Options::getInstance();
+    const int viewWidth = options->getViewWidth();
+    const int viewHeight = options->getViewHeight();
+    options->setViewWidth(kScreenWidth);
+    options->setViewHeight(kScreenHeight);
+    Camera camera;
+    camera.setPosition(Vector2(x, area.getRestSurfaceY()));
+    camera.setZoom(kStartZoom);
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, kScreenWidth, kScreenHeight, false, initDrawRecord());
+    bool below = false;
+    const double top = area.offsetToSurfaceY(area.computeSurfaceOffset(view.getTransform(), initDrawRecord(), below));
+    options->setViewWidth(viewWidth);
+    options->setViewHeight(viewHeight);
+    return top;
+}
+
+// The water area under x whose surface shows; null for none.
+const WaterArea* surfaceAreaUnder(const Level& level, double x)
+{
+    const WaterAreas& areas = *level.getWaterAreas();
+    for (int index = 0; index < areas.getAreaCount(); ++index) {
+        const WaterArea* area = areas.getArea(index);
+        if (area->hasSurface() && x > area->getTopLeft().x && x < area->getBottomRight().x)
+            return area;
+    }
+    return nullptr;
+}
+
+// Every meal of a sub-level lies in the water, or flies over it where a player leaping out reaches
+// it, and outside the water that its threats guard, those carried over from the sub-level before
+// included, so a player who keeps clear of what it cannot eat still finds all of its food. A meal
+// that flies keeps plainly above the surface as a player swimming there sees it: its figure, as it
+// wanders its haunt, never comes down into the band of surface the game draws under the horizon,
+// where it would look as if it sat on the sea, nor rises out of a boosted leap's reach.
 TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
 {
-    // A dolphin leaping out at its cruise lifts its back about 125 units over the surface at the size
-    // it starts at, and higher with a boost.
-    constexpr double kLeapReach = 120.0;
+    // A dolphin leaping out lifts the top of its figure about 126 units over the surface at its cruise
+    // on a slant and about 195 straight up, at the size it starts at, and 240 or more with a boost.
+    constexpr double kLeapReach = 170.0;
+    constexpr double kBoostedLeapReach = 240.0;
+    // How far a wanderer swings past the edge of its haunt as it turns there.
+    constexpr double kHauntSwing = 15.0;
     ASSERT_TRUE(m_window.isOpen());
+    int flyers = 0;
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::string path = multiLevelPath(name);
@@ -372,9 +423,34 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
                 if (meal->getEatenDefIndex() == -1 || meal->getArea() >= entry.triggerArea)
                     continue;
                 const Vector2 at = meal->getPosition();
+                const double radius = radiusOf(*meal, meal->getArea());
                 if (level->isSideScroll()) {
-                    EXPECT_GT(at.y + radiusOf(*meal, meal->getArea()), level->getWaterLevel() - kLeapReach)
+                    EXPECT_GT(at.y + radius, level->getWaterLevel() - kLeapReach)
                         << meal->getName() << " at (" << at.x << ", " << at.y << ") is out of a leap's reach";
+                }
+                const WaterArea* water = level->isSideScroll() ? surfaceAreaUnder(*level, at.x) : nullptr;
+                if (water && at.y + radius < water->getRestSurfaceY()) {
+                    ++flyers;
+                    // The highest and the lowest its middle comes, over its haunt.
+                    double highest = at.y;
+                    double lowest = at.y;
+                    if (const auto block = meal->getRandomAreaVars()) {
+                        for (const auto& haunt : level->getDefinedAreas()) {
+                            if (haunt->getName() != block->getDefinedAreaName())
+                                continue;
+                            highest = std::min(highest, haunt->getTop() - kHauntSwing);
+                            lowest = std::max(lowest, haunt->getBottom() + kHauntSwing);
+                        }
+                    }
+                    const double bandTop = drawnBandTop(*water, at.x);
+                    EXPECT_LT(lowest + radius, bandTop)
+                        << meal->getName() << " at (" << at.x << ", " << at.y << ") comes down to "
+                        << std::lround(water->getRestSurfaceY() - lowest - radius)
+                        << " units over the surface, into the band drawn "
+                        << std::lround(water->getRestSurfaceY() - bandTop) << " units high";
+                    EXPECT_GT(highest + radius, water->getRestSurfaceY() - kBoostedLeapReach)
+                        << meal->getName() << " at (" << at.x << ", " << at.y
+                        << ") rises out of a boosted leap's reach";
                 }
                 for (const Danger& danger : dangers) {
                     EXPECT_GE((at - danger.at).length(), danger.keepAway)
@@ -385,6 +461,8 @@ TEST_F(LevelContentTest, EveryMealLiesInTheWaterAndOutOfReachOfTheThreats)
             previous = std::move(level);
         }
     }
+    // The seagulls of Leap of Faith fly.
+    EXPECT_GE(flyers, 2);
 }
 
 // Each catalogue entry named for a level ("_junk1" for "junk1", "_sink1b" for the second sub-level
@@ -645,7 +723,9 @@ using contenttest::pictureCellsOf;
 // rock swims to it to eat it. What a player can eat in a level is what the mouth of a creature it
 // plays there (one player, or either of two) eats at the largest it grows to in some sub-level the
 // level plays, by the game's own rules; no decoration of any of those sub-levels is drawn from a
-// cell that such a creature is drawn from.
+// cell that such a creature is drawn from. The first ten levels of the list are a new player's first
+// lessons, one after another: none of their sub-levels wears the picture of what a player eats in
+// any of them (the rubber ducks of Rubber Duck Pond are food on every seabed after it).
 TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -700,32 +780,56 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
         return &pictures;
     };
 
-    int decoys = 0;
-    int decorations = 0;
-    std::set<std::string> edibleCells;
+    // What a level feeds a player, by cell: the first edible kind drawn from it, and where it is eaten.
+    struct Eaten {
+        std::string kind;
+        std::string level;
+    };
+    struct LevelPictures {
+        std::string name;
+        std::vector<std::pair<std::string, const Pictures*>> played;
+        std::map<std::string, Eaten> edible;
+    };
+    std::vector<LevelPictures> levels;
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::vector<SubLevelEntry> entries = subLevelsOf(multiLevelPath(name));
         ASSERT_FALSE(entries.empty());
-        std::vector<std::pair<std::string, const Pictures*>> played;
-        std::map<std::string, std::string> edible;
+        LevelPictures level{name, {}, {}};
         for (const SubLevelEntry& entry : entries) {
             const Pictures* pictures = picturesOf(entry);
             ASSERT_NE(pictures, nullptr) << entry.name;
-            played.push_back({entry.name, pictures});
-            edible.insert(pictures->edible.begin(), pictures->edible.end());
+            level.played.push_back({entry.name, pictures});
+            for (const auto& [cell, kind] : pictures->edible)
+                level.edible.insert({cell, {kind, name}});
         }
-        for (const auto& cell : edible)
+        levels.push_back(level);
+    }
+    // A new player's first lessons: what it learns to eat in one of the first levels of the list it
+    // takes for food in all of them.
+    constexpr std::size_t kFirstLevels = 10;
+    std::map<std::string, Eaten> firstLevelsEdible;
+    for (std::size_t index = 0; index < std::min(kFirstLevels, levels.size()); ++index)
+        firstLevelsEdible.insert(levels[index].edible.begin(), levels[index].edible.end());
+
+    int decoys = 0;
+    int decorations = 0;
+    std::set<std::string> edibleCells;
+    for (std::size_t index = 0; index < levels.size(); ++index) {
+        const LevelPictures& level = levels[index];
+        const std::map<std::string, Eaten>& edible = index < kFirstLevels ? firstLevelsEdible : level.edible;
+        for (const auto& cell : level.edible)
             edibleCells.insert(cell.first);
-        for (const auto& [subLevel, pictures] : played) {
+        for (const auto& [subLevel, pictures] : level.played) {
             for (const auto& [cell, count] : pictures->scenery) {
                 decorations += count;
                 const auto worn = edible.find(cell);
                 if (worn == edible.end())
                     continue;
                 decoys += count;
-                ADD_FAILURE() << name << ": " << count << " decorations of " << subLevel << " are drawn from " << cell
-                              << ", the picture of " << worn->second << ", which a player eats there";
+                ADD_FAILURE() << level.name << ": " << count << " decorations of " << subLevel << " are drawn from "
+                              << cell << ", the picture of " << worn->second.kind << ", which a player eats in "
+                              << worn->second.level;
             }
         }
     }

@@ -187,6 +187,10 @@ struct SubLevelSettings {
     // sub-levels wears one, as a player who has eaten a creature takes whatever wears its picture for
     // food, in any stretch of the level.
     std::set<std::string> chainMealPictures;
+    // Where the first levels of the list play the sub-level, the pictures of every kind a player may
+    // eat in any chain they play: a new player takes what it learnt to eat in one lesson for food in
+    // the next, so no decoration here wears one either.
+    std::set<std::string> firstLevelsMealPictures;
     // How long the player creature is drawn per square root of its area, at rest and over its poses,
     // and whether its length is what a player reads the size of everything by here (in the first
     // levels of the list): what the player can eat as it enters is then drawn no longer than it in
@@ -490,6 +494,10 @@ private:
     // The cells no decoration of the sub-level is drawn from: the pictures of its creatures, and of
     // what a player eats anywhere in its chain.
     std::set<std::string> avoidedPictures() const;
+    // The look with each cell that wears the picture of what a player eats in the first levels of the
+    // list (where they play the sub-level) given up, in its place, for one the dressing draws for
+    // alike, so that the rest of the dressing stays what and where it was.
+    LevelLook withoutFirstLevelsMeals(const LevelLook& look) const;
     // Whether the title names creatures that sit on the floor or the rocks.
     bool hasSeatedNamesakes() const;
     // One of the level's stones (only round ones, that cover a rock's outline and carry things, when
@@ -543,10 +551,16 @@ private:
     // meets them within seconds.
     static constexpr double kHunterNearest = 1300.0;
     static constexpr double kHunterFarthest = 2400.0;
+    // How high the game draws the surface's band (its texture up to the horizon) over the water in
+    // a view centred on the surface line, as it is for a player swimming there: 125 px at the start
+    // zoom. Below it a flyer looks as if it sat on the sea.
+    static constexpr double kDrawnSurfaceBand = 100.0;
     // How far the lowest point of a meal that flies low keeps over the surface, at the least and at
-    // the most: a player leaping out at its cruise reaches the lowest, and with a boost the highest.
-    static constexpr double kLowFlightLowest = 20.0;
-    static constexpr double kLowFlightHighest = 110.0;
+    // the most: clear of the band by more than a wanderer swings past the edge of its haunt as it
+    // turns (about 15 units), and where a leap reaches it (the top of a dolphin's figure rises about
+    // 126 units over the surface at its cruise on a slant, 197 straight up, 240 or more with a boost).
+    static constexpr double kLowFlightLowest = kDrawnSurfaceBand + 20.0;
+    static constexpr double kLowFlightHighest = 170.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;

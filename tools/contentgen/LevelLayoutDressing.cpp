@@ -89,6 +89,20 @@ double propWidths(const std::string& cell)
     return 0.0;
 }
 
+// How the dressing draws for a cell that lies about: a plain rock takes the shape and the shade of
+// one of the level's stones, a stone its shade, an everyday thing its size, and anything else
+// nothing.
+enum class DressingDraws { None, PlainRock, Stone, Everyday };
+
+DressingDraws dressingDrawsOf(const std::string& cell)
+{
+    if (cell == "rock_middle1" || cell == "rock_middle2")
+        return DressingDraws::PlainRock;
+    if (isStone(cell))
+        return DressingDraws::Stone;
+    return propWidths(cell) > 0.0 ? DressingDraws::Everyday : DressingDraws::None;
+}
+
 // The sand of the seabed: how wide a piece is laid, and how far its top lies above its middle
 // as a share of that width.
 constexpr double kSandWidth = 640.0;
@@ -245,6 +259,72 @@ std::set<std::string> LevelLayout::avoidedPictures() const
     for (const TitleKind& title : m_settings.titleKinds)
         add(title.kind);
     return cells;
+}
+
+LevelLook LevelLayout::withoutFirstLevelsMeals(const LevelLook& look) const
+{
+    const std::set<std::string>& meals = m_settings.firstLevelsMealPictures;
+    if (meals.empty())
+        return look;
+    const std::set<std::string> avoided = avoidedPictures();
+    auto wearable = [&](const std::string& cell) { return meals.count(cell) == 0 && avoided.count(cell) == 0; };
+    const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    // What may lie in the place of a cell: the level's own things, the setting's, then a starfish or
+    // any everyday thing, the nearest in size first, and the plain plants; the first of them that the
+    // dressing draws for as it draws for the cell.
+    std::vector<std::string> others = look.floor;
+    others.insert(others.end(), std::begin(look.back), std::end(look.back));
+    others.insert(others.end(), look.tall.begin(), look.tall.end());
+    others.insert(others.end(), std::begin(setting.floor), std::end(setting.floor));
+    others.insert(others.end(), std::begin(setting.back), std::end(setting.back));
+    auto replace = [&](std::string& cell) {
+        if (wearable(cell))
+            return;
+        std::vector<std::string> candidates = others;
+        std::vector<std::string> everyday;
+        for (const auto& prop : kPropSizes)
+            everyday.push_back(prop.cell);
+        const double widths = propWidths(cell);
+        std::stable_sort(everyday.begin(), everyday.end(), [&](const std::string& a, const std::string& b) {
+            return std::fabs(propWidths(a) - widths) < std::fabs(propWidths(b) - widths);
+        });
+        candidates.push_back("starfish");
+        candidates.insert(candidates.end(), everyday.begin(), everyday.end());
+        candidates.insert(candidates.end(), {"seaweed1", "seaweed2"});
+        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const std::string& other) {
+            return wearable(other) && dressingDrawsOf(other) == dressingDrawsOf(cell);
+        });
+        if (found != candidates.end())
+            cell = *found;
+    };
+    LevelLook result = look;
+    for (std::string& cell : result.floor)
+        replace(cell);
+    for (std::string& cell : result.back)
+        replace(cell);
+    for (std::string& cell : result.tall)
+        replace(cell);
+    // The horizon takes the setting's other silhouettes, then shapes any coast may have far off; the
+    // clouds of plankton the water's own specks.
+    std::vector<std::string> skyline;
+    for (const char* cell : setting.distant) {
+        if (wearable(cell))
+            skyline.push_back(cell);
+    }
+    for (const char* cell : {"palmtree", "rock_middle2", "rock_middle1"}) {
+        if (wearable(cell))
+            skyline.push_back(cell);
+    }
+    for (std::size_t i = 0; i < 3 && !skyline.empty(); ++i) {
+        if (!wearable(result.distant[i]))
+            result.distant[i] = skyline[i % skyline.size()];
+    }
+    const char* const specks[2] = {"particle1", "particle2"};
+    for (int i = 0; i < 2; ++i) {
+        if (!wearable(result.drift[i]))
+            result.drift[i] = specks[i];
+    }
+    return result;
 }
 
 // The dressing draws from the layout's generator exactly as many times as the creatures that

@@ -336,7 +336,8 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         }
         const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
         const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
-        if (width < smallest || bottom - top < 2.0 * kStep)
+        // A low flight keeps to a flat band, all of it where a leap reaches.
+        if (width < smallest || bottom - top < (low ? 1.0 : 2.0) * kStep)
             return -1;
         return plan.addHaunt(Vector2(left, top), Vector2(left + width, bottom), habitat, radius, keepOff);
     }

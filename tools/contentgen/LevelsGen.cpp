@@ -208,7 +208,8 @@ std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
 }
 
 // The families whose tips send a player leaping out of the water after what flies: there the meals
-// that fly keep low over the water, where a leap reaches them, instead of resting on the surface.
+// that fly keep over the water, plainly above the surface as a player swimming there sees it and
+// where a leap reaches them, instead of resting on the surface.
 const std::set<std::string> kLeapingFamilies = {"jump1"};
 
 // How many levels at the head of the list a new player plays before meeting what fires at it.
@@ -1072,8 +1073,32 @@ std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFam
     return pictures;
 }
 
+// The pictures of every kind a player may eat in any chain that the first levels of the list play.
+std::set<std::string> firstLevelsMealPictures(const Catalogue& catalogue)
+{
+    std::set<std::string> pictures;
+    for (const SubLevelFamily& family : subLevelFamilies()) {
+        bool played = false;
+        for (int index = 0; index < family.count; ++index)
+            played = played || playedByTheFirstLevels(family, index);
+        if (!played)
+            continue;
+        std::vector<CreatureKind> general;
+        std::vector<std::vector<CreatureKind>> perSubLevel;
+        catalogue.familyKinds(family, general, perSubLevel);
+        const std::vector<CreatureKind> chain =
+            chainKinds(catalogue, family, general, perSubLevel, themeCreatures(family.theme));
+        const std::set<std::string> meals = mealPictures(catalogue, family, chain);
+        pictures.insert(meals.begin(), meals.end());
+    }
+    return pictures;
+}
+
+// firstLevelsMeals: the pictures of what a player eats in the first levels of the list, which none
+// of the sub-levels they play wears.
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
-                 const StonePictures& stones, std::map<std::string, SubLevelResult>& results)
+                 const StonePictures& stones, const std::set<std::string>& firstLevelsMeals,
+                 std::map<std::string, SubLevelResult>& results)
 {
     const MultiLevelPlan* first = firstLevelPlan();
     std::vector<CreatureKind> general;
@@ -1249,6 +1274,8 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
         settings.chainMealPictures = meals;
+        if (playedByTheFirstLevels(family, index))
+            settings.firstLevelsMealPictures = firstLevelsMeals;
         const DrawnLengths playerLengths = catalogue.playerLengths(family.playerKind);
         settings.playerLengthPerRootArea = playerLengths.rest;
         settings.playerLengths = {playerLengths.shortest, playerLengths.longest};
@@ -1398,7 +1425,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const doub
     int index = 0;
     const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
-        ok = writeFamily(output, catalogue, family, pictureReach, stones, results) && ok;
+        ok = writeFamily(output, catalogue, family, pictureReach, stones, {}, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
@@ -1439,8 +1466,9 @@ bool generateLevels(Output& output)
     {
         const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
+        const std::set<std::string> firstLevelsMeals = firstLevelsMealPictures(catalogue);
         for (const SubLevelFamily& family : subLevelFamilies())
-            ok = writeFamily(output, catalogue, family, pictureReach, stones, results) && ok;
+            ok = writeFamily(output, catalogue, family, pictureReach, stones, firstLevelsMeals, results) && ok;
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             const SubLevelFamily* family = findFamily(plan.family);
             if (!family) {
