@@ -1279,11 +1279,12 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     EXPECT_GT(rockWalls, 200);
 }
 
-// What a player can swim in front of reads as further back at a glance. The stones behind the plane
-// the creatures swim in are drawn from their distant pictures, which have no ink edge and at most
-// half the contrast of the solid ones, and tinted toward the colour of the water round them, the
+// What a player can swim in front of reads as further back at a glance. The stones under water behind
+// the plane the creatures swim in are drawn from their distant pictures, which have no ink edge and at
+// most half the contrast of the solid ones, and tinted toward the colour of the water round them, the
 // more the further back their layer lies (each channel of the tint within `1 - haze` of the
-// water's, for the share of the water's colour that layer takes on).
+// water's, for the share of the water's colour that layer takes on). The horizon's silhouettes stand
+// in the air.
 TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1359,7 +1360,8 @@ TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
             engine.getLayer(index)->collectAll(elements);
             for (const Element* element : elements) {
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
-                if (element->getElementType() != Element::kDecoration || cell.compare(0, 5, "rock_") != 0)
+                if (element->getElementType() != Element::kDecoration || cell.compare(0, 5, "rock_") != 0 ||
+                    (level->isSideScroll() && element->getPosition().y < level->getWaterLevel()))
                     continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +

@@ -362,7 +362,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // Other far things take on the colour of the water by their depth in it (0 near, 1 far).
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
                    const float colour[3], bool flip, int priority, float alpha) {
-        if (isStone(cell) && layer != m_layers[kCharacterLayer]) {
+        // The horizon's silhouettes stand in the air, away from the water's colour.
+        const bool underWater = !m_sideScroll || at.y > 0.0;
+        if (isStone(cell) && layer != m_layers[kCharacterLayer] && underWater) {
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
             return;
         }
