@@ -45,28 +45,37 @@ public:
         }
     };
 
-    // False where the cell or its sheet cannot be read.
-    bool place(const ElementDecoration& decoration, const std::string& cellName, Placed& placed)
+    // The cell of that name and the pixels of its sheet; false where either cannot be read.
+    bool find(const std::string& cellName, const ImageMapCell*& cell, const PicturePixels*& pixels)
     {
         const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
         ImageMap* map = ref ? ref->getImageMap() : nullptr;
         if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
             return false;
-        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
+        cell = &map->getCell(ref->getCellIndex());
         std::unique_ptr<PicturePixels>& sheet = m_sheets[map->getName()];
         if (!sheet)
             sheet = std::make_unique<PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
-        if (!sheet->loaded() || cell.imageWidth <= 0 || cell.x2 > sheet->width() || cell.y2 > sheet->height())
+        pixels = sheet.get();
+        return sheet->loaded() && cell->imageWidth > 0 && cell->x2 <= sheet->width() && cell->y2 <= sheet->height();
+    }
+
+    // False where the cell or its sheet cannot be read.
+    bool place(const ElementDecoration& decoration, const std::string& cellName, Placed& placed)
+    {
+        const ImageMapCell* cell = nullptr;
+        const PicturePixels* sheet = nullptr;
+        if (!find(cellName, cell, sheet))
             return false;
         const double radians = decoration.getAngle() * 3.14159265358979323846 / 180.0;
-        placed.cell = &cell;
-        placed.sheet = sheet.get();
+        placed.cell = cell;
+        placed.sheet = sheet;
         placed.middle = decoration.getPosition();
-        placed.zoom = decoration.getWidth() / cell.imageWidth;
+        placed.zoom = decoration.getWidth() / cell->imageWidth;
         placed.cos = std::cos(radians);
         placed.sin = std::sin(radians);
         placed.flip = decoration.getFlipX();
-        placed.reach = 0.5 * placed.zoom * std::hypot(cell.imageWidth, cell.imageHeight);
+        placed.reach = 0.5 * placed.zoom * std::hypot(cell->imageWidth, cell->imageHeight);
         return true;
     }
 

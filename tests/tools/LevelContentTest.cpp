@@ -1294,18 +1294,13 @@ TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
         double contrast = 0.0;
         double edgeShare = 1.0;
     };
-    std::map<std::string, std::unique_ptr<contenttest::PicturePixels>> sheets;
+    contenttest::DrawnPictures pictures;
     auto lookOf = [&](const std::string& cellName, Look& look) {
-        const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(cellName);
-        ImageMap* map = ref ? ref->getImageMap() : nullptr;
-        if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount())
+        const ImageMapCell* found = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        if (!pictures.find(cellName, found, sheet))
             return false;
-        const ImageMapCell& cell = map->getCell(ref->getCellIndex());
-        std::unique_ptr<contenttest::PicturePixels>& sheet = sheets[map->getName()];
-        if (!sheet)
-            sheet = std::make_unique<contenttest::PicturePixels>(ImageMaps::getFolder() + map->getName() + ".png");
-        if (!sheet->loaded() || cell.x2 > sheet->width() || cell.y2 > sheet->height())
-            return false;
+        const ImageMapCell& cell = *found;
         auto seen = [&](int x, int y) {
             return x >= cell.x1 && y >= cell.y1 && x < cell.x2 && y < cell.y2 && sheet->at(x, y)[3] >= 128;
         };
