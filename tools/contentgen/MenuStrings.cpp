@@ -137,7 +137,10 @@ const MenuText kMenuTexts[] = {
     {"nottablettablet", "I use a pen tablet"},
     {"nottabletclicktogo",
      "The game guessed that you play with a pen tablet, where click to swim works best. Which do you use?"},
-    {"usingtabletswitch", "It looks like you are playing with a pen tablet. Switch to the tablet controls?"},
+    // Asked before the tablet controls are chosen and after the game chose them itself: each answer
+    // reads as one way of playing.
+    {"usingtabletswitch",
+     "It looks like you are playing with a pen tablet, where the tablet controls work best. Which do you use?"},
     {"tablet", "Tablet"},
     {"upbuttontip", "Up"},
     {"downbuttontip", "Down"},

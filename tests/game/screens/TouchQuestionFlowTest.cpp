@@ -132,6 +132,9 @@ TEST_P(TouchQuestionFlowTest, TheNextLevelShowsItsOwnTipAndTheAnswerIsKept)
     EXPECT_EQ(tip()->getTextBox()->getText(), ownTip);
 
     ASSERT_TRUE(RealGame::isSettled(question())) << "the game asks";
+    // Its answers name a way of playing, so it asks which, whether the switch is made already or not.
+    const std::string asked = question()->getMessage()->getText();
+    EXPECT_NE(asked.find("Which do you use?"), std::string::npos) << asked;
     game().frame(60);
     game().shoot("touchquestion-nextlevel");
     game().clickOn(answer.tablet ? question()->getTabletButton() : question()->getMouseButton());
