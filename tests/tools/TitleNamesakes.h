@@ -47,6 +47,8 @@ inline const Namesake kNamesakes[] = {
     {"iceberg", {"iceburg"}},
     {"jelly", {"jellyfish"}},
     {"lake monster", {"lochness"}, false, true},
+    // The lifeguard is the biologist's figure under a name of its own.
+    {"lifeguard", {"biologist"}},
     {"lobster", {"lobster"}},
     {"mermaid", {"mermaid"}},
     {"orca", {"killerwhale"}, false, true},

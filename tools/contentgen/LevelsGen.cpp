@@ -145,6 +145,7 @@ const TitleKindRow kTitleKinds[] = {
     {"coral1", "redcoral1_base", 1, 0.3, 0.7, false},
     {"coral1", "staghorncoral1_base", 1, 0.3, 0.7, false},
     {"anemone1", "anemone_base", 3, 0.3, 0.6, false},
+    {"lifeguard1", "biologist_lifeguard1", 3, 0.3, 0.6, false},
     {"flying1", "floatplane_flying1", 4, 0.3, 0.6, false},
     {"jellyfish1", "jellyfish_jellyfish1", 3, 0.3, 0.6, false},
     {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
