@@ -327,8 +327,8 @@ TEST_F(MenuContentTest, EachTabletQuestionFitsItsMessageBox)
     {
         NotTabletConfirmWindow confirmation;
         SwitchToTabletWindow offer;
-        for (const TabletQuestionDialog* dialog : {static_cast<TabletQuestionDialog*>(&confirmation),
-                                                   static_cast<TabletQuestionDialog*>(&offer)}) {
+        for (const TabletQuestionDialog* dialog :
+             {static_cast<TabletQuestionDialog*>(&confirmation), static_cast<TabletQuestionDialog*>(&offer)}) {
             PZUI::TextBox& message = *dialog->getMessage();
             SCOPED_TRACE(message.getText());
             message.update();

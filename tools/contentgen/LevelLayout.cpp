@@ -594,7 +594,8 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                         const int priority = -5 - randomIndex(3);
                         const double angle = tilted ? m_stoneDraws.range(-12.0, 12.0) : 0.0;
                         const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
-                        const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle, flip};
+                        const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle,
+                                               flip};
                         if (addSolidStone(writer, stone).empty())
                             return false;
                         writer.addDecoration(characters, stone.cell, stone.centre, width, angle, flip, light, light,

@@ -65,7 +65,6 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
-
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
     const char* cell;
@@ -390,8 +389,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
                               int priority) {
         Layer* layer = m_layers[isStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
-        put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint, flip,
-            priority, 1.0f);
+        put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint,
+            flip, priority, 1.0f);
     };
     // A plain rock of the setting's lists takes the shape of one of the level's stones; an
     // everyday thing its own size.

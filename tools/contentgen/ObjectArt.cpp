@@ -576,9 +576,9 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
     auto rock = [&](Sketch& s, bool far, const Points& outline, const Rgba& colour, uint32_t seed) {
         if (far) {
             const Rgba pale = mixColour(colour, kPale, 0.6);
-            s.fill(blob(outline, 5), mottle(countershade(Box{0, -60, 0, 60}, scaleColour(pale, 1.04),
-                                                         scaleColour(pale, 0.92), 0.5, 0.9),
-                                            14.0, 0.05, seed));
+            s.fill(blob(outline, 5),
+                   mottle(countershade(Box{0, -60, 0, 60}, scaleColour(pale, 1.04), scaleColour(pale, 0.92), 0.5, 0.9),
+                          14.0, 0.05, seed));
             return;
         }
         s.lit(blob(outline, 5), skin(mottle(countershade(Box{0, -60, 0, 60}, scaleColour(colour, 1.15),
@@ -587,11 +587,11 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
                                      120, 0.15));
     };
     stone("rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s, bool far) {
-        rock(s, far, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80), 401u);
+        rock(s, far, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80),
+             401u);
     });
     stone("rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s, bool far) {
-        rock(s, far, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064),
-             409u);
+        rock(s, far, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064), 409u);
     });
     // The seabed's own stones, so that no setting is built of one dome: a rounded boulder, a low
     // slab, a spire, a stepped ledge, a bed of pebbles and a stone gone green with weed.

@@ -69,8 +69,8 @@ public:
         screenSize(width, height);
         std::ofstream(Paths::getInstance()->getUserFolder() + "options.xml")
             << "<options " << setup.root << "><display width=\"" << width << "\" height=\"" << height
-            << "\" depth=\"32\" windowed=\"false\" numruns=\"" << setup.previousRuns << "\" " << setup.display
-            << "/>" << setup.elements << "</options>";
+            << "\" depth=\"32\" windowed=\"false\" numruns=\"" << setup.previousRuns << "\" " << setup.display << "/>"
+            << setup.elements << "</options>";
         // The headless window never has the keyboard focus, and SDL ignores controllers of unfocused
         // programs.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
