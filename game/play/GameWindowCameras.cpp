@@ -9,6 +9,8 @@
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
+#include "game/world/ShapeDefConPoly.h"
+#include "game/world/ShapeDefs.h"
 
 #include <box2d/box2d.h>
 
@@ -30,6 +32,9 @@ constexpr double kSwitchZoomOutAccel = 2.0;
 constexpr double kEdgeSlowDistance = 100.0;
 constexpr double kEdgeSlowSpeed = 1000.0;
 constexpr double kEdgeOvershoot = 0.01;
+// The outline of a creature's picture is the hull of what it draws at rest, cut down to a few
+// points; its smoothed edge and its other poses reach past it by a pixel or two.
+constexpr double kOutlineRoomPixels = 2.0;
 
 // The half-extent from the camera along one axis: the nearer side when the players lie on both
 // sides of the camera, else 1.
@@ -58,6 +63,48 @@ Box wholeCreature(const std::shared_ptr<ElementEntity>& creature)
     box.top -= rest;
     box.bottom += rest;
     return box;
+}
+
+// The box the creature's picture fills as it is turned now, with room around it: the outline of
+// what it draws (in widths of it), or else the rectangle of its picture, mirrored with the creature
+// and turning with it about its body.
+Box drawnPicture(const ElementEntity& creature, double room)
+{
+    std::vector<Vector2> outline;
+    if (const std::shared_ptr<ShapeDefs>& shapes = creature.getHelperArrowShapes()) {
+        for (const std::shared_ptr<ShapeDef>& shape : shapes->getShapes()) {
+            if (shape->getShapeKind() != ShapeDef::kPolygon)
+                continue;
+            for (Vector2 point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
+                if (creature.getFlipY())
+                    point.y = -point.y;
+                outline.push_back(point * creature.getWidth());
+            }
+        }
+    }
+    if (outline.empty()) {
+        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+        creature.getImageRect(left, top, right, bottom);
+        outline = {Vector2(left, top), Vector2(right, top), Vector2(right, bottom), Vector2(left, bottom)};
+    }
+    const Vector2 at = creature.getBody() ? creature.getBodyOrigin() : creature.getPosition();
+    Box box{at.x, at.x, at.y, at.y};
+    for (Vector2 point : outline) {
+        point.rotate(creature.getAngle());
+        box.left = std::min(box.left, at.x + point.x - room);
+        box.right = std::max(box.right, at.x + point.x + room);
+        box.top = std::min(box.top, at.y + point.y - room);
+        box.bottom = std::max(box.bottom, at.y + point.y + room);
+    }
+    return box;
+}
+
+void widen(Box& edges, const Box& reached)
+{
+    edges.left = std::min(edges.left, reached.left);
+    edges.right = std::max(edges.right, reached.right);
+    edges.top = std::min(edges.top, reached.top);
+    edges.bottom = std::max(edges.bottom, reached.bottom);
 }
 
 struct EdgeHold {
@@ -205,20 +252,18 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
 
     const Level* level = getLevel();
     if (level) {
+        // A level's edges lie on its walls, and a creature pressed against one reaches past it: the
+        // view reaches as far, so that its player sees the creature meet the screen's edge, never
+        // water it cannot swim into. The shared view holds every creature's bounding circle, or its
+        // hold would push a creature off the wall.
         Box edges{level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
-        // The shared view holds every creature wholly inside it, so where one pressed against a
-        // wall on the level's edge reaches past that edge, the view must reach as far, or the hold
-        // would push the creature off the wall.
         if (creatures.size() >= 2) {
             for (const std::shared_ptr<ElementEntity>& creature : creatures) {
-                if (!creature)
-                    continue;
-                const Box whole = wholeCreature(creature);
-                edges.left = std::min(edges.left, whole.left);
-                edges.right = std::max(edges.right, whole.right);
-                edges.top = std::min(edges.top, whole.top);
-                edges.bottom = std::max(edges.bottom, whole.bottom);
+                if (creature)
+                    widen(edges, wholeCreature(creature));
             }
+        } else if (first) {
+            widen(edges, drawnPicture(*first, kOutlineRoomPixels * camera.getZoom()));
         }
         const bool keepBox = creatures.size() == 1 && first;
         Box box;

@@ -43,6 +43,7 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
+#include "tests/tools/LargestGrowth.h"
 #include "tests/tools/PictureCells.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/LevelLayout.h"
@@ -295,21 +296,6 @@ struct Danger {
     Vector2 at;
     double keepAway = 0.0;
 };
-
-// The largest a player creature that starts at that area grows to in a sub-level: no meal takes it
-// past 1.25 times the goal, nor by more than all the sub-level has to eat.
-double largestGrowth(const Level& level, double startArea, double triggerArea)
-{
-    constexpr double kGoalOvergrowth = 1.25;
-    std::vector<std::shared_ptr<ElementEntity>> entities;
-    level.getElementEngine()->collectEntities(entities);
-    double food = 0.0;
-    for (const auto& entity : entities) {
-        if (entity->getEatenDefIndex() != -1)
-            food += entity->getArea() * entity->getExtraValue();
-    }
-    return std::min(kGoalOvergrowth * triggerArea, startArea + level.getGrowthRate() * food);
-}
 
 // Half the bounding diameter of a creature of this kind and area. The fixture measures the base
 // kinds only; a level's own kinds share the outline of their base.
@@ -756,7 +742,7 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
             const std::shared_ptr<ElementEntity> creature = start->createPlayerCreature(nextKind);
             if (!creature)
                 continue;
-            creature->setArea(largestGrowth(*level, start->getArea(), entry.triggerArea));
+            creature->setArea(contenttest::largestGrowth(*level, start->getArea(), entry.triggerArea));
             players.push_back(creature);
         }
         for (const auto& entity : entities) {
@@ -837,159 +823,6 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
     // The pictures of every creature the levels feed a player, skeletons and cells, were read.
     EXPECT_GT(edibleCells.size(), 200u);
     EXPECT_GT(decorations, 10000);
-}
-
-// The walls of a sub-level, each as its outline in level units.
-std::vector<std::vector<Vector2>> wallOutlines(const Level& level)
-{
-    std::vector<Element*> elements;
-    for (int layer = 0; layer < level.getElementEngine()->getLayerCount(); ++layer)
-        level.getElementEngine()->getLayer(layer)->collectAll(elements);
-    std::vector<std::vector<Vector2>> outlines;
-    for (const Element* element : elements) {
-        if (element->getElementType() != Element::kWall)
-            continue;
-        const auto* wall = static_cast<const ElementWall*>(element);
-        for (const auto& shape : wall->getShapes()->getShapes()) {
-            if (shape->getShapeKind() != ShapeDef::kPolygon)
-                continue;
-            std::vector<Vector2> outline;
-            for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints())
-                outline.push_back(wall->getPosition() + point * wall->getWidth());
-            outlines.push_back(outline);
-        }
-    }
-    return outlines;
-}
-
-double cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
-
-// How far a body swimming from the point along the direction (a unit axis) gets before a wall
-// stops it; negative when the point lies inside a wall or no wall lies that way.
-double distanceToWall(const std::vector<std::vector<Vector2>>& walls, const Vector2& from, const Vector2& direction)
-{
-    double nearest = -1.0;
-    for (const std::vector<Vector2>& outline : walls) {
-        bool leftOfAnEdge = false;
-        bool rightOfAnEdge = false;
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Vector2& a = outline[i];
-            const Vector2 edge = outline[(i + 1) % outline.size()] - a;
-            const double side = cross(edge, from - a);
-            leftOfAnEdge = leftOfAnEdge || side > 0.0;
-            rightOfAnEdge = rightOfAnEdge || side < 0.0;
-            const double facing = cross(direction, edge);
-            if (facing == 0.0)
-                continue;
-            const double distance = cross(a - from, edge) / facing;
-            const double along = cross(a - from, direction) / facing;
-            if (distance >= 0.0 && along >= 0.0 && along <= 1.0 && (nearest < 0.0 || distance < nearest))
-                nearest = distance;
-        }
-        if (!(leftOfAnEdge && rightOfAnEdge))
-            return -1.0;
-    }
-    return nearest;
-}
-
-// How far the creature's picture reaches past its body toward a wall, over every heading and
-// either mirroring. The game draws the picture inside the creature's width and height, which it
-// measured over every pose of the creature's animations, centred on the body and turning with it.
-double pictureReachPastBody(const ElementEntity& creature)
-{
-    double reach = 0.0;
-    for (int degrees = 0; degrees < 360; ++degrees) {
-        const double radians = degrees * degreesToRadians;
-        const double picture = 0.5 * (creature.getWidth() * std::fabs(std::cos(radians)) +
-                                      creature.getHeight() * std::fabs(std::sin(radians)));
-        for (const bool flipY : {false, true}) {
-            Vector2 top;
-            Vector2 bottom;
-            double body = 0.0;
-            creature.getCollisionShapes()->getExtentsAlong(degrees, flipY, top, bottom, body);
-            reach = std::max(reach, picture - body * creature.getWidth());
-        }
-    }
-    return reach;
-}
-
-// A view that follows one player stops at the sub-level's edges, so a player pressed against any
-// of its walls, at the largest size it reaches there, must still see its whole creature: each
-// creature that one or two players start with, turned any way, has its picture inside the edges.
-// The largest size: no meal grows a player past 1.25 times the goal, and no player grows by more
-// than everything edible in the sub-level at its growth rate (which bounds a count goal).
-TEST_F(LevelContentTest, APlayerAtItsLargestPressedAgainstAnyWallStaysWhollyInsideTheEdges)
-{
-    ASSERT_TRUE(m_window.isOpen());
-    constexpr double kSampleStep = 25.0;
-    const struct {
-        const char* name;
-        Vector2 direction;
-    } kSides[] = {{"left", Vector2(-1.0, 0.0)},
-                  {"right", Vector2(1.0, 0.0)},
-                  {"top", Vector2(0.0, -1.0)},
-                  {"bottom", Vector2(0.0, 1.0)}};
-
-    std::vector<std::string> files;
-    Paths::listFiles(kLevels + "multilevels/", files);
-    std::set<std::string> seen;
-    int checked = 0;
-    for (const std::string& file : files) {
-        for (const SubLevelEntry& entry : subLevelsOf(kLevels + "multilevels/" + file)) {
-            if (!seen.insert(entry.name).second)
-                continue;
-            SCOPED_TRACE(entry.name);
-            std::unique_ptr<Level> level = loadSubLevel(entry.name);
-            ASSERT_NE(level, nullptr);
-            double reach = 0.0;
-            std::string reachedBy;
-            for (const auto& [players, index] : {std::pair(1, 0), std::pair(2, 0), std::pair(2, 1)}) {
-                bool nextKind = false;
-                const auto start = ElementGooStart::findStartFor(level->getGooStarts(), players, index, nextKind);
-                ASSERT_NE(start, nullptr);
-                const std::shared_ptr<ElementEntity> creature = start->createPlayerCreature(nextKind);
-                ASSERT_NE(creature, nullptr);
-                const double largest = largestGrowth(*level, start->getArea(), entry.triggerArea);
-                creature->setDisplayedArea(largest);
-                const double creatureReach = pictureReachPastBody(*creature);
-                if (creatureReach > reach) {
-                    reach = creatureReach;
-                    reachedBy = creature->getName() + " of area " + std::to_string(std::lround(largest));
-                }
-            }
-
-            const std::vector<std::vector<Vector2>> walls = wallOutlines(*level);
-            const Vector2 middle(0.5 * (level->getEdgeLeft() + level->getEdgeRight()),
-                                 0.5 * (level->getEdgeTop() + level->getEdgeBottom()));
-            for (const auto& side : kSides) {
-                const bool across = side.direction.x != 0.0;
-                const double low = across ? level->getEdgeTop() : level->getEdgeLeft();
-                const double high = across ? level->getEdgeBottom() : level->getEdgeRight();
-                // Bodies swim toward the side from a line through the middle, across the level.
-                bool walled = false;
-                double furthest = 0.0;
-                for (double at = low + 0.5 * kSampleStep; at < high; at += kSampleStep) {
-                    const Vector2 from = across ? Vector2(middle.x, at) : Vector2(at, middle.y);
-                    const double distance = distanceToWall(walls, from, side.direction);
-                    if (distance < 0.0)
-                        continue;
-                    const Vector2 stop = from + side.direction * distance;
-                    const double along = stop.x * side.direction.x + stop.y * side.direction.y;
-                    furthest = walled ? std::max(furthest, along) : along;
-                    walled = true;
-                }
-                if (!walled)
-                    continue;
-                const double edge =
-                    side.direction.x * (side.direction.x > 0.0 ? level->getEdgeRight() : level->getEdgeLeft()) +
-                    side.direction.y * (side.direction.y > 0.0 ? level->getEdgeBottom() : level->getEdgeTop());
-                EXPECT_LE(furthest + reach, edge) << "a " << reachedBy << " against the " << side.name
-                                                  << " wall reaches " << furthest + reach - edge << " past the edge";
-                ++checked;
-            }
-        }
-    }
-    EXPECT_GT(checked, 400);
 }
 
 // A stretch of a level cut into square cells, each holding how far it lies from something marked:

@@ -5,9 +5,7 @@
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
-#include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
-#include "game/world/ElementEngine.h"
 #include "game/world/ElementWall.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
@@ -58,8 +56,6 @@ constexpr double kQuickestGrowthRate = 0.25;
 constexpr double kSlowestGrowthRate = 0.1;
 constexpr double kChainGrowthRate = 0.2;
 constexpr double kGrowthSeconds = 6.0;
-// No meal grows a creature past this many times the sub-level's goal.
-constexpr double kGoalOvergrowth = 1.25;
 
 // The room that the hunter a first level's tip warns of keeps about its spot for its haunt, which
 // keeps the same berths.
@@ -494,34 +490,9 @@ bool LevelLayout::build(LevelWriter& writer)
 
     buildMovement(writer);
 
-    // A view that follows one player stops at the edges. They lie outside the walls by as far as
-    // the picture of either player's creature can reach past its body at the largest size it
-    // reaches here, so that a player pressed against a wall still sees the whole of itself.
-    auto reachOf = [&](int playerKind) {
-        return playerKind >= 0 && playerKind <= 2 ? m_settings.pictureReachPerRootArea[playerKind] : 0.0;
-    };
-    const double margin = std::ceil(std::max(reachOf(kind), reachOf(secondKind)) * std::sqrt(largestPlayerArea(level)));
-    level.setEdges(m_left - margin, m_top - margin, m_right + margin, m_bottom + margin);
+    // A view stops at the edges, on the walls, save where its creature's picture reaches past them.
+    level.setEdges(m_left, m_top, m_right, m_bottom);
     return true;
-}
-
-double LevelLayout::largestPlayerArea(const Level& level) const
-{
-    // A meal never grows a player past the game's limit over the goal, nor can one player grow by
-    // more than everything edible here at the sub-level's growth rate: that bounds a count goal,
-    // whose goal is no size.
-    double food = 0.0;
-    std::vector<std::shared_ptr<ElementEntity>> entities;
-    level.getElementEngine()->collectEntities(entities);
-    for (const std::shared_ptr<ElementEntity>& entity : entities) {
-        const ElementEntity* kind = ElementEntityDefs::getInstance()->getDefinitionPointer(entity->getName());
-        if (kind && kind->getEatenDefIndex() != -1)
-            food += entity->getArea() * kind->getExtraValue();
-    }
-    const double largest = m_settings.startArea + growthRate() * food;
-    if (m_settings.triggerArea <= 0.0)
-        return largest;
-    return std::min(largest, kGoalOvergrowth * m_settings.triggerArea);
 }
 
 bool LevelLayout::buildTerrain(LevelWriter& writer)

@@ -17,7 +17,6 @@
 
 class ElementEntity;
 class Layer;
-class Level;
 
 namespace contentgen {
 
@@ -171,9 +170,6 @@ struct SubLevelSettings {
     // Whether the meals that fly keep low over the water, where a player leaping out of it catches
     // them (the level's tip sends it up after them), instead of resting on the surface.
     bool mealsFlyLow = false;
-    // How far the picture of each player creature (0 dolphin, 1 shark, 2 goldfish) can reach past
-    // its body against a wall, per square root of its area.
-    double pictureReachPerRootArea[3] = {0.0, 0.0, 0.0};
     // The pixels of the stones that cover the rocks of open water, whose tops what sits there sits on.
     const StonePictures* stones = nullptr;
     // The kinds (the part of an entry's name before its first '_') that the titles of the levels
@@ -236,8 +232,6 @@ private:
     double seabedKnotX(std::size_t index) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
-    // The largest a player creature grows in the sub-level as written so far.
-    double largestPlayerArea(const Level& level) const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water, and lowFlight a flyer low over it; a spot that `allowed` turns down is never taken.

@@ -23,12 +23,12 @@
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/ImageMaps.h"
+#include "pzui/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -726,52 +726,6 @@ double startAreaFor(int playerKind)
     return area > 1.0 ? std::floor(area) : 3000.0;
 }
 
-double distanceToSegment(const Vector2& point, const Vector2& from, const Vector2& to)
-{
-    const Vector2 along = to - from;
-    const double squared = along.x * along.x + along.y * along.y;
-    double share = 0.0;
-    if (squared > 0.0)
-        share = std::max(0.0, std::min(1.0, ((point.x - from.x) * along.x + (point.y - from.y) * along.y) / squared));
-    const Vector2 apart = point - (from + along * share);
-    return std::sqrt(apart.x * apart.x + apart.y * apart.y);
-}
-
-// How far the picture of each player creature can reach past its body against a wall, per square
-// root of its area, from the geometry the game reads for it. The game draws the picture inside a
-// box of its natural width and height, which it measures over every pose of the creature's
-// animations, centred on the body and turning with it; turned any way against a wall, the picture
-// then reaches past the body by at most the distance from the box's farthest corner to the body.
-// False, with a message, when a player creature is not measured with a body outline.
-bool measurePictureReach(EntityGeometryMeasurer& session, double reachPerRootArea[3])
-{
-    for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
-        EntityGeometry geometry;
-        if (!session.measure(kPlayerKinds[index], geometry) || geometry.body.size() < 3 ||
-            geometry.naturalWidth <= 0 || !(geometry.coverage * geometry.aspectRatio > 0.0)) {
-            std::fprintf(stderr, "contentgen: player creature '%s' has no measured size and body\n",
-                         kPlayerKinds[index]);
-            return false;
-        }
-        const std::vector<GeometryPoint>& body = geometry.body;
-        const double halfHeight = 0.5 * geometry.naturalHeight / geometry.naturalWidth;
-        double farthest = 0.0;
-        for (const Vector2& corner : {Vector2(0.5, halfHeight), Vector2(-0.5, halfHeight), Vector2(0.5, -halfHeight),
-                                      Vector2(-0.5, -halfHeight)}) {
-            double nearest = std::numeric_limits<double>::max();
-            for (std::size_t i = 0; i < body.size(); ++i) {
-                const GeometryPoint& from = body[i];
-                const GeometryPoint& to = body[(i + 1) % body.size()];
-                nearest = std::min(nearest, distanceToSegment(corner, Vector2(from.x, from.y), Vector2(to.x, to.y)));
-            }
-            farthest = std::max(farthest, nearest);
-        }
-        // Lengths of the geometry are in natural widths.
-        reachPerRootArea[index] = farthest / std::sqrt(geometry.coverage * geometry.aspectRatio);
-    }
-    return true;
-}
-
 // The general kinds of a family spread over its sub-levels by size, with one kind of overlap, so
 // that later sub-levels meet larger creatures.
 std::vector<CreatureKind> generalShare(const std::vector<CreatureKind>& general, int index, int count)
@@ -1097,9 +1051,8 @@ std::set<std::string> firstLevelsMealPictures(const Catalogue& catalogue)
 
 // firstLevelsMeals: the pictures of what a player eats in the first levels of the list, which none
 // of the sub-levels they play wears.
-bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const double pictureReach[3],
-                 const StonePictures& stones, const std::set<std::string>& firstLevelsMeals,
-                 std::map<std::string, SubLevelResult>& results)
+bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const StonePictures& stones,
+                 const std::set<std::string>& firstLevelsMeals, std::map<std::string, SubLevelResult>& results)
 {
     const MultiLevelPlan* first = firstLevelPlan();
     std::vector<CreatureKind> general;
@@ -1270,7 +1223,6 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
         }
-        std::copy(pictureReach, pictureReach + 3, settings.pictureReachPerRootArea);
         settings.stones = &stones;
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
@@ -1417,8 +1369,7 @@ const SubLevelFamily kClimateFamilies[] = {
     {"climatearct", 1, LevelTheme::Ice, 1, true, ""},
 };
 
-bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const double pictureReach[3],
-                          const StonePictures& stones)
+bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const StonePictures& stones)
 {
     std::map<std::string, SubLevelResult> results;
     bool ok = true;
@@ -1426,7 +1377,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const doub
     int index = 0;
     const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
-        ok = writeFamily(output, catalogue, family, pictureReach, stones, {}, results) && ok;
+        ok = writeFamily(output, catalogue, family, stones, {}, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
@@ -1452,11 +1403,9 @@ bool generateLevels(Output& output)
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
-    double pictureReach[3] = {};
-    if (!measurePictureReach(session, pictureReach)) {
-        session.close();
-        return false;
-    }
+    // A swaying plant is measured in a pose of a random phase: the levels come out the same
+    // whatever the generator drew from before them.
+    seedRandomDraw(1);
     // The rocks are shaped by the stones drawn over them, as the game draws them.
     StonePictures stones;
     if (!stones.read(LevelLayout::stoneCells())) {
@@ -1469,7 +1418,7 @@ bool generateLevels(Output& output)
         std::map<std::string, SubLevelResult> results;
         const std::set<std::string> firstLevelsMeals = firstLevelsMealPictures(catalogue);
         for (const SubLevelFamily& family : subLevelFamilies())
-            ok = writeFamily(output, catalogue, family, pictureReach, stones, firstLevelsMeals, results) && ok;
+            ok = writeFamily(output, catalogue, family, stones, firstLevelsMeals, results) && ok;
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             const SubLevelFamily* family = findFamily(plan.family);
             if (!family) {
@@ -1481,7 +1430,7 @@ bool generateLevels(Output& output)
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }
-        ok = writeClimateShowcase(output, catalogue, pictureReach, stones) && ok;
+        ok = writeClimateShowcase(output, catalogue, stones) && ok;
     }
     LevelDefinitions::deleteInstance();
     session.close();

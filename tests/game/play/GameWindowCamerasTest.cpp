@@ -4,6 +4,7 @@
 #include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
+#include "game/world/ShapeDefCircle.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "tests/game/play/RunningGame.h"
@@ -46,9 +47,11 @@ protected:
 
     GameWindow& window() { return m_game.window(); }
 
-    std::shared_ptr<ElementEntity> addPlayer(const Vector2& at)
+    // bodyRadius: the body's radius in widths of the creature; the picture is a square as wide.
+    std::shared_ptr<ElementEntity> addPlayer(const Vector2& at, double bodyRadius = 0.5)
     {
         auto creature = makeCreature("swimmer", 40.0);
+        creature->setCollisionShapes(worldtest::setOf(std::make_shared<ShapeDefCircle>(Vector2(), bodyRadius)));
         creature->setPosition(at);
         m_level.add(creature);
         EXPECT_NE(creature->getBody(), nullptr);
@@ -231,14 +234,21 @@ TEST_F(GameWindowCamerasTest, TwoPlayersAtOppositeEndsOfAWideLevelStayWhollyOnTh
     EXPECT_GT(right->getBodyOrigin().x - left->getBodyOrigin().x, 1000.0) << "as far apart as the view allows";
 }
 
-// A wall on the level's edge stops a creature's body while its picture reaches past the edge; the
-// view of one player still ends at the level's edge, in one view and in each view of a split screen.
-TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsAtTheLevelsEdgeWhereItsPlayerPressesAgainstAWall)
+// A wall on the level's edge stops a creature's body while its picture reaches past the edge: the
+// view of one player ends at the level's edge until then, and where the creature presses against
+// the wall, where its picture ends, at any size, in one view and in each view of a split screen.
+TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsWhereItsPictureEndsAgainstAWallOnTheLevelsEdge)
 {
     m_level.add(worldtest::wallBox(Vector2(2150, 0), 300, 4000));
     m_level.add(worldtest::wallBox(Vector2(-2150, 0), 300, 4000));
-    auto right = addPlayer(Vector2(1700, 0));
+    // The picture reaches a third of its width past the body's side.
+    constexpr double kBody = 0.3;
+    auto right = addPlayer(Vector2(1700, 0), kBody);
     window().setNumViews(1);
+    for (int frame = 0; frame < 60; ++frame)
+        window().updateCameras();
+    EXPECT_NEAR(viewOf(*window().getCamera(0)).getWorldRight(), 2000.0, 1e-6) << "clear of the wall";
+
     auto pressAgainstTheWalls = [&](const std::shared_ptr<ElementEntity>& left) {
         for (int frame = 0; frame < 120; ++frame) {
             right->setVelocity(600.0, 0.0);
@@ -248,19 +258,32 @@ TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsAtTheLevelsEdgeWhereItsPlayerP
             window().updateCameras();
         }
     };
-
-    pressAgainstTheWalls(nullptr);
-    ASSERT_GT(right->getBodyOrigin().x + right->getRadius(), 2000.0) << "reaching past the edge";
-    EXPECT_NEAR(viewOf(*window().getCamera(0)).getWorldRight(), 2000.0, 1e-6);
+    // Where the picture, a square as wide as the creature, ends; the view may show a pixel or two
+    // of smoothing past it.
+    constexpr double kSmoothing = 3.0;
+    for (const double area : {right->getArea(), 4.0 * right->getArea()}) {
+        right->setArea(area);
+        right->setDisplayedArea(area);
+        pressAgainstTheWalls(nullptr);
+        const double pictureRight = right->getBodyOrigin().x + 0.5 * right->getWidth();
+        ASSERT_GT(pictureRight, 2000.0 + 0.1 * right->getWidth()) << "reaching past the edge";
+        const double viewRight = viewOf(*window().getCamera(0)).getWorldRight();
+        EXPECT_GE(viewRight, pictureRight) << "at area " << area;
+        EXPECT_LE(viewRight, pictureRight + kSmoothing) << "at area " << area;
+    }
 
     Options::getInstance()->setStoredSplitScreen(true);
     Options::getInstance()->applySplitScreenSettings();
-    auto left = addPlayer(Vector2(-1700, 0));
+    auto left = addPlayer(Vector2(-1700, 0), kBody);
     window().setNumViews(2);
     pressAgainstTheWalls(left);
-    ASSERT_LT(left->getBodyOrigin().x - left->getRadius(), -2000.0) << "reaching past the edge";
-    EXPECT_NEAR(viewOf(*window().getCamera(0)).getWorldRight(), 2000.0, 1e-6);
-    EXPECT_NEAR(viewOf(*window().getCamera(1)).getWorldLeft(), -2000.0, 1e-6);
+    const double pictureRight = right->getBodyOrigin().x + 0.5 * right->getWidth();
+    const double pictureLeft = left->getBodyOrigin().x - 0.5 * left->getWidth();
+    ASSERT_LT(pictureLeft, -2000.0) << "reaching past the edge";
+    EXPECT_GE(viewOf(*window().getCamera(0)).getWorldRight(), pictureRight);
+    EXPECT_LE(viewOf(*window().getCamera(0)).getWorldRight(), pictureRight + kSmoothing);
+    EXPECT_LE(viewOf(*window().getCamera(1)).getWorldLeft(), pictureLeft);
+    EXPECT_GE(viewOf(*window().getCamera(1)).getWorldLeft(), pictureLeft - kSmoothing);
 }
 
 // A player who outruns its camera (whose own move this frame ends its view at 579) is brought into
