@@ -216,6 +216,9 @@ public:
     static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
+    // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
+    // under water, each of which shows there as its distant picture.
+    static std::vector<std::string> picturesDrawnBehind();
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
