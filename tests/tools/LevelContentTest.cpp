@@ -1126,10 +1126,10 @@ private:
 };
 
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
-// swims is solid where it is drawn, and no wall there stands where no stone is drawn, so a player
-// neither stops in open water beside a stone nor passes into one. Under a surface the seabed is its
-// own wall, drawn as sand: a stone sunk into it is solid where it is sunk. Each sub-level the levels
-// of the list play, each stone and wall read once.
+// swims, and whatever is drawn like one (the brain corals' domes), is solid where it is drawn, and no
+// wall there stands where no stone is drawn, so a player neither stops in open water beside a stone
+// nor passes into one. Under a surface the seabed is its own wall, drawn as sand: a stone sunk into it
+// is solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1172,7 +1172,7 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
             if (element->getElementType() == Element::kDecoration) {
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 contenttest::DrawnPictures::Placed placed;
-                if (cell.compare(0, 5, "rock_") != 0 ||
+                if (!contentgen::LevelLayout::drawnLikeStone(cell) ||
                     !pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed))
                     continue;
                 take(placed.middle.x - placed.reach, placed.middle.y - placed.reach, placed.middle.x + placed.reach,

@@ -65,6 +65,9 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
+// Domes shaded with the stones' ink edge: a player takes them for stones.
+const char* const kStoneLike[] = {"braincoral1", "braincoral2"};
+
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
     const char* cell;
@@ -222,6 +225,11 @@ std::vector<std::string> LevelLayout::stoneCells()
     for (const Stone& stone : kStones)
         cells.push_back(stone.cell);
     return cells;
+}
+
+bool LevelLayout::drawnLikeStone(const std::string& cell)
+{
+    return isStone(cell) || std::find(std::begin(kStoneLike), std::end(kStoneLike), cell) != std::end(kStoneLike);
 }
 
 std::vector<std::string> LevelLayout::picturesDrawnBehind()
@@ -401,11 +409,11 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto standing = [](const std::string& cell, double ground, double width) {
         return ground - 0.42 * width * cellAspect(cell);
     };
-    // What stands on the seabed under a surface, in front of the creatures' feet; a stone just
-    // behind them, which a player meets no more than the stones of the seabed.
+    // What stands on the seabed under a surface, in front of the creatures' feet; what is drawn like
+    // a stone just behind them, which a player meets no more than the stones of the seabed.
     auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
                               int priority) {
-        Layer* layer = m_layers[isStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
+        Layer* layer = m_layers[drawnLikeStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
         put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint,
             flip, priority, 1.0f);
     };
@@ -504,8 +512,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         if (anchors.empty())
             continue;
         const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
-        // On the rocks a player meets, a loose stone would be one it swims through.
-        if ((seatedNamesakes || isStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
+        // On the rocks a player meets, a loose stone, or anything it takes for one, would be one it
+        // swims through.
+        if ((seatedNamesakes || drawnLikeStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
             continue;
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         // Everyday things keep their size, smaller only for being further away; one too large for
