@@ -760,8 +760,9 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
         for (Element* element : elements) {
             if (element->getElementType() != Element::kDecoration)
                 continue;
+            // A thing further back wears the picture its distant one is made from.
             for (const std::string& cell : pictureCellsOf(*element))
-                ++pictures.scenery[cell];
+                ++pictures.scenery[contentgen::solidPicture(cell)];
         }
         return &pictures;
     };
@@ -958,10 +959,10 @@ private:
 };
 
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
-// swims is solid where it is drawn, and no wall there stands where no stone is drawn, so a player
-// neither stops in open water beside a stone nor passes into one. Under a surface the seabed is its
-// own wall, drawn as sand: a stone sunk into it is solid where it is sunk. Each sub-level the levels
-// of the list play, each stone and wall read once.
+// swims, and whatever is drawn like one (the brain corals' domes), is solid where it is drawn, and no
+// wall there stands where no stone is drawn, so a player neither stops in open water beside a stone
+// nor passes into one. Under a surface the seabed is its own wall, drawn as sand: a stone sunk into it
+// is solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1004,7 +1005,7 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
             if (element->getElementType() == Element::kDecoration) {
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 contenttest::DrawnPictures::Placed placed;
-                if (cell.compare(0, 5, "rock_") != 0 ||
+                if (!contentgen::LevelLayout::drawnLikeStone(cell) ||
                     !pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed))
                     continue;
                 take(placed.middle.x - placed.reach, placed.middle.y - placed.reach, placed.middle.x + placed.reach,
@@ -1112,18 +1113,22 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     EXPECT_GT(rockWalls, 200);
 }
 
-// What a player can swim in front of reads as further back at a glance. The stones under water behind
-// the plane the creatures swim in are drawn from their distant pictures, which have no ink edge and at
-// most half the contrast of the solid ones, and tinted toward the colour of the water round them, the
-// more the further back their layer lies (each channel of the tint within `1 - haze` of the
-// water's, for the share of the water's colour that layer takes on). The horizon's silhouettes stand
-// in the air.
-TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
+// What a player can swim in front of reads as further back at a glance, and what rests on a stone
+// there as far back as the stone. Everything under water behind the plane the creatures swim in (but
+// the specks drifting in clouds, too small to show an edge or shading) is drawn from its distant
+// picture, which has no ink edge, at most half the contrast of the solid one, and about the brightness
+// that a tint brings to the water's colour; it is tinted toward the colour of the water round it, the
+// more the further back its layer lies (each channel of the tint within `1 - haze` of the water's, for
+// the share of the water's colour that layer takes on), and drawn as opaque as the stones there, so
+// that nothing shows further back or nearer than the stone it lies on. The horizon's silhouettes and a
+// pier's posts above the surface stand in the air.
+TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGlance)
 {
     ASSERT_TRUE(m_window.isOpen());
-    // The luminance of a picture's seen pixels: spread over all of them, and the mean of those on its
-    // edge (beside an unseen one) against the mean of the rest.
+    // The luminance of a picture's seen pixels: their mean, their spread, and the mean of those on its
+    // edge (beside an unseen one) against the mean of the rest, where it has both.
     struct Look {
+        double brightness = 0.0;
         double contrast = 0.0;
         double edgeShare = 1.0;
     };
@@ -1160,15 +1165,19 @@ TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
                 edges += onEdge ? 1 : 0;
             }
         }
-        if (count == 0 || edges == 0 || edges == count)
+        if (count == 0)
             return false;
-        const double mean = sum / count;
-        look.contrast = std::sqrt(std::max(0.0, squares / count - mean * mean));
-        look.edgeShare = (edge / edges) / (inner / (count - edges));
+        look.brightness = sum / count;
+        look.contrast = std::sqrt(std::max(0.0, squares / count - look.brightness * look.brightness));
+        // A thin picture is all edge: its ink shows in its contrast alone.
+        if (edges > 0 && edges < count)
+            look.edgeShare = (edge / edges) / (inner / (count - edges));
         return true;
     };
+    const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
 
     std::set<std::string> checkedPictures;
+    int stonesChecked = 0;
     int behind = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
@@ -1187,17 +1196,19 @@ TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
             std::vector<Element*> elements;
             engine.getLayer(index)->collectAll(elements);
             for (const Element* element : elements) {
-                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
-                if (element->getElementType() != Element::kDecoration || cell.compare(0, 5, "rock_") != 0 ||
+                if (element->getElementType() != Element::kDecoration ||
                     (level->isSideScroll() && element->getPosition().y < level->getWaterLevel()))
+                    continue;
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (contentgen::isDriftingSpeck(cell))
                     continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
                                           std::to_string(std::lround(element->getPosition().x)) + ", " +
                                           std::to_string(std::lround(element->getPosition().y)) + ")";
-                const std::string solid = cell.substr(0, cell.rfind("_far"));
-                if (cell != contentgen::distantStone(solid)) {
-                    ADD_FAILURE() << where << " is drawn from a solid stone's picture";
+                const std::string solid = contentgen::solidPicture(cell);
+                if (cell != contentgen::distantPicture(solid)) {
+                    ADD_FAILURE() << where << " is drawn from its solid picture";
                     continue;
                 }
                 const Colour tint = static_cast<const ElementDecoration*>(element)->getColour();
@@ -1208,20 +1219,30 @@ TEST_F(LevelContentTest, EveryStoneBehindThePlayPlaneShowsFarAwayAtAGlance)
                     EXPECT_LE(std::fabs(channels[c] - wanted), 1.0 - haze + 1.0 / 255.0)
                         << where << " is tinted " << channels[c] << " in channel " << c << ", the water " << wanted;
                 }
+                EXPECT_GE(tint.a, 1.0 - 1.0 / 255.0) << where << " is faded to " << tint.a;
                 if (!checkedPictures.insert(cell).second)
                     continue;
+                const bool stone = std::find(stoneCells.begin(), stoneCells.end(), solid) != stoneCells.end();
+                stonesChecked += stone ? 1 : 0;
                 Look far;
                 Look near;
                 ASSERT_TRUE(lookOf(cell, far)) << cell;
                 ASSERT_TRUE(lookOf(solid, near)) << solid;
-                EXPECT_LE(far.contrast, 0.5 * near.contrast) << cell << " has the contrast of its solid picture";
+                EXPECT_LE(far.contrast, contentgen::kDistantContrast * near.contrast)
+                    << cell << " has the contrast of its solid picture";
+                EXPECT_NEAR(far.brightness, contentgen::kDistantPictureBrightness, 0.15)
+                    << cell << " is too dark or too light for its tint to bring it to the water's colour";
                 EXPECT_GT(far.edgeShare, 0.9) << cell << " is drawn with a dark edge";
-                EXPECT_LT(near.edgeShare, 0.8) << solid << " is drawn without its ink edge";
+                // The measure sees the ink of the stones a player meets.
+                if (stone) {
+                    EXPECT_LT(near.edgeShare, 0.8) << solid << " is drawn without its ink edge";
+                }
             }
         }
     }
-    EXPECT_GT(behind, 1000);
-    EXPECT_EQ(checkedPictures.size(), contentgen::LevelLayout::stoneCells().size());
+    EXPECT_GT(behind, 10000);
+    EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
+    EXPECT_GT(checkedPictures.size() - stonesChecked, 20u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/tools/PictureCells.h"
 #include "tests/tools/ShownNames.h"
 #include "tests/tools/TitleNamesakes.h"
+#include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/controllers/EntityController.h"
@@ -138,8 +139,9 @@ std::set<std::string> shownIn(const MultiLevelDef& multiLevel,
         for (Element* element : elements) {
             if (element->getElementType() != Element::kDecoration)
                 continue;
+            // A thing further back wears the picture its distant one is made from.
             for (const std::string& cell : contenttest::pictureCellsOf(*element)) {
-                const auto names = namesByCell.find(cell);
+                const auto names = namesByCell.find(contentgen::solidPicture(cell));
                 if (names != namesByCell.end())
                     shown.insert(names->second.begin(), names->second.end());
             }

@@ -3,6 +3,7 @@
 #include "tools/contentgen/CreatureKit.h"
 #include "tools/contentgen/Sheets.h"
 
+#include <string>
 #include <vector>
 
 // Every skeleton the catalogue draws creatures, people, craft and shore things with, each with the
@@ -27,6 +28,10 @@ RigList buildCreatures();
 void drawObjectCells(std::vector<SheetCell>& cells);
 void drawPlantCells(std::vector<SheetCell>& cells);
 void drawEffectCells(std::vector<SheetCell>& cells);
+// Adds the distant picture of each named cell, made from it by one rule: pale, flat and soft edged,
+// with no ink, as what lies behind the creatures shows through the water. False, with a message, where
+// a cell is missing.
+bool addDistantPictures(std::vector<SheetCell>& cells, const std::vector<std::string>& names);
 // "animationdefs.xml": the flip-books made of the effect cells.
 std::string animationDefsText();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 // How what lies behind the plane the creatures swim in shows through the water, shared by the
@@ -8,7 +9,7 @@
 // glance, unlike the rocks it meets.
 namespace contentgen {
 
-// The share of the water's colour that a stone on a layer of that parallax takes on: none on the
+// The share of the water's colour that what lies on a layer of that parallax takes on: none on the
 // plane the creatures swim in, half on the nearest layer behind it, all of it at a parallax of 0.45.
 inline double hazeBehind(double parallax)
 {
@@ -17,15 +18,34 @@ inline double hazeBehind(double parallax)
     return std::clamp(0.5 + (0.95 - parallax), 0.5, 1.0);
 }
 
-// About how bright the distant pictures of stones are drawn, so that a tint can bring them to the
-// colour of the water.
+// About how bright the distant pictures are drawn, so that a tint can bring them to the colour of
+// the water: a darker one would stay darker than the water whatever its tint.
 constexpr double kDistantPictureBrightness = 0.8;
+// The most contrast a distant picture keeps of its solid one's, so that nothing far shows the
+// shading of what a player meets.
+constexpr double kDistantContrast = 0.5;
 
-// How much of its opacity a thing other than a stone on an outcrop behind loses for each share of
-// the water's colour it takes on, so that its ink edge fades into the water too.
-constexpr float kDistantFade = 0.6f;
+// The picture of a thing as it shows further back: pale, flat and soft edged, with no ink.
+inline std::string distantPicture(const std::string& cell) { return cell + "_far"; }
 
-// The picture of a stone as it shows further back: pale, flat and soft edged, with no ink.
-inline std::string distantStone(const std::string& cell) { return cell + "_far"; }
+// The picture a distant one is made from; the cell itself where it is none.
+inline std::string solidPicture(const std::string& cell)
+{
+    const std::string far = distantPicture("");
+    if (cell.size() > far.size() && cell.compare(cell.size() - far.size(), far.size(), far) == 0)
+        return cell.substr(0, cell.size() - far.size());
+    return cell;
+}
+
+// The specks that drift in clouds far behind: plankton, or the water's own where no decoration may
+// wear the plankton's picture. Too small to show an edge or shading, they keep their own look, hazed
+// and faded by their depth.
+constexpr const char* kDriftingSpecks[2][2] = {{"phytoplankton1", "particle1"}, {"phytoplankton2", "particle2"}};
+
+inline bool isDriftingSpeck(const std::string& cell)
+{
+    return std::any_of(std::begin(kDriftingSpecks), std::end(kDriftingSpecks),
+                       [&](const auto& pair) { return cell == pair[0] || cell == pair[1]; });
+}
 
 } // namespace contentgen

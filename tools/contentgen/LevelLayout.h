@@ -212,6 +212,12 @@ public:
     static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
+    // Whether a decoration of that cell is drawn like a stone, which a player takes for one and
+    // expects to meet: the stones, and what is shaded and shaped as they are.
+    static bool drawnLikeStone(const std::string& cell);
+    // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
+    // under water, each of which shows there as its distant picture.
+    static std::vector<std::string> picturesDrawnBehind();
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);

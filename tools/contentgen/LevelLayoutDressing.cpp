@@ -65,6 +65,9 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
+// Domes shaded with the stones' ink edge: a player takes them for stones.
+const char* const kStoneLike[] = {"braincoral1", "braincoral2"};
+
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
     const char* cell;
@@ -102,8 +105,9 @@ DressingDraws dressingDrawsOf(const std::string& cell)
     return propWidths(cell) > 0.0 ? DressingDraws::Everyday : DressingDraws::None;
 }
 
-// The sand of the seabed: how wide a piece is laid, and how far its top lies above its middle
-// as a share of that width.
+// The sand of the seabed, laid along it and piled into the ridge behind: how wide a piece is laid,
+// and how far its top lies above its middle as a share of that width.
+const char* const kSand = "seabed1";
 constexpr double kSandWidth = 640.0;
 constexpr double kSandDepthShare = 0.445;
 // How far back the ridge behind the seabed looks, by the haze it takes on.
@@ -223,6 +227,27 @@ std::vector<std::string> LevelLayout::stoneCells()
     return cells;
 }
 
+bool LevelLayout::drawnLikeStone(const std::string& cell)
+{
+    return isStone(cell) || std::find(std::begin(kStoneLike), std::end(kStoneLike), cell) != std::end(kStoneLike);
+}
+
+std::vector<std::string> LevelLayout::picturesDrawnBehind()
+{
+    // What a look may dress a level with, and the everyday things that stand in for what a level's
+    // creatures wear.
+    std::set<std::string> cells = dressingCells();
+    for (const auto& prop : kPropSizes)
+        cells.insert(prop.cell);
+    cells.insert(kSand);
+    std::vector<std::string> pictures;
+    for (const std::string& cell : cells) {
+        if (!isStone(cell) && !isDriftingSpeck(cell))
+            pictures.push_back(cell);
+    }
+    return pictures;
+}
+
 bool LevelLayout::hasSeatedNamesakes() const
 {
     return std::any_of(m_settings.namesakes.begin(), m_settings.namesakes.end(), [](const CreatureKind& kind) {
@@ -318,10 +343,9 @@ LevelLook LevelLayout::withoutFirstLevelsMeals(const LevelLook& look) const
         if (!wearable(result.distant[i]))
             result.distant[i] = skyline[i % skyline.size()];
     }
-    const char* const specks[2] = {"particle1", "particle2"};
     for (int i = 0; i < 2; ++i) {
         if (!wearable(result.drift[i]))
-            result.drift[i] = specks[i];
+            result.drift[i] = kDriftingSpecks[i][1];
     }
     return result;
 }
@@ -343,27 +367,28 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     for (int c = 0; c < 3; ++c)
         water[c] = static_cast<float>(std::min(1.0, water[c] / kDistantPictureBrightness));
     bool ok = true;
-    // A player swims in front of what lies behind the plane the creatures swim in, so the stones
-    // there and the outcrops with all they carry show as far away at a glance: the colour of the water
-    // the more, the further back their layer lies; a stone drawn from its pale picture without an ink
-    // edge, anything else faded into the water as well.
+    // A player swims in front of what lies behind the plane the creatures swim in, so everything under
+    // water there shows as far away at a glance, and as far as the layer it lies on: drawn from its
+    // pale distant picture without an ink edge, as opaque as the stones it may lie on, and taking on
+    // the colour of the water the more, the further back its layer lies.
     auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
                          const float colour[3], bool flip, int priority, float) {
         const auto share = static_cast<float>(hazeBehind(layer->getParallaxX()));
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] + (water[c] - colour[c]) * share;
-        const bool stone = isStone(cell);
-        ok = writer.addDecoration(layer, stone ? distantStone(cell) : cell, at, width, 0.0, flip, tint[0], tint[1],
-                                  tint[2], stone ? 1.0f : 1.0f - kDistantFade * share, priority) &&
+        ok = writer.addDecoration(layer, distantPicture(cell), at, width, 0.0, flip, tint[0], tint[1], tint[2], 1.0f,
+                                  priority) &&
              ok;
     };
-    // Other far things take on the colour of the water by their depth in it (0 near, 1 far).
+    // What stands in the air, the specks drifting far behind and what lies on the plane the creatures
+    // swim in take on the colour of the water by their depth in it (0 near, 1 far).
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
                    const float colour[3], bool flip, int priority, float alpha) {
-        // The horizon's silhouettes stand in the air, away from the water's colour.
+        // The horizon's silhouettes and a pier's posts above the surface stand in the air, away from
+        // the water's colour.
         const bool underWater = !m_sideScroll || at.y > 0.0;
-        if (isStone(cell) && layer != m_layers[kCharacterLayer] && underWater) {
+        if (hazeBehind(layer->getParallaxX()) > 0.0 && underWater && !isDriftingSpeck(cell)) {
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
             return;
         }
@@ -384,11 +409,11 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto standing = [](const std::string& cell, double ground, double width) {
         return ground - 0.42 * width * cellAspect(cell);
     };
-    // What stands on the seabed under a surface, in front of the creatures' feet; a stone just
-    // behind them, which a player meets no more than the stones of the seabed.
+    // What stands on the seabed under a surface, in front of the creatures' feet; what is drawn like
+    // a stone just behind them, which a player meets no more than the stones of the seabed.
     auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
                               int priority) {
-        Layer* layer = m_layers[isStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
+        Layer* layer = m_layers[drawnLikeStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
         put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint,
             flip, priority, 1.0f);
     };
@@ -433,7 +458,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                 const double slope = detAtan2(left - right, 400.0) * 180.0 / kPi;
                 for (int c = 0; c < 3; ++c)
                     tint[c] = static_cast<float>(0.95 * level.ground[c]);
-                writer.addDecoration(m_layers[kCharacterLayer], "seabed1",
+                writer.addDecoration(m_layers[kCharacterLayer], kSand,
                                      Vector2(x, 0.5 * (left + right) + kSandDepthShare * kSandWidth - 8.0), kSandWidth,
                                      slope, flipSand, tint[0], tint[1], tint[2], 1.0f, -75 - step % 4);
             }
@@ -487,8 +512,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         if (anchors.empty())
             continue;
         const Anchor& anchor = anchors[static_cast<std::size_t>(i) % anchors.size()];
-        // On the rocks a player meets, a loose stone would be one it swims through.
-        if ((seatedNamesakes || isStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
+        // On the rocks a player meets, a loose stone, or anything it takes for one, would be one it
+        // swims through.
+        if ((seatedNamesakes || drawnLikeStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
             continue;
         const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         // Everyday things keep their size, smaller only for being further away; one too large for
@@ -661,7 +687,7 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const double width = extra.range(420.0, 580.0);
         // Sand piled down to the bedrock, so that none floats, in neighbours that overlap well.
         for (double centre = top + kSandDepthShare * width; centre - 0.5 * width < bedrock; centre += 0.8 * width)
-            put(far, "seabed1", Vector2(x + extra.range(-40.0, 40.0), centre), 1.4 * width, kRidgeDepth, level.ground,
+            put(far, kSand, Vector2(x + extra.range(-40.0, 40.0), centre), 1.4 * width, kRidgeDepth, level.ground,
                 extra.below(2) == 0, -20, 1.0f);
         if (m_stoneDraws.unit() < 0.3) {
             const std::string cell = stoneFor(m_stoneDraws, false);
@@ -683,10 +709,13 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const bool flip = extra.below(2) == 0;
         const int priority = extra.below(20);
         if (cell == "pier_post2") {
-            // Posts piled from the seabed to above the surface, as a pier stands.
+            // Posts piled from the seabed to above the surface, as a pier stands: below it seen through
+            // the water, above it through the air, the two meeting where the surface hides the seam.
             const double width = extra.range(80.0, 120.0);
             const double height = width * aspect;
-            for (double bottom = bedrock; bottom > -150.0; bottom -= 0.95 * height)
+            for (double top = 0.0; top < bedrock; top += 0.95 * height)
+                put(layer, cell, Vector2(x, top + 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            for (double bottom = 0.0; bottom > -150.0; bottom -= 0.95 * height)
                 put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "tools/contentgen/LevelLook.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/DistantLook.h"
 
 #include <algorithm>
 #include <set>
@@ -265,6 +266,20 @@ const ThemeLook& themeLookFor(LevelTheme theme)
     return kLooks[0];
 }
 
+std::set<std::string> dressingCells()
+{
+    std::set<std::string> cells;
+    for (const ThemeLook& look : kLooks) {
+        cells.insert(std::begin(look.floor), std::end(look.floor));
+        cells.insert(std::begin(look.back), std::end(look.back));
+    }
+    for (const SettingLook& setting : kSettings)
+        cells.insert(std::begin(setting.tall), std::end(setting.tall));
+    for (const Motif& motif : kMotifs)
+        cells.insert(std::begin(motif.cells), std::end(motif.cells));
+    return cells;
+}
+
 LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::vector<std::string>& creatureBases,
                       const std::set<std::string>& avoided, const char* const themeFloor[8])
 {
@@ -365,9 +380,8 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
     const bool plankton = theme == T::Plankton || subLevel.find("plankton") != std::string::npos ||
                           subLevel.find("jellyfish") != std::string::npos;
     look.drifts = plankton ? 30 + random.below(20) : (theme == T::Deep ? 10 + random.below(8) : 0);
-    const char* const specks[2][2] = {{"phytoplankton1", "particle1"}, {"phytoplankton2", "particle2"}};
     for (int i = 0; i < 2; ++i)
-        look.drift[i] = usable(specks[i][0]) ? specks[i][0] : specks[i][1];
+        look.drift[i] = usable(kDriftingSpecks[i][0]) ? kDriftingSpecks[i][0] : kDriftingSpecks[i][1];
     // Four of the setting's five stones, starting at a place of the level's own.
     const int firstStone = random.below(5);
     for (int i = 0; i < 4; ++i) {

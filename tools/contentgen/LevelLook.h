@@ -67,6 +67,10 @@ struct ThemeLook {
 // The setting's dressing; the reef's for a setting without one.
 const ThemeLook& themeLookFor(LevelTheme theme);
 
+// Every cell that a look of any setting, name or creatures may lay on a floor, stand in the middle
+// distance or raise tall behind the player.
+std::set<std::string> dressingCells();
+
 // The look of the sub-level of that name and setting, given the setting's floor cells, the base
 // names (before the first '_') of the creatures that live in it, whose words bring their motifs, and
 // the cells no decoration may wear (their pictures, and those of what a player eats in the chain):

@@ -2,9 +2,12 @@
 
 #include "tools/contentgen/CreatureKit.h"
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/Palette.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -22,6 +25,18 @@ void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box,
     draw(s);
     cells.push_back({name, s.canvas()});
 }
+
+// The grey that what lies further back pales toward through the water.
+const Rgba kPale = hexColour(0xE4E8EA);
+
+// A picture as it shows further back through the water is soft edged, as the water blurs it.
+void addDistant(std::vector<SheetCell>& cells, const std::string& name, Canvas picture)
+{
+    picture.blur(2);
+    cells.push_back({distantPicture(name), std::move(picture)});
+}
+
+double luminance(const Rgba& colour) { return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b; }
 
 Material lit(const Rgba& colour, double size, double gloss = 0.35)
 {
@@ -567,12 +582,10 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
     // level tints the far one with the water's colour.
     auto stone = [&](const std::string& name, const Box& box, const std::function<void(Sketch&, bool)>& draw) {
         add(cells, name, box, [&](Sketch& s) { draw(s, false); });
-        add(cells, name + "_far", box, [&](Sketch& s) {
-            draw(s, true);
-            s.canvas().blur(2);
-        });
+        Sketch far(box);
+        draw(far, true);
+        addDistant(cells, name, far.canvas());
     };
-    const Rgba kPale = hexColour(0xE4E8EA);
     auto rock = [&](Sketch& s, bool far, const Points& outline, const Rgba& colour, uint32_t seed) {
         if (far) {
             const Rgba pale = mixColour(colour, kPale, 0.6);
@@ -760,6 +773,56 @@ void drawObjectCells(std::vector<SheetCell>& cells)
     drawJunk(cells);
     drawShore(cells);
     drawRocksAndCoral(cells);
+}
+
+bool addDistantPictures(std::vector<SheetCell>& cells, const std::vector<std::string>& names)
+{
+    // How much of its colours' spread about their mean a picture keeps further back: enough to tell
+    // its parts apart, too little to show its shading or its ink edge.
+    constexpr double kDetail = 0.5;
+    for (const std::string& name : names) {
+        const auto found =
+            std::find_if(cells.begin(), cells.end(), [&](const SheetCell& cell) { return cell.name == name; });
+        if (found == cells.end()) {
+            std::fprintf(stderr, "contentgen: no picture '%s' to show further back\n", name.c_str());
+            return false;
+        }
+        const Canvas& solid = found->art;
+        double sum[3] = {0.0, 0.0, 0.0};
+        double seen = 0.0;
+        for (int y = 0; y < solid.height(); ++y) {
+            for (int x = 0; x < solid.width(); ++x) {
+                const Rgba pixel = solid.pixel(x, y);
+                sum[0] += pixel.r * pixel.a;
+                sum[1] += pixel.g * pixel.a;
+                sum[2] += pixel.b * pixel.a;
+                seen += pixel.a;
+            }
+        }
+        if (seen <= 0.0) {
+            std::fprintf(stderr, "contentgen: the picture '%s' shows nothing to show further back\n", name.c_str());
+            return false;
+        }
+        const Rgba mean{static_cast<float>(sum[0] / seen), static_cast<float>(sum[1] / seen),
+                        static_cast<float>(sum[2] / seen), 1.0f};
+        // Paled as the far stones are, and more where the picture is dark, so that every distant
+        // picture is about as bright and a tint brings it to the water's colour.
+        const double paler = luminance(kPale) - luminance(mean);
+        const double toPale =
+            paler > 0.0 ? std::clamp((kDistantPictureBrightness - luminance(mean)) / paler, 0.6, 0.9) : 0.6;
+        Canvas far(solid.width(), solid.height());
+        for (int y = 0; y < solid.height(); ++y) {
+            for (int x = 0; x < solid.width(); ++x) {
+                const Rgba pixel = solid.pixel(x, y);
+                if (pixel.a <= 0.0f)
+                    continue;
+                const Rgba flat = mixColour(mean, pixel, kDetail);
+                far.blendPixel(x, y, withAlpha(mixColour(flat, kPale, toPale), pixel.a), 1.0);
+            }
+        }
+        addDistant(cells, name, std::move(far));
+    }
+    return true;
 }
 
 void drawPlantCells(std::vector<SheetCell>& cells)

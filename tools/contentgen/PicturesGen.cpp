@@ -1,5 +1,6 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/Creatures.h"
+#include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/MenuArt.h"
 #include "tools/contentgen/Rig.h"
 #include "tools/contentgen/Sheets.h"
@@ -59,6 +60,8 @@ bool generatePictures(Output& output)
     std::vector<SheetCell> objects;
     drawObjectCells(objects);
     drawPlantCells(objects);
+    if (!addDistantPictures(objects, LevelLayout::picturesDrawnBehind()))
+        return false;
     std::vector<std::vector<SheetCell>> objectGroups;
     for (SheetCell& cell : objects)
         objectGroups.push_back({std::move(cell)});
