@@ -1113,6 +1113,77 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     EXPECT_GT(rockWalls, 200);
 }
 
+// Every picture placed as scenery is drawn whole. What a picture draws past its cell the game cuts
+// off straight along the cell's side: a stone shows as a dome standing on a box, and where the cut
+// edge lies over another picture, filtered against the clear space round the cell, as a dark seam. So
+// no side of a scenery cell carries seen pixels in a run longer than a point or a thin tip touching
+// it, read from the sheets for the stones near and far and every picture the levels place as scenery.
+// The plants stand on their lower edge, where the game holds them as it bends the rest and where they
+// go into the ground: that edge of theirs (and of their distant twins) is cut on purpose. No scenery
+// is made to tile; the seabed's pieces of sand blend with their neighbours by fading out at their
+// sides, and so keep clear of them.
+TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // An eighth opaque: a player makes it out against the water.
+    constexpr int kSeenAlpha = 32;
+    constexpr int kLongestTouch = 3;
+    const std::set<std::string> standing = {"seaweed1", "seaweed2", "anemone", "palmtree"};
+    std::set<std::string> cells;
+    for (const std::string& stone : contentgen::LevelLayout::stoneCells()) {
+        cells.insert(stone);
+        cells.insert(contentgen::distantPicture(stone));
+    }
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        const ElementEngine& engine = *level->getElementEngine();
+        for (int index = 0; index < engine.getLayerCount(); ++index) {
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            for (Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                for (const std::string& cell : contenttest::pictureCellsOf(*element))
+                    cells.insert(cell);
+            }
+        }
+    }
+    contenttest::DrawnPictures pictures;
+    for (const std::string& name : cells) {
+        const ImageMapCell* cell = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        ASSERT_TRUE(pictures.find(name, cell, sheet)) << name;
+        // The longest run of seen pixels along a side, from (x, y) a step of (dx, dy) at a time.
+        auto longestRun = [&](int x, int y, int dx, int dy, int count) {
+            int longest = 0;
+            int current = 0;
+            for (int i = 0; i < count; ++i) {
+                current = sheet->at(x + dx * i, y + dy * i)[3] >= kSeenAlpha ? current + 1 : 0;
+                longest = std::max(longest, current);
+            }
+            return longest;
+        };
+        const int width = cell->x2 - cell->x1;
+        const int height = cell->y2 - cell->y1;
+        const bool stands = standing.count(name.substr(0, name.rfind("_far"))) > 0;
+        const struct {
+            const char* side;
+            int run;
+        } sides[] = {
+            {"left", longestRun(cell->x1, cell->y1, 0, 1, height)},
+            {"right", longestRun(cell->x2 - 1, cell->y1, 0, 1, height)},
+            {"top", longestRun(cell->x1, cell->y1, 1, 0, width)},
+            {"bottom", stands ? 0 : longestRun(cell->x1, cell->y2 - 1, 1, 0, width)},
+        };
+        for (const auto& side : sides) {
+            EXPECT_LE(side.run, kLongestTouch)
+                << name << " is cut off straight along its " << side.side << " side, " << side.run << " px long";
+        }
+    }
+    EXPECT_GT(cells.size(), 50u);
+}
+
 // What a player can swim in front of reads as further back at a glance, and what rests on a stone
 // there as far back as the stone. Everything under water behind the plane the creatures swim in (but
 // the specks drifting in clouds, too small to show an edge or shading) is drawn from its distant

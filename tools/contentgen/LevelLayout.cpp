@@ -91,37 +91,56 @@ bool fitsOneStrip(const std::vector<StonePictures::Span>& spans, std::size_t fir
     return true;
 }
 
+// The strip over the columns from first to last: its straight top and bottom are moved in by as much
+// as the picture's edge bends in between its sides. Its corners, clockwise on the screen from its top
+// left.
+std::vector<Vector2> stripOver(const std::vector<StonePictures::Span>& spans, std::size_t first, std::size_t last)
+{
+    const StonePictures::Span& left = spans[first];
+    const StonePictures::Span& right = spans[last];
+    double topIn = 0.0;
+    double bottomIn = 0.0;
+    for (std::size_t i = first; i <= last; ++i) {
+        const double along = (spans[i].x - left.x) / (right.x - left.x);
+        topIn = std::max(topIn, spans[i].top - (left.top + (right.top - left.top) * along));
+        bottomIn = std::max(bottomIn, left.bottom + (right.bottom - left.bottom) * along - spans[i].bottom);
+    }
+    return {Vector2(left.x, left.top + topIn), Vector2(right.x, right.top + topIn),
+            Vector2(right.x, right.bottom - bottomIn), Vector2(left.x, left.bottom - bottomIn)};
+}
+
+// The last column of the widest strip from the first column that keeps short of the end: its
+// columns lie side by side, and their tops and bottoms all fit the straight lines between its sides'.
+std::size_t widestStrip(const std::vector<StonePictures::Span>& spans, std::size_t first, std::size_t end)
+{
+    std::size_t last = first;
+    while (last + 1 < end && spans[last + 1].x - spans[last].x < 1.5 &&
+           spans[last + 1].x - spans[first].x <= kRockStripWidth && fitsOneStrip(spans, first, last + 1))
+        ++last;
+    return last;
+}
+
 // Upright strips side by side that fill a drawn stone's columns without reaching past its top or
-// its bottom: each strip's straight top and bottom are moved in by as much as the picture's edge
-// bends in between its sides. Each strip is its corners, clockwise on the screen from its top left.
+// its bottom. Where a rounded end of the stone tapers to less than the thinnest strip, the strip
+// there leaves out its thinnest columns rather than the stone going without its wall.
 std::vector<std::vector<Vector2>> stripsWithin(const std::vector<StonePictures::Span>& spans)
 {
     std::vector<std::vector<Vector2>> strips;
     std::size_t first = 0;
     while (first + 1 < spans.size()) {
-        std::size_t last = first;
-        while (last + 1 < spans.size() && spans[last + 1].x - spans[last].x < 1.5 &&
-               spans[last + 1].x - spans[first].x <= kRockStripWidth && fitsOneStrip(spans, first, last + 1))
-            ++last;
-        if (last == first) {
+        std::size_t last = widestStrip(spans, first, spans.size());
+        std::vector<Vector2> strip;
+        while (last > first) {
+            strip = stripOver(spans, first, last);
+            if (strip[2].y - strip[1].y >= kThinnestRockStrip)
+                break;
+            last = widestStrip(spans, first, last);
+        }
+        if (last == first || strip[3].y - strip[0].y < kThinnestRockStrip) {
             ++first;
             continue;
         }
-        const StonePictures::Span& left = spans[first];
-        const StonePictures::Span& right = spans[last];
-        double topIn = 0.0;
-        double bottomIn = 0.0;
-        for (std::size_t i = first; i <= last; ++i) {
-            const double along = (spans[i].x - left.x) / (right.x - left.x);
-            topIn = std::max(topIn, spans[i].top - (left.top + (right.top - left.top) * along));
-            bottomIn = std::max(bottomIn, left.bottom + (right.bottom - left.bottom) * along - spans[i].bottom);
-        }
-        const Vector2 topLeft(left.x, left.top + topIn);
-        const Vector2 topRight(right.x, right.top + topIn);
-        const Vector2 bottomRight(right.x, right.bottom - bottomIn);
-        const Vector2 bottomLeft(left.x, left.bottom - bottomIn);
-        if (bottomLeft.y - topLeft.y >= kThinnestRockStrip && bottomRight.y - topRight.y >= kThinnestRockStrip)
-            strips.push_back({topLeft, topRight, bottomRight, bottomLeft});
+        strips.push_back(strip);
         // Neighbours share a side, so that nothing slips between them.
         first = last;
     }

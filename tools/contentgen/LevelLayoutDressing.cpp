@@ -32,6 +32,15 @@ double cellAspect(const std::string& cell)
     return width > 0 && height > 0 ? static_cast<double>(height) / width : 1.0;
 }
 
+// The width to draw a cell's distant picture at, so that it shows as large as the cell drawn at
+// that width: its softened edge takes room of its own round the picture.
+double distantWidth(const std::string& cell, double width)
+{
+    const int solid = ImageMapCellRef::cellWidth(ImageMaps::getInstance()->findCell(cell));
+    const int distant = ImageMapCellRef::cellWidth(ImageMaps::getInstance()->findCell(distantPicture(cell)));
+    return solid > 0 && distant > 0 ? width * distant / solid : width;
+}
+
 // How a stone is drawn: its width against the setting's usual stone; how high its top rises over
 // its middle, in radii of the rock it covers when drawn 2.3 radii wide; the share of its height
 // that shows above the seabed; and whether it is round enough to cover a rock and carry things.
@@ -377,8 +386,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] + (water[c] - colour[c]) * share;
-        ok = writer.addDecoration(layer, distantPicture(cell), at, width, 0.0, flip, tint[0], tint[1], tint[2], 1.0f,
-                                  priority) &&
+        ok = writer.addDecoration(layer, distantPicture(cell), at, distantWidth(cell, width), 0.0, flip, tint[0],
+                                  tint[1], tint[2], 1.0f, priority) &&
              ok;
     };
     // What stands in the air, the specks drifting far behind and what lies on the plane the creatures

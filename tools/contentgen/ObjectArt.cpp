@@ -19,21 +19,101 @@ namespace {
 
 using Draw = std::function<void(Sketch&)>;
 
-void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
+// Whether what is drawn reaches the outermost pixels of the sketch, which the game draws cut off
+// straight along its cell's side. A foot in the box may: a plant stands on its lower edge, where
+// the game holds it while it bends the rest and where it goes into the ground.
+bool reachesSide(const Sketch& s, bool footInBox)
+{
+    const Box drawn = s.drawnBox();
+    if (drawn.empty())
+        return false;
+    const bool reachesBottom = drawn.y1 >= s.originY() + s.canvas().height();
+    return drawn.x0 <= s.originX() || drawn.y0 <= s.originY() || drawn.x1 >= s.originX() + s.canvas().width() ||
+           (reachesBottom && !footInBox);
+}
+
+// The box grown to hold all that the drawing lays down: a rounded outline swells past the points it
+// is drawn through, and a softened edge spreads past the outline. The drawing is tried with room
+// round the box, more while it still reaches the room's side.
+Box areaHolding(const Box& box, const Draw& draw, bool footInBox = false)
+{
+    constexpr double kMostRoom = 512.0;
+    for (double room = 16.0;; room *= 2.0) {
+        Sketch trial(box, Sketch::kMargin + room);
+        draw(trial);
+        if (!reachesSide(trial, footInBox) || room >= kMostRoom) {
+            Box area = box.united(trial.drawnBox());
+            if (footInBox)
+                area.y1 = box.y1;
+            return area;
+        }
+    }
+}
+
+// The picture drawn in its box, or where it would not be whole there, in the area that holds it.
+Canvas drawnWhole(const Box& box, const Draw& draw, bool footInBox = false)
 {
     Sketch s(box);
     draw(s);
-    cells.push_back({name, s.canvas()});
+    if (reachesSide(s, footInBox)) {
+        s = Sketch(areaHolding(box, draw, footInBox));
+        draw(s);
+    }
+    return s.canvas();
+}
+
+void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
+{
+    cells.push_back({name, drawnWhole(box, draw)});
+}
+
+void addStanding(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
+{
+    cells.push_back({name, drawnWhole(box, draw, true)});
+}
+
+// How far the distant twin of a picture is softened: the radius of its blur.
+constexpr int kDistantSoftness = 2;
+
+// A picture twice: as it is, and as it shows further back through the water (its name ending in
+// "_far"), drawn pale by `draw(s, true)` and softened. Both take one area that holds the softened
+// edge as well, so that either stands in for the other at the same width.
+void addWithDistantTwin(std::vector<SheetCell>& cells, const std::string& name, const Box& box,
+                        const std::function<void(Sketch&, bool)>& draw)
+{
+    const Draw near = [&](Sketch& s) { draw(s, false); };
+    const Draw distant = [&](Sketch& s) {
+        draw(s, true);
+        s.canvas().blur(kDistantSoftness);
+    };
+    Sketch nearSketch(box);
+    near(nearSketch);
+    Sketch distantSketch(box);
+    distant(distantSketch);
+    if (reachesSide(nearSketch, false) || reachesSide(distantSketch, false)) {
+        const Box area = areaHolding(box, near).united(areaHolding(box, distant));
+        nearSketch = Sketch(area);
+        near(nearSketch);
+        distantSketch = Sketch(area);
+        distant(distantSketch);
+    }
+    cells.push_back({name, nearSketch.canvas()});
+    cells.push_back({distantPicture(name), distantSketch.canvas()});
 }
 
 // The grey that what lies further back pales toward through the water.
 const Rgba kPale = hexColour(0xE4E8EA);
 
-// A picture as it shows further back through the water is soft edged, as the water blurs it.
-void addDistant(std::vector<SheetCell>& cells, const std::string& name, Canvas picture)
+// A picture as it shows further back through the water is soft edged, as the water blurs it. Its
+// softened edge spreads past the solid picture's, so it is given that much room on every side; the
+// layout draws it wider by as much, so that it shows as large as the solid one.
+void addDistant(std::vector<SheetCell>& cells, const std::string& name, const Canvas& picture)
 {
-    picture.blur(2);
-    cells.push_back({distantPicture(name), std::move(picture)});
+    constexpr int kSpread = 2 * kDistantSoftness;
+    Canvas roomy(picture.width() + 2 * kSpread, picture.height() + 2 * kSpread);
+    roomy.paste(picture, kSpread, kSpread);
+    roomy.blur(kDistantSoftness);
+    cells.push_back({distantPicture(name), std::move(roomy)});
 }
 
 double luminance(const Rgba& colour) { return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b; }
@@ -577,15 +657,9 @@ void drawShore(std::vector<SheetCell>& cells)
 void drawRocksAndCoral(std::vector<SheetCell>& cells)
 {
     // Each stone twice: solid, shaded with an ink edge, as the rocks a player meets are drawn; and
-    // as it shows further back through the water (its name ending in "_far"), pale, flat and soft
-    // edged, with no ink, so that a player tells at a glance what it can swim in front of. The
-    // level tints the far one with the water's colour.
-    auto stone = [&](const std::string& name, const Box& box, const std::function<void(Sketch&, bool)>& draw) {
-        add(cells, name, box, [&](Sketch& s) { draw(s, false); });
-        Sketch far(box);
-        draw(far, true);
-        addDistant(cells, name, far.canvas());
-    };
+    // as it shows further back through the water, pale, flat and soft edged, with no ink, so that a
+    // player tells at a glance what it can swim in front of. The level tints the far one with the
+    // water's colour.
     auto rock = [&](Sketch& s, bool far, const Points& outline, const Rgba& colour, uint32_t seed) {
         if (far) {
             const Rgba pale = mixColour(colour, kPale, 0.6);
@@ -599,33 +673,33 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
                                             14.0, 0.15, seed),
                                      120, 0.15));
     };
-    stone("rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_middle1", Box{-130, -90, 130, 60}, [&](Sketch& s, bool far) {
         rock(s, far, {{-124, 50}, {-100, -20}, {-40, -80}, {40, -70}, {110, -10}, {124, 50}}, hexColour(0x6E7A80),
              401u);
     });
-    stone("rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_middle2", Box{-110, -120, 110, 60}, [&](Sketch& s, bool far) {
         rock(s, far, {{-104, 50}, {-80, -60}, {-20, -110}, {60, -90}, {90, -30}, {104, 50}}, hexColour(0x7A7064), 409u);
     });
     // The seabed's own stones, so that no setting is built of one dome: a rounded boulder, a low
     // slab, a spire, a stepped ledge, a bed of pebbles and a stone gone green with weed.
-    stone("rock_boulder1", Box{-100, -110, 100, 50}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_boulder1", Box{-100, -110, 100, 50}, [&](Sketch& s, bool far) {
         rock(s, far, {{-94, 44}, {-98, -10}, {-70, -78}, {-10, -104}, {56, -90}, {94, -30}, {96, 44}},
              hexColour(0x747470), 439u);
     });
-    stone("rock_flat1", Box{-170, -60, 170, 40}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_flat1", Box{-170, -60, 170, 40}, [&](Sketch& s, bool far) {
         rock(s, far, {{-164, 34}, {-150, -14}, {-96, -44}, {30, -54}, {120, -40}, {160, -6}, {166, 34}},
              hexColour(0x8A8070), 443u);
     });
-    stone("rock_spire1", Box{-80, -220, 80, 50}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_spire1", Box{-80, -220, 80, 50}, [&](Sketch& s, bool far) {
         rock(s, far, {{-74, 44}, {-52, -50}, {-30, -150}, {-6, -212}, {20, -170}, {46, -70}, {74, 44}},
              hexColour(0x60666C), 449u);
     });
-    stone("rock_ledge1", Box{-160, -130, 160, 50}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_ledge1", Box{-160, -130, 160, 50}, [&](Sketch& s, bool far) {
         rock(s, far,
              {{-154, 44}, {-140, -30}, {-108, -92}, {-40, -122}, {8, -116}, {34, -72}, {104, -62}, {148, -22}, {156, 44}},
              hexColour(0x6C645A), 457u);
     });
-    stone("rock_pebbles1", Box{-130, -60, 130, 30}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_pebbles1", Box{-130, -60, 130, 30}, [&](Sketch& s, bool far) {
         const double pebbles[][4] = {{-96, -4, 30, 0x7E7A72}, {-52, -16, 38, 0x6A6E72}, {0, -6, 32, 0x8C8476},
                                      {44, -20, 40, 0x706A62}, {92, -6, 30, 0x7A7E7C}, {-20, 4, 24, 0x64605A}};
         for (const auto& pebble : pebbles) {
@@ -636,7 +710,7 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
                  hexColour(static_cast<uint32_t>(pebble[3])), 461u + static_cast<uint32_t>(r));
         }
     });
-    stone("rock_mossy1", Box{-130, -110, 130, 60}, [&](Sketch& s, bool far) {
+    addWithDistantTwin(cells, "rock_mossy1", Box{-130, -110, 130, 60}, [&](Sketch& s, bool far) {
         const Points outline = {{-124, 50}, {-110, -30}, {-60, -92}, {20, -100}, {96, -56}, {124, 50}};
         rock(s, far, outline, hexColour(0x6A6C64), 467u);
         // Weed grows over the top, where the light falls.
@@ -828,7 +902,7 @@ bool addDistantPictures(std::vector<SheetCell>& cells, const std::vector<std::st
 void drawPlantCells(std::vector<SheetCell>& cells)
 {
     // The game bends these on a grid from the bottom up: each stands on its lower edge.
-    add(cells, "seaweed1", Box{-50, -260, 50, 2}, [](Sketch& s) {
+    addStanding(cells, "seaweed1", Box{-50, -260, 50, 2}, [](Sketch& s) {
         const Material green = skin(verticalGradient(-260, hexColour(0x7AC05A), 0, hexColour(0x2E6A3A)), 40, 0.3);
         s.lit(strand({{0, 0}, {-16, -80}, {14, -170}, {-6, -256}}, 10, 4, 6), green);
         for (int i = 0; i < 6; ++i) {
@@ -836,14 +910,14 @@ void drawPlantCells(std::vector<SheetCell>& cells)
             s.lit(blob({{0, y}, {side * 30, y - 20}, {side * 40, y - 40}, {side * 10, y - 16}}, 4), green);
         }
     });
-    add(cells, "seaweed2", Box{-40, -200, 40, 2}, [](Sketch& s) {
+    addStanding(cells, "seaweed2", Box{-40, -200, 40, 2}, [](Sketch& s) {
         const Material brown = skin(verticalGradient(-200, hexColour(0xC8A040), 0, hexColour(0x6A5020)), 40, 0.3);
         for (int i = 0; i < 3; ++i) {
             const double x = -14 + i * 14;
             s.lit(strand({{x, 0}, {x - 10, -70}, {x + 8, -140}, {x - 4, -190.0 + i * 20}}, 6, 3, 6), brown);
         }
     });
-    add(cells, "anemone", Box{-70, -100, 70, 2}, [](Sketch& s) {
+    addStanding(cells, "anemone", Box{-70, -100, 70, 2}, [](Sketch& s) {
         // A soft column widening at its foot and its crown, the colour of the tentacles' roots.
         const Material stalk = skin(verticalGradient(-50, hexColour(0xD0609A), 0, hexColour(0xE8A890)), 60, 0.3);
         s.lit(poly({{-34, 0}, {-18, -14}, {-16, -34}, {-26, -46}, {26, -46}, {16, -34}, {18, -14}, {34, 0}}), stalk);
@@ -857,7 +931,7 @@ void drawPlantCells(std::vector<SheetCell>& cells)
                   tip);
         }
     });
-    add(cells, "palmtree", Box{-140, -330, 140, 2}, [](Sketch& s) {
+    addStanding(cells, "palmtree", Box{-140, -330, 140, 2}, [](Sketch& s) {
         const Material trunk =
             skin(stripes(solid(hexColour(0x9A7444)), withAlpha(hexColour(0x6A4A24), 0.7), 18, 0.2), 40, 0.2);
         s.lit(strand({{-10, 0}, {0, -120}, {20, -240}, {26, -290}}, 14, 9, 6), trunk);

@@ -254,4 +254,26 @@ Rgba Sketch::colourAt(double x, double y) const
     return m_canvas.pixel(static_cast<int>(std::floor(x - m_originX)), static_cast<int>(std::floor(y - m_originY)));
 }
 
+Box Sketch::drawnBox() const
+{
+    int left = m_canvas.width();
+    int top = m_canvas.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < m_canvas.height(); ++y) {
+        for (int x = 0; x < m_canvas.width(); ++x) {
+            // Stored as bytes, rounded to nearest.
+            if (m_canvas.pixel(x, y).a * 255.0f < 0.5f)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return {m_originX + left, m_originY + top, m_originX + right + 1, m_originY + bottom + 1};
+}
+
 } // namespace contentgen

@@ -34,8 +34,11 @@ Paint mottle(const Paint& base, double scale, double amount, uint32_t seed);
 // a box of those coordinates and every draw takes shapes in them.
 class Sketch {
 public:
+    // Clear pixels round the area that a picture is drawn in.
+    static constexpr double kMargin = 3.0;
+
     Sketch() = default;
-    explicit Sketch(const Box& area, double margin = 3.0);
+    explicit Sketch(const Box& area, double margin = kMargin);
 
     // Every later draw is limited to the clip form and faded by the mask (0..1 at a point); a
     // part cut from a larger drawing keeps only its own piece that way.
@@ -60,6 +63,9 @@ public:
     double centreY() const { return m_originY + m_canvas.height() * 0.5; }
     // Straight-alpha colour of the picture at a point of creature coordinates.
     Rgba colourAt(double x, double y) const;
+    // The box of every pixel drawn on so far that keeps some opacity as the picture is stored, in
+    // creature coordinates; empty while there is none.
+    Box drawnBox() const;
 
 private:
     double clipCoverage(double x, double y) const;
