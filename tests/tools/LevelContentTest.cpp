@@ -39,10 +39,10 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
 #include "pzui/Paths.h"
-#include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
+#include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/PictureCells.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/LevelLayout.h"
@@ -69,50 +69,12 @@ namespace {
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
 const std::string kLevels = kAssets + "editabledirect/levels/";
 
-struct SubLevelEntry {
-    std::string name;
-    double triggerArea = 0.0;
-};
+using contenttest::SubLevelEntry;
+using contenttest::subLevelsOf;
 
-// The "level" children of a multi-level file, read as the game's multi-level reader reads them.
-std::vector<SubLevelEntry> subLevelsOf(const std::string& path)
-{
-    std::vector<SubLevelEntry> entries;
-    XmlDocument document;
-    if (!document.loadFile(path))
-        return entries;
-    XmlElement root = document.rootElement();
-    root.resetIteration();
-    for (XmlElement child = root.nextChildElement("level"); child.isValid(); child = root.nextChildElement("level")) {
-        SubLevelEntry entry;
-        child.getString("name", entry.name);
-        int trigger = 0;
-        child.getInt("triggerarea", trigger);
-        entry.triggerArea = trigger;
-        entries.push_back(entry);
-    }
-    return entries;
-}
+std::string multiLevelPath(const std::string& name) { return contenttest::multiLevelPath(kLevels, name); }
 
-// The multi-level file of a level of the lists.
-std::string multiLevelPath(const std::string& name)
-{
-    return kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
-}
-
-// Every sub-level of the listed levels, once each, in list order.
-std::vector<SubLevelEntry> listedSubLevels()
-{
-    std::vector<SubLevelEntry> entries;
-    std::set<std::string> seen;
-    for (const std::string& name : contentgen::listedLevels()) {
-        for (const SubLevelEntry& entry : subLevelsOf(multiLevelPath(name))) {
-            if (seen.insert(entry.name).second)
-                entries.push_back(entry);
-        }
-    }
-    return entries;
-}
+std::vector<SubLevelEntry> listedSubLevels() { return contenttest::listedSubLevels(kLevels); }
 
 class LevelContentTest : public ::testing::Test {
 protected:
