@@ -1089,8 +1089,8 @@ private:
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
 // swims is solid where it is drawn, and no wall there stands where no stone is drawn, so a player
 // neither stops in open water beside a stone nor passes into one. Under a surface the seabed is its
-// own wall, drawn as sand: a stone sunk into it is solid where it is sunk. Each sub-level the levels
-// of the list play, each stone and wall read once.
+// own wall, drawn as sand (SeabedSandContentTest holds the two together): a stone sunk into it is
+// solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
