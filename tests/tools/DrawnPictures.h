@@ -43,6 +43,46 @@ public:
                 return false;
             return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py))[3] >= 128;
         }
+
+        // The highest and lowest seen points in the level's column at x, looked for a level unit apart
+        // only where the picture's turned rectangle crosses the column; false where it shows nothing there.
+        bool columnSpan(double x, double& top, double& bottom) const
+        {
+            const double left = cell->cropOffsetX - cell->halfImageWidth;
+            const double up = cell->cropOffsetY - cell->halfImageHeight;
+            const double u[4] = {left, left + (cell->x2 - cell->x1), left + (cell->x2 - cell->x1), left};
+            const double v[4] = {up, up, up + (cell->y2 - cell->y1), up + (cell->y2 - cell->y1)};
+            Vector2 corners[4];
+            for (int i = 0; i < 4; ++i) {
+                const double across = (cos * u[i] + sin * v[i]) * zoom;
+                corners[i] =
+                    Vector2(flip ? middle.x - across : middle.x + across, middle.y + (-sin * u[i] + cos * v[i]) * zoom);
+            }
+            double high = 1e18;
+            double low = -1e18;
+            for (int i = 0; i < 4; ++i) {
+                const Vector2& a = corners[i];
+                const Vector2& b = corners[(i + 1) % 4];
+                if ((x < a.x && x < b.x) || (x > a.x && x > b.x))
+                    continue;
+                const bool upright = a.x == b.x;
+                const double y = upright ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                high = std::min(high, upright ? std::min(a.y, b.y) : y);
+                low = std::max(low, upright ? std::max(a.y, b.y) : y);
+            }
+            // On the level's whole units, so that neighbours meeting in the column are looked at alike.
+            bool found = false;
+            for (double y = std::floor(high); y <= low && !found; y += 1.0) {
+                found = shows(x, y);
+                top = y;
+            }
+            for (double y = std::ceil(low); y >= top && found; y -= 1.0) {
+                bottom = y;
+                if (shows(x, y))
+                    return true;
+            }
+            return false;
+        }
     };
 
     // The cell of that name and the pixels of its sheet; false where either cannot be read.

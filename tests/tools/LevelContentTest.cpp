@@ -39,13 +39,14 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
 #include "pzui/Paths.h"
-#include "pzui/XmlDocument.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
 #include "tests/tools/LargestGrowth.h"
+#include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/PictureCells.h"
 #include "tools/contentgen/DistantLook.h"
+#include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
 
@@ -70,50 +71,12 @@ namespace {
 const std::string kAssets = ZOLVANE_ASSETS_DIR;
 const std::string kLevels = kAssets + "editabledirect/levels/";
 
-struct SubLevelEntry {
-    std::string name;
-    double triggerArea = 0.0;
-};
+using contenttest::SubLevelEntry;
+using contenttest::subLevelsOf;
 
-// The "level" children of a multi-level file, read as the game's multi-level reader reads them.
-std::vector<SubLevelEntry> subLevelsOf(const std::string& path)
-{
-    std::vector<SubLevelEntry> entries;
-    XmlDocument document;
-    if (!document.loadFile(path))
-        return entries;
-    XmlElement root = document.rootElement();
-    root.resetIteration();
-    for (XmlElement child = root.nextChildElement("level"); child.isValid(); child = root.nextChildElement("level")) {
-        SubLevelEntry entry;
-        child.getString("name", entry.name);
-        int trigger = 0;
-        child.getInt("triggerarea", trigger);
-        entry.triggerArea = trigger;
-        entries.push_back(entry);
-    }
-    return entries;
-}
+std::string multiLevelPath(const std::string& name) { return contenttest::multiLevelPath(kLevels, name); }
 
-// The multi-level file of a level of the lists.
-std::string multiLevelPath(const std::string& name)
-{
-    return kLevels + "multilevels/" + MultiLevelDef::getFileName(name) + ".xml";
-}
-
-// Every sub-level of the listed levels, once each, in list order.
-std::vector<SubLevelEntry> listedSubLevels()
-{
-    std::vector<SubLevelEntry> entries;
-    std::set<std::string> seen;
-    for (const std::string& name : contentgen::listedLevels()) {
-        for (const SubLevelEntry& entry : subLevelsOf(multiLevelPath(name))) {
-            if (seen.insert(entry.name).second)
-                entries.push_back(entry);
-        }
-    }
-    return entries;
-}
+std::vector<SubLevelEntry> listedSubLevels() { return contenttest::listedSubLevels(kLevels); }
 
 class LevelContentTest : public ::testing::Test {
 protected:
@@ -961,8 +924,9 @@ private:
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
 // swims, and whatever is drawn like one (the brain corals' domes), is solid where it is drawn, and no
 // wall there stands where no stone is drawn, so a player neither stops in open water beside a stone
-// nor passes into one. Under a surface the seabed is its own wall, drawn as sand: a stone sunk into it
-// is solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read once.
+// nor passes into one. Under a surface the seabed is its own wall, drawn as sand (SeabedSandContentTest
+// holds the two together): a stone sunk into it is solid where it is sunk. Each sub-level the levels
+// of the list play, each stone and wall read once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1119,9 +1083,10 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
 // no side of a scenery cell carries seen pixels in a run longer than a point or a thin tip touching
 // it, read from the sheets for the stones near and far and every picture the levels place as scenery.
 // The plants stand on their lower edge, where the game holds them as it bends the rest and where they
-// go into the ground: that edge of theirs (and of their distant twins) is cut on purpose. No scenery
-// is made to tile; the seabed's pieces of sand blend with their neighbours by fading out at their
-// sides, and so keep clear of them.
+// go into the ground: that edge of theirs (and of their distant twins) is cut on purpose. The floor's
+// sand is made to tile along the floor and into the fill under it, so its sides and foot are cut on
+// purpose too; the ridge's pieces of sand blend with their neighbours by fading out at their sides,
+// and so keep clear of them.
 TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1129,6 +1094,7 @@ TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
     constexpr int kSeenAlpha = 32;
     constexpr int kLongestTouch = 3;
     const std::set<std::string> standing = {"seaweed1", "seaweed2", "anemone", "palmtree"};
+    const std::set<std::string> tiling = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
     std::set<std::string> cells;
     for (const std::string& stone : contentgen::LevelLayout::stoneCells()) {
         cells.insert(stone);
@@ -1166,6 +1132,8 @@ TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
         };
         const int width = cell->x2 - cell->x1;
         const int height = cell->y2 - cell->y1;
+        if (tiling.count(name) > 0)
+            continue;
         const bool stands = standing.count(name.substr(0, name.rfind("_far"))) > 0;
         const struct {
             const char* side;

@@ -251,6 +251,17 @@ double LevelLayout::seabedAt(double x) const
     return m_seabed[index] + (m_seabed[index + 1] - m_seabed[index]) * fraction;
 }
 
+double LevelLayout::seabedLowest(double left, double right) const
+{
+    // Straight between the knots: lowest at an end or at a knot between.
+    double lowest = std::max(seabedAt(left), seabedAt(right));
+    for (std::size_t i = 0; i < m_seabed.size(); ++i) {
+        if (seabedKnotX(i) > left && seabedKnotX(i) < right)
+            lowest = std::max(lowest, m_seabed[i]);
+    }
+    return lowest;
+}
+
 bool LevelLayout::isFree(const Vector2& at, double radius) const
 {
     for (const Obstacle& obstacle : m_obstacles) {
@@ -546,7 +557,7 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
             if (std::fabs(seabedKnotX(i) - m_start.x) <= kLevelFloorReach)
                 m_seabed[i] = m_start.y + kFloorBelowStart;
         }
-        const double floorBottom = m_bottom + margin;
+        const double floorBottom = m_bottom + kFloorFootBelow;
         for (int i = 0; i + 1 < knots; ++i) {
             const double x0 = seabedKnotX(static_cast<std::size_t>(i));
             const double x1 = seabedKnotX(static_cast<std::size_t>(i) + 1);

@@ -236,6 +236,8 @@ private:
     // Where the seabed's knot of that index lies across: the knots run evenly from 200 units before
     // the left edge to 200 units past the right one.
     double seabedKnotX(std::size_t index) const;
+    // The lowest the seabed lies from left to right across, its largest depth.
+    double seabedLowest(double left, double right) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
@@ -505,6 +507,7 @@ private:
     std::string stoneFor(Lcg& draws, bool dome) const;
     static double stoneCrown(const std::string& cell);
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
+    bool buildFloorSand(LevelWriter& writer);
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
@@ -566,6 +569,8 @@ private:
     static constexpr double kNearSurfaceStart = 200.0;
     static constexpr double kFloorBelowStart = 200.0;
     static constexpr double kLevelFloorReach = 700.0;
+    // How far the floor's wall reaches below the bottom of the water, down past the foot of any view.
+    static constexpr double kFloorFootBelow = 300.0;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
 

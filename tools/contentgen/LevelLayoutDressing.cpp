@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/DistantLook.h"
+#include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
 
@@ -114,11 +115,19 @@ DressingDraws dressingDrawsOf(const std::string& cell)
     return propWidths(cell) > 0.0 ? DressingDraws::Everyday : DressingDraws::None;
 }
 
-// The sand of the seabed, laid along it and piled into the ridge behind: how wide a piece is laid,
-// and how far its top lies above its middle as a share of that width.
+// The sand of the ridge behind the seabed: its picture, and how far a piece's top lies above its
+// middle as a share of its width.
 const char* const kSand = "seabed1";
-constexpr double kSandWidth = 640.0;
 constexpr double kSandDepthShare = 0.445;
+// The sand of the floor a player meets: about how wide a piece is laid along a stretch, how wide a
+// column of the fill under it, and how far that column's top keeps under the floor.
+constexpr double kFloorSandPiece = 220.0;
+constexpr double kDeepSandColumn = 256.0;
+constexpr double kDeepSandBelow = 2.0;
+// The sand's priorities on the plane: a stretch's pieces in front of the stretch's before them,
+// and the fill behind them all.
+constexpr int kFloorSandPriority = -95;
+constexpr int kDeepSandPriority = -100;
 // How far back the ridge behind the seabed looks, by the haze it takes on.
 constexpr float kRidgeDepth = 0.6f;
 // How many silhouettes stand on the horizon, and the least open sky between two of them.
@@ -418,13 +427,18 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto standing = [](const std::string& cell, double ground, double width) {
         return ground - 0.42 * width * cellAspect(cell);
     };
+    // The ground a stone of the seabed rests on: the lowest the floor lies under most of its width,
+    // so that the sand in front hides its foot on a slope too.
+    auto stoneGround = [&](double x, double width) { return seabedLowest(x - 0.4 * width, x + 0.4 * width); };
     // What stands on the seabed under a surface, in front of the creatures' feet; what is drawn like
     // a stone just behind them, which a player meets no more than the stones of the seabed.
     auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
                               int priority) {
-        Layer* layer = m_layers[drawnLikeStone(cell) ? kCharacterLayer - 1 : kCharacterLayer];
-        put(layer, cell, Vector2(x * layer->getParallaxX(), standing(cell, seabedAt(x), width)), width, 0.0f, tint,
-            flip, priority, 1.0f);
+        const bool stone = drawnLikeStone(cell);
+        Layer* layer = m_layers[stone ? kCharacterLayer - 1 : kCharacterLayer];
+        put(layer, cell,
+            Vector2(x * layer->getParallaxX(), standing(cell, stone ? stoneGround(x, width) : seabedAt(x), width)),
+            width, 0.0f, tint, flip, priority, 1.0f);
     };
     // A plain rock of the setting's lists takes the shape of one of the level's stones; an
     // everyday thing its own size.
@@ -450,27 +464,17 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     };
 
     if (m_sideScroll) {
-        // The ground itself, behind everything else: sand laid along the seabed in pieces that
-        // follow its slope, and on it the level's stones, of many shapes and sizes and spaced
-        // unevenly.
-        int step = 0;
-        for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0, ++step) {
+        // The ground itself, behind everything else: the sand of the floor, and on it the level's
+        // stones, of many shapes and sizes and spaced unevenly.
+        ok = buildFloorSand(writer) && ok;
+        for (double x = m_left - 200.0; x <= m_right + 200.0; x += 170.0) {
             const double usual = randomRange(320.0, 420.0) * level.stoneScale;
             const bool darker = look.theme != LevelTheme::Ice && randomIndex(2) == 0;
             const int priority = -60 - randomIndex(10);
             const bool flipStone = randomIndex(2) == 0;
-            const bool flipSand = randomIndex(2) == 0;
+            // A draw that the creatures that follow expect.
+            randomIndex(2);
             float tint[3];
-            if (step % 2 == 0) {
-                const double left = seabedAt(x - 200.0);
-                const double right = seabedAt(x + 200.0);
-                const double slope = detAtan2(left - right, 400.0) * 180.0 / kPi;
-                for (int c = 0; c < 3; ++c)
-                    tint[c] = static_cast<float>(0.95 * level.ground[c]);
-                writer.addDecoration(m_layers[kCharacterLayer], kSand,
-                                     Vector2(x, 0.5 * (left + right) + kSandDepthShare * kSandWidth - 8.0), kSandWidth,
-                                     slope, flipSand, tint[0], tint[1], tint[2], 1.0f, -75 - step % 4);
-            }
             if (m_stoneDraws.unit() > 0.6)
                 continue;
             const std::string cell = stoneFor(m_stoneDraws, false);
@@ -483,8 +487,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             // Just behind the plane the creatures swim in, so that the sand hides its foot and a
             // player sees the seabed it meets in front of it.
             Layer* near = m_layers[kCharacterLayer - 1];
-            put(near, cell, Vector2(stoneX * near->getParallaxX(), seabedAt(stoneX) + (0.5 - rise) * height), width,
-                0.1f, tint, flipStone, priority, 1.0f);
+            put(near, cell, Vector2(stoneX * near->getParallaxX(), stoneGround(stoneX, width) + (0.5 - rise) * height),
+                width, 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
     // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
@@ -607,6 +611,57 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         if (m_sideScroll)
             ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
                  ok;
+    }
+    return ok;
+}
+
+// The sand a player sees on the floor is the floor it meets: pieces laid along each straight
+// stretch between two bends, turned to it with their top line on it, so that no sand shows over the
+// water and no floor stands in water that looks open; and under them a fill down past the foot of
+// the level, which no view passes.
+bool LevelLayout::buildFloorSand(LevelWriter& writer)
+{
+    Layer* characters = m_layers[kCharacterLayer];
+    float tint[3];
+    for (int c = 0; c < 3; ++c)
+        tint[c] = static_cast<float>(0.95 * m_look.ground[c]);
+    bool ok = true;
+    // How far below its middle a piece's top line lies, for each unit of its width.
+    const double topShare = (0.5 * kFloorSandHeight - kFloorSandClearAbove) / kFloorSandWidth;
+    for (std::size_t i = 0; i + 1 < m_seabed.size(); ++i) {
+        const Vector2 from(seabedKnotX(i), m_seabed[i]);
+        const Vector2 to(seabedKnotX(i + 1), m_seabed[i + 1]);
+        const double length = (to - from).length();
+        const Vector2 along = (to - from) * (1.0 / length);
+        const Vector2 down(-along.y, along.x);
+        const double degrees = detAtan2(from.y - to.y, to.x - from.x) * 180.0 / kPi;
+        // Pieces of one size, so that they end at the bends.
+        const int pieces = std::max(1, static_cast<int>(std::lround(length / kFloorSandPiece)));
+        const double width = length / pieces;
+        // Where the floor bends up, one more piece runs on under the next stretch's floor, behind its
+        // sand, and fills the wedge that opens between their pieces below the bend; where it bends
+        // down, a piece run on would rise over the floor.
+        const bool bendsUp =
+            i + 2 < m_seabed.size() && m_seabed[i + 2] - m_seabed[i + 1] < m_seabed[i + 1] - m_seabed[i];
+        for (int k = 0; k < pieces + (bendsUp ? 1 : 0); ++k) {
+            const Vector2 at = from + along * ((k + 0.5) * width) + down * (topShare * width);
+            ok = writer.addDecoration(characters, kFloorSandCell, at, width, degrees, false, tint[0], tint[1], tint[2],
+                                      1.0f, kFloorSandPriority + static_cast<int>(i)) &&
+                 ok;
+        }
+    }
+    // Each column of the fill keeps its top under the floor all across it, where the pieces above
+    // still cover it, and reaches down past the foot of the floor's wall.
+    const double columnHeight = kDeepSandColumn * cellAspect(kDeepSandCell);
+    const double foot = m_bottom + kFloorFootBelow;
+    for (double left = seabedKnotX(0); left < seabedKnotX(m_seabed.size() - 1); left += kDeepSandColumn) {
+        for (double top = seabedLowest(left, left + kDeepSandColumn) + kDeepSandBelow; top < foot;
+             top += columnHeight) {
+            ok = writer.addDecoration(characters, kDeepSandCell,
+                                      Vector2(left + 0.5 * kDeepSandColumn, top + 0.5 * columnHeight), kDeepSandColumn,
+                                      0.0, false, tint[0], tint[1], tint[2], 1.0f, kDeepSandPriority) &&
+                 ok;
+        }
     }
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "tools/contentgen/CreatureKit.h"
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/DistantLook.h"
+#include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/Palette.h"
 
 #include <algorithm>
@@ -654,6 +655,43 @@ void drawShore(std::vector<SheetCell>& cells)
     });
 }
 
+// The sand of the floor a player meets, laid piece by piece along each straight stretch of it: a
+// straight top with a light rim, so that every piece's rim lies on the floor's line, then one even
+// shade whose grain fades out further down into the plain fill under it. Pieces of two stretches
+// overlap below a bend, each turned its own way, so nothing in them but the grain changes with
+// depth. Its mottle and grains wrap round its width, so that pieces side by side read as one.
+void drawFloorSand(std::vector<SheetCell>& cells)
+{
+    const Rgba light = hexColour(0xDCD4C4);
+    const Rgba even = mixColour(light, hexColour(0x8C867C), 0.4);
+    const double half = 0.5 * kFloorSandWidth;
+    const double height = kFloorSandHeight - kFloorSandClearAbove;
+    auto grain = [=](double y) { return 1.0 - smoothStep(0.25 * height, 0.6 * height, y); };
+    Sketch s(Box{-half, -static_cast<double>(kFloorSandClearAbove), half, height}, 0.0);
+    const Form ground = region(Box{-half - 8.0, 0.0, half + 8.0, height + 8.0});
+    // Noise whose lattices fit the width whole: 8 cells of 16 pixels and 20 of 6.4.
+    s.fill(ground, [=](double x, double y) {
+        const double n = tiledNoise(x / 16.0, y / 16.0, 8, 491u) * 0.65 + tiledNoise(x / 6.4, y / 6.4, 20, 498u) * 0.35;
+        return scaleColour(mixColour(light, even, smoothStep(0.0, 24.0, y)), 1.0 + 0.14 * grain(y) * (n - 0.5));
+    });
+    s.fill(ground & region(Box{-half - 8.0, 0.0, half + 8.0, 2.0}), hexColour(0xF0EADC), 0.5);
+    s.fill(ground & region(Box{-half - 8.0, 2.0, half + 8.0, 4.0}), hexColour(0xF0EADC), 0.25);
+    Lcg grains(503u);
+    for (int i = 0; i < 40; ++i) {
+        const double x = grains.range(-half, half);
+        const double y = grains.range(8.0, 0.55 * height);
+        const double r = grains.range(1.2, 3.2);
+        const Rgba colour = grains.below(2) == 0 ? hexColour(0x6E685E) : hexColour(0xE8E0D0);
+        for (const double wrap : {-2.0 * half, 0.0, 2.0 * half})
+            s.fill(disc(x + wrap, y, r) & ground, colour, 0.45 * grain(y));
+    }
+    cells.push_back({kFloorSandCell, s.canvas(), true});
+
+    Sketch fill(Box{-8.0, 0.0, 8.0, 160.0}, 0.0);
+    fill.fill(region(Box{-16.0, -16.0, 16.0, 176.0}), even);
+    cells.push_back({kDeepSandCell, fill.canvas(), true});
+}
+
 void drawRocksAndCoral(std::vector<SheetCell>& cells)
 {
     // Each stone twice: solid, shaded with an ink edge, as the rocks a player meets are drawn; and
@@ -742,6 +780,7 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
         }
         s.clearClip();
     });
+    drawFloorSand(cells);
     add(cells, "earthchunk2", Box{-70, -60, 70, 60}, [&](Sketch& s) {
         rock(s, false, {{-60, 20}, {-40, -40}, {20, -54}, {64, -10}, {40, 50}, {-30, 54}}, hexColour(0xD10E0E), 419u);
         s.fill(disc(10, 0, 16), hexColour(0xF0900F), 0.8);
