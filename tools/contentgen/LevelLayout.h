@@ -482,8 +482,8 @@ private:
         int priority;
         // How high the rock's top rises over its middle, in radii.
         double crown;
-        // The columns of the stone a player meets there, which give its top instead; none behind.
-        const std::vector<StonePictures::Span>* spans = nullptr;
+        // The columns of the stone drawn there, which give its top instead where it has them.
+        std::vector<StonePictures::Span> spans;
 
         double topAt(double across) const;
     };

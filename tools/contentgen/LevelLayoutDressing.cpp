@@ -138,11 +138,11 @@ constexpr double kHorizonGap = 40.0;
 
 double LevelLayout::Anchor::topAt(double across) const
 {
-    if (spans && !spans->empty()) {
+    if (!spans.empty()) {
         // The stone's columns lie a level unit apart; past its sides, the nearest of them.
         const double x = centre.x + across;
-        const StonePictures::Span* nearest = &spans->front();
-        for (const StonePictures::Span& span : *spans) {
+        const StonePictures::Span* nearest = &spans.front();
+        for (const StonePictures::Span& span : spans) {
             if (std::fabs(span.x - x) < std::fabs(nearest->x - x))
                 nearest = &span;
         }
@@ -687,7 +687,8 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     std::vector<Anchor> anchors;
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
         anchors.push_back({m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, -5,
-                           stoneCrown("rock_middle1"), i < m_rockSpans.size() ? &m_rockSpans[i] : nullptr});
+                           stoneCrown("rock_middle1"),
+                           i < m_rockSpans.size() ? m_rockSpans[i] : std::vector<StonePictures::Span>()});
     }
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
     // carries a few items of the level's floor, everyday things at their own size.
@@ -706,9 +707,12 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             const double light = m_stoneDraws.range(0.88, 1.08);
             for (int c = 0; c < 3; ++c)
                 tint[c] = static_cast<float>(std::min(1.0, level.ground[c] * light));
-            put(layer, cell, centre, radius * 2.3, depth, tint, extra.below(2) == 0, -10, 1.0f);
+            const DrawnStone stone{cell, centre, radius * 2.3, 0.0, extra.below(2) == 0};
+            put(layer, cell, centre, stone.width, depth, tint, stone.flip, -10, 1.0f);
             companions(layer, centre, radius, depth, tint, -10);
-            const Anchor anchor{layer, centre, radius, depth, -10, stoneCrown(cell)};
+            // What it carries rests on the top of the stone as drawn, as on the rocks a player meets.
+            const Anchor anchor{layer, centre, radius, depth, -10, stoneCrown(cell),
+                                m_settings.stones ? m_settings.stones->spans(stone) : std::vector<StonePictures::Span>()};
             anchors.push_back(anchor);
             const int items = 1 + extra.below(3);
             for (int item = 0; item < items; ++item) {
