@@ -22,6 +22,7 @@
 #include "pzui/ImageMapSprite.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
+#include "pzui/Utilities.h"
 #include "tools/contentgen/Output.h"
 
 #include "KEngine.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,9 @@
 namespace contentgen {
 
 namespace {
+
+// The state of the game's generator as the program starts.
+constexpr uint32_t kProgramStartState = 1;
 
 // The game counts a pixel as covered above this alpha; the shapes follow the same pixels.
 constexpr unsigned kCoveredAlpha = 20;
@@ -398,6 +403,9 @@ EntityGeometryMeasurer::~EntityGeometryMeasurer() { close(); }
 
 bool EntityGeometryMeasurer::open()
 {
+    // A copy of a swaying plant takes its phase from the game's generator: started as the program
+    // starts it, what is measured does not hang on what the process drew before.
+    seedRandomDraw(kProgramStartState);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
