@@ -493,6 +493,7 @@ bool LevelLayout::build(LevelWriter& writer)
     writer.addPath(characters, "guide", {m_start + ahead * 160.0, m_start + ahead * 500.0, m_start + ahead * 850.0});
 
     buildMovement(writer);
+    standTreadersInTheWater(level);
 
     // A view that follows one player stops at the edges. They lie outside the walls by as far as
     // the picture of either player's creature can reach past its body at the largest size it

@@ -33,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace contentgen {
 
@@ -252,6 +253,9 @@ const char* lessonSortOf(const std::string& level)
     }
     return "";
 }
+
+// The figures drawn treading water, by skeleton: their waterline is on their origin.
+const std::set<std::string> kTreadingFigures = {"lifeguard"};
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
@@ -548,16 +552,19 @@ class Catalogue {
 public:
     explicit Catalogue(EntityGeometryMeasurer& session)
     {
-        // A copy is drawn as the kind it copies: one measurement of the lengths for every type.
-        std::map<int, DrawnLengths> lengthsByType;
+        // A copy is drawn as the kind it copies, but for one drawn with a skeleton of its own: one
+        // measurement of the lengths for every type and skeleton.
+        std::map<std::pair<int, std::string>, DrawnLengths> lengthsByLook;
         auto lengthsPerRootArea = [&](const std::string& name, const ElementEntity& prototype) {
-            const auto known = lengthsByType.find(prototype.getTypeId());
-            if (known != lengthsByType.end())
+            const std::pair<int, std::string> look(
+                prototype.getTypeId(), prototype.getSkeleton() ? prototype.getSkeleton()->getName() : std::string());
+            const auto known = lengthsByLook.find(look);
+            if (known != lengthsByLook.end())
                 return known->second;
             DrawnLengths lengths;
             if (!session.measureDrawnLengths(name, lengths))
                 lengths = DrawnLengths();
-            lengthsByType[prototype.getTypeId()] = lengths;
+            lengthsByLook[look] = lengths;
             return lengths;
         };
         for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
@@ -594,6 +601,7 @@ public:
             kind.longestLengthPerRootArea = lengths.longest;
             kind.foodValue = prototype.getExtraValue();
             kind.pictures = picturesOf(prototype);
+            kind.treadsWater = prototype.getSkeleton() && kTreadingFigures.count(prototype.getSkeleton()->getName());
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
