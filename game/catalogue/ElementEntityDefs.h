@@ -12,9 +12,10 @@ struct GeometryOverride;
 
 // The registry of named entity definitions: prototype entities from which every creature and
 // object of a level is copied. Creating it builds the whole built-in catalogue with its four
-// builders, reads the geometry overrides between the second builder's new entries and its copies,
-// then completes the catalogue: the edible kinds are numbered and every prototype's rule and
-// controller targets become type ids. Main thread only.
+// builders, reads the geometry overrides between the second builder's new entries (and its copies
+// drawn from pictures of their own) and its other copies, then completes the catalogue: the edible
+// kinds are numbered and every prototype's rule and controller targets become type ids. Main thread
+// only.
 class ElementEntityDefs {
 public:
     // Created, with the whole catalogue, on first use.

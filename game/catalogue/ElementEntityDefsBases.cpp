@@ -302,8 +302,8 @@ const VariantRow kFirstVariants[] = {
     {"biologist_lab2", "biologist_base", "pass, evade (4, 0.75, 20)", R"(as "biologist_base")"},
     {"biologist_barrel1", "biologist_base", "fast update, evade (4, 0.1, 1)", R"(as "biologist_base")"},
     {"biologist_grass2", "biologist_base", "inanimate, fast update, pass", R"(as "biologist_base")"},
-    {"biologist_lifeguard1", "biologist_base", R"(key "lifeguard_disp", inanimate, still steering, pass)",
-     R"(as "biologist_base")"},
+    {"biologist_lifeguard1", "biologist_base",
+     R"(key "lifeguard_disp", skeleton "lifeguard", inanimate, still steering, pass)", R"(as "biologist_base")"},
     {"kid_sink1", "kid_base", "inanimate, fast update, still steering, pass", "none"},
     {"fisherman_fisherman1", "fisherman_base", "inanimate, still steering, pass", R"(as "fisherman_base")"},
     {"fisherman_pier1", "fisherman_base", "none", R"(as "fisherman_base")"},
@@ -413,6 +413,16 @@ std::string joined(std::initializer_list<std::string> parts)
     return text;
 }
 
+// Whether the variant is drawn from a picture of its own rather than its base's.
+bool wearsAPictureOfItsOwn(const VariantRow& variant)
+{
+    for (const std::string& change : CatalogueRecipe::splitSettings(variant.changes)) {
+        if (change.compare(0, 9, "skeleton ") == 0 || change.compare(0, 10, "image map ") == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string coloursOf(const char* colours) { return *colours ? std::string("colours ") + colours : std::string(); }
 
 bool buildObject(ElementEntityDefs& registry, const ObjectRow& row)
@@ -449,8 +459,20 @@ void ElementEntityDefs::addBaseDefinitions()
         else
             assert(!"base definition without a row");
     }
+    auto buildVariant = [this](const VariantRow& variant) {
+        CatalogueRecipe::build(*this, {variant.name, variant.base, "", variant.changes, "", "", variant.edibleKind});
+    };
+    // A variant drawn from a picture of its own is given the geometry of that picture, as a new
+    // entry is: it is registered before the geometry file is read. Its base's would fit another
+    // figure.
+    for (const VariantRow& variant : kFirstVariants) {
+        if (wearsAPictureOfItsOwn(variant))
+            buildVariant(variant);
+    }
     // The variants copied from here on carry the measured and overridden geometry of their bases.
     loadEntityIntersections();
-    for (const VariantRow& variant : kFirstVariants)
-        CatalogueRecipe::build(*this, {variant.name, variant.base, "", variant.changes, "", "", variant.edibleKind});
+    for (const VariantRow& variant : kFirstVariants) {
+        if (!wearsAPictureOfItsOwn(variant))
+            buildVariant(variant);
+    }
 }

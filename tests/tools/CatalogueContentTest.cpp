@@ -35,10 +35,10 @@ const std::string kAssets = ZOLVANE_ASSETS_DIR;
 const char* const kSkeletons[] = {
     "attackhelicopter", "barracuda", "beluga", "biologist", "bluewhale", "canoe", "clam", "clownfish", "crab",
     "crocodile", "dolphin", "dory", "fish", "fisherman", "frog", "goldfish", "greatwhiteshark", "helicopter",
-    "jellyfish", "jumbosquid", "jump_hoop", "kayak", "kid", "killerwhale", "kraken", "krill", "lobster", "lochness",
-    "manatee", "mermaid", "merman", "narwhal", "octopus", "oyster", "pelican", "penguin", "plankton1", "plankton2",
-    "plankton3", "polarbear", "puffin", "rowboat", "salmon", "scuba", "seagull", "seahorse", "sealion", "shark",
-    "shrimp", "snorkle", "spermwhale", "squid", "steamboat", "swimmerfemale", "swimmermale", "swordfish",
+    "jellyfish", "jumbosquid", "jump_hoop", "kayak", "kid", "killerwhale", "kraken", "krill", "lifeguard", "lobster",
+    "lochness", "manatee", "mermaid", "merman", "narwhal", "octopus", "oyster", "pelican", "penguin", "plankton1",
+    "plankton2", "plankton3", "polarbear", "puffin", "rowboat", "salmon", "scuba", "seagull", "seahorse", "sealion",
+    "shark", "shrimp", "snorkle", "spermwhale", "squid", "steamboat", "swimmerfemale", "swimmermale", "swordfish",
     "treasurechest_close", "treasurechest_open", "turtle", "walrus", "whitetipshark", "yellow",
 };
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A level whose title names a creature places it in the view of the start, at a size the title says.
@@ -176,6 +177,50 @@ TEST(LevelTitleContentTest, EveryKindATitleNamesByItsShownNameIsInTheLevel)
         }
     }
     EXPECT_GT(named, 30) << "the titles name hardly a kind: are they read?";
+}
+
+// What a title names is drawn as itself: no picture it is drawn from is one the game also shows
+// under another name, or a player sees that other kind where the title promised its own.
+TEST(LevelTitleContentTest, WhatATitleNamesIsDrawnFromPicturesOfItsOwn)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    const std::map<std::string, std::set<std::string>> namesByCell = shownNamesByCell();
+    int drawn = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        const std::string title = LevelDefinitions::getInstance()->getDisplayName(name, false, false, false, 1);
+        const std::vector<const Namesake*> namesakes = namesakesOf(title);
+        if (namesakes.empty())
+            continue;
+        ASSERT_TRUE(game.window().startLevel(name, 1, false)) << name;
+        const MultiLevelDef* multiLevel = game.window().getMultiLevel();
+        // Each kind and each other name it is drawn as, once.
+        std::set<std::pair<std::string, std::string>> shownAsAnother;
+        for (int index = 0; index < multiLevel->getSubLevelCount(); ++index) {
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            multiLevel->getSubLevel(index)->getElementEngine()->collectEntities(entities);
+            for (const auto& entity : entities) {
+                const bool named = std::any_of(namesakes.begin(), namesakes.end(),
+                                               [&](const Namesake* namesake) { return isOneOf(*namesake, *entity); });
+                if (entity->isPlayer() || !named)
+                    continue;
+                ++drawn;
+                for (const std::string& cell : contenttest::pictureCellsOf(*entity)) {
+                    const auto names = namesByCell.find(cell);
+                    if (names == namesByCell.end())
+                        continue;
+                    for (const std::string& other : names->second) {
+                        if (other != entity->getDisplayName() &&
+                            shownAsAnother.insert({entity->getName(), other}).second)
+                            ADD_FAILURE() << name << " \"" << title << "\": " << entity->getName() << ", shown as "
+                                          << entity->getDisplayName() << ", is drawn from " << cell
+                                          << ", which the game shows as " << other << " too";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(drawn, 60) << "hardly anything the titles name is placed: are they read?";
 }
 
 // Whether a wall of the level crosses the column at x anywhere from `from` down to `to`.

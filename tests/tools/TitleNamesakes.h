@@ -47,7 +47,7 @@ inline const Namesake kNamesakes[] = {
     {"iceberg", {"iceburg"}},
     {"jelly", {"jellyfish"}},
     {"lake monster", {"lochness"}, false, true},
-    // The lifeguard is the biologist's figure under a name of its own.
+    // The lifeguards are a variant of the biologist, named and drawn as lifeguards.
     {"lifeguard", {"biologist"}},
     {"lobster", {"lobster"}},
     {"mermaid", {"mermaid"}},

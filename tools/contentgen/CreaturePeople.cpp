@@ -227,6 +227,105 @@ void addPerson(RigList& rigs, const PersonDesign& d)
     rigs.push_back(std::move(rig));
 }
 
+// A lifeguard on duty treads water: head and shoulders out, a red rescue float under the near
+// hand, a whistle on the chest, and a red suit below. Its origin is on its waterline: what lies
+// below is veiled in the water's blue, and the levels stand it with the surface there.
+void addLifeguard(RigList& rigs)
+{
+    auto rig = std::make_unique<Rig>("lifeguard");
+    const Figure fig{0.0, 2.0};
+    const double size = 160.0 * fig.scale;
+    const Rgba skinTone = hexColour(0xC98A5E);
+    const Rgba suit = hexColour(0xD8262A);
+    const Rgba hair = hexColour(0xEBCB6E);
+    // Under water a part takes on the water's blue, fully a little below the surface.
+    const Paint underWater = [water = hexColour(0x5AAEDC)](double, double y) {
+        return withAlpha(water, 0.2 * std::clamp(y / 6.0 + 0.2, 0.0, 1.0));
+    };
+    auto look = [&](const Rgba& c) { return skin(solid(c), size * 0.6, 0.3); };
+    auto farLook = [&](const Rgba& c) { return skin(solid(scaleColour(c, 0.72)), size * 0.6, 0.15); };
+    auto attach = [&](RigBone* bone, const std::string& part, const Form& form, const Material& m, int order,
+                      const std::function<void(Sketch&)>& extra = nullptr) {
+        const Form drawn = fig.f(form);
+        litPart(*rig, bone, part, drawn, m, order, [&](Sketch& s) {
+            if (extra)
+                extra(s);
+            s.fill(drawn, underWater);
+        });
+    };
+    auto pivotAt = [&](RigBone* parent, const std::string& name, double x, double y) {
+        const Point q = fig.p(x, y);
+        return rig->pivot(parent, name, q.x, q.y);
+    };
+
+    RigBone* body = pivotAt(rig->root(), "body", 0.0, 0.0);
+    // Far arm and leg first, in darker shades, then the body and the float, then the near ones.
+    RigBone* thighs[2];
+    RigBone* shins[2];
+    RigBone* arms[2];
+    RigBone* forearms[2];
+    const Point knees[2] = {{3, 67}, {8, 66}};
+    const Point ankles[2] = {{-6, 93}, {-1, 92}};
+    const Point elbows[2] = {{-8, 10}, {10, 10}};
+    const Point wrists[2] = {{-24, 12}, {22, -7}};
+    for (int side = 0; side < 2; ++side) {
+        const bool near = side == 1;
+        const int order = near ? 14 : 2;
+        const std::string tag = near ? "near" : "far";
+        const Material limb = near ? look(skinTone) : farLook(skinTone);
+        thighs[side] = pivotAt(body, "thigh_" + tag, 0.0, 40.0);
+        attach(thighs[side], "thigh" + tag, taper(0, 40, 9, knees[side].x, knees[side].y, 7), limb, order);
+        shins[side] = pivotAt(thighs[side], "shin_" + tag, knees[side].x, knees[side].y);
+        attach(shins[side], "shin" + tag,
+               taper(knees[side].x, knees[side].y, 7, ankles[side].x, ankles[side].y, 5) |
+                   oval(ankles[side].x + 5, ankles[side].y + 2, 9, 4),
+               limb, order - 1);
+        arms[side] = pivotAt(body, "arm_" + tag, 0.0, -6.0);
+        attach(arms[side], "arm" + tag, taper(0, -6, 6, elbows[side].x, elbows[side].y, 5), limb, order + 2);
+        forearms[side] = pivotAt(arms[side], "forearm_" + tag, elbows[side].x, elbows[side].y);
+        attach(forearms[side], "forearm" + tag,
+               taper(elbows[side].x, elbows[side].y, 5, wrists[side].x, wrists[side].y, 4) |
+                   disc(wrists[side].x + (near ? 2 : -2), wrists[side].y, 5),
+               limb, order + 3);
+    }
+    // A one-piece suit from the shoulders to the hips, with the float's strap across it and a
+    // whistle on a cord round the neck.
+    attach(body, "torso", blob({{-11, -10}, {10, -10}, {13, 16}, {11, 44}, {-11, 44}, {-13, 16}}, 5), look(suit), 8,
+           [&](Sketch& s) {
+               s.fill(fig.f(stick(-7, -9, 10, 2, 1.6)), hexColour(0x7A1014));
+               s.fill(fig.f(strand({{2, -10}, {7, -6}, {10, -4}}, 0.6, 0.6)), hexColour(0x202020));
+           });
+    attach(body, "whistle", rect(9, -6, 16, -2, 1.5), look(hexColour(0xF2C61A)), 18);
+    // The rescue float lies on the water in front of the chest: red, with a white cross.
+    attach(body, "float", stick(10, -2, 46, -2, 8) | taper(40, -2, 8, 58, -2, 4.5), look(suit), 12, [&](Sketch& s) {
+        s.fill(fig.f(rect(36, -7.5, 40, 3.5, 0.6) | rect(32.5, -4, 43.5, 0, 0.6)), palette::kWhite);
+    });
+    RigBone* head = pivotAt(body, "head", 0.0, -12.0);
+    {
+        const Form face = melt(oval(3, -28, 12, 14), stick(0, -16, 0, -10, 5), 3.0);
+        const Form nose = oval(15, -28, 3, 3.5);
+        attach(head, "head", face | nose, look(skinTone), 19, [&](Sketch& s) {
+            auto dot = [&](double x, double y, double r, const Rgba& c) { s.fill(fig.f(disc(x, y, r)), c); };
+            dot(9, -31, 2.2, hexColour(0x1E1A18));
+            dot(8.4, -31.8, 0.7, palette::kWhite);
+            s.fill(fig.f(strand({{6, -20}, {10, -19}, {13, -21}}, 0.9, 0.7)), hexColour(0x7A3A2A), 0.8);
+            s.fill(fig.f(oval(-1, -36, 13, 8) | oval(-8, -28, 6, 9)), hair);
+        });
+    }
+    // Treading water: the legs kick by turns, the far hand sculls, the near one keeps to the float.
+    for (int side = 0; side < 2; ++side) {
+        const float turn = side == 0 ? 1.0f : -1.0f;
+        rig->swing(thighs[side], kIdle, {{0.0f, 16.0f * turn}, {0.5f, -16.0f * turn}, {1.0f, 16.0f * turn}});
+        rig->swing(shins[side], kIdle,
+                   {{0.0f, 0.0f}, {0.25f, 26.0f * turn}, {0.5f, 0.0f}, {0.75f, -26.0f * turn}, {1.0f, 0.0f}});
+    }
+    rig->swing(arms[0], kIdle, {{0.0f, -10.0f}, {0.5f, 10.0f}, {1.0f, -10.0f}});
+    rig->swing(forearms[0], kIdle, {{0.0f, 18.0f}, {0.5f, -18.0f}, {1.0f, 18.0f}});
+    rig->wave(head, kIdle, 3.0);
+    rig->bob(rig->root(), kIdle, 0.0, 1.0);
+    rigs.push_back(std::move(rig));
+}
+
 } // namespace
 
 void addPeople(RigList& rigs)
@@ -239,6 +338,8 @@ void addPeople(RigList& rigs)
     biologist.bottom = hexColour(0x4A6A3A);
     biologist.hair = hexColour(0x8A5A2A);
     addPerson(rigs, biologist);
+
+    addLifeguard(rigs);
 
     PersonDesign fisherman;
     fisherman.name = "fisherman";

@@ -22,6 +22,7 @@
 #include "pzui/ImageMapSprite.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Paths.h"
+#include "pzui/Utilities.h"
 #include "tools/contentgen/Output.h"
 
 #include "KEngine.h"
@@ -32,15 +33,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
 namespace contentgen {
 
 namespace {
+
+// The state of the game's generator as the program starts.
+constexpr uint32_t kProgramStartState = 1;
 
 // The game counts a pixel as covered above this alpha; the shapes follow the same pixels.
 constexpr unsigned kCoveredAlpha = 20;
@@ -398,6 +404,9 @@ EntityGeometryMeasurer::~EntityGeometryMeasurer() { close(); }
 
 bool EntityGeometryMeasurer::open()
 {
+    // A copy of a swaying plant takes its phase from the game's generator: started as the program
+    // starts it, what is measured does not hang on what the process drew before.
+    seedRandomDraw(kProgramStartState);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -434,12 +443,27 @@ std::vector<std::string> EntityGeometryMeasurer::kindsToMeasure() const
     if (!m_open)
         return names;
     // Entries made new carry a type of their own named after them (the player creatures share
-    // theirs); copies carry their base's. The later level variants are copies, read after the file.
+    // theirs); copies carry their base's, and its geometry with it, but for a copy drawn with a
+    // skeleton of its own, which the catalogue registers before it reads the file. The later level
+    // variants are copies, read after the file.
     EntityAICategories* types = EntityAICategories::getInstance();
     const int playerType = types->find("player");
-    for (const auto& definition : ElementEntityDefs::getInstance()->getDefinitions()) {
+    const auto& definitions = ElementEntityDefs::getInstance()->getDefinitions();
+    auto skeletonName = [](const ElementEntity& entity) {
+        return entity.getSkeleton() ? entity.getSkeleton()->getName() : std::string();
+    };
+    std::map<int, std::string> skeletonOfType;
+    for (const auto& definition : definitions) {
         const int type = definition.second->getTypeId();
-        if (type == playerType || type == types->find(definition.first))
+        if (type == types->find(definition.first))
+            skeletonOfType[type] = skeletonName(*definition.second);
+    }
+    for (const auto& definition : definitions) {
+        const int type = definition.second->getTypeId();
+        const auto base = skeletonOfType.find(type);
+        const bool madeNew = type == playerType || type == types->find(definition.first);
+        const bool drawnAsItsOwn = base != skeletonOfType.end() && skeletonName(*definition.second) != base->second;
+        if (madeNew || drawnAsItsOwn)
             names.push_back(definition.first);
     }
     return names;

@@ -519,6 +519,7 @@ bool LevelLayout::build(LevelWriter& writer)
     writer.addPath(characters, "guide", {m_start + ahead * 160.0, m_start + ahead * 500.0, m_start + ahead * 850.0});
 
     buildMovement(writer);
+    standTreadersInTheWater(level);
 
     // A view stops at the edges, on the walls, save where its creature's picture reaches past them.
     level.setEdges(m_left, m_top, m_right, m_bottom);

@@ -17,6 +17,7 @@
 
 class ElementEntity;
 class Layer;
+class Level;
 
 namespace contentgen {
 
@@ -93,6 +94,8 @@ struct CreatureKind {
     // The picture cells the game draws it from: its own cell, a swaying plant's, every bone's of its
     // skeleton.
     std::vector<std::string> pictures;
+    // It is drawn treading water, the surface through its origin.
+    bool treadsWater = false;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -450,6 +453,10 @@ private:
                                             double area, double placedRadius);
     void addResident(const std::shared_ptr<ElementEntity>& entity, const CreatureKind& kind, double area, Role role,
                      Habitat habitat);
+    // Afloat, what the layout places is held just over the surface, where a floating body settles;
+    // a figure drawn treading water that stays where it is put stands with the surface on its
+    // waterline instead.
+    void standTreadersInTheWater(const Level& level);
     // Gives the creatures that can move their own ways of moving when nothing threatens them:
     // schools and single meals on paths, wanderers in defined areas, cruisers on a heading.
     void buildMovement(LevelWriter& writer);

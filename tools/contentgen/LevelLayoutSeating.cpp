@@ -3,6 +3,7 @@
 #include "tools/contentgen/LevelWriter.h"
 
 #include "game/entities/ElementEntity.h"
+#include "game/world/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,16 @@ double LevelLayout::rockTopAt(std::size_t rock, double across) const
             nearest = i;
     }
     return spans[nearest].top;
+}
+
+void LevelLayout::standTreadersInTheWater(const Level& level)
+{
+    if (!m_sideScroll)
+        return;
+    for (const Resident& resident : m_residents) {
+        if (resident.kind.treadsWater && resident.kind.motion == Motion::None && resident.habitat == Habitat::Surface)
+            resident.entity->setPosition(Vector2(resident.entity->getPosition().x, level.getWaterLevel()));
+    }
 }
 
 void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKind>& kinds)

@@ -23,7 +23,6 @@
 #include "game/play/LevelStatus.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/ImageMaps.h"
-#include "pzui/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +32,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace contentgen {
 
@@ -252,6 +252,9 @@ const char* lessonSortOf(const std::string& level)
     }
     return "";
 }
+
+// The figures drawn treading water, by skeleton: their waterline is on their origin.
+const std::set<std::string> kTreadingFigures = {"lifeguard"};
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
@@ -548,16 +551,19 @@ class Catalogue {
 public:
     explicit Catalogue(EntityGeometryMeasurer& session)
     {
-        // A copy is drawn as the kind it copies: one measurement of the lengths for every type.
-        std::map<int, DrawnLengths> lengthsByType;
+        // A copy is drawn as the kind it copies, but for one drawn with a skeleton of its own: one
+        // measurement of the lengths for every type and skeleton.
+        std::map<std::pair<int, std::string>, DrawnLengths> lengthsByLook;
         auto lengthsPerRootArea = [&](const std::string& name, const ElementEntity& prototype) {
-            const auto known = lengthsByType.find(prototype.getTypeId());
-            if (known != lengthsByType.end())
+            const std::pair<int, std::string> look(
+                prototype.getTypeId(), prototype.getSkeleton() ? prototype.getSkeleton()->getName() : std::string());
+            const auto known = lengthsByLook.find(look);
+            if (known != lengthsByLook.end())
                 return known->second;
             DrawnLengths lengths;
             if (!session.measureDrawnLengths(name, lengths))
                 lengths = DrawnLengths();
-            lengthsByType[prototype.getTypeId()] = lengths;
+            lengthsByLook[look] = lengths;
             return lengths;
         };
         for (std::size_t index = 0; index < std::size(kPlayerKinds); ++index) {
@@ -594,6 +600,7 @@ public:
             kind.longestLengthPerRootArea = lengths.longest;
             kind.foodValue = prototype.getExtraValue();
             kind.pictures = picturesOf(prototype);
+            kind.treadsWater = prototype.getSkeleton() && kTreadingFigures.count(prototype.getSkeleton()->getName());
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -1403,9 +1410,6 @@ bool generateLevels(Output& output)
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
-    // A swaying plant is measured in a pose of a random phase: the levels come out the same
-    // whatever the generator drew from before them.
-    seedRandomDraw(1);
     // The rocks are shaped by the stones drawn over them, as the game draws them.
     StonePictures stones;
     if (!stones.read(LevelLayout::stoneCells())) {
