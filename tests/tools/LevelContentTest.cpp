@@ -1077,17 +1077,18 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     EXPECT_GT(rockWalls, 200);
 }
 
-// Every picture placed as scenery is drawn whole. What a picture draws past its cell the game cuts
-// off straight along the cell's side: a stone shows as a dome standing on a box, and where the cut
-// edge lies over another picture, filtered against the clear space round the cell, as a dark seam. So
-// no side of a scenery cell carries seen pixels in a run longer than a point or a thin tip touching
-// it, read from the sheets for the stones near and far and every picture the levels place as scenery.
+// Every picture a level draws is drawn whole. What a picture draws past its cell the game cuts off
+// straight along the cell's side: a stone shows as a dome standing on a box, a swimmer's hair as
+// flat as a lid, and where the cut edge lies over another picture, filtered against the clear space
+// round the cell, as a dark seam. So no side of a cell carries seen pixels in a run longer than a point
+// or a thin tip touching it, read from the sheets for the stones near and far, every picture the
+// levels place as scenery and every picture of every kind of the catalogue.
 // The plants stand on their lower edge, where the game holds them as it bends the rest and where they
 // go into the ground: that edge of theirs (and of their distant twins) is cut on purpose. The floor's
 // sand is made to tile along the floor and into the fill under it, so its sides and foot are cut on
 // purpose too; the ridge's pieces of sand blend with their neighbours by fading out at their sides,
 // and so keep clear of them.
-TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
+TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
 {
     ASSERT_TRUE(m_window.isOpen());
     // An eighth opaque: a player makes it out against the water.
@@ -1100,6 +1101,11 @@ TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
         cells.insert(stone);
         cells.insert(contentgen::distantPicture(stone));
     }
+    for (const auto& kind : ElementEntityDefs::getInstance()->getDefinitions()) {
+        for (const std::string& cell : contenttest::pictureCellsOf(*kind.second))
+            cells.insert(cell);
+    }
+    const std::size_t kindCells = cells.size();
     for (const SubLevelEntry& entry : listedSubLevels()) {
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
         ASSERT_NE(level, nullptr) << entry.name;
@@ -1149,7 +1155,8 @@ TEST_F(LevelContentTest, EveryPictureOfTheSceneryIsDrawnWhole)
                 << name << " is cut off straight along its " << side.side << " side, " << side.run << " px long";
         }
     }
-    EXPECT_GT(cells.size(), 50u);
+    EXPECT_GT(kindCells, 300u);
+    EXPECT_GT(cells.size(), kindCells + 20u);
 }
 
 // What a player can swim in front of reads as further back at a glance, and what rests on a stone

@@ -399,10 +399,12 @@ namespace contentgen {
 RigImage& litPart(Rig& rig, RigBone* bone, const std::string& part, const Form& form, const Material& look, int order,
                   const std::function<void(Sketch&)>& extra)
 {
-    Sketch s(form.box);
-    s.lit(form, look);
-    if (extra)
-        extra(s);
+    // A part's details (hair over a head, a snorkel) may reach past its form: its picture holds them.
+    Sketch s = sketchedWhole(form.box, [&](Sketch& sketch) {
+        sketch.lit(form, look);
+        if (extra)
+            extra(sketch);
+    });
     return rig.attach(bone, part, s, order);
 }
 

@@ -214,15 +214,15 @@ void addGoldfish(RigList& rigs)
 
     // Two rows of square little teeth, each row its own bone so that it can bleed on its own.
     auto teethRow = [&](bool upper) {
-        Sketch s(Box{118, upper ? 20.0 : 30.0, 160, upper ? 40.0 : 50.0}, 2.0);
         Material enamel = material(palette::kPearl, 3.0, 0.5);
         enamel.ink = 1.1;
-        for (int i = 0; i < 4; ++i) {
-            const double x = 124.0 + i * 9.5;
-            const double top = upper ? 27.0 - i * 1.2 : 33.0 - i * 1.4;
-            s.lit(rect(x, top, x + 8.0, top + 9.0, 2.5), enamel);
-        }
-        return s;
+        return sketchedWhole(Box{118, upper ? 20.0 : 30.0, 160, upper ? 40.0 : 50.0}, [&](Sketch& s) {
+            for (int i = 0; i < 4; ++i) {
+                const double x = 124.0 + i * 9.5;
+                const double top = upper ? 27.0 - i * 1.2 : 33.0 - i * 1.4;
+                s.lit(rect(x, top, x + 8.0, top + 9.0, 2.5), enamel);
+            }
+        });
     };
     RigBone* teethTop = rig.pivot(fish.jawTop, "teeth_top", d.hinge.x, d.hinge.y);
     RigBone* teethBottom = rig.pivot(fish.jawBottom, "teeth_bottom", d.hinge.x, d.hinge.y);

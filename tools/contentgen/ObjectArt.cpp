@@ -20,57 +20,16 @@ namespace {
 
 using Draw = std::function<void(Sketch&)>;
 
-// Whether what is drawn reaches the outermost pixels of the sketch, which the game draws cut off
-// straight along its cell's side. A foot in the box may: a plant stands on its lower edge, where
-// the game holds it while it bends the rest and where it goes into the ground.
-bool reachesSide(const Sketch& s, bool footInBox)
-{
-    const Box drawn = s.drawnBox();
-    if (drawn.empty())
-        return false;
-    const bool reachesBottom = drawn.y1 >= s.originY() + s.canvas().height();
-    return drawn.x0 <= s.originX() || drawn.y0 <= s.originY() || drawn.x1 >= s.originX() + s.canvas().width() ||
-           (reachesBottom && !footInBox);
-}
-
-// The box grown to hold all that the drawing lays down: a rounded outline swells past the points it
-// is drawn through, and a softened edge spreads past the outline. The drawing is tried with room
-// round the box, more while it still reaches the room's side.
-Box areaHolding(const Box& box, const Draw& draw, bool footInBox = false)
-{
-    constexpr double kMostRoom = 512.0;
-    for (double room = 16.0;; room *= 2.0) {
-        Sketch trial(box, Sketch::kMargin + room);
-        draw(trial);
-        if (!reachesSide(trial, footInBox) || room >= kMostRoom) {
-            Box area = box.united(trial.drawnBox());
-            if (footInBox)
-                area.y1 = box.y1;
-            return area;
-        }
-    }
-}
-
-// The picture drawn in its box, or where it would not be whole there, in the area that holds it.
-Canvas drawnWhole(const Box& box, const Draw& draw, bool footInBox = false)
-{
-    Sketch s(box);
-    draw(s);
-    if (reachesSide(s, footInBox)) {
-        s = Sketch(areaHolding(box, draw, footInBox));
-        draw(s);
-    }
-    return s.canvas();
-}
-
 void add(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
 {
-    cells.push_back({name, drawnWhole(box, draw)});
+    cells.push_back({name, sketchedWhole(box, draw).canvas()});
 }
 
+// A plant stands on its lower edge, where the game holds it while it bends the rest and where it
+// goes into the ground: its foot is cut there on purpose.
 void addStanding(std::vector<SheetCell>& cells, const std::string& name, const Box& box, const Draw& draw)
 {
-    cells.push_back({name, drawnWhole(box, draw, true)});
+    cells.push_back({name, sketchedWhole(box, draw, true).canvas()});
 }
 
 // How far the distant twin of a picture is softened: the radius of its blur.
@@ -91,7 +50,7 @@ void addWithDistantTwin(std::vector<SheetCell>& cells, const std::string& name, 
     near(nearSketch);
     Sketch distantSketch(box);
     distant(distantSketch);
-    if (reachesSide(nearSketch, false) || reachesSide(distantSketch, false)) {
+    if (reachesSide(nearSketch) || reachesSide(distantSketch)) {
         const Box area = areaHolding(box, near).united(areaHolding(box, distant));
         nearSketch = Sketch(area);
         near(nearSketch);

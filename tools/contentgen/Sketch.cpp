@@ -276,4 +276,41 @@ Box Sketch::drawnBox() const
     return {m_originX + left, m_originY + top, m_originX + right + 1, m_originY + bottom + 1};
 }
 
+bool reachesSide(const Sketch& s, bool footInBox)
+{
+    const Box drawn = s.drawnBox();
+    if (drawn.empty())
+        return false;
+    const bool reachesBottom = drawn.y1 >= s.originY() + s.canvas().height();
+    return drawn.x0 <= s.originX() || drawn.y0 <= s.originY() || drawn.x1 >= s.originX() + s.canvas().width() ||
+           (reachesBottom && !footInBox);
+}
+
+Box areaHolding(const Box& box, const std::function<void(Sketch&)>& draw, bool footInBox)
+{
+    // Tried with room round the box, more while it still reaches the room's side.
+    constexpr double kMostRoom = 512.0;
+    for (double room = 16.0;; room *= 2.0) {
+        Sketch trial(box, Sketch::kMargin + room);
+        draw(trial);
+        if (!reachesSide(trial, footInBox) || room >= kMostRoom) {
+            Box area = box.united(trial.drawnBox());
+            if (footInBox)
+                area.y1 = box.y1;
+            return area;
+        }
+    }
+}
+
+Sketch sketchedWhole(const Box& box, const std::function<void(Sketch&)>& draw, bool footInBox)
+{
+    Sketch s(box);
+    draw(s);
+    if (reachesSide(s, footInBox)) {
+        s = Sketch(areaHolding(box, draw, footInBox));
+        draw(s);
+    }
+    return s;
+}
+
 } // namespace contentgen

@@ -78,4 +78,14 @@ private:
     double m_originY = 0.0;
 };
 
+// Whether what is drawn reaches the outermost pixels of the sketch, which the game draws cut off
+// straight along its cell's side; with a foot in the box, its lower edge may be reached.
+bool reachesSide(const Sketch& s, bool footInBox = false);
+// The box grown to hold all that the drawing lays down: a rounded outline swells past the points it
+// is drawn through, a softened edge spreads past the outline, and a part's details may reach past
+// its form. A foot in the box keeps the box's lower edge.
+Box areaHolding(const Box& box, const std::function<void(Sketch&)>& draw, bool footInBox = false);
+// The drawing in a sketch of the box, or where it would not be whole there, of the area that holds it.
+Sketch sketchedWhole(const Box& box, const std::function<void(Sketch&)>& draw, bool footInBox = false);
+
 } // namespace contentgen
