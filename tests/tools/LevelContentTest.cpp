@@ -45,6 +45,7 @@
 #include "tests/tools/LargestGrowth.h"
 #include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/PictureCells.h"
+#include "tests/tools/SubLevelFilesTest.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
@@ -78,42 +79,9 @@ std::string multiLevelPath(const std::string& name) { return contenttest::multiL
 
 std::vector<SubLevelEntry> listedSubLevels() { return contenttest::listedSubLevels(kLevels); }
 
-class LevelContentTest : public ::testing::Test {
+class LevelContentTest : public contenttest::SubLevelFilesTest {
 protected:
-    LevelContentTest()
-    {
-        ImageMaps::setFolder(kAssets + "built/graphics/");
-        AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
-        SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
-        ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
-                                                                      "editabledirect/entityintersections.xml");
-        m_log.clear();
-    }
-
-    ~LevelContentTest() override
-    {
-        ScriptableEntities::deleteInstance();
-        LevelDefinitions::deleteInstance();
-        ElementEntityDefs::deleteInstance();
-        EatenEntityDefs::deleteInstance();
-        EntityAICategories::deleteInstance();
-        SkeletonManager::deleteInstance();
-        AnimationDefs::deleteInstance();
-        ImageMaps::deleteInstance();
-        ImageMaps::setFolder("");
-        Paths::deleteInstance();
-    }
-
-    std::unique_ptr<Level> loadSubLevel(const std::string& name)
-    {
-        auto level = std::make_unique<Level>();
-        auto* engine = new ElementEngine(nullptr);
-        engine->setLevel(level.get());
-        level->setElementEngine(engine);
-        if (!level->loadFiles(kLevels + name + ".xml", kLevels + name + ".bin", name, false))
-            return nullptr;
-        return level;
-    }
+    LevelContentTest() { m_log.clear(); }
 
     // The sub-level as above, with every log line of its load reported as a failure.
     std::unique_ptr<Level> loadSubLevelCleanly(const std::string& name)
@@ -125,7 +93,6 @@ protected:
         return level;
     }
 
-    testsupport::HeadlessWindow m_window;
     testsupport::LogCapture m_log;
 };
 

@@ -1,9 +1,3 @@
-#include "game/app/levels/LevelDefinitions.h"
-#include "game/catalogue/EatenEntityDefs.h"
-#include "game/catalogue/ElementEntityDefs.h"
-#include "game/entities/EntityAICategories.h"
-#include "game/entities/SkeletonManager.h"
-#include "game/play/ScriptableEntities.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementWall.h"
@@ -11,12 +5,10 @@
 #include "game/world/Level.h"
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
-#include "pzui/AnimationDefs.h"
 #include "pzui/ImageMaps.h"
-#include "pzui/Paths.h"
-#include "tests/support/HeadlessWindow.h"
 #include "tests/tools/DrawnPictures.h"
 #include "tests/tools/ListedSubLevels.h"
+#include "tests/tools/SubLevelFilesTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +26,6 @@
 // through sand, and below it the sand runs on unbroken down past the lowest the view shows.
 namespace {
 
-const std::string kAssets = ZOLVANE_ASSETS_DIR;
-const std::string kLevels = kAssets + "editabledirect/levels/";
-
 // How far the sand's top and the floor's may part, as for the rocks and their walls.
 constexpr double kMostApart = 8.0;
 // How far apart the columns compared lie.
@@ -44,44 +33,7 @@ constexpr double kColumnStep = 8.0;
 // The least opening between two pieces of sand in a column that shows the water behind.
 constexpr double kLeastGap = 2.0;
 
-class SeabedSandContentTest : public ::testing::Test {
-protected:
-    SeabedSandContentTest()
-    {
-        ImageMaps::setFolder(kAssets + "built/graphics/");
-        AnimationDefs::getInstance()->readXML(kAssets + "editabledirect/animationdefs.xml");
-        SkeletonManager::getInstance()->load(kAssets + "editabledirect/skeletons.bin");
-        ElementEntityDefs::getInstance()->loadEntityIntersectionsFrom(kAssets +
-                                                                      "editabledirect/entityintersections.xml");
-    }
-
-    ~SeabedSandContentTest() override
-    {
-        ScriptableEntities::deleteInstance();
-        LevelDefinitions::deleteInstance();
-        ElementEntityDefs::deleteInstance();
-        EatenEntityDefs::deleteInstance();
-        EntityAICategories::deleteInstance();
-        SkeletonManager::deleteInstance();
-        AnimationDefs::deleteInstance();
-        ImageMaps::deleteInstance();
-        ImageMaps::setFolder("");
-        Paths::deleteInstance();
-    }
-
-    static std::unique_ptr<Level> loadSubLevel(const std::string& name)
-    {
-        auto level = std::make_unique<Level>();
-        auto* engine = new ElementEngine(nullptr);
-        engine->setLevel(level.get());
-        level->setElementEngine(engine);
-        if (!level->loadFiles(kLevels + name + ".xml", kLevels + name + ".bin", name, false))
-            return nullptr;
-        return level;
-    }
-
-    testsupport::HeadlessWindow m_window;
-};
+class SeabedSandContentTest : public contenttest::SubLevelFilesTest {};
 
 // The outlines of the walls of the plane that reach down to the foot of the level's sides, in level
 // units: the floor under a surface.
