@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,12 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, 0x8010, 2, kBufferFrames), 0) << Mix_GetError();
         fcntl(m_output, F_SETFL, fcntl(m_output, F_GETFL) & ~O_NONBLOCK);
+        // Until the pipe is full the mixer runs free: a short piece started then could play to its
+        // end before the test looks, on a busy machine. Once it is full, the mixer waits for reads.
+        int queued = 0;
+        while (ioctl(m_output, FIONREAD, &queued) == 0 && queued < m_pipeBytes)
+            SDL_Delay(1);
+        ASSERT_GE(queued, m_pipeBytes) << "the mixer does not write";
         SDL_LogSetOutputFunction(&captureLog, nullptr);
         logLines.clear();
     }
