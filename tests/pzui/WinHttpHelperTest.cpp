@@ -3,10 +3,11 @@
 #include <string>
 
 #include "KHttpClient.h"
-#include "pzui/Timer.h"
 #include "pzui/HttpRequest.h"
+#include "pzui/Timer.h"
 #include "pzui/WinHttpHelper.h"
 #include "pzui/WinHttpHelperManager.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace {
@@ -32,7 +33,12 @@ protected:
     static int runUntilFinal(const std::shared_ptr<WinHttpHelper>& helper)
     {
         int updates = 0;
+        const testsupport::Deadline deadline;
         while (!helper->isFinal() && updates < 100000) {
+            if (deadline.passed()) {
+                ADD_FAILURE() << "the request did not end within " << deadline.describe();
+                break;
+            }
             manager()->update();
             ++updates;
             if (!helper->isFinal() && helper->getIdleTime() > Timer::getFrameStep())
@@ -63,7 +69,9 @@ TEST_F(WinHttpHelperTest, TextAnswersArriveWholeInPiecesOf2000Bytes)
         request.startGet(server.url("/feed.xml"), 0);
         EXPECT_EQ(request.getStatus(), HttpRequest::kStatusRunning);
         int readingUpdates = 0;
+        const testsupport::Deadline deadline;
         while (request.getStatus() == HttpRequest::kStatusRunning) {
+            ASSERT_FALSE(deadline.passed()) << "the answer did not come within " << deadline.describe();
             manager()->update();
             KHttpClient::waitForActivity(request.getResponseText().empty() ? 20 : 0);
             // One piece per update: never more than 2000 more bytes than the updates so far allow.
@@ -101,7 +109,9 @@ TEST_F(WinHttpHelperTest, PostSendsTheBodyWithoutContentType)
     server.serve("/createprofilename.htm", 200, "profileid:12");
     HttpRequest request;
     request.startPost(server.url("/createprofilename.htm"), "<request name=\"a&amp;b\"/>", 0);
+    const testsupport::Deadline deadline;
     while (request.getStatus() == HttpRequest::kStatusRunning) {
+        ASSERT_FALSE(deadline.passed()) << "the answer did not come within " << deadline.describe();
         manager()->update();
         KHttpClient::waitForActivity(20);
     }
@@ -129,8 +139,11 @@ TEST_F(WinHttpHelperTest, RedirectsAreFollowedButNeverOutOfTls)
 
     KHttpTransfer transfer;
     ASSERT_TRUE(transfer.start("https://127.0.0.1:" + std::to_string(server.port()) + "/old.xml", "", "test"));
-    while (transfer.getPhase() != KHttpTransfer::kPhaseFailed && transfer.getPhase() != KHttpTransfer::kPhaseDone)
+    const testsupport::Deadline deadline;
+    while (transfer.getPhase() != KHttpTransfer::kPhaseFailed && transfer.getPhase() != KHttpTransfer::kPhaseDone) {
+        ASSERT_FALSE(deadline.passed()) << "the transfer out of TLS did not end within " << deadline.describe();
         KHttpClient::waitForActivity(20);
+    }
     EXPECT_EQ(transfer.getPhase(), KHttpTransfer::kPhaseFailed);
 }
 

@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include <httplib.h>
+
+#include "tests/support/Deadline.h"
 
 namespace testsupport {
 
@@ -35,10 +39,14 @@ struct LoopbackHttpServer::State {
     std::map<std::string, Seen> seen;
     std::function<Reply(const std::string&, const std::string&)> fallback;
 
+    // A route that stalls holds its answer until the server stops, or, should a test never stop it,
+    // for the longest any test waits.
     void waitForStop()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        released.wait(lock, [this] { return stopping; });
+        if (!released.wait_for(lock, Deadline::kGenerous, [this] { return stopping; }))
+            std::fprintf(stderr, "the loopback HTTP server held a stalled answer for %lld s and let it go\n",
+                         static_cast<long long>(Deadline::kGenerous.count()));
     }
 
     void handle(const httplib::Request& request, httplib::Response& response)
@@ -120,8 +128,15 @@ LoopbackHttpServer::LoopbackHttpServer() : m_state(new State())
     state->server.Post(".*", handler);
     state->port = state->server.bind_to_any_port("127.0.0.1");
     state->thread = std::thread([state] { state->server.listen_after_bind(); });
-    while (!state->server.is_running())
+    const Deadline deadline;
+    while (!state->server.is_running()) {
+        if (deadline.passed()) {
+            // A fixture has no test to fail: the whole program ends, saying why.
+            std::fprintf(stderr, "the loopback HTTP server did not start within %s\n", deadline.describe().c_str());
+            std::abort();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()

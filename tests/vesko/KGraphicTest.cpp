@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -574,6 +576,140 @@ TEST_F(KGraphicTest, AnEnlargedPictureAcrossTheWindowsEdgeShowsAsItDoesWhollyIns
             EXPECT_LE(worst, 8);
             EXPECT_EQ(kBlack, pixel(centre.first < 100 ? centre.first + 70 : centre.first - 70, centre.second));
         }
+    }
+}
+
+// A sheet the size of the game's object sheets, magenta but for two cells low on it: a tall one
+// of 16 x 160 texels at (574, 1260), where the seabed's fill lies, each texel red with its row in
+// green and its column in blue, and a green one of 480 x 480 at (0, 1560).
+class LargeOnScreenTest : public KGraphicTest {
+protected:
+    static constexpr int kSheetWidth = 1024;
+    static constexpr int kSheetHeight = 2048;
+    static constexpr uint32_t kMagenta = 0xFFFF00FF;
+    static constexpr uint32_t kLargeGreen = 0xFF20C020;
+
+    void SetUp() override
+    {
+        KGraphicTest::SetUp();
+        std::vector<uint32_t> argb(static_cast<size_t>(kSheetWidth * kSheetHeight), kMagenta);
+        for (int row = 0; row < 160; ++row) {
+            for (int column = 0; column < 16; ++column)
+                argb[static_cast<size_t>((1260 + row) * kSheetWidth + 574 + column)] =
+                    0xFFFF0000u | static_cast<uint32_t>(row) << 8 | static_cast<uint32_t>(column * 16);
+        }
+        for (int row = 0; row < 480; ++row)
+            std::fill_n(argb.begin() + (1560 + row) * kSheetWidth, 480, kLargeGreen);
+        m_sheet = makePicture(kSheetWidth, kSheetHeight, argb);
+        ASSERT_TRUE(m_sheet);
+    }
+
+    static bool isTallCell(uint32_t argb) { return (argb & 0xFFFF0000u) == 0xFFFF0000u && (argb & 0xFF) % 16 == 0; }
+
+    // The tall cell enlarged, turned about its centre, which lands on (x, y).
+    void drawTallCell(float x, float y, float zoom, float angle)
+    {
+        m_sheet->blitAlphaRectFxZoomXY(574, 1260, 590, 1420, x - 8, y - 80, angle, zoom, zoom, 1);
+    }
+
+    std::unique_ptr<KGraphic> m_sheet;
+};
+
+// SDL's software renderer works a triangle's texels out in 32-bit products of its area and a corner's
+// texel: a picture large on the screen and drawn from far down its sheet came out partly, from the
+// wrong texels, or read past the picture.
+TEST_F(LargeOnScreenTest, TallPicturesFromLowOnTheirSheetAreDrawnWholeWithEveryTexelRow)
+{
+    // Into a picture 256 x 1024 as the seabed's fill is drawn: 256 x 2560 or 1.3 times that, from
+    // the top or from row 400 down.
+    const int width = 256;
+    const int height = 1024;
+    struct Case {
+        float zoom;
+        int top;
+    };
+    for (const Case& c : {Case{16.0f, 0}, Case{20.8f, 0}, Case{16.0f, 400}}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << ", top " << c.top);
+        std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+        ASSERT_TRUE(target->makeRenderTarget(width, height));
+        target->beginRenderToTarget();
+        drawTallCell(8 * c.zoom, c.top + 80 * c.zoom, c.zoom, 0);
+        target->endRenderToTarget();
+        uint32_t* pixels = nullptr;
+        target->readPixels(&pixels);
+        ASSERT_NE(nullptr, pixels);
+        std::unique_ptr<uint32_t[]> owned(pixels);
+
+        int drawn = 0;
+        int drawnAbove = 0;
+        std::vector<int> rowsOfTexelRow(160, 0);
+        int previousTexelRow = -1;
+        bool rowsInOrder = true;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t pixel = pixels[y * width + x];
+                if (!isTallCell(pixel))
+                    continue;
+                ++drawn;
+                drawnAbove += y < c.top;
+            }
+            const uint32_t middle = pixels[y * width + width / 2];
+            if (y >= c.top && isTallCell(middle)) {
+                const int texelRow = static_cast<int>((middle >> 8) & 0xFF);
+                rowsInOrder = rowsInOrder && texelRow >= previousTexelRow;
+                previousTexelRow = texelRow;
+                ++rowsOfTexelRow[static_cast<size_t>(texelRow)];
+            }
+        }
+        EXPECT_EQ(width * (height - c.top), drawn) << "of the pixels the picture covers";
+        EXPECT_EQ(0, drawnAbove);
+        EXPECT_TRUE(rowsInOrder);
+        // Every texel row wholly in view shows as tall as the zoom makes it: none left out at a seam.
+        const int wholeRows = static_cast<int>((height - c.top) / c.zoom);
+        for (int row = 0; row < wholeRows; ++row)
+            EXPECT_GE(rowsOfTexelRow[static_cast<size_t>(row)], static_cast<int>(c.zoom) - 2) << "texel row " << row;
+    }
+}
+
+TEST_F(LargeOnScreenTest, TurnedAndLargePicturesAndFillsCoverTheWholeWindow)
+{
+    // Each covers the 200 x 160 window from far beyond its edges.
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::function<bool(uint32_t)> expected;
+    };
+    std::unique_ptr<KVertexList> strip(KEngine::createKVertexList());
+    ASSERT_TRUE(strip);
+    const Case cases[] = {
+        {"the tall picture turned a quarter, 2560 x 256", [&] { drawTallCell(100, 80, 16, 90); }, isTallCell},
+        {"the large picture turned 30 degrees, 1440 x 1440",
+         [&] { m_sheet->blitAlphaRectFxZoomXY(0, 1560, 480, 2040, -140, -160, 30, 3, 3, 1); },
+         [](uint32_t argb) { return argb == kLargeGreen; }},
+        {"the tall picture as a vertex list, turned a quarter",
+         [&] {
+             strip->setVertexCount(4);
+             const float corners[4][2] = {{-8, -80}, {8, -80}, {-8, 80}, {8, 80}};
+             const float texels[4][2] = {{574, 1260}, {590, 1260}, {574, 1420}, {590, 1420}};
+             for (int i = 0; i < 4; ++i) {
+                 strip->setVertexPosition(i, corners[i][0], corners[i][1]);
+                 strip->setVertexColor(i, 1, 1, 1, 1);
+                 strip->setVertexTexCoord(i, m_sheet.get(), texels[i][0], texels[i][1]);
+             }
+             m_sheet->drawVertexList(strip.get(), 0, -16, 100, 16, 0, 80);
+         },
+         isTallCell},
+        {"a fill turned an eighth, 42,000 pixels across",
+         [&] { m_sheet->drawQuad(100, -30000, 30100, 80, 100, 30160, -29900, 80, 0, 0, 1, 1); },
+         [](uint32_t argb) { return argb == kBlue; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_screen.clear(0, 0, 0);
+        c.draw();
+        const std::vector<uint32_t> pixels = m_screen.readPixels();
+        EXPECT_EQ(static_cast<long>(pixels.size()), std::count_if(pixels.begin(), pixels.end(), c.expected))
+            << "of the window's pixels";
     }
 }
 

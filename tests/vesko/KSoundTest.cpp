@@ -1,5 +1,6 @@
 #include "KSound.h"
 
+#include "tests/support/Deadline.h"
 #include "tests/support/TempDir.h"
 
 #include <SDL.h>
@@ -95,9 +96,10 @@ protected:
         // Until the pipe is full the mixer runs free: a short piece started then could play to its
         // end before the test looks, on a busy machine. Once it is full, the mixer waits for reads.
         int queued = 0;
-        while (ioctl(m_output, FIONREAD, &queued) == 0 && queued < m_pipeBytes)
+        const testsupport::Deadline deadline;
+        while (ioctl(m_output, FIONREAD, &queued) == 0 && queued < m_pipeBytes && !deadline.passed())
             SDL_Delay(1);
-        ASSERT_GE(queued, m_pipeBytes) << "the mixer does not write";
+        ASSERT_GE(queued, m_pipeBytes) << "the mixer did not fill its pipe within " << deadline.describe();
         SDL_LogSetOutputFunction(&captureLog, nullptr);
         logLines.clear();
     }
@@ -131,7 +133,10 @@ protected:
         const size_t waiting = static_cast<size_t>(m_pipeBytes) + BUFSIZ + 2 * kBufferFrames * kFrameBytes;
         std::vector<char> sink(static_cast<size_t>(frames) * kFrameBytes + waiting);
         size_t done = 0;
+        const testsupport::Deadline deadline;
         while (done < sink.size()) {
+            ASSERT_TRUE(deadline.readable(m_output))
+                << "the mixer wrote " << done << " of " << sink.size() << " bytes within " << deadline.describe();
             const ssize_t n = read(m_output, sink.data() + done, sink.size() - done);
             ASSERT_GT(n, 0) << "the mixer stopped writing";
             done += static_cast<size_t>(n);

@@ -8,8 +8,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 
-// The SDL renderer's picture. Every textured draw is indexed triangles through SDL_RenderGeometry
-// (SDL's software renderer gets a quad that is a rectangle on the screen as a rectangle copy).
+// The SDL renderer's picture. Every textured draw is indexed triangles through SDL_RenderGeometry,
+// by way of KGeometrySDL (SDL's software renderer gets a quad that is a rectangle on the screen as a
+// rectangle copy, and triangles too large for its arithmetic in pieces).
 // A wrap-mode picture whose texture coordinates leave 0..1 is drawn in pieces split on the texture's
 // grid lines, each re-based into 0..1, since the stock renderer has no repeat mode.
 class KGraphicSDL : public KGraphic {

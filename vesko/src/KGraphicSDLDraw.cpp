@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "KEngine.h"
+#include "KGeometrySDL.h"
 #include "KVertexListSDL.h"
 #include "KWindowSDL.h"
 
@@ -339,14 +340,19 @@ void KGraphicSDL::drawVertexList(KVertexList* list, float b0, float b1, float b2
     }
     const float* texCoords = strip->getTexCoords();
     const unsigned char* colors = strip->getColors();
-    if (m_texture && !texCoordsInUnitRange(texCoords, count)) {
+    const bool outsideUnitRange = m_texture && !texCoordsInUnitRange(texCoords, count);
+    // The software renderer's triangles are checked for their size on the way, as every draw's are.
+    if (outsideUnitRange || KWindowSDL::isCurrentRendererSoftware()) {
         g_listVertices.resize(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             setRawVertex(g_listVertices[static_cast<size_t>(i)], transformed[2 * i],
                          transformed[2 * i + 1], texCoords[2 * i], texCoords[2 * i + 1],
                          colors + 4 * i);
         }
-        renderTriangles(g_listVertices.data(), count, strip->getIndices(), indexCount);
+        if (outsideUnitRange)
+            renderTriangles(g_listVertices.data(), count, strip->getIndices(), indexCount);
+        else
+            KGeometrySDL::render(renderer, m_texture, g_listVertices.data(), count, strip->getIndices(), indexCount);
         return;
     }
     SDL_RenderGeometryRaw(renderer, m_texture, transformed, 8,
@@ -463,7 +469,7 @@ void KGraphicSDL::drawQuadColors(float x1, float y1, float x2, float y2, float x
     // texture lookups; opaque colours need no blending either.
     const bool opaque = colors[3] == 255 && colors[7] == 255 && colors[11] == 255 && colors[15] == 255;
     SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, vertices, 4, kQuadIndices, 6);
+    KGeometrySDL::render(renderer, nullptr, vertices, 4, kQuadIndices, 6);
 }
 
 void KGraphicSDL::drawQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4,

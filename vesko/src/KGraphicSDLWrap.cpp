@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "KEngine.h"
+#include "KGeometrySDL.h"
 #include "KWindowSDL.h"
 
 // The stock renderer refuses texture coordinates outside 0..1 outright. Triangles that leave that
@@ -250,7 +251,7 @@ int KGraphicSDL::renderTriangles(const SDL_Vertex* vertices, int vertexCount, co
             !SDL_GetRenderTarget(renderer) && std::equal(indices, indices + 6, kQuadOrder) &&
             copyAsRectangle(renderer, vertices))
             return 0;
-        return SDL_RenderGeometry(renderer, m_texture, vertices, vertexCount, indices, indexCount);
+        return KGeometrySDL::render(renderer, m_texture, vertices, vertexCount, indices, indexCount);
     }
 
     g_pieceVertices.clear();
@@ -264,7 +265,6 @@ int KGraphicSDL::renderTriangles(const SDL_Vertex* vertices, int vertexCount, co
     }
     if (g_pieceIndices.empty())
         return 0;
-    return SDL_RenderGeometry(renderer, m_texture, g_pieceVertices.data(),
-                              static_cast<int>(g_pieceVertices.size()), g_pieceIndices.data(),
-                              static_cast<int>(g_pieceIndices.size()));
+    return KGeometrySDL::render(renderer, m_texture, g_pieceVertices.data(), static_cast<int>(g_pieceVertices.size()),
+                                g_pieceIndices.data(), static_cast<int>(g_pieceIndices.size()));
 }

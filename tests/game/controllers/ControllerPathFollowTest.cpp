@@ -99,7 +99,8 @@ TEST_F(ControllerPathFollowTest, ALoopWrapsAndAnOpenPathFinishesFortyUnitsFromIt
     const double openLength = open->getPath()->getLength();
     auto once = follower(open, Follow::kDriveBody, Vector2(0, 500), 50.0);
     double last = once->getPathPosition();
-    while (!once->isFinished()) {
+    for (int steps = 0; !once->isFinished(); ++steps) {
+        ASSERT_LT(steps, 1000) << "the follower did not finish its open path in 1000 steps";
         last = once->getPathPosition();
         once->steer();
         ASSERT_LT(once->getPathPosition(), 1.0);

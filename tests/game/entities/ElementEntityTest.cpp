@@ -152,7 +152,8 @@ TEST_F(ElementEntityTest, AfterAMealTheShownSizeGrowsTowardThePendingAreaFirst)
     EXPECT_TRUE(prey->isBeingSwallowed());
 
     double largest = 0.0;
-    while (eater->getTimeSinceMeal() < 1.1) {
+    for (int updates = 0; eater->getTimeSinceMeal() < 1.1; ++updates) {
+        ASSERT_LT(updates, 1000) << "the time since the meal did not reach 1.1 s in 1000 updates";
         eater->updateGrowth();
         largest = std::max(largest, eater->getDisplayedArea());
     }

@@ -235,8 +235,10 @@ TEST_F(HudMarkersTest, TheReticleFadesInOnPreySwapsAtOnceWhenItIsRemovedAndFades
 
     // The crab lies farther off; the fish stays the choice until it leaves the level.
     auto crab = prey("crab", Vector2(-200, 0));
-    while (reticle.getSearchTimer() != 0.0)
+    for (int searchUpdates = 0; reticle.getSearchTimer() != 0.0; ++searchUpdates) {
+        ASSERT_LT(searchUpdates, 1000) << "the reticle's search timer did not run out in 1000 updates";
         reticle.update();
+    }
     EXPECT_EQ(reticle.getCandidate(), fish);
     fish->setRemoved(true);
     m_level.step();
@@ -381,8 +383,10 @@ TEST_F(HudMarkersTest, AnInjuryFlashRisesHoldsAndFadesByItsStrength)
         for (int i = 0; i < 7; ++i)
             flash.update();
         EXPECT_NEAR(flash.getAlpha(), c.peak, 1e-9) << "held";
-        while (flash.getElapsed() < c.gone - 0.015)
+        for (int updates = 0; flash.getElapsed() < c.gone - 0.015; ++updates) {
+            ASSERT_LT(updates, 1000) << "the flash's clock did not reach " << c.gone - 0.015 << " s in 1000 updates";
             flash.update();
+        }
         EXPECT_GT(flash.getAlpha(), 0.0);
         flash.update();
         flash.update();

@@ -2,6 +2,7 @@
 #include "game/play/ScriptManager.h"
 #include "pzui/Timer.h"
 #include "tests/game/play/LevelPlayFixture.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,12 @@ std::string printedUnderPlainLua(bool throughPopen, const std::string& command, 
     }
     close(report[1]);
     std::string printed;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = read(report[0], buffer, sizeof(buffer))) > 0)
-        printed.append(buffer, static_cast<std::size_t>(got));
+    const testsupport::Deadline deadline;
+    const bool reported = deadline.readToEnd(report[0], printed);
     close(report[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
+    const bool ended = child > 0 && deadline.reap(child, nullptr);
+    if (child > 0 && !(reported && ended))
+        return "(the command under plain Lua did not end within " + deadline.describe() + ")";
     return printed;
 }
 

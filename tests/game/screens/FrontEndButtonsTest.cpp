@@ -471,11 +471,11 @@ TEST_F(FrontEndButtonsTest, TheBonusPageTheCreditsAndTheBonusNotice)
     auto* credits = RealGame::screen<CreditsWindow>("creditswindow");
     ComicWindow* comic = comicWindow();
     ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(comic) || RealGame::isSettled(credits); }));
-    while (RealGame::isSettled(comic)) {
+    RealGame::turnPages(comic, [&] {
         game().shoot("comicwindow-finale");
         game().clickOn(comic->getNextButton());
         game().runUntil([&] { return !comic->getTransition(); });
-    }
+    });
     ASSERT_TRUE(game().settle(credits));
     game().frame(200);
     game().shoot("creditswindow");

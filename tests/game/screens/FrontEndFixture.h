@@ -92,8 +92,7 @@ protected:
         EXPECT_TRUE(m_game->runUntil([&] { return RealGame::isSettled(comic) || RealGame::isSettled(game); }));
         if (RealGame::isSettled(comic))
             m_game->shoot("comicwindow");
-        while (RealGame::isSettled(comic))
-            m_game->clickOn(comic->getNextButton());
+        RealGame::turnPages(comic, [&] { m_game->clickOn(comic->getNextButton()); });
         EXPECT_TRUE(m_game->settle(game));
     }
 
@@ -165,8 +164,7 @@ protected:
         VictoryWindow* victory = victoryWindow();
         ComicWindow* comic = comicWindow();
         EXPECT_TRUE(m_game->runUntil([&] { return RealGame::isSettled(comic) || RealGame::isSettled(victory); }));
-        while (RealGame::isSettled(comic))
-            m_game->clickOn(comic->getNextButton());
+        RealGame::turnPages(comic, [&] { m_game->clickOn(comic->getNextButton()); });
         EXPECT_TRUE(m_game->settle(victory));
         return victory;
     }

@@ -226,10 +226,10 @@ TEST_F(FrontEndInputTest, AControllersARunsTheMainActionOfEveryScreen)
     ComicWindow* comic = comicWindow();
     GameWindow* play = gameWindow();
     ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(comic); }));
-    while (RealGame::isSettled(comic)) {
+    RealGame::turnPages(comic, [&] {
         game().tapPad(RealGame::kPadA);
         game().runUntil([&] { return !comic->getTransition(); });
-    }
+    });
     ASSERT_TRUE(game().settle(play));
     ASSERT_TRUE(game().settle(tipWindow(), 120));
     game().tapPad(RealGame::kPadA);
@@ -240,10 +240,10 @@ TEST_F(FrontEndInputTest, AControllersARunsTheMainActionOfEveryScreen)
     ASSERT_TRUE(play->isVictoryReached());
     VictoryWindow* victory = victoryWindow();
     ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(comic) || RealGame::isSettled(victory); }));
-    while (RealGame::isSettled(comic)) {
+    RealGame::turnPages(comic, [&] {
         game().tapPad(RealGame::kPadA);
         game().runUntil([&] { return !comic->getTransition(); });
-    }
+    });
     ASSERT_TRUE(game().settle(victory));
     game().tapPad(RealGame::kPadA);
     ASSERT_TRUE(game().settle(select));

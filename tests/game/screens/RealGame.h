@@ -114,6 +114,20 @@ public:
         }
     }
 
+    // Turns a comic's pages with `turn` while it shows; false, and a failure, when it still shows after
+    // `limit` turns.
+    static bool turnPages(const PZUI::Window* comic, const std::function<void()>& turn, int limit = 100)
+    {
+        for (int turns = 0; isSettled(comic); ++turns) {
+            if (turns == limit) {
+                ADD_FAILURE() << "the comic still shows after " << limit << " turns of its pages";
+                return false;
+            }
+            turn();
+        }
+        return true;
+    }
+
     // Frames until the condition holds, at most `limit`; whether it held.
     bool runUntil(const std::function<bool()>& condition, int limit = 600)
     {

@@ -114,8 +114,7 @@ TEST_P(TouchQuestionFlowTest, TheNextLevelShowsItsOwnTipAndTheAnswerIsKept)
     ComicWindow* comic = comicWindow();
     ASSERT_TRUE(game().settle(comic));
     jumpLikeAFinger();
-    while (RealGame::isSettled(comic))
-        game().clickOn(comic->getNextButton());
+    RealGame::turnPages(comic, [&] { game().clickOn(comic->getNextButton()); });
     // With no answer yet, the pointer alone has decided.
     EXPECT_EQ(options->getControlMethodType(), kTouch);
     EXPECT_TRUE(options->getProbablyTablet());
@@ -172,8 +171,7 @@ TEST_P(TouchQuestionFlowTest, TheNextLevelShowsItsOwnTipAndTheAnswerIsKept)
     game().clickOn(openPlayDialog(0)->getPlayButton());
     ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(comic); }));
     jumpLikeAFinger();
-    while (RealGame::isSettled(comic))
-        game().clickOn(comic->getNextButton());
+    RealGame::turnPages(comic, [&] { game().clickOn(comic->getNextButton()); });
     EXPECT_TRUE(game().settle(play));
     EXPECT_EQ(options->getControlMethodType(), answer.tablet ? kTouch : kMouseKeyboard);
     EXPECT_EQ(options->getProbablyTablet(), answer.tablet);
@@ -194,8 +192,7 @@ TEST_P(TouchQuestionFlowTest, TheFirstLevelsTipSpeaksOfTheControlsTheAnswerChose
     ComicWindow* comic = comicWindow();
     ASSERT_TRUE(game().runUntil([&] { return RealGame::isSettled(comic); }));
     jumpLikeAFinger();
-    while (RealGame::isSettled(comic))
-        game().clickOn(comic->getNextButton());
+    RealGame::turnPages(comic, [&] { game().clickOn(comic->getNextButton()); });
     ASSERT_TRUE(game().settle(gameWindow()));
     ASSERT_TRUE(game().settle(tip(), 120));
     StringTable* strings = StringTable::getInstance();

@@ -1,3 +1,4 @@
+#include "tests/game/app/FullDisk.h"
 #include "game/app/player/LevelProgress.h"
 #include "game/app/player/Options.h"
 #include "game/app/player/Profiles.h"
@@ -17,7 +18,7 @@
 #include "pzui/ToggleButtonGroup.h"
 #include "pzui/Utilities.h"
 #include "pzui/Window.h"
-#include "tests/game/app/FullDisk.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
@@ -440,7 +441,9 @@ TEST_F(FullDiskTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame)
         _exit(found);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const testsupport::Deadline deadline(std::chrono::seconds(120));
+    ASSERT_TRUE(deadline.reap(child, &status))
+        << "the child that starts the game and saves did not end within " << deadline.describe();
     ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: no start, 2: reported as saved, 3: the old file changed, 4: half a file was left";

@@ -53,6 +53,7 @@
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 #include "pzui/Window.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/ScoreServerDouble.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolder.h"
@@ -546,13 +547,14 @@ TEST_F(GameStartupTest, AWriteWhoseReaderHasGoneFailsAndTheGameGoesOn)
         }
         close(report[1]);
         std::string said;
-        char buffer[256];
-        ssize_t got = 0;
-        while ((got = read(report[0], buffer, sizeof(buffer))) > 0)
-            said.append(buffer, static_cast<size_t>(got));
+        // The game starts and runs in the child: far longer than it takes on a busy machine.
+        const testsupport::Deadline deadline(std::chrono::seconds(120));
+        const bool reported = deadline.readToEnd(report[0], said);
         close(report[0]);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool ended = deadline.reap(child, &status);
+        ASSERT_TRUE(reported && ended) << "the child that starts the game and writes did not end within "
+                                       << deadline.describe() << "; it said \"" << said << "\"";
         EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(said, "Broken pipe 32, and the game went on");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Deadline.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,10 @@ public:
         const size_t waiting = static_cast<size_t>(m_pipeBytes) + BUFSIZ + 2 * kBufferFrames * kFrameBytes;
         std::vector<char> sink(static_cast<size_t>(frames) * kFrameBytes + waiting);
         size_t done = 0;
+        const testsupport::Deadline deadline;
         while (done < sink.size()) {
+            ASSERT_TRUE(deadline.readable(m_output))
+                << "the mixer wrote " << done << " of " << sink.size() << " bytes within " << deadline.describe();
             const ssize_t n = read(m_output, sink.data() + done, sink.size() - done);
             ASSERT_GT(n, 0) << "the mixer stopped writing";
             done += static_cast<size_t>(n);
