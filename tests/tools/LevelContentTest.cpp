@@ -889,11 +889,12 @@ private:
 };
 
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
-// swims, and whatever is drawn like one (the brain corals' domes), is solid where it is drawn, and no
-// wall there stands where no stone is drawn, so a player neither stops in open water beside a stone
-// nor passes into one. Under a surface the seabed is its own wall, drawn as sand (SeabedSandContentTest
-// holds the two together): a stone sunk into it is solid where it is sunk. Each sub-level the levels
-// of the list play, each stone and wall read once.
+// swims, and whatever is drawn like one (the brain corals' domes) or else reads as a wall (a tall
+// post, a pile), is solid where it is drawn, and no wall there stands where no stone is drawn, so a
+// player neither stops in open water beside a stone nor passes into one. Under a surface the seabed
+// is its own wall, drawn as sand (SeabedSandContentTest holds the two together): a stone sunk into it
+// is solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read
+// once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -901,6 +902,51 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     // of the strips a wall follows its stone with.
     constexpr double kMostApart = 8.0;
     contenttest::DrawnPictures pictures;
+    // Beside the stones, whatever a player takes for a wall: a picture whose seen pixels fill most of
+    // an upright column (a post, a pile) rising over half the height of its view at the start walls
+    // off the way. The floor's sand is the seabed's own wall (SeabedSandContentTest).
+    constexpr double kColumnFill = 0.6;
+    constexpr double kColumnAspect = 2.5;
+    const std::set<std::string> sand = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
+    // By cell, how tall its column of seen pixels is drawn for each unit of its width; 0 for no column.
+    std::map<std::string, double> columnHeights;
+    auto readsAsAWall = [&](const std::string& cell, double width) {
+        if (contentgen::LevelLayout::drawnLikeStone(cell))
+            return true;
+        if (sand.count(cell) > 0)
+            return false;
+        auto known = columnHeights.find(cell);
+        if (known == columnHeights.end()) {
+            const ImageMapCell* found = nullptr;
+            const contenttest::PicturePixels* sheet = nullptr;
+            double height = 0.0;
+            if (pictures.find(cell, found, sheet)) {
+                int left = found->x2;
+                int top = found->y2;
+                int right = found->x1 - 1;
+                int bottom = found->y1 - 1;
+                int seen = 0;
+                for (int y = found->y1; y < found->y2; ++y) {
+                    for (int x = found->x1; x < found->x2; ++x) {
+                        if (sheet->at(x, y)[3] < 128)
+                            continue;
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                        ++seen;
+                    }
+                }
+                const double columnWidth = right - left + 1;
+                const double columnHeight = bottom - top + 1;
+                if (seen > 0 && seen >= kColumnFill * columnWidth * columnHeight &&
+                    columnHeight >= kColumnAspect * columnWidth)
+                    height = columnHeight / found->imageWidth;
+            }
+            known = columnHeights.emplace(cell, height).first;
+        }
+        return known->second * width > 0.5 * contentgen::LevelLayout::kStartViewHeight;
+    };
     int stonesRead = 0;
     int rockWalls = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
@@ -936,7 +982,7 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
             if (element->getElementType() == Element::kDecoration) {
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 contenttest::DrawnPictures::Placed placed;
-                if (!contentgen::LevelLayout::drawnLikeStone(cell) ||
+                if (!readsAsAWall(cell, element->getWidth()) ||
                     !pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed))
                     continue;
                 take(placed.middle.x - placed.reach, placed.middle.y - placed.reach, placed.middle.x + placed.reach,

@@ -216,7 +216,7 @@ public:
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
     // Whether a decoration of that cell is drawn like a stone, which a player takes for one and
-    // expects to meet: the stones, and what is shaded and shaped as they are.
+    // expects to meet: the stones, what is shaded and shaped as they are, and a pier's posts.
     static bool drawnLikeStone(const std::string& cell);
     // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
     // under water, each of which shows there as its distant picture.

@@ -75,8 +75,9 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
-// Domes shaded with the stones' ink edge: a player takes them for stones.
-const char* const kStoneLike[] = {"braincoral1", "braincoral2"};
+// Domes shaded with the stones' ink edge, which a player takes for stones, and a pier's posts, upright
+// walls of shaded wood: a player expects to meet them as it meets the stones.
+const char* const kStoneLike[] = {"braincoral1", "braincoral2", "pier_post2"};
 
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
