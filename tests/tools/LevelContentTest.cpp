@@ -889,11 +889,12 @@ private:
 };
 
 // The rocks a player sees are the rocks it meets: every stone drawn in the plane where the player
-// swims, and whatever is drawn like one (the brain corals' domes), is solid where it is drawn, and no
-// wall there stands where no stone is drawn, so a player neither stops in open water beside a stone
-// nor passes into one. Under a surface the seabed is its own wall, drawn as sand (SeabedSandContentTest
-// holds the two together): a stone sunk into it is solid where it is sunk. Each sub-level the levels
-// of the list play, each stone and wall read once.
+// swims, and whatever is drawn like one (the brain corals' domes) or else reads as a wall (a tall
+// post, a pile), is solid where it is drawn, and no wall there stands where no stone is drawn, so a
+// player neither stops in open water beside a stone nor passes into one. Under a surface the seabed
+// is its own wall, drawn as sand (SeabedSandContentTest holds the two together): a stone sunk into it
+// is solid where it is sunk. Each sub-level the levels of the list play, each stone and wall read
+// once.
 TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThere)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -901,6 +902,51 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     // of the strips a wall follows its stone with.
     constexpr double kMostApart = 8.0;
     contenttest::DrawnPictures pictures;
+    // Beside the stones, whatever a player takes for a wall: a picture whose seen pixels fill most of
+    // an upright column (a post, a pile) rising over half the height of its view at the start walls
+    // off the way. The floor's sand is the seabed's own wall (SeabedSandContentTest).
+    constexpr double kColumnFill = 0.6;
+    constexpr double kColumnAspect = 2.5;
+    const std::set<std::string> sand = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
+    // By cell, how tall its column of seen pixels is drawn for each unit of its width; 0 for no column.
+    std::map<std::string, double> columnHeights;
+    auto readsAsAWall = [&](const std::string& cell, double width) {
+        if (contentgen::LevelLayout::drawnLikeStone(cell))
+            return true;
+        if (sand.count(cell) > 0)
+            return false;
+        auto known = columnHeights.find(cell);
+        if (known == columnHeights.end()) {
+            const ImageMapCell* found = nullptr;
+            const contenttest::PicturePixels* sheet = nullptr;
+            double height = 0.0;
+            if (pictures.find(cell, found, sheet)) {
+                int left = found->x2;
+                int top = found->y2;
+                int right = found->x1 - 1;
+                int bottom = found->y1 - 1;
+                int seen = 0;
+                for (int y = found->y1; y < found->y2; ++y) {
+                    for (int x = found->x1; x < found->x2; ++x) {
+                        if (sheet->at(x, y)[3] < 128)
+                            continue;
+                        left = std::min(left, x);
+                        top = std::min(top, y);
+                        right = std::max(right, x);
+                        bottom = std::max(bottom, y);
+                        ++seen;
+                    }
+                }
+                const double columnWidth = right - left + 1;
+                const double columnHeight = bottom - top + 1;
+                if (seen > 0 && seen >= kColumnFill * columnWidth * columnHeight &&
+                    columnHeight >= kColumnAspect * columnWidth)
+                    height = columnHeight / found->imageWidth;
+            }
+            known = columnHeights.emplace(cell, height).first;
+        }
+        return known->second * width > 0.5 * contentgen::LevelLayout::kStartViewHeight;
+    };
     int stonesRead = 0;
     int rockWalls = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
@@ -936,7 +982,7 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
             if (element->getElementType() == Element::kDecoration) {
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 contenttest::DrawnPictures::Placed placed;
-                if (!contentgen::LevelLayout::drawnLikeStone(cell) ||
+                if (!readsAsAWall(cell, element->getWidth()) ||
                     !pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed))
                     continue;
                 take(placed.middle.x - placed.reach, placed.middle.y - placed.reach, placed.middle.x + placed.reach,
@@ -1256,6 +1302,214 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
     EXPECT_GT(checkedPictures.size() - stonesChecked, 20u);
+}
+
+// What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player
+// meets. In open water, everything behind the plane the creatures swim in but the drifting specks
+// lies on the rocks there or is one: a thing other than a stone stands with its foot on the drawn top
+// of a wider stone of its layer, and a stone that meets a wider one leans on it, its foot or its middle
+// on that stone's pixels, so that nothing hangs beside a rock in the open water. Two pictures of one
+// thing at about one size on one layer never overlap, where the haze would show one thing drawn twice;
+// and nothing is drawn much lighter than the rock it rests on, where it would read as a hole in it or a
+// glow. Read from the sheets' pixels as the game draws them, every open-water sub-level the lists play.
+TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // How far a foot may stand from the top it rests on, for the pixels the pictures are drawn to and
+    // their softened edges.
+    constexpr double kFootTolerance = 4.0;
+    // What the game draws of a picture, in its own pixels from its cell's corner, read once for each.
+    struct Seen {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        // The lowest seen pixel of the middle fifth of its columns.
+        int footX = 0;
+        int footY = 0;
+        double colour[3] = {0.0, 0.0, 0.0};
+    };
+    contenttest::DrawnPictures pictures;
+    std::map<std::string, Seen> seenOf;
+    auto seenPicture = [&](const std::string& name, const ImageMapCell& cell,
+                           const contenttest::PicturePixels& sheet) -> const Seen& {
+        auto known = seenOf.find(name);
+        if (known != seenOf.end())
+            return known->second;
+        Seen seen;
+        seen.left = cell.x2 - cell.x1;
+        seen.top = cell.y2 - cell.y1;
+        int count = 0;
+        for (int y = 0; y < cell.y2 - cell.y1; ++y) {
+            for (int x = 0; x < cell.x2 - cell.x1; ++x) {
+                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
+                if (pixel[3] < 128)
+                    continue;
+                seen.left = std::min(seen.left, x);
+                seen.top = std::min(seen.top, y);
+                seen.right = std::max(seen.right, x);
+                seen.bottom = std::max(seen.bottom, y);
+                for (int c = 0; c < 3; ++c)
+                    seen.colour[c] += pixel[c] / 255.0;
+                ++count;
+            }
+        }
+        for (int c = 0; c < 3 && count > 0; ++c)
+            seen.colour[c] /= count;
+        const int fifth = (seen.right - seen.left) / 5;
+        const int middle = (seen.left + seen.right) / 2;
+        seen.footX = middle;
+        seen.footY = -1;
+        for (int x = middle - fifth / 2; x <= middle + fifth / 2; ++x) {
+            for (int y = seen.bottom; y > seen.footY; --y) {
+                if (sheet.at(cell.x1 + x, cell.y1 + y)[3] >= 128) {
+                    seen.footX = x;
+                    seen.footY = y;
+                    break;
+                }
+            }
+        }
+        return seenOf.emplace(name, seen).first->second;
+    };
+    // A picture behind as drawn in the level.
+    struct Far {
+        std::string cell;
+        contenttest::DrawnPictures::Placed placed;
+        bool stone = false;
+        double width = 0.0;
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        Vector2 foot;
+        int priority = 0;
+        double brightness = 0.0;
+
+        // The level point of a pixel of the picture, from its cell's corner.
+        Vector2 at(double x, double y) const
+        {
+            const double across = (x - placed.cell->halfImageWidth + placed.cell->cropOffsetX) * placed.zoom;
+            return Vector2(placed.flip ? placed.middle.x - across : placed.middle.x + across,
+                           placed.middle.y +
+                               (y - placed.cell->halfImageHeight + placed.cell->cropOffsetY) * placed.zoom);
+        }
+        bool meets(const Far& other, double margin) const
+        {
+            return left < other.right + margin && other.left < right + margin && top < other.bottom + margin &&
+                   other.top < bottom + margin;
+        }
+        // Whether the point lies in the picture's column at its x, or up to `above` over its top (below
+        // it, where `above` is less than 0).
+        bool holds(const Vector2& point, double above) const
+        {
+            double high = 0.0;
+            double low = 0.0;
+            return placed.columnSpan(std::round(point.x), high, low) && point.y >= high - above && point.y <= low;
+        }
+        // Whether the picture shows within that distance of the point.
+        bool near(const Vector2& point, double distance) const
+        {
+            for (double dx = -distance; dx <= distance; dx += 1.0) {
+                const double reach = std::sqrt(distance * distance - dx * dx);
+                double high = 0.0;
+                double low = 0.0;
+                if (placed.columnSpan(std::round(point.x) + dx, high, low) && point.y >= high - reach &&
+                    point.y <= low + reach)
+                    return true;
+            }
+            return false;
+        }
+    };
+    const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
+    std::set<std::string> read;
+    int passengers = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        if (!read.insert(entry.name).second)
+            continue;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        if (level->isSideScroll())
+            continue;
+        const ElementEngine& engine = *level->getElementEngine();
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            const Layer& layer = *engine.getLayer(index);
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            std::vector<Far> far;
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                Far thing;
+                thing.cell = element->getDebugName().substr(std::string("Decoration ").size());
+                const auto& decoration = *static_cast<const ElementDecoration*>(element);
+                if (contentgen::isDriftingSpeck(thing.cell))
+                    continue;
+                ASSERT_TRUE(pictures.place(decoration, thing.cell, thing.placed)) << thing.cell;
+                ASSERT_EQ(decoration.getAngle(), 0.0) << entry.name << ": " << thing.cell << " is turned";
+                const Seen& seen = seenPicture(thing.cell, *thing.placed.cell, *thing.placed.sheet);
+                const std::string solid = contentgen::solidPicture(thing.cell);
+                thing.stone = std::find(stoneCells.begin(), stoneCells.end(), solid) != stoneCells.end();
+                thing.width = decoration.getWidth();
+                thing.priority = decoration.getPriority();
+                const Vector2 corners[2] = {thing.at(seen.left, seen.top), thing.at(seen.right + 1, seen.bottom + 1)};
+                thing.left = std::min(corners[0].x, corners[1].x);
+                thing.right = std::max(corners[0].x, corners[1].x);
+                thing.top = corners[0].y;
+                thing.bottom = corners[1].y;
+                thing.foot = thing.at(seen.footX + 0.5, seen.footY + 0.5);
+                const Colour tint = decoration.getColour();
+                thing.brightness =
+                    contentgen::luminance(seen.colour[0] * tint.r, seen.colour[1] * tint.g, seen.colour[2] * tint.b);
+                far.push_back(thing);
+            }
+            for (const Far& thing : far) {
+                const std::string where = entry.name + " " + layer.getName() + ": " + thing.cell + " at (" +
+                                          std::to_string(std::lround(thing.placed.middle.x)) + ", " +
+                                          std::to_string(std::lround(thing.placed.middle.y)) + ")";
+                // Of the wider stones it meets, the widest its foot stands on, or that holds its middle.
+                bool meetsARock = false;
+                const Far* rock = nullptr;
+                for (const Far& other : far) {
+                    if (!other.stone || other.width <= thing.width || !thing.meets(other, kFootTolerance))
+                        continue;
+                    meetsARock = true;
+                    // Drawn in front of the stone, its foot stands on the top, not on the stone's face.
+                    const bool onTop = other.near(thing.foot, kFootTolerance) &&
+                                       (thing.priority < other.priority || !other.holds(thing.foot, -kFootTolerance));
+                    if ((onTop || (thing.stone && other.holds(thing.placed.middle, 0.0))) &&
+                        (!rock || other.width > rock->width))
+                        rock = &other;
+                }
+                if (thing.stone && !meetsARock)
+                    continue;
+                ++passengers;
+                if (!rock) {
+                    ADD_FAILURE() << where << (meetsARock ? " hangs beside its rock" : " rests on no rock")
+                                  << ", its foot at (" << std::lround(thing.foot.x) << ", " << std::lround(thing.foot.y)
+                                  << ")";
+                    continue;
+                }
+                // Colours are kept to 255ths in the level files.
+                EXPECT_LE(thing.brightness, contentgen::kMostLighterThanItsRock * rock->brightness + 1.0 / 255.0)
+                    << where << " is drawn lighter than the " << rock->cell << " it rests on";
+            }
+            for (std::size_t i = 0; i < far.size(); ++i) {
+                for (std::size_t j = i + 1; j < far.size(); ++j) {
+                    const Far& a = far[i];
+                    const Far& b = far[j];
+                    if (a.cell != b.cell ||
+                        std::max(a.width, b.width) > contentgen::kDrawnTwiceWidths * std::min(a.width, b.width) ||
+                        !a.meets(b, 0.0))
+                        continue;
+                    ADD_FAILURE() << entry.name << " " << layer.getName() << ": two " << a.cell << " overlap, at ("
+                                  << std::lround(a.placed.middle.x) << ", " << std::lround(a.placed.middle.y)
+                                  << ") and (" << std::lround(b.placed.middle.x) << ", "
+                                  << std::lround(b.placed.middle.y) << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GT(passengers, 2000);
 }
 
 } // namespace

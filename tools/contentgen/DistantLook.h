@@ -25,6 +25,17 @@ constexpr double kDistantPictureBrightness = 0.8;
 // shading of what a player meets.
 constexpr double kDistantContrast = 0.5;
 
+// How much lighter than the stone it rests on a thing behind may be drawn, by the mean luminance of
+// the pixels a player sees of each, tint and all: a pale thing on a dark rock reads as a hole in it or
+// a glow, not as something lying there.
+constexpr double kMostLighterThanItsRock = 1.2;
+// Two pictures of one thing on one layer behind whose widths lie within this factor read as one thing
+// drawn twice where they overlap, seen through the haze.
+constexpr double kDrawnTwiceWidths = 1.5;
+
+// How bright a colour looks, its channels weighed as the eye weighs them.
+inline double luminance(double red, double green, double blue) { return 0.2126 * red + 0.7152 * green + 0.0722 * blue; }
+
 // The picture of a thing as it shows further back: pale, flat and soft edged, with no ink.
 inline std::string distantPicture(const std::string& cell) { return cell + "_far"; }
 

@@ -216,7 +216,7 @@ public:
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
     // Whether a decoration of that cell is drawn like a stone, which a player takes for one and
-    // expects to meet: the stones, and what is shaded and shaped as they are.
+    // expects to meet: the stones, what is shaded and shaped as they are, and a pier's posts.
     static bool drawnLikeStone(const std::string& cell);
     // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
     // under water, each of which shows there as its distant picture.
@@ -491,8 +491,14 @@ private:
         double crown;
         // The columns of the stone drawn there, which give its top instead where it has them.
         std::vector<StonePictures::Span> spans;
+        // Behind the creatures, the distant picture the stone is drawn from and its colour before the
+        // water's; no picture on the plane the creatures swim in.
+        std::string picture{};
+        float colour[3] = {1.0f, 1.0f, 1.0f};
 
         double topAt(double across) const;
+        // The stone's column nearest that far across from its middle; null where it has none.
+        const StonePictures::Span* columnAt(double across) const;
     };
     // Writes one decoration: layer, cell, centre, width, depth in the water (0 near, 1 far), tint,
     // mirrored, priority, opacity.
@@ -513,7 +519,10 @@ private:
     // asked), its commonest the likeliest.
     std::string stoneFor(Lcg& draws, bool dome) const;
     static double stoneCrown(const std::string& cell);
-    std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put);
+    // Lays a thing on an outcrop behind: the outcrop, the cell, how far across from the outcrop's
+    // middle, width, colour, mirrored, priority.
+    using Carry = std::function<void(const Anchor&, const std::string&, double, double, const float*, bool, int)>;
+    std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& putBehind, const Carry& carry);
     bool buildFloorSand(LevelWriter& writer);
     void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);

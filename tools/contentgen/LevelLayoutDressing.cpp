@@ -75,8 +75,9 @@ bool isStone(const std::string& cell)
     return std::any_of(std::begin(kStones), std::end(kStones), [&](const Stone& stone) { return cell == stone.cell; });
 }
 
-// Domes shaded with the stones' ink edge: a player takes them for stones.
-const char* const kStoneLike[] = {"braincoral1", "braincoral2"};
+// Domes shaded with the stones' ink edge, which a player takes for stones, and a pier's posts, upright
+// walls of shaded wood: a player expects to meet them as it meets the stones.
+const char* const kStoneLike[] = {"braincoral1", "braincoral2", "pier_post2"};
 
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
@@ -130,24 +131,35 @@ constexpr int kFloorSandPriority = -95;
 constexpr int kDeepSandPriority = -100;
 // How far back the ridge behind the seabed looks, by the haze it takes on.
 constexpr float kRidgeDepth = 0.6f;
+// How far apart the middles of two outcrops of one layer keep, in the sum of their radii: a stone
+// drawn over one reaches about 1.2 radii from its middle, with the smaller ones leaning on it; and how
+// many times a quarter of its radius one that falls on another moves to either side at the most.
+constexpr double kOutcropRoom = 1.35;
+constexpr int kOutcropShifts = 24;
 // How many silhouettes stand on the horizon, and the least open sky between two of them.
 constexpr int kHorizonSilhouettes = 4;
 constexpr double kHorizonGap = 40.0;
 
 } // namespace
 
+const StonePictures::Span* LevelLayout::Anchor::columnAt(double across) const
+{
+    if (spans.empty())
+        return nullptr;
+    // The stone's columns lie a level unit apart; past its sides, the nearest of them.
+    const double x = centre.x + across;
+    const StonePictures::Span* nearest = &spans.front();
+    for (const StonePictures::Span& span : spans) {
+        if (std::fabs(span.x - x) < std::fabs(nearest->x - x))
+            nearest = &span;
+    }
+    return nearest;
+}
+
 double LevelLayout::Anchor::topAt(double across) const
 {
-    if (!spans.empty()) {
-        // The stone's columns lie a level unit apart; past its sides, the nearest of them.
-        const double x = centre.x + across;
-        const StonePictures::Span* nearest = &spans.front();
-        for (const StonePictures::Span& span : spans) {
-            if (std::fabs(span.x - x) < std::fabs(nearest->x - x))
-                nearest = &span;
-        }
-        return nearest->top;
-    }
+    if (const StonePictures::Span* column = columnAt(across))
+        return column->top;
     // Rocks are rounded: lower toward their sides.
     const double side = across / (1.15 * radius);
     return centre.y - crown * radius * std::max(0.3, 1.0 - side * side);
@@ -389,12 +401,15 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // water there shows as far away at a glance, and as far as the layer it lies on: drawn from its
     // pale distant picture without an ink edge, as opaque as the stones it may lie on, and taking on
     // the colour of the water the more, the further back its layer lies.
-    auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
-                         const float colour[3], bool flip, int priority, float) {
+    auto tintBehind = [&](const Layer* layer, const float colour[3], float tint[3]) {
         const auto share = static_cast<float>(hazeBehind(layer->getParallaxX()));
-        float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] + (water[c] - colour[c]) * share;
+    };
+    auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
+                         const float colour[3], bool flip, int priority, float) {
+        float tint[3];
+        tintBehind(layer, colour, tint);
         ok = writer.addDecoration(layer, distantPicture(cell), at, distantWidth(cell, width), 0.0, flip, tint[0],
                                   tint[1], tint[2], 1.0f, priority) &&
              ok;
@@ -491,11 +506,95 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                 width, 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
+    // What lies on an outcrop behind rests with its foot, the middle fifth of its drawn columns, on the
+    // top of the stone as drawn. One that would overlap a picture of the same thing at about its size
+    // on its layer is left off, as one thing drawn twice; one that would show much lighter than its
+    // stone is drawn darker, so that it reads as lying there, not as a hole or a glow.
+    struct Carried {
+        const Layer* layer;
+        std::string picture;
+        double width;
+        double left;
+        double top;
+        double right;
+        double bottom;
+    };
+    std::vector<Carried> carried;
+    const Carry carry = [&](const Anchor& anchor, const std::string& cell, double across, double width,
+                            const float colour[3], bool flip, int priority) {
+        const std::string picture = distantPicture(cell);
+        const double drawnWidth = distantWidth(cell, width);
+        Vector2 at(anchor.centre.x + across, 0.0);
+        std::vector<StonePictures::Span> columns;
+        if (m_settings.stones)
+            columns = m_settings.stones->spans({picture, at, drawnWidth, 0.0, flip});
+        Carried drawn{anchor.layer, picture, drawnWidth, at.x - 0.5 * drawnWidth, 0.0, at.x + 0.5 * drawnWidth, 0.0};
+        if (columns.empty()) {
+            at.y = standing(cell, anchor.topAt(across), width);
+            drawn.top = at.y - 0.5 * width * cellAspect(cell);
+            drawn.bottom = at.y + 0.5 * width * cellAspect(cell);
+        } else {
+            const double middle = 0.5 * (columns.front().x + columns.back().x);
+            const double fifth = 0.2 * (columns.back().x - columns.front().x);
+            // Every column of its foot reaches a unit into the top at least, where the stone, drawn in
+            // front of it, hides what goes into it: on a slope no side of it stands over the water.
+            double sunk = -1e18;
+            for (const StonePictures::Span& column : columns) {
+                if (std::fabs(column.x - middle) <= 0.5 * fifth)
+                    sunk = std::max(sunk, anchor.topAt(column.x - anchor.centre.x) - column.bottom);
+            }
+            at.y = sunk + 1.0;
+            drawn.left = columns.front().x;
+            drawn.right = columns.back().x;
+            drawn.top = 1e18;
+            drawn.bottom = -1e18;
+            for (const StonePictures::Span& column : columns) {
+                drawn.top = std::min(drawn.top, at.y + column.top);
+                drawn.bottom = std::max(drawn.bottom, at.y + column.bottom);
+            }
+        }
+        // Its columns lie a level unit apart: a little room over that between two.
+        const double room = 2.0;
+        for (const Carried& other : carried) {
+            if (other.layer == drawn.layer && other.picture == drawn.picture &&
+                std::max(other.width, drawn.width) <= kDrawnTwiceWidths * std::min(other.width, drawn.width) &&
+                other.left < drawn.right + room && drawn.left < other.right + room && other.top < drawn.bottom + room &&
+                drawn.top < other.bottom + room)
+                return;
+        }
+        carried.push_back(drawn);
+        float own[3] = {colour[0], colour[1], colour[2]};
+        double shade[3];
+        double rockShade[3];
+        if (m_settings.stones && m_settings.stones->meanColour(picture, shade) &&
+            m_settings.stones->meanColour(anchor.picture, rockShade)) {
+            float rockTint[3];
+            float tint[3];
+            float waterOnly[3];
+            const float none[3] = {0.0f, 0.0f, 0.0f};
+            tintBehind(anchor.layer, anchor.colour, rockTint);
+            tintBehind(anchor.layer, colour, tint);
+            tintBehind(anchor.layer, none, waterOnly);
+            auto brightness = [&](const double pixels[3], const float by[3]) {
+                return luminance(pixels[0] * by[0], pixels[1] * by[1], pixels[2] * by[2]);
+            };
+            const double most = kMostLighterThanItsRock * brightness(rockShade, rockTint);
+            const double drawnBrightness = brightness(shade, tint);
+            // The water's share of the tint stays; the thing's own colour dims.
+            const double fromWater = brightness(shade, waterOnly);
+            if (drawnBrightness > most && drawnBrightness > fromWater) {
+                const double dim = std::max(0.0, (most - fromWater) / (drawnBrightness - fromWater));
+                for (float& channel : own)
+                    channel = static_cast<float>(channel * dim);
+            }
+        }
+        putBehind(anchor.layer, cell, at, width, anchor.depth, own, flip, priority, 1.0f);
+    };
     // Floor plants and objects on the character layer, behind the creatures: on the seabed, or in
     // open water on the rocks and on outcrops further back.
     const Put putOnARock = put;
-    const Put putOnAnOutcrop = putBehind;
-    const std::vector<Anchor> anchors = m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, putBehind);
+    const std::vector<Anchor> anchors =
+        m_sideScroll ? std::vector<Anchor>() : buildOutcrops(level, extra, putBehind, carry);
     // Where the title's creatures sit on the rocks the player swims among, nothing else lies on
     // them, so that what sits there is what the title names, to be eaten.
     const bool seatedNamesakes = hasSeatedNamesakes();
@@ -536,9 +635,12 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double onAnchor = everyday ? width * (1.0 - 0.5 * anchor.depth) : std::min(width, 0.9 * anchor.radius);
         if (everyday && onAnchor > 1.1 * anchor.radius)
             continue;
-        const Put& putThere = anchor.layer == m_layers[kCharacterLayer] ? putOnARock : putOnAnOutcrop;
-        putThere(anchor.layer, cell, Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)),
-                 onAnchor, anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
+        if (anchor.layer == m_layers[kCharacterLayer])
+            putOnARock(anchor.layer, cell,
+                       Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)), onAnchor,
+                       anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
+        else
+            carry(anchor, cell, across, onAnchor, tint, flip, anchor.priority - 10 + priority / 10);
     }
     for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
@@ -666,20 +768,39 @@ bool LevelLayout::buildFloorSand(LevelWriter& writer)
     return ok;
 }
 
-std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& put)
+std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& level, Lcg& extra, const Put& putBehind,
+                                                            const Carry& carry)
 {
-    // An outcrop seldom lies alone: a smaller stone or two of the level lean at its foot, before it
-    // or behind it, so that no two outcrops show one outline.
-    auto companions = [&](Layer* layer, const Vector2& centre, double radius, float depth, const float tint[3],
-                          int priority) {
+    // An outcrop seldom lies alone: a smaller stone or two of the level lean on its flank, before it
+    // or behind it, their middles on its lower part, so that no two outcrops show one outline and none
+    // hangs beside it in the open water. Two lean on either side, and the second is left off where it
+    // is the first's stone at about its size, which would show as one stone drawn twice.
+    auto companions = [&](const Anchor& rock, const float tint[3], const Put& put) {
         const int count = m_stoneDraws.below(3);
+        std::string firstCell;
+        double firstSide = 1.0;
+        double firstWidth = 0.0;
         for (int k = 0; k < count; ++k) {
             const std::string cell = stoneFor(m_stoneDraws, false);
-            const double side = m_stoneDraws.below(2) == 0 ? -1.0 : 1.0;
-            const double width = radius * m_stoneDraws.range(0.8, 1.3) * stoneOf(cell).widthShare;
-            const Vector2 at = centre + Vector2(side * (1.05 * radius + 0.3 * width), radius * m_stoneDraws.range(0.1, 0.4));
-            put(layer, cell, at, width, depth, tint, m_stoneDraws.below(2) == 0,
-                priority + (m_stoneDraws.below(2) == 0 ? -1 : 1), 1.0f);
+            double side = m_stoneDraws.below(2) == 0 ? -1.0 : 1.0;
+            const double width = rock.radius * m_stoneDraws.range(0.8, 1.3) * stoneOf(cell).widthShare;
+            const double low = m_stoneDraws.range(0.1, 0.4);
+            const int priority = rock.priority + (m_stoneDraws.below(2) == 0 ? -1 : 1);
+            const bool flip = m_stoneDraws.below(2) == 0;
+            if (k == 0) {
+                firstCell = cell;
+                firstSide = side;
+                firstWidth = width;
+            } else {
+                side = -firstSide;
+                if (cell == firstCell && std::max(width, firstWidth) <= kDrawnTwiceWidths * std::min(width, firstWidth))
+                    continue;
+            }
+            const double across = side * 0.5 * rock.radius;
+            const StonePictures::Span* column = rock.columnAt(across);
+            const double y =
+                column ? column->top + (0.5 + low) * (column->bottom - column->top) : rock.centre.y + low * rock.radius;
+            put(rock.layer, cell, Vector2(rock.centre.x + across, y), width, rock.depth, tint, flip, priority, 1.0f);
         }
     };
     // The rocks a player meets carry things on the top of the stone it sees; the maze's blocks on
@@ -691,17 +812,41 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                            i < m_rockSpans.size() ? m_rockSpans[i] : std::vector<StonePictures::Span>()});
     }
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
-    // carries a few items of the level's floor, everyday things at their own size.
+    // carries a few items of the level's floor, everyday things at their own size. The outcrops of one
+    // layer stand apart, each a rock of its own with what it carries: one drawn over another would hang
+    // from its side, or show it twice. One that falls on another moves along its row to the nearest
+    // room, or is left off where the row has none; the draws stay as they were.
+    const Put leftOff = [](auto&&...) {};
     for (int layerIndex = 2; level.outcrops > 0 && layerIndex <= 6; ++layerIndex) {
         Layer* layer = m_layers[layerIndex];
         const double parallax = layer->getParallaxX();
         const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
         const double distance = 1.0 - 0.5 * depth;
         const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
+        std::vector<std::pair<Vector2, double>> laid;
         for (int i = 0; i < count; ++i) {
             const double radius = extra.range(130.0, 260.0) * distance * level.stoneScale;
-            const Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
-                                 extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
+            const double left = (m_left + 200.0) * parallax;
+            const double right = (m_right - 200.0) * parallax;
+            Vector2 centre(extra.range(m_left + 200.0, m_right - 200.0) * parallax,
+                           extra.range(m_top + 300.0, m_bottom - 200.0) * parallax);
+            auto apart = [&](const Vector2& at) {
+                return std::none_of(laid.begin(), laid.end(), [&](const std::pair<Vector2, double>& other) {
+                    return (other.first - at).length() < kOutcropRoom * (other.second + radius);
+                });
+            };
+            bool roomy = apart(centre);
+            for (int step = 1; !roomy && step <= 2 * kOutcropShifts; ++step) {
+                const double shift = (step % 2 == 1 ? 1.0 : -1.0) * ((step + 1) / 2) * 0.25 * radius;
+                const Vector2 moved(centre.x + shift, centre.y);
+                if (moved.x >= left && moved.x <= right && apart(moved)) {
+                    centre = moved;
+                    roomy = true;
+                }
+            }
+            if (roomy)
+                laid.push_back({centre, radius});
+            const Put& put = roomy ? putBehind : leftOff;
             const std::string cell = stoneFor(m_stoneDraws, true);
             float tint[3];
             const double light = m_stoneDraws.range(0.88, 1.08);
@@ -709,11 +854,20 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                 tint[c] = static_cast<float>(std::min(1.0, level.ground[c] * light));
             const DrawnStone stone{cell, centre, radius * 2.3, 0.0, extra.below(2) == 0};
             put(layer, cell, centre, stone.width, depth, tint, stone.flip, -10, 1.0f);
-            companions(layer, centre, radius, depth, tint, -10);
-            // What it carries rests on the top of the stone as drawn, as on the rocks a player meets.
-            const Anchor anchor{layer, centre, radius, depth, -10, stoneCrown(cell),
-                                m_settings.stones ? m_settings.stones->spans(stone) : std::vector<StonePictures::Span>()};
-            anchors.push_back(anchor);
+            // What it carries rests on the top of the stone as drawn, its distant picture, as on the
+            // rocks a player meets.
+            Anchor anchor{layer, centre, radius, depth, -10, stoneCrown(cell), {}};
+            anchor.picture = distantPicture(cell);
+            std::copy(tint, tint + 3, anchor.colour);
+            if (m_settings.stones) {
+                anchor.spans = m_settings.stones->spans(
+                    {anchor.picture, centre, distantWidth(cell, stone.width), 0.0, stone.flip});
+                if (anchor.spans.empty())
+                    anchor.spans = m_settings.stones->spans(stone);
+            }
+            companions(anchor, tint, put);
+            if (roomy)
+                anchors.push_back(anchor);
             const int items = 1 + extra.below(3);
             for (int item = 0; item < items; ++item) {
                 const std::string floorCell = level.floor[static_cast<std::size_t>(extra.below(8))];
@@ -731,9 +885,10 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
                     for (int c = 0; c < 3; ++c)
                         itemTint[c] = static_cast<float>(std::min(1.0, level.ground[c] * m_stoneDraws.range(0.9, 1.1)));
                 }
-                put(layer, itemCell,
-                    Vector2(centre.x + across, anchor.topAt(across) - 0.42 * width * cellAspect(itemCell)), width,
-                    depth, itemTint, extra.below(2) == 0, -20 - extra.below(10), 1.0f);
+                const int priority = -20 - extra.below(10);
+                const bool flip = extra.below(2) == 0;
+                if (roomy)
+                    carry(anchor, itemCell, across, width, itemTint, flip, priority);
             }
         }
     }

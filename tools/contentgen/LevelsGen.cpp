@@ -1,4 +1,5 @@
 #include "tools/contentgen/ContentGenerator.h"
+#include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/EntityGeometry.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
@@ -1410,9 +1411,15 @@ bool generateLevels(Output& output)
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
-    // The rocks are shaped by the stones drawn over them, as the game draws them.
+    // The rocks are shaped by the stones drawn over them, as the game draws them, and what lies on
+    // the rocks behind the creatures rests on their distant pictures.
+    std::vector<std::string> rockPictures = LevelLayout::stoneCells();
+    for (const std::string& stone : LevelLayout::stoneCells())
+        rockPictures.push_back(distantPicture(stone));
+    for (const std::string& cell : LevelLayout::picturesDrawnBehind())
+        rockPictures.push_back(distantPicture(cell));
     StonePictures stones;
-    if (!stones.read(LevelLayout::stoneCells())) {
+    if (!stones.read(rockPictures)) {
         session.close();
         return false;
     }

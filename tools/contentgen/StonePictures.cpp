@@ -8,6 +8,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -34,7 +35,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(name);
         ImageMap* map = ref ? ref->getImageMap() : nullptr;
         if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount()) {
-            std::fprintf(stderr, "contentgen: no picture cell '%s' for a stone\n", name.c_str());
+            std::fprintf(stderr, "contentgen: no picture cell '%s' for a rock\n", name.c_str());
             return false;
         }
         SheetPixels& sheet = sheets[map->getName()];
@@ -43,7 +44,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
             int channels = 0;
             sheet.rgba.reset(stbi_load(path.c_str(), &sheet.width, &sheet.height, &channels, 4));
             if (!sheet.rgba) {
-                std::fprintf(stderr, "contentgen: '%s' cannot be read for the stone '%s'\n", path.c_str(),
+                std::fprintf(stderr, "contentgen: '%s' cannot be read for the picture '%s'\n", path.c_str(),
                              name.c_str());
                 return false;
             }
@@ -51,7 +52,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         const ImageMapCell& cell = map->getCell(ref->getCellIndex());
         if (cell.x1 < 0 || cell.y1 < 0 || cell.x2 > sheet.width || cell.y2 > sheet.height || cell.x2 <= cell.x1 ||
             cell.y2 <= cell.y1 || cell.imageWidth <= 0 || cell.imageHeight <= 0) {
-            std::fprintf(stderr, "contentgen: the stone '%s' lies outside '%s'\n", name.c_str(), path.c_str());
+            std::fprintf(stderr, "contentgen: the picture '%s' lies outside '%s'\n", name.c_str(), path.c_str());
             return false;
         }
         Mask mask;
@@ -62,12 +63,21 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         mask.pictureWidth = cell.imageWidth;
         mask.pictureHeight = cell.imageHeight;
         mask.seen.resize(static_cast<std::size_t>(mask.width) * mask.height);
+        long sums[3] = {0, 0, 0};
+        long count = 0;
         for (int y = 0; y < mask.height; ++y) {
             for (int x = 0; x < mask.width; ++x) {
-                const std::size_t at = (static_cast<std::size_t>(cell.y1 + y) * sheet.width + cell.x1 + x) * 4 + 3;
-                mask.seen[static_cast<std::size_t>(y) * mask.width + x] = sheet.rgba.get()[at] >= kSeenAlpha ? 1 : 0;
+                const unsigned char* pixel =
+                    sheet.rgba.get() + (static_cast<std::size_t>(cell.y1 + y) * sheet.width + cell.x1 + x) * 4;
+                const bool seen = pixel[3] >= kSeenAlpha;
+                mask.seen[static_cast<std::size_t>(y) * mask.width + x] = seen ? 1 : 0;
+                for (int c = 0; c < 3 && seen; ++c)
+                    sums[c] += pixel[c];
+                count += seen ? 1 : 0;
             }
         }
+        for (int c = 0; c < 3 && count > 0; ++c)
+            mask.colour[c] = static_cast<double>(sums[c]) / (255.0 * static_cast<double>(count));
         m_masks[name] = std::move(mask);
     }
     return true;
@@ -113,6 +123,15 @@ std::vector<StonePictures::Span> StonePictures::spans(const DrawnStone& stone) c
         spans.push_back({x, top + first, top + last});
     }
     return spans;
+}
+
+bool StonePictures::meanColour(const std::string& cell, double rgb[3]) const
+{
+    const auto found = m_masks.find(cell);
+    if (found == m_masks.end())
+        return false;
+    std::copy(found->second.colour, found->second.colour + 3, rgb);
+    return true;
 }
 
 } // namespace contentgen

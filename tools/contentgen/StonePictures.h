@@ -18,8 +18,9 @@ struct DrawnStone {
     bool flip = false;
 };
 
-// The pixels of the stone pictures, read back from the sheets the game draws them from, so that what
-// sits on a rock sits on what a player sees of it and the rock's wall keeps within its picture.
+// The pixels of the stone pictures, and of what lies on the rocks far behind, read back from the
+// sheets the game draws them from, so that what sits on a rock sits on what a player sees of it, the
+// rock's wall keeps within its picture and nothing on a far rock is drawn much lighter than it.
 class StonePictures {
 public:
     // The top and bottom of the pixels a player sees (alpha at least a half) in one column of a drawn
@@ -36,6 +37,9 @@ public:
     // The span of every column the drawn stone covers, one level unit apart, left to right; empty for
     // a cell not read.
     std::vector<Span> spans(const DrawnStone& stone) const;
+    // The mean colour (0 to 1 a channel) of the pixels a player sees of the cell; false for a cell not
+    // read.
+    bool meanColour(const std::string& cell, double rgb[3]) const;
 
 private:
     struct Mask {
@@ -48,6 +52,7 @@ private:
         double pictureWidth = 0.0;
         double pictureHeight = 0.0;
         std::vector<unsigned char> seen;
+        double colour[3] = {0.0, 0.0, 0.0};
     };
 
     std::map<std::string, Mask> m_masks;
