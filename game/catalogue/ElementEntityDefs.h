@@ -56,6 +56,12 @@ public:
 
     const std::string& getIntersectionsXmlPath() const { return m_intersectionsXmlPath; }
 
+    // Whether the geometry file gives the kind geometry of its own: every kind made new, and every
+    // copy that wears a picture of its own (its own skeleton or picture), all registered before the
+    // file is read. The other copies carry their base's; false for a name not registered. What the
+    // content generator measures and writes into the file.
+    bool hasGeometryOfItsOwn(const std::string& name) const { return m_ownGeometry.count(name) != 0; }
+
     ElementEntityDefs(const ElementEntityDefs&) = delete;
     ElementEntityDefs& operator=(const ElementEntityDefs&) = delete;
 
@@ -84,6 +90,8 @@ private:
     // Stored for the binary twin of the overrides, which nothing reads.
     std::string m_intersectionsBinPath;
     std::map<std::string, std::shared_ptr<ElementEntity>> m_definitions;
+    // The kinds registered before the geometry file is read, which it gives geometry of their own.
+    std::set<std::string> m_ownGeometry;
 
     static ElementEntityDefs* s_instance;
 };

@@ -470,6 +470,8 @@ void ElementEntityDefs::addBaseDefinitions()
             buildVariant(variant);
     }
     // The variants copied from here on carry the measured and overridden geometry of their bases.
+    for (const auto& definition : m_definitions)
+        m_ownGeometry.insert(definition.first);
     loadEntityIntersections();
     for (const VariantRow& variant : kFirstVariants) {
         if (!wearsAPictureOfItsOwn(variant))

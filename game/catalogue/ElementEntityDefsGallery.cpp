@@ -76,14 +76,14 @@ const char* const kGalleryOrder[] = {
     // crocodile1
     "crocodile_base",
     // barrel1
-    "palmtree_base",
+    "palmtree_base", "woodenbarrel_base",
     // mines1
     "mine_base",
     // ferry1: ferry1a, ferry1b
     "ferry_base", "jetski_base", "pelican_base",
     // plankton1part1: plankton1a, plankton1b, plankton1c
     "iceburg_base", "oilplatform_base", "oiltanker_base", "penguin_base", "plankton2_base", "plankton3_base",
-    "polarbear_base", "puffin_base", "walrus_base", "woodenbarrel_base", "dolphin_base",
+    "polarbear_base", "puffin_base", "walrus_base", "dolphin_base",
     "plankton1_base", "goldfish_base", "phytoplankton1_base",
     // plankton1part2: plankton1e
     "phytoplankton2_base",

@@ -1,6 +1,10 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/ElementEntity.h"
 #include "game/entities/Skeleton.h"
+#include "game/world/ElementEngine.h"
+#include "game/world/Level.h"
+#include "game/world/MultiLevelDef.h"
+#include "game/world/ShapeDefs.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
 #include "tests/tools/ContentGame.h"
@@ -8,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -59,6 +64,34 @@ TEST(KindGeometryContentTest, EveryKindCarriesTheNaturalSizeMeasuredForItsSkelet
             << name << " is drawn from the skeleton " << skeletonOf(*kind) << " but carries another natural size";
     }
     EXPECT_GT(checked, 200) << "hardly a kind is drawn from a skeleton: was the content read?";
+}
+
+// Every kind a level places has a body to meet and a size of its own, as start-up builds it: the
+// geometry file gives what the catalogue registers before reading it, and a kind registered there
+// that the file left out would swim through everything, its picture rectangle taken as square.
+TEST(KindGeometryContentTest, EveryKindTheLevelsPlaceHasABodyAndANaturalSize)
+{
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    std::set<std::string> checked;
+    for (const std::string& level : contentgen::listedLevels()) {
+        ASSERT_TRUE(game.window().startLevel(level, 1, false)) << level;
+        const MultiLevelDef& multiLevel = *game.window().getMultiLevel();
+        for (int index = 0; index < multiLevel.getSubLevelCount(); ++index) {
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            multiLevel.getSubLevel(index)->getElementEngine()->collectEntities(entities);
+            for (const auto& entity : entities) {
+                if (entity->isPlayer() || !checked.insert(entity->getName()).second)
+                    continue;
+                const std::string where = entity->getName() + " (in " + multiLevel.getSubLevel(index)->getName() + ")";
+                EXPECT_TRUE(entity->getCollisionShapes() && !entity->getCollisionShapes()->getShapes().empty())
+                    << where << " has no body shapes";
+                EXPECT_TRUE(entity->getNaturalWidth() > 0 && entity->getNaturalHeight() > 0)
+                    << where << " has no natural size";
+            }
+        }
+    }
+    EXPECT_GT(checked.size(), 250u) << "the levels place hardly a kind: were they read?";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/controllers/ContVarMoveDirection.h"
 #include "game/controllers/ContVarPathFollow.h"
 #include "game/controllers/ContVarRandomArea.h"
+#include "game/controllers/ControllerAttack.h"
 #include "game/controllers/ControllerPathFollow.h"
 #include "game/controllers/ControllerRandomArea.h"
 #include "game/controllers/EntityController.h"
@@ -45,6 +46,7 @@
 #include "tests/tools/LargestGrowth.h"
 #include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/PictureCells.h"
+#include "tests/tools/SubLevelArrival.h"
 #include "tests/tools/SubLevelFilesTest.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/FloorSand.h"
@@ -635,19 +637,38 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
 
 using contenttest::pictureCellsOf;
 
-// Scenery never wears the picture of something a player can eat: a player who sees a barnacle on a
-// rock swims to it to eat it. What a player can eat in a level is what the mouth of a creature it
-// plays there (one player, or either of two) eats at the largest it grows to in some sub-level the
-// level plays, by the game's own rules; no decoration of any of those sub-levels is drawn from a
-// cell that such a creature is drawn from. The first ten levels of the list are a new player's first
-// lessons, one after another: none of their sub-levels wears the picture of what a player eats in
-// any of them (the rubber ducks of Rubber Duck Pond are food on every seabed after it).
-TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
+// One look means one behaviour in every level: a player who has eaten a rubber duck in one level
+// swims to the next one it sees, and one who has been hurt by a mine keeps away from every mine
+// after it. So no decoration of any level the lists play is drawn from a cell that a kind acting in
+// any of them is drawn from: one that hurts a player there, one that the mouth of a creature a
+// player plays there (one player, or either of two) eats at the largest it grows to in some
+// sub-level the level plays, by the game's own rules, or one a count goal collects.
+TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindThatActsInAnyLevel)
 {
     ASSERT_TRUE(m_window.isOpen());
+    // What a kind does to a player, as a player learns it.
+    auto harmsAPlayer = [](const ElementEntity& kind) {
+        if (contenttest::hasHarmfulRule(kind))
+            return true;
+        for (int i = 0; i < kind.getControllerCount(); ++i) {
+            const auto* attack = dynamic_cast<const ControllerAttack*>(kind.getController(i).get());
+            const ElementEntity* shot =
+                attack && !attack->getProjectileName().empty()
+                    ? ElementEntityDefs::getInstance()->getDefinitionPointer(attack->getProjectileName())
+                    : nullptr;
+            if (shot && contenttest::hasHarmfulRule(*shot))
+                return true;
+        }
+        return false;
+    };
+    struct Acting {
+        std::string kind;
+        std::string does;
+        std::string level;
+    };
     struct Pictures {
-        // By cell: the first edible kind drawn from it.
-        std::map<std::string, std::string> edible;
+        // By cell: the first acting kind drawn from it, and what it does.
+        std::map<std::string, Acting> acting;
         // By cell: how many decorations are drawn from it.
         std::map<std::string, int> scenery;
     };
@@ -676,13 +697,17 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
             players.push_back(creature);
         }
         for (const auto& entity : entities) {
-            const bool edible = std::any_of(players.begin(), players.end(), [&](const auto& player) {
+            const bool eaten = std::any_of(players.begin(), players.end(), [&](const auto& player) {
                 return InteractionRuleLists::getCode(*player, *entity, 1) == InteractionRule::kEat;
             });
-            if (!edible)
+            const char* does = harmsAPlayer(*entity)      ? "hurts a player"
+                               : entity->getSpecial() > 0 ? "a count goal collects"
+                               : eaten                    ? "a player eats"
+                                                          : nullptr;
+            if (!does)
                 continue;
             for (const std::string& cell : pictureCellsOf(*entity))
-                pictures.edible.insert({cell, entity->getName()});
+                pictures.acting.insert({cell, {entity->getName(), does, ""}});
         }
         std::vector<Element*> elements;
         for (int layer = 0; layer < level->getElementEngine()->getLayerCount(); ++layer)
@@ -697,62 +722,41 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindAPlayerCanEatInItsLevel)
         return &pictures;
     };
 
-    // What a level feeds a player, by cell: the first edible kind drawn from it, and where it is eaten.
-    struct Eaten {
-        std::string kind;
-        std::string level;
-    };
-    struct LevelPictures {
-        std::string name;
-        std::vector<std::pair<std::string, const Pictures*>> played;
-        std::map<std::string, Eaten> edible;
-    };
-    std::vector<LevelPictures> levels;
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, const Pictures*>>>> levels;
+    std::map<std::string, Acting> acting;
     for (const std::string& name : contentgen::listedLevels()) {
         SCOPED_TRACE(name);
         const std::vector<SubLevelEntry> entries = subLevelsOf(multiLevelPath(name));
         ASSERT_FALSE(entries.empty());
-        LevelPictures level{name, {}, {}};
+        levels.push_back({name, {}});
         for (const SubLevelEntry& entry : entries) {
             const Pictures* pictures = picturesOf(entry);
             ASSERT_NE(pictures, nullptr) << entry.name;
-            level.played.push_back({entry.name, pictures});
-            for (const auto& [cell, kind] : pictures->edible)
-                level.edible.insert({cell, {kind, name}});
+            levels.back().second.push_back({entry.name, pictures});
+            for (const auto& [cell, kind] : pictures->acting)
+                acting.insert({cell, {kind.kind, kind.does, name}});
         }
-        levels.push_back(level);
     }
-    // A new player's first lessons: what it learns to eat in one of the first levels of the list it
-    // takes for food in all of them.
-    constexpr std::size_t kFirstLevels = 10;
-    std::map<std::string, Eaten> firstLevelsEdible;
-    for (std::size_t index = 0; index < std::min(kFirstLevels, levels.size()); ++index)
-        firstLevelsEdible.insert(levels[index].edible.begin(), levels[index].edible.end());
 
     int decoys = 0;
     int decorations = 0;
-    std::set<std::string> edibleCells;
-    for (std::size_t index = 0; index < levels.size(); ++index) {
-        const LevelPictures& level = levels[index];
-        const std::map<std::string, Eaten>& edible = index < kFirstLevels ? firstLevelsEdible : level.edible;
-        for (const auto& cell : level.edible)
-            edibleCells.insert(cell.first);
-        for (const auto& [subLevel, pictures] : level.played) {
+    for (const auto& [level, played] : levels) {
+        for (const auto& [subLevel, pictures] : played) {
             for (const auto& [cell, count] : pictures->scenery) {
                 decorations += count;
-                const auto worn = edible.find(cell);
-                if (worn == edible.end())
+                const auto worn = acting.find(cell);
+                if (worn == acting.end())
                     continue;
                 decoys += count;
-                ADD_FAILURE() << level.name << ": " << count << " decorations of " << subLevel << " are drawn from "
-                              << cell << ", the picture of " << worn->second.kind << ", which a player eats in "
+                ADD_FAILURE() << level << ": " << count << " decorations of " << subLevel << " are drawn from " << cell
+                              << ", the picture of " << worn->second.kind << ", which " << worn->second.does << " in "
                               << worn->second.level;
             }
         }
     }
     EXPECT_EQ(decoys, 0);
-    // The pictures of every creature the levels feed a player, skeletons and cells, were read.
-    EXPECT_GT(edibleCells.size(), 200u);
+    // The pictures of every kind that acts, skeletons and cells, were read.
+    EXPECT_GT(acting.size(), 200u);
     EXPECT_GT(decorations, 10000);
 }
 

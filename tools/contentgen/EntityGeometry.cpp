@@ -442,28 +442,11 @@ std::vector<std::string> EntityGeometryMeasurer::kindsToMeasure() const
     std::vector<std::string> names;
     if (!m_open)
         return names;
-    // Entries made new carry a type of their own named after them (the player creatures share
-    // theirs); copies carry their base's, and its geometry with it, but for a copy drawn with a
-    // skeleton of its own, which the catalogue registers before it reads the file. The later level
-    // variants are copies, read after the file.
-    EntityAICategories* types = EntityAICategories::getInstance();
-    const int playerType = types->find("player");
-    const auto& definitions = ElementEntityDefs::getInstance()->getDefinitions();
-    auto skeletonName = [](const ElementEntity& entity) {
-        return entity.getSkeleton() ? entity.getSkeleton()->getName() : std::string();
-    };
-    std::map<int, std::string> skeletonOfType;
-    for (const auto& definition : definitions) {
-        const int type = definition.second->getTypeId();
-        if (type == types->find(definition.first))
-            skeletonOfType[type] = skeletonName(*definition.second);
-    }
-    for (const auto& definition : definitions) {
-        const int type = definition.second->getTypeId();
-        const auto base = skeletonOfType.find(type);
-        const bool madeNew = type == playerType || type == types->find(definition.first);
-        const bool drawnAsItsOwn = base != skeletonOfType.end() && skeletonName(*definition.second) != base->second;
-        if (madeNew || drawnAsItsOwn)
+    // The catalogue decides which kinds the file gives geometry of their own; the file gives nothing
+    // to the others, which carry their bases'.
+    const ElementEntityDefs& catalogue = *ElementEntityDefs::getInstance();
+    for (const auto& definition : catalogue.getDefinitions()) {
+        if (catalogue.hasGeometryOfItsOwn(definition.first))
             names.push_back(definition.first);
     }
     return names;

@@ -62,9 +62,9 @@ public:
 
     // False, with a message on stderr, when the engine or the content could not be opened.
     bool open();
-    // The kinds the catalogue registers before its geometry file is read (the player creatures,
-    // the creatures, vessels and projectiles, the "_base" kinds, and the copies drawn with skeletons
-    // of their own), in name order.
+    // The kinds the geometry file gives geometry of their own, as the catalogue decides (the player
+    // creatures, the creatures, vessels and projectiles, the "_base" kinds, and the copies that wear
+    // pictures of their own), in name order.
     std::vector<std::string> kindsToMeasure() const;
     // False, with a message, when the kind is unknown or nothing of it is drawn.
     bool measure(const std::string& name, EntityGeometry& out);

@@ -481,8 +481,7 @@ bool LevelLayout::build(LevelWriter& writer)
 
     const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";
-    m_look =
-        withoutFirstLevelsMeals(lookOfLevel(setting.theme, name, creatureBases(), avoidedPictures(), setting.floor));
+    m_look = withoutActingPictures(lookOfLevel(setting.theme, name, creatureBases(), avoidedPictures(), setting.floor));
     m_stoneDraws = Lcg(m_look.seed ^ 0x9e3779b9u);
     if (!buildTerrain(writer))
         return false;

@@ -186,10 +186,10 @@ struct SubLevelSettings {
     // sub-levels wears one, as a player who has eaten a creature takes whatever wears its picture for
     // food, in any stretch of the level.
     std::set<std::string> chainMealPictures;
-    // Where the first levels of the list play the sub-level, the pictures of every kind a player may
-    // eat in any chain they play: a new player takes what it learnt to eat in one lesson for food in
-    // the next, so no decoration here wears one either.
-    std::set<std::string> firstLevelsMealPictures;
+    // The pictures of every kind that acts in a level of the lists (a player may eat it, it can hurt a
+    // player, or a count goal collects it): a player takes what it met in one level for the same in
+    // every other, so no decoration anywhere wears one either.
+    std::set<std::string> actingPictures;
     // How long the player creature is drawn per square root of its area, at rest and over its poses,
     // and whether its length is what a player reads the size of everything by here (in the first
     // levels of the list): what the player can eat as it enters is then drawn no longer than it in
@@ -509,10 +509,10 @@ private:
     // The cells no decoration of the sub-level is drawn from: the pictures of its creatures, and of
     // what a player eats anywhere in its chain.
     std::set<std::string> avoidedPictures() const;
-    // The look with each cell that wears the picture of what a player eats in the first levels of the
-    // list (where they play the sub-level) given up, in its place, for one the dressing draws for
-    // alike, so that the rest of the dressing stays what and where it was.
-    LevelLook withoutFirstLevelsMeals(const LevelLook& look) const;
+    // The look with each cell that wears the picture of a kind that acts in a level of the lists given
+    // up, in its place, for one the dressing draws for alike, so that the rest of the dressing stays
+    // what and where it was.
+    LevelLook withoutActingPictures(const LevelLook& look) const;
     // Whether the title names creatures that sit on the floor or the rocks.
     bool hasSeatedNamesakes() const;
     // One of the level's stones (only round ones, that cover a rock's outline and carry things, when

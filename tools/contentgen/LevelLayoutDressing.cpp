@@ -84,12 +84,14 @@ const struct {
     const char* cell;
     double widths;
 } kPropSizes[] = {
-    {"bottlecap", 0.3},      {"barnacle_body2", 0.35}, {"coconut", 0.5},     {"popcan", 0.55},
-    {"starfish", 0.55},      {"humanskull", 0.6},      {"helmet", 0.6},      {"armour_helmet", 0.6},
-    {"barnacle_body4", 0.6}, {"rubberducky", 0.7},     {"beerbottle", 0.75}, {"tricorn", 0.8},
-    {"beachball", 0.9},      {"lifevest", 0.9},        {"buoy", 0.9},        {"lifering", 1.1},
-    {"mine", 1.1},           {"cutlass", 1.3},         {"bucket", 1.3},      {"woodenbarrel", 1.4},
-    {"woodencrate", 1.6},    {"anchor", 1.7},          {"log", 2.6},
+    {"bottlecap", 0.3},    {"barnacle_body2", 0.35}, {"spoon", 0.45},         {"coconut", 0.5},
+    {"popcan", 0.55},      {"starfish", 0.55},       {"mug", 0.55},           {"humanskull", 0.6},
+    {"helmet", 0.6},       {"armour_helmet", 0.6},   {"barnacle_body4", 0.6}, {"toyblock", 0.6},
+    {"rubberducky", 0.7},  {"beerbottle", 0.75},     {"tricorn", 0.8},        {"oldboot", 0.8},
+    {"beachball", 0.9},    {"lifevest", 0.9},        {"buoy", 0.9},           {"lifering", 1.1},
+    {"mine", 1.1},         {"cutlass", 1.3},         {"bucket", 1.3},         {"tyre", 1.3},
+    {"woodenbarrel", 1.4}, {"woodencrate", 1.6},     {"anchor", 1.7},         {"log", 2.6},
+    {"branch", 2.6},
 };
 
 // 0 for what is not an everyday thing.
@@ -315,41 +317,52 @@ std::set<std::string> LevelLayout::avoidedPictures() const
     return cells;
 }
 
-LevelLook LevelLayout::withoutFirstLevelsMeals(const LevelLook& look) const
+LevelLook LevelLayout::withoutActingPictures(const LevelLook& look) const
 {
-    const std::set<std::string>& meals = m_settings.firstLevelsMealPictures;
-    if (meals.empty())
+    const std::set<std::string>& acting = m_settings.actingPictures;
+    if (acting.empty())
         return look;
     const std::set<std::string> avoided = avoidedPictures();
-    auto wearable = [&](const std::string& cell) { return meals.count(cell) == 0 && avoided.count(cell) == 0; };
+    auto wearable = [&](const std::string& cell) { return acting.count(cell) == 0 && avoided.count(cell) == 0; };
     const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    // What may lie in the place of a cell: the level's own things, the setting's, then a starfish or
-    // any everyday thing, the nearest in size first, and the plain plants; the first of them that the
-    // dressing draws for as it draws for the cell.
+    // What may lie in the place of a cell: the level's own things or the setting's, else a starfish,
+    // else any everyday thing, else the plain plants; of them, one the dressing draws for as it draws
+    // for the cell, the nearest in size, and of those one that stands in for no other cell yet.
     std::vector<std::string> others = look.floor;
     others.insert(others.end(), std::begin(look.back), std::end(look.back));
     others.insert(others.end(), look.tall.begin(), look.tall.end());
     others.insert(others.end(), std::begin(setting.floor), std::end(setting.floor));
     others.insert(others.end(), std::begin(setting.back), std::end(setting.back));
+    std::vector<std::string> everyday;
+    for (const auto& prop : kPropSizes)
+        everyday.push_back(prop.cell);
+    // What has stood in for another cell already: of two alike, the other comes next.
+    std::set<std::string> standing;
     auto replace = [&](std::string& cell) {
         if (wearable(cell))
             return;
-        std::vector<std::string> candidates = others;
-        std::vector<std::string> everyday;
-        for (const auto& prop : kPropSizes)
-            everyday.push_back(prop.cell);
         const double widths = propWidths(cell);
-        std::stable_sort(everyday.begin(), everyday.end(), [&](const std::string& a, const std::string& b) {
-            return std::fabs(propWidths(a) - widths) < std::fabs(propWidths(b) - widths);
-        });
-        candidates.push_back("starfish");
-        candidates.insert(candidates.end(), everyday.begin(), everyday.end());
-        candidates.insert(candidates.end(), {"seaweed1", "seaweed2"});
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const std::string& other) {
-            return wearable(other) && dressingDrawsOf(other) == dressingDrawsOf(cell);
-        });
-        if (found != candidates.end())
-            cell = *found;
+        // The first of the nearest in size (an everyday thing's) that the dressing draws for alike.
+        auto nearest = [&](const std::vector<std::string>& candidates) {
+            auto order = [&](const std::string& other) {
+                return std::make_pair(std::fabs(propWidths(other) - widths), standing.count(other));
+            };
+            auto best = candidates.end();
+            for (auto other = candidates.begin(); other != candidates.end(); ++other) {
+                if (wearable(*other) && dressingDrawsOf(*other) == dressingDrawsOf(cell) &&
+                    (best == candidates.end() || order(*other) < order(*best)))
+                    best = other;
+            }
+            if (best != candidates.end()) {
+                cell = *best;
+                standing.insert(cell);
+            }
+            return best != candidates.end();
+        };
+        const std::vector<std::string> starfish = {"starfish"};
+        const std::vector<std::string> plants = {"seaweed1", "seaweed2"};
+        if (!nearest(others) && !nearest(starfish) && !nearest(everyday))
+            nearest(plants);
     };
     LevelLook result = look;
     for (std::string& cell : result.floor)
@@ -365,7 +378,7 @@ LevelLook LevelLayout::withoutFirstLevelsMeals(const LevelLook& look) const
         if (wearable(cell))
             skyline.push_back(cell);
     }
-    for (const char* cell : {"palmtree", "rock_middle2", "rock_middle1"}) {
+    for (const char* cell : {"farisland", "rock_middle2", "rock_middle1"}) {
         if (wearable(cell))
             skyline.push_back(cell);
     }

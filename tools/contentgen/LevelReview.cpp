@@ -2,7 +2,9 @@
 #include "game/catalogue/ElementEntityDefs.h"
 #include "game/entities/SkeletonManager.h"
 #include "game/world/Camera.h"
+#include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
 #include "pzui/AnimationDefs.h"
@@ -24,10 +26,12 @@
 #include <string>
 #include <vector>
 
-// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] — draws each named sub-level
-// through the game's own level reader and layer drawing, as a player's view would show it at the
-// start, in the middle and at the far end, and writes one picture per sub-level. Run it under a real
-// X display (xvfb-run) and look at the pictures as a player would.
+// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL] — draws each named
+// sub-level through the game's own level reader and layer drawing, as a player's view would show it at
+// the start, in the middle and at the far end, and writes one picture per sub-level. With a picture
+// cell, the views are those that centre the first three decorations drawn from it (or its distant
+// picture), to look at where the scenery wears it. Run it under a real X display (xvfb-run) and look
+// at the pictures as a player would.
 namespace {
 
 constexpr int kViewWidth = 1366;
@@ -61,8 +65,8 @@ bool drawView(Level& level, const Vector2& centre, double zoom, std::vector<uint
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...]\n",
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL]\n",
                      argc > 0 ? argv[0] : "levelreview");
         return 2;
     }
@@ -99,7 +103,30 @@ int main(int argc, char** argv)
         level->refreshSprites();
         // Three views stacked: the start on the left, the middle, the far right.
         const double y = level->isSideScroll() ? 350.0 : 0.0;
-        const Vector2 spots[] = {Vector2(-2300.0, y), Vector2(0.0, y), Vector2(2300.0, y + 500.0)};
+        std::vector<Vector2> spots = {Vector2(-2300.0, y), Vector2(0.0, y), Vector2(2300.0, y + 500.0)};
+        if (argc == 5) {
+            // Or where the scenery wears the cell: the camera that shows a decoration in the middle of
+            // the screen stands at its place over its layer's parallax.
+            const std::string cell = argv[4];
+            std::vector<Vector2> worn;
+            ElementEngine& engine = *level->getElementEngine();
+            for (int index = 0; index < engine.getLayerCount() && worn.size() < spots.size(); ++index) {
+                Layer& layer = *engine.getLayer(index);
+                std::vector<Element*> elements;
+                layer.collectAll(elements);
+                for (Element* element : elements) {
+                    const std::string drawn = element->getDebugName();
+                    if (element->getElementType() != Element::kDecoration ||
+                        (drawn != "Decoration " + cell && drawn != "Decoration " + cell + "_far") ||
+                        worn.size() >= spots.size())
+                        continue;
+                    worn.emplace_back(element->getPosition().x / layer.getParallaxX(),
+                                      element->getPosition().y / layer.getParallaxY());
+                }
+            }
+            for (std::size_t i = 0; i < worn.size(); ++i)
+                spots[i] = worn[i];
+        }
         std::vector<unsigned char> page;
         for (const Vector2& spot : spots) {
             std::vector<uint32_t> pixels;

@@ -114,6 +114,8 @@ const FamilyNamesakes kNamesakes[] = {
     {"clampdown1", "clam_normal"},
     {"clampdown2", "clam_normal"},
     {"clampdown3", "clam_normal"},
+    // Barrels are food elsewhere: Barrel Roll's are the barrels themselves, not scenery drawn as them.
+    {"barrel1", "woodenbarrel_barrel1small,woodenbarrel_barrel1large"},
 };
 
 struct TitleKindRow {
@@ -1011,10 +1013,9 @@ std::set<std::string> harmingSorts(const std::vector<CreatureKind>& chain)
     return sorts;
 }
 
-// The pictures of every kind of the chain a player may eat: those it may place, what stands in for
-// them, and what its count goal may take.
-std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFamily& family,
-                                   const std::vector<CreatureKind>& chain)
+// What the family's chain may place with what stands in for its kinds, and what its count goal may
+// collect.
+std::vector<CreatureKind> withStandIns(const Catalogue& catalogue, const std::vector<CreatureKind>& chain)
 {
     std::vector<CreatureKind> kinds = chain;
     for (const CreatureKind& kind : chain) {
@@ -1022,12 +1023,30 @@ std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFam
         if (const CreatureKind* found = standIn && *standIn ? catalogue.find(standIn) : nullptr)
             kinds.push_back(*found);
     }
+    return kinds;
+}
+
+std::vector<CreatureKind> collectedIn(const Catalogue& catalogue, const SubLevelFamily& family,
+                                      const std::vector<CreatureKind>& chain)
+{
+    std::vector<CreatureKind> kinds;
     if (family.specials[0] != '\0') {
         for (const std::vector<CreatureKind>& preferred : {chain, std::vector<CreatureKind>()}) {
             const std::vector<CreatureKind> specials = catalogue.specials(family.specials, preferred);
             kinds.insert(kinds.end(), specials.begin(), specials.end());
         }
     }
+    return kinds;
+}
+
+// The pictures of every kind of the chain a player may eat: those it may place, what stands in for
+// them, and what its count goal may take.
+std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFamily& family,
+                                   const std::vector<CreatureKind>& chain)
+{
+    std::vector<CreatureKind> kinds = withStandIns(catalogue, chain);
+    const std::vector<CreatureKind> collected = collectedIn(catalogue, family, chain);
+    kinds.insert(kinds.end(), collected.begin(), collected.end());
     std::set<std::string> pictures;
     for (const CreatureKind& kind : kinds) {
         if (kind.edible)
@@ -1036,31 +1055,37 @@ std::set<std::string> mealPictures(const Catalogue& catalogue, const SubLevelFam
     return pictures;
 }
 
-// The pictures of every kind a player may eat in any chain that the first levels of the list play.
-std::set<std::string> firstLevelsMealPictures(const Catalogue& catalogue)
+// The pictures of every kind that acts in a level of the lists: what a player may eat there, what can
+// hurt it, and what a count goal collects. A player who has eaten a rubber duck in one level swims to
+// the next it sees, and one hurt by a mine keeps away from every mine after it, so no decoration of
+// any level wears one of them.
+std::set<std::string> actingPictures(const Catalogue& catalogue)
 {
     std::set<std::string> pictures;
     for (const SubLevelFamily& family : subLevelFamilies()) {
-        bool played = false;
-        for (int index = 0; index < family.count; ++index)
-            played = played || playedByTheFirstLevels(family, index);
-        if (!played)
+        const bool listed =
+            std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(),
+                        [&](const MultiLevelPlan& plan) { return family.base == std::string(plan.family); });
+        if (!listed)
             continue;
         std::vector<CreatureKind> general;
         std::vector<std::vector<CreatureKind>> perSubLevel;
         catalogue.familyKinds(family, general, perSubLevel);
         const std::vector<CreatureKind> chain =
             chainKinds(catalogue, family, general, perSubLevel, themeCreatures(family.theme));
-        const std::set<std::string> meals = mealPictures(catalogue, family, chain);
-        pictures.insert(meals.begin(), meals.end());
+        for (const CreatureKind& kind : withStandIns(catalogue, chain)) {
+            if (kind.edible || kind.hurtsPlayer)
+                pictures.insert(kind.pictures.begin(), kind.pictures.end());
+        }
+        for (const CreatureKind& kind : collectedIn(catalogue, family, chain))
+            pictures.insert(kind.pictures.begin(), kind.pictures.end());
     }
     return pictures;
 }
 
-// firstLevelsMeals: the pictures of what a player eats in the first levels of the list, which none
-// of the sub-levels they play wears.
+// acting: the pictures of every kind that acts in a level of the lists, which no sub-level wears.
 bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamily& family, const StonePictures& stones,
-                 const std::set<std::string>& firstLevelsMeals, std::map<std::string, SubLevelResult>& results)
+                 const std::set<std::string>& acting, std::map<std::string, SubLevelResult>& results)
 {
     const MultiLevelPlan* first = firstLevelPlan();
     std::vector<CreatureKind> general;
@@ -1235,8 +1260,7 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.namedKinds = namedKindsOf(family);
         settings.harmingKinds = harming;
         settings.chainMealPictures = meals;
-        if (playedByTheFirstLevels(family, index))
-            settings.firstLevelsMealPictures = firstLevelsMeals;
+        settings.actingPictures = acting;
         const DrawnLengths playerLengths = catalogue.playerLengths(family.playerKind);
         settings.playerLengthPerRootArea = playerLengths.rest;
         settings.playerLengths = {playerLengths.shortest, playerLengths.longest};
@@ -1377,7 +1401,8 @@ const SubLevelFamily kClimateFamilies[] = {
     {"climatearct", 1, LevelTheme::Ice, 1, true, ""},
 };
 
-bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const StonePictures& stones)
+bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const StonePictures& stones,
+                          const std::set<std::string>& acting)
 {
     std::map<std::string, SubLevelResult> results;
     bool ok = true;
@@ -1385,7 +1410,7 @@ bool writeClimateShowcase(Output& output, const Catalogue& catalogue, const Ston
     int index = 0;
     const Scale scale = familyScale(kClimateFamilies[0]);
     for (const SubLevelFamily& family : kClimateFamilies) {
-        ok = writeFamily(output, catalogue, family, stones, {}, results) && ok;
+        ok = writeFamily(output, catalogue, family, stones, acting, results) && ok;
         // Scaled as a chain, so that the creature enters each sub-level at its start size.
         const std::string name = subLevelName(family, 0);
         levels << "    <level name=\"" << name << "\" mantissa=\"" << exactNumber(scale.mantissa * chainScale(index++))
@@ -1427,9 +1452,9 @@ bool generateLevels(Output& output)
     {
         const Catalogue catalogue(session);
         std::map<std::string, SubLevelResult> results;
-        const std::set<std::string> firstLevelsMeals = firstLevelsMealPictures(catalogue);
+        const std::set<std::string> acting = actingPictures(catalogue);
         for (const SubLevelFamily& family : subLevelFamilies())
-            ok = writeFamily(output, catalogue, family, stones, firstLevelsMeals, results) && ok;
+            ok = writeFamily(output, catalogue, family, stones, acting, results) && ok;
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             const SubLevelFamily* family = findFamily(plan.family);
             if (!family) {
@@ -1441,7 +1466,7 @@ bool generateLevels(Output& output)
                                   multiLevelXml(plan, *family, results)) &&
                  ok;
         }
-        ok = writeClimateShowcase(output, catalogue, stones) && ok;
+        ok = writeClimateShowcase(output, catalogue, stones, acting) && ok;
     }
     LevelDefinitions::deleteInstance();
     session.close();

@@ -835,6 +835,135 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
     });
 }
 
+// What a setting lays about in place of what acts in some level: no kind is drawn from these, and
+// each looks plainly unlike anything a player eats, collects or flees. Reefs grow sea fans and
+// sponges where the corals and anemones are food; a drain, a tip or a pond holds a tyre, a boot, a
+// mug, a spoon and a toy block where the buckets, cans, bottles and ducks are; rivers hold sunken
+// branches where logs hurt; the ice has flat shelves where icebergs are eaten; and far off lies an
+// island, not a palm or a house.
+void drawScenery(std::vector<SheetCell>& cells)
+{
+    // A flat fan of fine branches netted together into one lacy sheet, on a short stalk: a broad
+    // blade, never a bush of branches as the corals are.
+    auto fan = [](Sketch& s, double spread, double height, const Rgba& colour, uint32_t seed) {
+        const Form blade = blob({{0, -24},
+                                 {-0.55 * spread, -0.3 * height},
+                                 {-0.98 * spread, -0.68 * height},
+                                 {-0.62 * spread, -0.97 * height},
+                                 {0, -height},
+                                 {0.62 * spread, -0.97 * height},
+                                 {0.98 * spread, -0.68 * height},
+                                 {0.55 * spread, -0.3 * height}},
+                                6);
+        // The sheet is pierced all over: the water shows through its meshes.
+        s.fill(blade,
+               spots(solid(scaleColour(colour, 0.9)), withAlpha(scaleColour(colour, 0.45), 0.6), 7.0, 2.2, seed));
+        const Form stalk = taper(0, 0, 7, 0, -30, 4);
+        Form veins = stalk;
+        Lcg random(seed);
+        const int branches = 9;
+        for (int i = 0; i < branches; ++i) {
+            const double t = (i + 0.5) / branches - 0.5;
+            const Point tip{t * 1.9 * spread + random.range(-4.0, 4.0), -height * (0.98 - 0.5 * t * t)};
+            veins = veins | strand({{0, -26}, {tip.x * 0.45, -26 + (tip.y + 26) * 0.5}, tip}, 3.0, 1.4);
+        }
+        s.lit((veins & grow(blade, 2.0)) | stalk, flat(scaleColour(colour, 1.1), 8, 0.25));
+        s.fill(rim(blade, 2.5), scaleColour(colour, 0.7), 0.9);
+    };
+    add(cells, "seafan1", Box{-120, -150, 120, 4}, [&](Sketch& s) { fan(s, 105, 140, hexColour(0x9A4AC0), 521u); });
+    add(cells, "seafan2", Box{-90, -170, 90, 4}, [&](Sketch& s) { fan(s, 75, 160, hexColour(0xE8A030), 523u); });
+    // A sponge's pores, dark pits over its skin.
+    auto pores = [](const Rgba& colour, uint32_t seed) {
+        return spots(mottle(solid(colour), 12.0, 0.15, seed), scaleColour(colour, 0.55), 9.0, 1.8, seed + 1u);
+    };
+    add(cells, "spongevase", Box{-64, -130, 64, 4}, [&](Sketch& s) {
+        const Form vase = blob({{-18, 0}, {-34, -50}, {-56, -118}, {0, -110}, {56, -118}, {34, -50}, {18, 0}}, 6);
+        s.lit(vase, skin(pores(hexColour(0xC8783A), 527u), 60, 0.2));
+        s.fill(oval(0, -114, 46, 9), hexColour(0x4A2410));
+        s.fill(rim(oval(0, -114, 46, 9), 2.0), hexColour(0xE0A060), 0.8);
+    });
+    add(cells, "spongetubes", Box{-76, -160, 76, 4}, [&](Sketch& s) {
+        const double tubes[][3] = {{-40, -100, 14}, {-4, -150, 17}, {36, -120, 15}, {60, -64, 11}};
+        for (const auto& tube : tubes) {
+            const double x = tube[0], top = tube[1], r = tube[2];
+            const Form body = melt(taper(x * 0.4, 0, r * 0.7, x, top + r, r), oval(x, top + 2, r * 1.35, r * 0.5), 6.0);
+            s.lit(body, skin(pores(hexColour(0x6A5ACD), 529u + static_cast<uint32_t>(r)), 40, 0.25));
+            s.fill(oval(x, top + 2, r * 1.05, r * 0.32), hexColour(0x1E1240));
+        }
+    });
+    add(cells, "tyre", Box{-46, -46, 46, 46}, [](Sketch& s) {
+        const Form ring = rim(disc(0, 0, 42), 17.0);
+        s.lit(ring, lit(hexColour(0x303236), 60, 0.35));
+        // The tread round its outside, and the hub's dull rim inside.
+        for (int i = 0; i < 24; ++i) {
+            const double a = i / 24.0;
+            s.fill(stick(cosTurns(a) * 36, sinTurns(a) * 36, cosTurns(a) * 42, sinTurns(a) * 42, 1.6) & ring,
+                   hexColour(0x151617), 0.9);
+        }
+        s.fill(rim(disc(0, 0, 25), 3.0), hexColour(0x5A5C60), 0.9);
+    });
+    add(cells, "oldboot", Box{-44, -52, 56, 40}, [](Sketch& s) {
+        const Form boot = blob({{-34, -48}, {-2, -48}, {0, 6}, {30, 10}, {52, 22}, {50, 34}, {-36, 34}}, 5);
+        s.lit(boot, lit(hexColour(0x6A4A2A), 70, 0.2));
+        s.fill(rect(-38, 28, 54, 36, 3) & grow(boot, 1.0), hexColour(0x2A1E14));
+        for (int i = 0; i < 4; ++i)
+            s.fill(stick(-4, -36 + i * 10, 6, -32 + i * 10, 1.4), hexColour(0xE8D8B0), 0.9);
+        s.fill(rim(rect(-34, -50, -2, -42, 2), 2.0), hexColour(0x3A2818), 0.8);
+    });
+    add(cells, "mug", Box{-32, -32, 46, 34}, [](Sketch& s) {
+        s.lit(rim(oval(28, 2, 14, 14), 5.0), lit(hexColour(0x2E7FC0), 20, 0.5));
+        s.lit(rect(-28, -26, 28, 30, 5), lit(hexColour(0x2E7FC0), 50, 0.5));
+        s.fill(rect(-28, -8, 28, 4), hexColour(0xF4F0E4), 0.95);
+        s.fill(oval(0, -26, 28, 5), hexColour(0x123A5C));
+    });
+    add(cells, "spoon", Box{-52, -14, 52, 14}, [](Sketch& s) {
+        s.lit(oval(-30, 0, 20, 11) | taper(-12, 0, 3.5, 48, -2, 5), lit(hexColour(0xB8BEC4), 20, 0.9));
+        s.fill(oval(-31, 1, 13, 6), hexColour(0x8A9096), 0.8);
+    });
+    add(cells, "toyblock", Box{-36, -36, 36, 36}, [](Sketch& s) {
+        s.lit(rect(-32, -32, 32, 32, 4), lit(hexColour(0x3A6AD8), 50, 0.3));
+        s.fill(rim(rect(-32, -32, 32, 32, 4), 6.0), hexColour(0xE8402E));
+        s.fill(stick(-13, 18, 0, -18, 4) | stick(13, 18, 0, -18, 4) | stick(-7, 5, 7, 5, 3.5), hexColour(0xF6D63C));
+    });
+    add(cells, "branch", Box{-136, -56, 136, 30}, [](Sketch& s) {
+        Form wood = strand({{-126, 14}, {-60, 4}, {-10, 12}, {50, -2}, {128, -12}}, 11, 4, 6);
+        wood = wood | strand({{-70, 6}, {-86, -20}, {-80, -46}}, 5, 1.8) |
+               strand({{-20, 10}, {-4, -14}, {20, -30}}, 5, 1.8) | strand({{40, 0}, {58, -24}, {52, -50}}, 4.5, 1.6) |
+               strand({{86, -6}, {104, 8}, {122, 22}}, 4, 1.5);
+        s.lit(wood, skin(mottle(solid(hexColour(0x4E3A26)), 9.0, 0.25, 541u), 30, 0.25));
+        s.fill(strand({{-110, 10}, {-60, 2}, {0, 8}, {60, -6}, {110, -12}}, 1.2, 1.0), hexColour(0x2E2216), 0.6);
+    });
+    // Ice that stands flat-topped and sheer-sided, where an iceberg is a heap of rounded peaks. Far
+    // off, only what rises over the sea's band shows: both stand tall.
+    add(cells, "iceshelf", Box{-212, -184, 212, 172}, [](Sketch& s) {
+        const Form slab = poly({{-202, -144},
+                                {-150, -168},
+                                {-40, -162},
+                                {70, -174},
+                                {198, -152},
+                                {208, 60},
+                                {160, 160},
+                                {-120, 166},
+                                {-206, 90}});
+        s.lit(slab, skin(verticalGradient(-174, hexColour(0xF6FBFF), 166, hexColour(0x86C0DE)), 200, 0.4));
+        s.fill(grow(slab, -1.0) & region(Box{-212, -184, 212, -136}), hexColour(0xFFFFFF), 0.9);
+        for (int i = 0; i < 9; ++i) {
+            const double x = -176 + i * 44;
+            s.fill(stick(x, -126, x + 8, 120 - (i % 3) * 40, 2.0) & slab, hexColour(0x9ACAE4), 0.7);
+        }
+    });
+    // A wooded island far off, its crown rising steeply over the sea.
+    add(cells, "farisland", Box{-156, -306, 156, 10}, [](Sketch& s) {
+        s.lit(oval(0, 0, 148, 10), flat(hexColour(0xE8D49A), 10, 0.2));
+        const Form hill = blob({{-144, 2}, {-100, -70}, {-56, -190}, {-6, -272}, {48, -214}, {100, -90}, {146, 2}}, 6) &
+                          region(Box{-156, -306, 156, -2});
+        s.lit(hill, lit(hexColour(0x6A8A4A), 100, 0.2));
+        const Form trees = disc(-76, -124, 22) | disc(-52, -182, 24) | disc(-24, -236, 25) | disc(10, -262, 24) |
+                           disc(42, -214, 22) | disc(72, -150, 22) | disc(96, -96, 20);
+        s.lit(trees & region(Box{-156, -306, 156, -40}), lit(hexColour(0x3A7A34), 40, 0.25));
+    });
+}
+
 } // namespace
 
 void drawObjectCells(std::vector<SheetCell>& cells)
@@ -845,6 +974,7 @@ void drawObjectCells(std::vector<SheetCell>& cells)
     drawJunk(cells);
     drawShore(cells);
     drawRocksAndCoral(cells);
+    drawScenery(cells);
 }
 
 bool addDistantPictures(std::vector<SheetCell>& cells, const std::vector<std::string>& names)

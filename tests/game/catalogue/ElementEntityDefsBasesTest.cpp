@@ -65,6 +65,27 @@ TEST_F(ElementEntityDefsBasesTest, SeventyTwoNewEntriesFollowWithTypesOfTheirOwn
     EXPECT_EQ(baseNames, 64);
 }
 
+// The geometry file gives geometry of their own to the kinds registered before it is read: those made
+// new, and the copies that wear a picture of their own. A copy that wears its base's carries its
+// base's, and the content generator measures for the file exactly what the catalogue answers here.
+TEST_F(ElementEntityDefsBasesTest, WhatWearsAPictureOfItsOwnHasGeometryOfItsOwn)
+{
+    // A player creature, a creature and a thing made new, a copy drawn from a skeleton of its own;
+    // copies drawn as their bases, the last a level's copy made after the file is read; no kind.
+    const std::pair<const char*, bool> kinds[] = {
+        {"shark", true},
+        {"barracuda_base", true},
+        {"bucket_base", true},
+        {"biologist_lifeguard1", true},
+        {"biologist_lab1", false},
+        {"bucket_pier1", false},
+        {"barracuda_anemone2", false},
+        {"nobody", false},
+    };
+    for (const auto& [name, own] : kinds)
+        EXPECT_EQ(m_catalogue->hasGeometryOfItsOwn(name), own) << name;
+}
+
 TEST_F(ElementEntityDefsBasesTest, SecondFormsCountAsTheirBasesAndTheChestsAsOneKind)
 {
     const char* const counted[][2] = {{"humanskull_physic", "humanskull_base"},
