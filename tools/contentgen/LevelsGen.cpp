@@ -1410,9 +1410,10 @@ bool generateLevels(Output& output)
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
-    // The rocks are shaped by the stones drawn over them, as the game draws them.
+    // The rocks are shaped by the stones drawn over them, and what stands on the seabed rests there
+    // on its foot, as the game draws them.
     StonePictures stones;
-    if (!stones.read(LevelLayout::stoneCells())) {
+    if (!stones.read(LevelLayout::picturesReadBack())) {
         session.close();
         return false;
     }

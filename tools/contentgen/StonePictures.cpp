@@ -8,6 +8,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -34,7 +35,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(name);
         ImageMap* map = ref ? ref->getImageMap() : nullptr;
         if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount()) {
-            std::fprintf(stderr, "contentgen: no picture cell '%s' for a stone\n", name.c_str());
+            std::fprintf(stderr, "contentgen: no picture cell '%s' to shape by\n", name.c_str());
             return false;
         }
         SheetPixels& sheet = sheets[map->getName()];
@@ -43,7 +44,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
             int channels = 0;
             sheet.rgba.reset(stbi_load(path.c_str(), &sheet.width, &sheet.height, &channels, 4));
             if (!sheet.rgba) {
-                std::fprintf(stderr, "contentgen: '%s' cannot be read for the stone '%s'\n", path.c_str(),
+                std::fprintf(stderr, "contentgen: '%s' cannot be read for the picture '%s'\n", path.c_str(),
                              name.c_str());
                 return false;
             }
@@ -51,7 +52,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         const ImageMapCell& cell = map->getCell(ref->getCellIndex());
         if (cell.x1 < 0 || cell.y1 < 0 || cell.x2 > sheet.width || cell.y2 > sheet.height || cell.x2 <= cell.x1 ||
             cell.y2 <= cell.y1 || cell.imageWidth <= 0 || cell.imageHeight <= 0) {
-            std::fprintf(stderr, "contentgen: the stone '%s' lies outside '%s'\n", name.c_str(), path.c_str());
+            std::fprintf(stderr, "contentgen: the picture '%s' lies outside '%s'\n", name.c_str(), path.c_str());
             return false;
         }
         Mask mask;
@@ -62,10 +63,14 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         mask.pictureWidth = cell.imageWidth;
         mask.pictureHeight = cell.imageHeight;
         mask.seen.resize(static_cast<std::size_t>(mask.width) * mask.height);
+        mask.lowest.assign(static_cast<std::size_t>(mask.width), -1);
         for (int y = 0; y < mask.height; ++y) {
             for (int x = 0; x < mask.width; ++x) {
                 const std::size_t at = (static_cast<std::size_t>(cell.y1 + y) * sheet.width + cell.x1 + x) * 4 + 3;
-                mask.seen[static_cast<std::size_t>(y) * mask.width + x] = sheet.rgba.get()[at] >= kSeenAlpha ? 1 : 0;
+                const bool seen = sheet.rgba.get()[at] >= kSeenAlpha;
+                mask.seen[static_cast<std::size_t>(y) * mask.width + x] = seen ? 1 : 0;
+                if (seen)
+                    mask.lowest[static_cast<std::size_t>(x)] = y;
             }
         }
         m_masks[name] = std::move(mask);
@@ -113,6 +118,36 @@ std::vector<StonePictures::Span> StonePictures::spans(const DrawnStone& stone) c
         spans.push_back({x, top + first, top + last});
     }
     return spans;
+}
+
+bool StonePictures::foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const
+{
+    const auto found = m_masks.find(cell);
+    if (found == m_masks.end() || !(width > 0.0))
+        return false;
+    const Mask& mask = found->second;
+    const double zoom = width / mask.pictureWidth;
+    int lowest = -1;
+    for (int row : mask.lowest)
+        lowest = std::max(lowest, row);
+    if (lowest < 0)
+        return false;
+    // A pixel's lower side is where it ends in the level; a column's point is the middle of that side.
+    foot.bottom = (lowest + 1 - mask.middleY) * zoom;
+    foot.points.clear();
+    for (int column = 0; column < mask.width; ++column) {
+        const int x = flip ? mask.width - 1 - column : column;
+        const int row = mask.lowest[static_cast<std::size_t>(x)];
+        if (row < 0 || (lowest - row) * zoom > rise)
+            continue;
+        const double across = (x + 0.5 - mask.middleX) * zoom;
+        foot.points.push_back(Vector2(flip ? -across : across, (row + 1 - mask.middleY) * zoom));
+    }
+    if (foot.points.empty())
+        return false;
+    foot.left = foot.points.front().x - 0.5 * zoom;
+    foot.right = foot.points.back().x + 0.5 * zoom;
+    return true;
 }
 
 } // namespace contentgen

@@ -18,8 +18,9 @@ struct DrawnStone {
     bool flip = false;
 };
 
-// The pixels of the stone pictures, read back from the sheets the game draws them from, so that what
-// sits on a rock sits on what a player sees of it and the rock's wall keeps within its picture.
+// The pixels of the stone pictures, and of what stands on the seabed, read back from the sheets the
+// game draws them from, so that what sits on a rock sits on what a player sees of it, the rock's wall
+// keeps within its picture, and what stands on the floor stands in it on the stretch it rests on.
 class StonePictures {
 public:
     // The top and bottom of the pixels a player sees (alpha at least a half) in one column of a drawn
@@ -29,6 +30,15 @@ public:
         double top = 0.0;
         double bottom = 0.0;
     };
+    // The stretch of a picture's lower edge that it stands on, drawn upright about the level's origin:
+    // from left to right across, how far its lowest seen pixel lies below the picture's middle, and the
+    // lowest seen point of each of its columns, left to right.
+    struct Foot {
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        std::vector<Vector2> points;
+    };
 
     // Reads the cells' pixels from the sheets in the image maps' folder. False, with a message, when a
     // cell or its sheet cannot be read.
@@ -36,6 +46,9 @@ public:
     // The span of every column the drawn stone covers, one level unit apart, left to right; empty for
     // a cell not read.
     std::vector<Span> spans(const DrawnStone& stone) const;
+    // The foot of the picture drawn upright at that width, mirrored as asked: the columns whose lowest
+    // seen pixel lies within `rise` level units of the lowest of all. False for a cell not read.
+    bool foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const;
 
 private:
     struct Mask {
@@ -48,6 +61,8 @@ private:
         double pictureWidth = 0.0;
         double pictureHeight = 0.0;
         std::vector<unsigned char> seen;
+        // Each column's lowest seen row, -1 where it shows nothing.
+        std::vector<int> lowest;
     };
 
     std::map<std::string, Mask> m_masks;
