@@ -44,6 +44,15 @@ public:
             return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py))[3] >= 128;
         }
 
+        // Where the middle of the pixel at (px, py) of the cell's stored rectangle lies in the level.
+        Vector2 levelPoint(int px, int py) const
+        {
+            const double u = px + 0.5 - cell->halfImageWidth + cell->cropOffsetX;
+            const double v = py + 0.5 - cell->halfImageHeight + cell->cropOffsetY;
+            const double across = (cos * u + sin * v) * zoom;
+            return Vector2(flip ? middle.x - across : middle.x + across, middle.y + (-sin * u + cos * v) * zoom);
+        }
+
         // The highest and lowest seen points in the level's column at x, looked for a level unit apart
         // only where the picture's turned rectangle crosses the column; false where it shows nothing there.
         bool columnSpan(double x, double& top, double& bottom) const

@@ -1094,6 +1094,41 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     EXPECT_GT(rockWalls, 200);
 }
 
+// A decoration as a layer draws it, in the order of its priority; its picture's cell is null where
+// the picture cannot be read.
+struct DrawnDecoration {
+    Element* element = nullptr;
+    std::string cell;
+    int priority = 0;
+    contenttest::DrawnPictures::Placed placed;
+};
+
+std::vector<DrawnDecoration> decorationsOf(const Layer& layer, contenttest::DrawnPictures& pictures)
+{
+    std::vector<Element*> elements;
+    layer.collectAll(elements);
+    std::vector<DrawnDecoration> drawn;
+    for (Element* element : elements) {
+        if (element->getElementType() != Element::kDecoration)
+            continue;
+        DrawnDecoration picture{element, element->getDebugName().substr(std::string("Decoration ").size()),
+                                element->getPriority(), {}};
+        if (!pictures.place(*static_cast<const ElementDecoration*>(element), picture.cell, picture.placed))
+            picture.placed.cell = nullptr;
+        drawn.push_back(picture);
+    }
+    return drawn;
+}
+
+// Whether a picture the layer draws after that one shows at the level point, hiding it.
+bool coveredThere(const std::vector<DrawnDecoration>& drawn, const DrawnDecoration& picture, const Vector2& at)
+{
+    return std::any_of(drawn.begin(), drawn.end(), [&](const DrawnDecoration& other) {
+        return other.placed.cell && other.priority > picture.priority &&
+               (other.placed.middle - at).length() <= other.placed.reach && other.placed.shows(at.x, at.y);
+    });
+}
+
 // Every picture a level draws is drawn whole. What a picture draws past its cell the game cuts off
 // straight along the cell's side: a stone shows as a dome standing on a box, a swimmer's hair as
 // flat as a lid, and where the cut edge lies over another picture, filtered against the clear space
@@ -1101,10 +1136,13 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
 // or a thin tip touching it, read from the sheets for the stones near and far, every picture the
 // levels place as scenery and every picture of every kind of the catalogue.
 // The plants stand on their lower edge, where the game holds them as it bends the rest and where they
-// go into the ground: that edge of theirs (and of their distant twins) is cut on purpose. The floor's
-// sand is made to tile along the floor and into the fill under it, so its sides and foot are cut on
-// purpose too; the ridge's pieces of sand blend with their neighbours by fading out at their sides,
-// and so keep clear of them.
+// go into the ground: that edge of theirs (and of their distant twins) is cut on purpose, and so
+// nothing of it shows where a level draws one on the plane the creatures swim in or in front of it,
+// read from the pixels as the game draws it: a picture drawn after it on its layer covers it (the
+// sand in front of the seabed, the stone of the rock it grows on), or it lies below the lowest any
+// view of the level shows. The floor's sand is made to tile along the floor and into the fill under
+// it, so its sides and foot are cut on purpose too; the ridge's pieces of sand blend with their
+// neighbours by fading out at their sides, and so keep clear of them.
 TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1123,22 +1161,54 @@ TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
             cells.insert(cell);
     }
     const std::size_t kindCells = cells.size();
+    contenttest::DrawnPictures pictures;
+    int plantsRead = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
         ASSERT_NE(level, nullptr) << entry.name;
         const ElementEngine& engine = *level->getElementEngine();
+        int feetShown = 0;
+        std::string firstShown;
         for (int index = 0; index < engine.getLayerCount(); ++index) {
-            std::vector<Element*> elements;
-            engine.getLayer(index)->collectAll(elements);
-            for (Element* element : elements) {
-                if (element->getElementType() != Element::kDecoration)
-                    continue;
-                for (const std::string& cell : contenttest::pictureCellsOf(*element))
+            const std::vector<DrawnDecoration> drawn = decorationsOf(*engine.getLayer(index), pictures);
+            for (const DrawnDecoration& picture : drawn) {
+                for (const std::string& cell : contenttest::pictureCellsOf(*picture.element))
                     cells.insert(cell);
             }
+            if (index < level->getCharacterLayer())
+                continue;
+            // A layer that moves up and down with the plane shows nothing below the level's bottom edge,
+            // where every view stops.
+            const double lowestSeen = engine.getLayer(index)->getParallaxY() == 1.0 ? level->getEdgeBottom() : 1e18;
+            for (const DrawnDecoration& plant : drawn) {
+                if (!plant.placed.cell || standing.count(plant.cell) == 0)
+                    continue;
+                ++plantsRead;
+                const ImageMapCell& cell = *plant.placed.cell;
+                const int footRow = cell.y2 - cell.y1 - 1;
+                int shown = 0;
+                Vector2 shownAt;
+                for (int px = 0; px < cell.x2 - cell.x1; ++px) {
+                    const Vector2 at = plant.placed.levelPoint(px, footRow);
+                    if (plant.placed.sheet->at(cell.x1 + px, cell.y2 - 1)[3] < kSeenAlpha || at.y > lowestSeen)
+                        continue;
+                    if (!coveredThere(drawn, plant, at) && shown++ == 0)
+                        shownAt = at;
+                }
+                if (shown == 0)
+                    continue;
+                if (feetShown++ == 0)
+                    firstShown = plant.cell + " on layer " + std::to_string(index) + " at (" +
+                                 std::to_string(std::lround(shownAt.x)) + ", " +
+                                 std::to_string(std::lround(shownAt.y)) + "), " + std::to_string(shown) + " px of it";
+            }
         }
+        EXPECT_EQ(feetShown, 0) << entry.name << ": " << feetShown
+                                << " plants on the plane the creatures swim in or in front of it show their cut foot, "
+                                << "the first a " << firstShown;
     }
-    contenttest::DrawnPictures pictures;
+    // The plants of the seabeds, the rocks and the layer in front were read.
+    EXPECT_GT(plantsRead, 1000);
     for (const std::string& name : cells) {
         const ImageMapCell* cell = nullptr;
         const contenttest::PicturePixels* sheet = nullptr;
@@ -1174,6 +1244,87 @@ TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
     }
     EXPECT_GT(kindCells, 300u);
     EXPECT_GT(cells.size(), kindCells + 20u);
+}
+
+// What stands on the seabed under a surface stands in it. The stretch of its lower edge it rests on,
+// read from its pixels as the game draws it (each column's lowest seen pixel, where it lies within a
+// few pixels of the lowest of all: a plant's cut stem, a crate's base, a ball's underside), lies
+// behind the sand drawn in front of it all along, so that no foot shows cut off and no water shows
+// under a base on a slope. What stands there is each picture of the plane the creatures swim in whose
+// foot lies below the sand's top or just over it.
+TEST_F(LevelContentTest, WhatStandsOnTheSeabedStandsInIt)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // How far over the sand a foot may lie and still rest on it, in level units; how far the columns
+    // of a foot rise over its lowest pixel at the most, as a share of the picture's height.
+    constexpr double kResting = 24.0;
+    constexpr double kFootRise = 0.03;
+    contenttest::DrawnPictures pictures;
+    int seabeds = 0;
+    int standingRead = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        if (!level->isSideScroll())
+            continue;
+        ++seabeds;
+        const std::vector<DrawnDecoration> drawn =
+            decorationsOf(*level->getElementEngine()->getLayer(level->getCharacterLayer()), pictures);
+        auto isSand = [](const DrawnDecoration& picture) { return picture.cell.compare(0, 6, "seabed") == 0; };
+        // The highest seen point of the sand in the column at x; the level's bottom edge where none is.
+        auto sandTop = [&](double x) {
+            double top = level->getEdgeBottom();
+            for (const DrawnDecoration& piece : drawn) {
+                double high = 0.0;
+                double low = 0.0;
+                if (piece.placed.cell && isSand(piece) && std::fabs(piece.placed.middle.x - x) <= piece.placed.reach &&
+                    piece.placed.columnSpan(x, high, low))
+                    top = std::min(top, high);
+            }
+            return top;
+        };
+        int feetShown = 0;
+        std::string firstShown;
+        for (const DrawnDecoration& thing : drawn) {
+            if (!thing.placed.cell || isSand(thing))
+                continue;
+            const ImageMapCell& cell = *thing.placed.cell;
+            const contenttest::PicturePixels& sheet = *thing.placed.sheet;
+            std::vector<int> lowest(static_cast<std::size_t>(cell.x2 - cell.x1), -1);
+            int lowestOfAll = -1;
+            for (int px = 0; px < cell.x2 - cell.x1; ++px) {
+                for (int py = cell.y2 - cell.y1 - 1; py >= 0 && lowest[px] < 0; --py) {
+                    if (sheet.at(cell.x1 + px, cell.y1 + py)[3] >= 128)
+                        lowest[px] = py;
+                }
+                lowestOfAll = std::max(lowestOfAll, lowest[px]);
+            }
+            std::vector<Vector2> foot;
+            for (int px = 0; px < cell.x2 - cell.x1; ++px) {
+                if (lowest[px] >= 0 && lowestOfAll - lowest[px] <= kFootRise * cell.imageHeight)
+                    foot.push_back(thing.placed.levelPoint(px, lowest[px]));
+            }
+            if (std::none_of(foot.begin(), foot.end(),
+                             [&](const Vector2& at) { return at.y > sandTop(at.x) - kResting; }))
+                continue;
+            ++standingRead;
+            const auto shown = std::count_if(foot.begin(), foot.end(),
+                                             [&](const Vector2& at) { return !coveredThere(drawn, thing, at); });
+            if (shown == 0 || feetShown++ > 0)
+                continue;
+            const auto at = std::find_if(foot.begin(), foot.end(),
+                                         [&](const Vector2& point) { return !coveredThere(drawn, thing, point); });
+            firstShown = thing.cell + " at (" + std::to_string(std::lround(at->x)) + ", " +
+                         std::to_string(std::lround(at->y)) + "), " + std::to_string(shown) + " of the " +
+                         std::to_string(foot.size()) + " columns of its foot in sight";
+        }
+        EXPECT_EQ(feetShown, 0) << entry.name << ": " << feetShown
+                                << " things on the seabed show their foot over the sand or water under it, the first a "
+                                << firstShown;
+    }
+    // Every setting under a surface was read, and what stands on its seabeds.
+    EXPECT_GT(seabeds, 70);
+    EXPECT_GT(standingRead, 1000);
 }
 
 // What a player can swim in front of reads as further back at a glance, and what rests on a stone

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <map>
 
 namespace contentgen {
 
@@ -586,7 +587,9 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                 const double halfWidth = randomRange(150.0, 230.0);
                 const double halfHeight = randomRange(140.0, 230.0);
                 m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
-                // A block is a pile of stones, each solid where it is drawn.
+                // A block is a pile of stones, each solid where it is drawn; what it carries rests on
+                // the highest of them in each column.
+                std::map<long, StonePictures::Span> top;
                 for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
                     for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
                         const bool tilted = randomIndex(2) == 0;
@@ -597,12 +600,21 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                         const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
                         const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle,
                                                flip};
-                        if (addSolidStone(writer, stone).empty())
+                        const std::vector<StonePictures::Span> spans = addSolidStone(writer, stone);
+                        if (spans.empty())
                             return false;
+                        for (const StonePictures::Span& span : spans) {
+                            const auto [column, added] = top.insert({std::lround(span.x), span});
+                            if (!added)
+                                column->second.top = std::min(column->second.top, span.top);
+                        }
                         writer.addDecoration(characters, stone.cell, stone.centre, width, angle, flip, light, light,
                                              light, 1.0f, priority);
                     }
                 }
+                m_pileTops.emplace_back();
+                for (const auto& column : top)
+                    m_pileTops.back().push_back(column.second);
             }
         }
         return true;

@@ -173,7 +173,9 @@ struct SubLevelSettings {
     // Whether the meals that fly keep low over the water, where a player leaping out of it catches
     // them (the level's tip sends it up after them), instead of resting on the surface.
     bool mealsFlyLow = false;
-    // The pixels of the stones that cover the rocks of open water, whose tops what sits there sits on.
+    // The pixels of the stones that cover the rocks of open water, whose tops what sits there sits on,
+    // of what lies on the rocks far behind, and of what stands on the seabed, whose foot is sunk into
+    // its sand (`picturesReadBack`).
     const StonePictures* stones = nullptr;
     // The kinds (the part of an entry's name before its first '_') that the titles of the levels
     // playing the sub-level name: giants of them may leave a player alone.
@@ -215,6 +217,11 @@ public:
     static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
+    // The picture cells whose pixels the layouts read back: the stones, which shape the rocks;
+    // everything that may stand on a seabed, which stands there on its foot; and the distant pictures
+    // of the stones and of what lies on them far behind, which rests on their tops and is drawn not
+    // much lighter than they are.
+    static std::vector<std::string> picturesReadBack();
     // Whether a decoration of that cell is drawn like a stone, which a player takes for one and
     // expects to meet: the stones, what is shaded and shaped as they are, and a pier's posts.
     static bool drawnLikeStone(const std::string& cell);
@@ -385,7 +392,7 @@ private:
     // player or the title names it; what may not be a giant stays smaller than one. Where lengths are
     // read, what the player sees matches what the kind is to it as it enters: one asked below the
     // player's area stays a meal, drawn no longer than the player in any pose; one asked at its area or
-    // above, and one that stings or fires whatever its size (it hurts a larger player too), is drawn no
+    // above, and one that stings or fires whatever its size (it hurts a larger player too), is drawn not
     // shorter than the player in any pose, and where its length would lie as the growing player's
     // area passes its own (lengthLiesWhenPassed), or it stings or fires, it also stays ahead of the
     // player's growth to the goal. Where that would take it past most, it comes as a meal instead,
@@ -605,6 +612,9 @@ private:
     std::vector<Obstacle> m_obstacles;
     // The columns of the stone drawn over each rock among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_rockSpans;
+    // The columns of the maze's blocks among the obstacles, in their order, each the highest of the
+    // stones piled there.
+    std::vector<std::vector<StonePictures::Span>> m_pileTops;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of; round those that leave a player
     // alone, the least of it, each at the centre of its guard.

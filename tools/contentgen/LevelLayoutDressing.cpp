@@ -131,6 +131,14 @@ constexpr double kDeepSandBelow = 2.0;
 // and the fill behind them all.
 constexpr int kFloorSandPriority = -95;
 constexpr int kDeepSandPriority = -100;
+// What stands on the seabed of the plane stands in it: its priority lowered by this much puts it
+// behind the sand and its fill (-100 and above), and each column of its foot (the stretch of its
+// lower edge it rests on: a plant's cut stem, a crate's base) lies this far under the floor's line,
+// where the sand in front hides it. The foot is the columns whose lowest pixel lies within a share of
+// the picture's height of its lowest of all.
+constexpr int kBehindTheSand = -100;
+constexpr double kFootSunk = 4.0;
+constexpr double kFootRise = 0.04;
 // How far back the ridge behind the seabed looks, by the haze it takes on.
 constexpr float kRidgeDepth = 0.6f;
 // How far apart the middles of two outcrops of one layer keep, in the sum of their radii: a stone
@@ -250,6 +258,20 @@ std::string LevelLayout::stoneFor(Lcg& draws, bool dome) const
 }
 
 double LevelLayout::stoneCrown(const std::string& cell) { return stoneOf(cell).crown; }
+
+std::vector<std::string> LevelLayout::picturesReadBack()
+{
+    std::set<std::string> cells = dressingCells();
+    for (const auto& prop : kPropSizes)
+        cells.insert(prop.cell);
+    for (const Stone& stone : kStones) {
+        cells.insert(stone.cell);
+        cells.insert(distantPicture(stone.cell));
+    }
+    for (const std::string& cell : picturesDrawnBehind())
+        cells.insert(distantPicture(cell));
+    return std::vector<std::string>(cells.begin(), cells.end());
+}
 
 std::vector<std::string> LevelLayout::stoneCells()
 {
@@ -458,15 +480,52 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // The ground a stone of the seabed rests on: the lowest the floor lies under most of its width,
     // so that the sand in front hides its foot on a slope too.
     auto stoneGround = [&](double x, double width) { return seabedLowest(x - 0.4 * width, x + 0.4 * width); };
-    // What stands on the seabed under a surface, in front of the creatures' feet; what is drawn like
-    // a stone just behind them, which a player meets no more than the stones of the seabed.
+    // The foot of a picture drawn upright at that width; the whole lower edge of one not read.
+    auto footOf = [&](const std::string& cell, double width, bool flip) {
+        const double height = width * cellAspect(cell);
+        StonePictures::Foot foot;
+        if (m_settings.stones && m_settings.stones->foot(cell, width, flip, std::max(2.0, kFootRise * height), foot))
+            return foot;
+        foot = {-0.5 * width, 0.5 * width, 0.5 * height, {}};
+        for (double across = foot.left; across <= foot.right; across += 1.0)
+            foot.points.push_back(Vector2(across, foot.bottom));
+        return foot;
+    };
+    // What stands on the seabed under a surface stands on the plane the creatures swim in, behind the
+    // sand, with its foot under the floor beneath it all along, where the sand hides it: on a slope no
+    // water shows under it. A plant grows upright; an everyday thing lies along the floor, turned to
+    // the line between where the floor lies under the ends of its foot, as a log lies or a crate
+    // settles in sand. What is drawn like a stone lies just behind the plane, which a player meets no
+    // more than the stones of the seabed.
     auto putOnTheSeabed = [&](const std::string& cell, double x, double width, const float tint[3], bool flip,
                               int priority) {
-        const bool stone = drawnLikeStone(cell);
-        Layer* layer = m_layers[stone ? kCharacterLayer - 1 : kCharacterLayer];
-        put(layer, cell,
-            Vector2(x * layer->getParallaxX(), standing(cell, stone ? stoneGround(x, width) : seabedAt(x), width)),
-            width, 0.0f, tint, flip, priority, 1.0f);
+        if (drawnLikeStone(cell)) {
+            Layer* near = m_layers[kCharacterLayer - 1];
+            put(near, cell, Vector2(x * near->getParallaxX(), standing(cell, stoneGround(x, width), width)), width,
+                0.0f, tint, flip, priority, 1.0f);
+            return;
+        }
+        // The foot as the picture is drawn unmirrored; the game turns a picture, then mirrors it.
+        const StonePictures::Foot foot = footOf(cell, width, false);
+        const double footLeft = flip ? -foot.right : foot.left;
+        const double footRight = flip ? -foot.left : foot.right;
+        double degrees = 0.0;
+        if (propWidths(cell) > 0.0) {
+            const double rise = seabedAt(x + footLeft) - seabedAt(x + footRight);
+            degrees = detAtan2(rise, footRight - footLeft) * 180.0 / kPi;
+        }
+        const double angle = flip ? -degrees : degrees;
+        const double c = cosTurns(angle / 360.0);
+        const double s = sinTurns(angle / 360.0);
+        double y = -1e18;
+        for (const Vector2& point : foot.points) {
+            const double across = c * point.x + s * point.y;
+            const double down = -s * point.x + c * point.y;
+            y = std::max(y, seabedAt(x + (flip ? -across : across)) + kFootSunk - down);
+        }
+        ok = writer.addDecoration(m_layers[kCharacterLayer], cell, Vector2(x, y), width, angle, flip, tint[0], tint[1],
+                                  tint[2], 1.0f, priority + kBehindTheSand) &&
+             ok;
     };
     // A plain rock of the setting's lists takes the shape of one of the level's stones; an
     // everyday thing its own size.
@@ -641,19 +700,29 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         // swims through.
         if ((seatedNamesakes || drawnLikeStone(cell)) && anchor.layer == m_layers[kCharacterLayer])
             continue;
-        const double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
+        double across = ((x - m_left) / (m_right - m_left) - 0.5) * 1.2 * anchor.radius;
         // Everyday things keep their size, smaller only for being further away; one too large for
         // its rock is left off rather than shrunk.
         const bool everyday = propWidths(cell) > 0.0;
         const double onAnchor = everyday ? width * (1.0 - 0.5 * anchor.depth) : std::min(width, 0.9 * anchor.radius);
         if (everyday && onAnchor > 1.1 * anchor.radius)
             continue;
-        if (anchor.layer == m_layers[kCharacterLayer])
-            putOnARock(anchor.layer, cell,
-                       Vector2(anchor.centre.x + across, standing(cell, anchor.topAt(across), onAnchor)), onAnchor,
-                       anchor.depth, tint, flip, anchor.priority - 10 + priority / 10, 1.0f);
-        else
+        if (anchor.layer != m_layers[kCharacterLayer]) {
             carry(anchor, cell, across, onAnchor, tint, flip, anchor.priority - 10 + priority / 10);
+            continue;
+        }
+        // On a rock a player meets it lies over the stone, nothing of it beside it, its foot under the
+        // lowest the stone's top lies beneath it, where the stone drawn in front of it hides it.
+        if (!anchor.spans.empty()) {
+            const double left = anchor.spans.front().x - anchor.centre.x + 0.5 * onAnchor;
+            const double right = anchor.spans.back().x - anchor.centre.x - 0.5 * onAnchor;
+            across = left < right ? std::max(left, std::min(across, right)) : 0.5 * (left + right);
+        }
+        double y = -1e18;
+        for (const Vector2& point : footOf(cell, onAnchor, flip).points)
+            y = std::max(y, anchor.topAt(across + point.x) + kFootSunk - point.y);
+        putOnARock(anchor.layer, cell, Vector2(anchor.centre.x + across, y), onAnchor, anchor.depth, tint, flip,
+                   anchor.priority - 10 + priority / 10, 1.0f);
     }
     for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
@@ -714,18 +783,27 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             put(m_layers[1], cell, Vector2(x, y), width, 0.9f, kUntinted, flip, i, 1.0f);
     }
     // A few plants in front of everything on the seabed, see-through so that nothing hides behind
-    // them; in open water they would float over the creatures.
+    // them; in open water they would float over the creatures. Nearer than the floor, they stand on
+    // ground lower on the screen than its sand: their stems rise from below the lowest any view of
+    // the level shows, to where a plant of the width drawn reaches standing a little below the
+    // seabed's usual depth.
     const double frontParallax = m_layers[8]->getParallaxX();
     for (int i = 0; i < 6; ++i) {
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
-        const double y = m_sideScroll ? look.seabedDepth + 60.0 : randomRange(m_top, m_bottom) * frontParallax;
+        if (!m_sideScroll)
+            randomRange(m_top, m_bottom);
         // Only plants: anything else in front would read as clutter, or as something to eat.
         const char* cell = randomIndex(2) == 0 ? "seaweed1" : "seaweed2";
         const bool flip = randomIndex(2) == 0;
-        if (m_sideScroll)
-            ok = writer.addDecoration(m_layers[8], cell, Vector2(x, y), width, 0.0, flip, 0.8f, 0.9f, 0.9f, 0.55f, i) &&
-                 ok;
+        if (!m_sideScroll)
+            continue;
+        const double height = width * cellAspect(cell);
+        const double top = look.seabedDepth + 60.0 - 0.5 * height;
+        const double tall = (m_bottom + kFootSunk - top) / (0.5 + footOf(cell, width, flip).bottom / height);
+        ok = writer.addDecoration(m_layers[8], cell, Vector2(x, top + 0.5 * tall), width * tall / height, 0.0, flip,
+                                  0.8f, 0.9f, 0.9f, 0.55f, i) &&
+             ok;
     }
     return ok;
 }
@@ -820,9 +898,13 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     // the top of their pile.
     std::vector<Anchor> anchors;
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+        std::vector<StonePictures::Span> top;
+        if (i < m_rockSpans.size())
+            top = m_rockSpans[i];
+        else if (i < m_pileTops.size())
+            top = m_pileTops[i];
         anchors.push_back({m_layers[kCharacterLayer], m_obstacles[i].centre, m_obstacles[i].radius, 0.0f, -5,
-                           stoneCrown("rock_middle1"),
-                           i < m_rockSpans.size() ? m_rockSpans[i] : std::vector<StonePictures::Span>()});
+                           stoneCrown("rock_middle1"), top});
     }
     // Outcrops behind the creatures, hazier the further back, where nothing blocks the way; each
     // carries a few items of the level's floor, everyday things at their own size. The outcrops of one

@@ -11,6 +11,7 @@
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMaps.h"
 #include "pzui/Shapes.h"
+#include "pzui/Vector2.h"
 
 #include "KEngine.h"
 #include "KGraphic.h"
@@ -21,17 +22,19 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL] — draws each named
-// sub-level through the game's own level reader and layer drawing, as a player's view would show it at
-// the start, in the middle and at the far end, and writes one picture per sub-level. With a picture
-// cell, the views are those that centre the first three decorations drawn from it (or its distant
-// picture), to look at where the scenery wears it. Run it under a real X display (xvfb-run) and look
-// at the pictures as a player would.
+// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL | X:Y[:ZOOM][,X:Y[:ZOOM]...]]
+// — draws each named sub-level through the game's own level reader and layer drawing, as a player's
+// view would show it at the start, in the middle and at the far end, and writes one picture per
+// sub-level, the views stacked. With a picture cell, the views are those that centre the first three
+// decorations drawn from it (or its distant picture), to look at where the scenery wears it; with
+// points, the views are centred on each point given, in level units, at that many units a pixel (1
+// unless given). Run it under a real X display (xvfb-run) and look at the pictures as a player would.
 namespace {
 
 constexpr int kViewWidth = 1366;
@@ -66,9 +69,32 @@ bool drawView(Level& level, const Vector2& centre, double zoom, std::vector<uint
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL]\n",
+        std::fprintf(stderr,
+                     "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL | X:Y[:ZOOM],...]\n",
                      argc > 0 ? argv[0] : "levelreview");
         return 2;
+    }
+    struct Spot {
+        Vector2 centre;
+        double zoom = 1.0;
+    };
+    std::vector<Spot> points;
+    // A last argument without a colon names a picture cell; with one, it lists points.
+    std::string cell;
+    if (argc == 5 && std::strchr(argv[4], ':') == nullptr) {
+        cell = argv[4];
+    } else if (argc == 5) {
+        std::stringstream list(argv[4]);
+        std::string point;
+        while (std::getline(list, point, ',')) {
+            Spot spot;
+            if (std::sscanf(point.c_str(), "%lf:%lf:%lf", &spot.centre.x, &spot.centre.y, &spot.zoom) < 2 ||
+                !(spot.zoom > 0.0)) {
+                std::fprintf(stderr, "levelreview: '%s' is no X:Y[:ZOOM] point\n", point.c_str());
+                return 2;
+            }
+            points.push_back(spot);
+        }
     }
     const std::string assets = std::string(argv[1]) + "/";
     const std::string out = std::string(argv[2]) + "/";
@@ -101,13 +127,14 @@ int main(int argc, char** argv)
             continue;
         }
         level->refreshSprites();
-        // Three views stacked: the start on the left, the middle, the far right.
+        // Three views stacked, unless points are given: the start on the left, the middle, the far right.
         const double y = level->isSideScroll() ? 350.0 : 0.0;
-        std::vector<Vector2> spots = {Vector2(-2300.0, y), Vector2(0.0, y), Vector2(2300.0, y + 500.0)};
-        if (argc == 5) {
+        std::vector<Spot> spots =
+            points.empty() ? std::vector<Spot>{{Vector2(-2300.0, y)}, {Vector2(0.0, y)}, {Vector2(2300.0, y + 500.0)}}
+                           : points;
+        if (!cell.empty()) {
             // Or where the scenery wears the cell: the camera that shows a decoration in the middle of
             // the screen stands at its place over its layer's parallax.
-            const std::string cell = argv[4];
             std::vector<Vector2> worn;
             ElementEngine& engine = *level->getElementEngine();
             for (int index = 0; index < engine.getLayerCount() && worn.size() < spots.size(); ++index) {
@@ -125,12 +152,12 @@ int main(int argc, char** argv)
                 }
             }
             for (std::size_t i = 0; i < worn.size(); ++i)
-                spots[i] = worn[i];
+                spots[i].centre = worn[i];
         }
         std::vector<unsigned char> page;
-        for (const Vector2& spot : spots) {
+        for (const Spot& spot : spots) {
             std::vector<uint32_t> pixels;
-            if (!drawView(*level, spot, 1.0, pixels)) {
+            if (!drawView(*level, spot.centre, spot.zoom, pixels)) {
                 ++failures;
                 break;
             }
@@ -141,8 +168,9 @@ int main(int argc, char** argv)
             }
         }
         const std::string path = out + name + ".png";
-        if (page.size() == static_cast<size_t>(kViewWidth) * kViewHeight * 9 &&
-            stbi_write_png(path.c_str(), kViewWidth, kViewHeight * 3, 3, page.data(), kViewWidth * 3))
+        const int views = static_cast<int>(spots.size());
+        if (page.size() == static_cast<size_t>(kViewWidth) * kViewHeight * 3 * views &&
+            stbi_write_png(path.c_str(), kViewWidth, kViewHeight * views, 3, page.data(), kViewWidth * 3))
             std::printf("%s\n", path.c_str());
     }
     ElementEntityDefs::deleteInstance();

@@ -1436,15 +1436,11 @@ bool generateLevels(Output& output)
     EntityGeometryMeasurer session(output.folder());
     if (!session.open())
         return false;
-    // The rocks are shaped by the stones drawn over them, as the game draws them, and what lies on
-    // the rocks behind the creatures rests on their distant pictures.
-    std::vector<std::string> rockPictures = LevelLayout::stoneCells();
-    for (const std::string& stone : LevelLayout::stoneCells())
-        rockPictures.push_back(distantPicture(stone));
-    for (const std::string& cell : LevelLayout::picturesDrawnBehind())
-        rockPictures.push_back(distantPicture(cell));
+    // The rocks are shaped by the stones drawn over them, what lies on the rocks behind the creatures
+    // rests on their distant pictures, and what stands on the seabed rests there on its foot, as the
+    // game draws them.
     StonePictures stones;
-    if (!stones.read(rockPictures)) {
+    if (!stones.read(LevelLayout::picturesReadBack())) {
         session.close();
         return false;
     }

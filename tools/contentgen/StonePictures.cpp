@@ -35,7 +35,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         const ImageMapCellRef* ref = ImageMaps::getInstance()->findCell(name);
         ImageMap* map = ref ? ref->getImageMap() : nullptr;
         if (!map || ref->getCellIndex() < 0 || ref->getCellIndex() >= map->getCellCount()) {
-            std::fprintf(stderr, "contentgen: no picture cell '%s' for a rock\n", name.c_str());
+            std::fprintf(stderr, "contentgen: no picture cell '%s' to shape by\n", name.c_str());
             return false;
         }
         SheetPixels& sheet = sheets[map->getName()];
@@ -63,6 +63,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         mask.pictureWidth = cell.imageWidth;
         mask.pictureHeight = cell.imageHeight;
         mask.seen.resize(static_cast<std::size_t>(mask.width) * mask.height);
+        mask.lowest.assign(static_cast<std::size_t>(mask.width), -1);
         long sums[3] = {0, 0, 0};
         long count = 0;
         for (int y = 0; y < mask.height; ++y) {
@@ -71,6 +72,8 @@ bool StonePictures::read(const std::vector<std::string>& cells)
                     sheet.rgba.get() + (static_cast<std::size_t>(cell.y1 + y) * sheet.width + cell.x1 + x) * 4;
                 const bool seen = pixel[3] >= kSeenAlpha;
                 mask.seen[static_cast<std::size_t>(y) * mask.width + x] = seen ? 1 : 0;
+                if (seen)
+                    mask.lowest[static_cast<std::size_t>(x)] = y;
                 for (int c = 0; c < 3 && seen; ++c)
                     sums[c] += pixel[c];
                 count += seen ? 1 : 0;
@@ -131,6 +134,36 @@ bool StonePictures::meanColour(const std::string& cell, double rgb[3]) const
     if (found == m_masks.end())
         return false;
     std::copy(found->second.colour, found->second.colour + 3, rgb);
+    return true;
+}
+
+bool StonePictures::foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const
+{
+    const auto found = m_masks.find(cell);
+    if (found == m_masks.end() || !(width > 0.0))
+        return false;
+    const Mask& mask = found->second;
+    const double zoom = width / mask.pictureWidth;
+    int lowest = -1;
+    for (int row : mask.lowest)
+        lowest = std::max(lowest, row);
+    if (lowest < 0)
+        return false;
+    // A pixel's lower side is where it ends in the level; a column's point is the middle of that side.
+    foot.bottom = (lowest + 1 - mask.middleY) * zoom;
+    foot.points.clear();
+    for (int column = 0; column < mask.width; ++column) {
+        const int x = flip ? mask.width - 1 - column : column;
+        const int row = mask.lowest[static_cast<std::size_t>(x)];
+        if (row < 0 || (lowest - row) * zoom > rise)
+            continue;
+        const double across = (x + 0.5 - mask.middleX) * zoom;
+        foot.points.push_back(Vector2(flip ? -across : across, (row + 1 - mask.middleY) * zoom));
+    }
+    if (foot.points.empty())
+        return false;
+    foot.left = foot.points.front().x - 0.5 * zoom;
+    foot.right = foot.points.back().x + 0.5 * zoom;
     return true;
 }
 

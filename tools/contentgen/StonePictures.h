@@ -18,9 +18,10 @@ struct DrawnStone {
     bool flip = false;
 };
 
-// The pixels of the stone pictures, and of what lies on the rocks far behind, read back from the
-// sheets the game draws them from, so that what sits on a rock sits on what a player sees of it, the
-// rock's wall keeps within its picture and nothing on a far rock is drawn much lighter than it.
+// The pixels of the stone pictures, of what lies on the rocks far behind and of what stands on the
+// seabed, read back from the sheets the game draws them from, so that what sits on a rock sits on what
+// a player sees of it, the rock's wall keeps within its picture, nothing on a far rock is drawn much
+// lighter than it, and what stands on the floor stands in it on the stretch it rests on.
 class StonePictures {
 public:
     // The top and bottom of the pixels a player sees (alpha at least a half) in one column of a drawn
@@ -29,6 +30,15 @@ public:
         double x = 0.0;
         double top = 0.0;
         double bottom = 0.0;
+    };
+    // The stretch of a picture's lower edge that it stands on, drawn upright about the level's origin:
+    // from left to right across, how far its lowest seen pixel lies below the picture's middle, and the
+    // lowest seen point of each of its columns, left to right.
+    struct Foot {
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        std::vector<Vector2> points;
     };
 
     // Reads the cells' pixels from the sheets in the image maps' folder. False, with a message, when a
@@ -40,6 +50,9 @@ public:
     // The mean colour (0 to 1 a channel) of the pixels a player sees of the cell; false for a cell not
     // read.
     bool meanColour(const std::string& cell, double rgb[3]) const;
+    // The foot of the picture drawn upright at that width, mirrored as asked: the columns whose lowest
+    // seen pixel lies within `rise` level units of the lowest of all. False for a cell not read.
+    bool foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const;
 
 private:
     struct Mask {
@@ -53,6 +66,8 @@ private:
         double pictureHeight = 0.0;
         std::vector<unsigned char> seen;
         double colour[3] = {0.0, 0.0, 0.0};
+        // Each column's lowest seen row, -1 where it shows nothing.
+        std::vector<int> lowest;
     };
 
     std::map<std::string, Mask> m_masks;
