@@ -456,7 +456,6 @@ void GameWindow::carryEntities(Level* previous, Level* current, double minCarryA
             continue;
         std::vector<std::shared_ptr<ElementEntity>> entities;
         layer->collectEntities(entities);
-        int k = 0;
         for (const std::shared_ptr<ElementEntity>& entity : entities) {
             if (!entity)
                 continue;
@@ -477,12 +476,14 @@ void GameWindow::carryEntities(Level* previous, Level* current, double minCarryA
             clone->updateAreaFromWidth();
             clone->resetGrowth();
             clone->setLevel(current);
-            clone->setPriority(k);
+            // It keeps its place among the scenery: a count from 0 would put it behind everything the
+            // new sub-level's files hold (their priorities are raised on loading), the sand and rocks
+            // of the plane it swims in included, where a player could not see it.
+            clone->setPriority(entity->getPriority());
             clone->refreshSprite();
             newEngine->addElement(clone, layerIndex);
             ScriptableEntities::getInstance()->add(clone);
             ScriptableEntities::getInstance()->addCarried(*entity, clone);
-            ++k;
         }
     }
 }

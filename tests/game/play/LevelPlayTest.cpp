@@ -299,6 +299,7 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
     fish[0]->setTranLevs(1);
     fish[0]->setSpecial(3);
     const Vector2 carriedFrom = fish[0]->getPosition();
+    const int carriedPriority = fish[0]->getPriority();
     Level* first = window.getLevel();
     // A defined area of the sub-level left behind, which a carried controller may still use.
     auto area = std::make_shared<ElementDefinedArea>();
@@ -318,6 +319,8 @@ TEST_F(LevelPlayTest, ASwitchCarriesEntitiesWithLevelsLeftAndTheOldPlayerMirrors
             continue;
         ++carried;
         EXPECT_EQ(entity->getPosition(), carriedFrom * 0.5) << "at half the scale, the first sub-level at the origin";
+        EXPECT_EQ(entity->getPriority(), carriedPriority)
+            << "drawn among the new sub-level's scenery, whose priorities loading raised, as it was among the old";
     }
     EXPECT_EQ(carried, 1) << "only the fish with a level left to travel";
 
