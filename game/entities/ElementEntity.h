@@ -244,6 +244,12 @@ public:
 
     // The entity's own frame (picture pixels at scale 1, centred, y down) to level units.
     Matrix2x3 getTransform() const;
+    // getTransform without the squash of a turn-around under way, which draws the picture narrower
+    // across the turn for a moment.
+    Matrix2x3 getUnsquashedTransform() const;
+    // The hull of everything the entity draws in any pose of its animations, in its own frame: what
+    // its skeleton's pictures can cover, else the rectangle its picture is drawn in.
+    void getDrawnOutline(std::vector<Vector2>& outline) const;
     // The view's level-to-screen transform.
     static Matrix2x3 getViewTransform(const LayerView& view);
     // getViewTransform times getTransform.
@@ -925,6 +931,9 @@ private:
     double m_shadowMinWidth = 25.0;
     TurnFlip m_turnFlip{TurnFlip::kUprightTurn};
     TurnFlip m_turnFlip2{TurnFlip::kMirrorFlip};
+    // What getDrawnOutline read from this skeleton, kept while the entity draws with it.
+    mutable std::vector<Vector2> m_drawnOutline;
+    mutable const Skeleton* m_drawnOutlineSkeleton = nullptr;
     int32_t m_shadowType = 0;
     const ImageMapCellRef* m_shadowShape = nullptr;
     Vector2 m_shadowSourceOffset;

@@ -2,6 +2,7 @@
 
 #include "game/entities/EntityColourModifier.h"
 #include "game/entities/EntitySprite.h"
+#include "game/entities/Skeleton.h"
 #include "game/world/LayerView.h"
 #include "pzui/AnimationDefs.h"
 #include "pzui/GraphicRef.h"
@@ -230,6 +231,37 @@ Matrix2x3 ElementEntity::getTransform() const
     if (m_flipY)
         transform.scaleY(-1.0);
     return transform;
+}
+
+Matrix2x3 ElementEntity::getUnsquashedTransform() const
+{
+    Matrix2x3 transform;
+    transform.translate(m_position);
+    transform.scale(m_scale);
+    transform.rotate(-m_angle);
+    if (m_flipY)
+        transform.scaleY(-1.0);
+    return transform;
+}
+
+void ElementEntity::getDrawnOutline(std::vector<Vector2>& outline) const
+{
+    outline.clear();
+    if (m_skeleton && m_skeleton == m_drawnOutlineSkeleton) {
+        outline = m_drawnOutline;
+        return;
+    }
+    if (m_skeleton && m_skeleton->measureDrawnOutline(outline)) {
+        m_drawnOutline = outline;
+        m_drawnOutlineSkeleton = m_skeleton;
+        return;
+    }
+    // The width and height the picture is drawn at, in the entity's own frame.
+    const double unscale = m_scale != 0.0 ? 1.0 / m_scale : 1.0;
+    const double halfWidth = 0.5 * m_width * unscale;
+    const double halfHeight = 0.5 * m_height * unscale;
+    outline = {Vector2(-halfWidth, -halfHeight), Vector2(halfWidth, -halfHeight), Vector2(halfWidth, halfHeight),
+               Vector2(-halfWidth, halfHeight)};
 }
 
 Matrix2x3 ElementEntity::getViewTransform(const LayerView& view)

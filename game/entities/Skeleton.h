@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pzui/Vector2.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +59,12 @@ public:
     // a few at a time into small pictures covering their quads, until none does. The answer is kept
     // with the skeleton for every later call until its bones, tracks or pictures change.
     bool measureDrawnBounds(SkeletonInstance& instance, int& minX, int& minY, int& maxX, int& maxY);
+    // The convex hull, about the skeleton's origin in its pixels, of everything it draws in the
+    // measured poses: the outline of each shown picture's opaque pixels, placed as the pose places
+    // it and grown by the reach of the texture filter. Nothing is drawn but each cell once, to read
+    // its outline. Kept with the skeleton until its bones, tracks or pictures change. False, the
+    // hull empty, when it draws nothing.
+    bool measureDrawnOutline(std::vector<Vector2>& hull);
 
     // The share of a naturalWidth x naturalHeight picture that the rest pose covers when the
     // skeleton alone is drawn at scale 1 with that tint alpha, counting pixels above the alpha
@@ -85,6 +93,9 @@ private:
     uint64_t m_measuredFingerprint = 0;
     bool m_measuredAnything = false;
     int m_measuredBox[4] = {0, 0, 0, 0};
+    bool m_hasOutline = false;
+    uint64_t m_outlineFingerprint = 0;
+    std::vector<Vector2> m_drawnOutline;
     uint64_t m_coverageFingerprint = 0;
     std::map<CoverageKey, double> m_restCoverage;
 };

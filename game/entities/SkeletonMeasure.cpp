@@ -196,6 +196,15 @@ struct PlacedPicture {
     }
 };
 
+// Carries the stored pixels of the cell to where a picture drawn with pictureMatrix puts them.
+Matrix2x3 cellPixelMatrix(const Matrix2x3f& pictureMatrix, const ImageMapCell& cell)
+{
+    Matrix2x3 matrix = pictureMatrix.toMatrix2x3();
+    matrix.scale(1.0 / cell.scale);
+    matrix.translate(cell.cropOffsetX - cell.imageWidth * 0.5, cell.cropOffsetY - cell.imageHeight * 0.5);
+    return matrix;
+}
+
 // Where the picture, in the current pose, could put pixels: the outline of the cell's opaque
 // pixels, each grown by the reach of the texture filter, carried by the matrix the image map draws
 // the cell with; and the quad of the cell's stored rectangle. False when it draws nothing there.
@@ -212,9 +221,7 @@ bool placePicture(const BoneImage& image, const Matrix2x3f& placement, std::vect
     placed.matrix = image.pictureMatrix(placement);
     for (int corner = 0; corner < ColourKey::kCornerCount; ++corner)
         placed.corners[corner] = image.getCorner(corner);
-    Matrix2x3 matrix = placed.matrix.toMatrix2x3();
-    matrix.scale(1.0 / cell.scale);
-    matrix.translate(cell.cropOffsetX - cell.imageWidth * 0.5, cell.cropOffsetY - cell.imageHeight * 0.5);
+    const Matrix2x3 matrix = cellPixelMatrix(placed.matrix, cell);
     const double width = cell.x2 - cell.x1;
     const double height = cell.y2 - cell.y1;
     double quad[4] = {1e300, 1e300, -1e300, -1e300};
@@ -234,6 +241,67 @@ bool placePicture(const BoneImage& image, const Matrix2x3f& placement, std::vect
         }
     }
     return placed.opaque.cover(opaque);
+}
+
+// z of the cross product (b - a) x (c - a): above 0 when a, b, c turn counter-clockwise.
+double turn(const Vector2& a, const Vector2& b, const Vector2& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// The convex hull of the points (the monotone chain), which it sorts.
+std::vector<Vector2> convexHull(std::vector<Vector2>& points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3)
+        return points;
+    std::vector<Vector2> hull(2 * points.size());
+    std::size_t count = 0;
+    for (const Vector2& point : points) {
+        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0.0)
+            --count;
+        hull[count++] = point;
+    }
+    const std::size_t lower = count + 1;
+    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
+        while (count >= lower && turn(hull[count - 2], hull[count - 1], *point) <= 0.0)
+            --count;
+        hull[count++] = *point;
+    }
+    hull.resize(count - 1);
+    return hull;
+}
+
+// Adds where the picture, in the current pose, could put pixels: its cell's opaque outline grown by
+// the reach of the texture filter, else its whole quad. Nothing for a picture that draws nothing.
+void addPictureReach(const BoneImage& image, std::vector<Vector2>& outline, std::vector<Vector2>& points)
+{
+    ImageMap* map = drawableMap(image.getDefinition());
+    if (!map)
+        return;
+    bool shown = false;
+    for (int corner = 0; corner < ColourKey::kCornerCount; ++corner)
+        shown = shown || image.getCorner(corner).a > 0.0f;
+    const int index = image.getDefinition()->getCell()->getCellIndex();
+    const ImageMapCell& cell = map->getCell(index);
+    if (!shown || cell.scale == 0.0)
+        return;
+    const Matrix2x3 matrix = cellPixelMatrix(image.pictureMatrix(Matrix2x3f()), cell);
+    if (!map->getCellOpaqueOutline(index, outline)) {
+        const double width = cell.x2 - cell.x1;
+        const double height = cell.y2 - cell.y1;
+        for (const Vector2& corner :
+             {Vector2(0.0, 0.0), Vector2(width, 0.0), Vector2(width, height), Vector2(0.0, height)})
+            points.push_back(matrix.transform(corner));
+        return;
+    }
+    for (const Vector2& point : outline) {
+        for (double dx : {-kFilterReach, kFilterReach}) {
+            for (double dy : {-kFilterReach, kFilterReach})
+                points.push_back(matrix.transform(Vector2(point.x + dx, point.y + dy)));
+        }
+    }
 }
 
 // Up to this many undrawn pictures per side of the box are drawn in one read-back.
@@ -488,6 +556,26 @@ bool Skeleton::measureDrawnBounds(SkeletonInstance& instance, int& minX, int& mi
     m_measuredBox[2] = maxX;
     m_measuredBox[3] = maxY;
     return m_measuredAnything;
+}
+
+bool Skeleton::measureDrawnOutline(std::vector<Vector2>& hull)
+{
+    const uint64_t fingerprint = drawnFingerprint();
+    if (!m_hasOutline || m_outlineFingerprint != fingerprint) {
+        // A pose of its own: the entities posing theirs are left as they stand.
+        SkeletonInstance instance(this);
+        std::vector<Vector2> points;
+        std::vector<Vector2> outline;
+        forEachMeasuredPose(instance, [&] {
+            for (const BoneImage* image : instance.getGatheredImages())
+                addPictureReach(*image, outline, points);
+        });
+        m_drawnOutline = convexHull(points);
+        m_hasOutline = true;
+        m_outlineFingerprint = fingerprint;
+    }
+    hull = m_drawnOutline;
+    return !hull.empty();
 }
 
 bool Skeleton::CoverageKey::operator<(const CoverageKey& other) const

@@ -82,7 +82,7 @@ const std::string& EatenDisplay::getNameText() const
 void EatenDisplay::place()
 {
     setAnchors(kAnchorRight, kAnchorTop);
-    setMargins(getSafeRightMargin() + 92 + (m_shifted ? kShiftPixels : 0), getSafeTopMargin());
+    setMargins(rightMargin(), getSafeTopMargin());
 }
 
 void EatenDisplay::setShifted(bool shifted)
@@ -120,6 +120,29 @@ void EatenDisplay::showEaten(const std::shared_ptr<ElementEntity>& eaten)
         m_nameLabel->setText(name);
     }
 
+    // The strip makes room for a creature swimming where it stands; the meal shows once it is gone.
+    if (isSpotTaken()) {
+        m_heldBack = true;
+        return;
+    }
+    slideIn();
+}
+
+bool EatenDisplay::isSpotTaken() const
+{
+    if (!m_gameWindow || m_gameWindow->getNumViews() >= 2)
+        return false;
+    // Where the strip stands once it has slid in, laid out or not.
+    const int right = m_gameWindow->getScreenRight() - rightMargin();
+    const int top = m_gameWindow->getScreenTop() + getSafeTopMargin();
+    return m_gameWindow->isCreatureNear(right - getWidth(), top, right, top + getHeight(), kCreatureRoom);
+}
+
+int EatenDisplay::rightMargin() const { return getSafeRightMargin() + kRightOfClock + (m_shifted ? kShiftPixels : 0); }
+
+void EatenDisplay::slideIn()
+{
+    m_heldBack = false;
     PZUI::Transition* current = getTransition();
     if (!current) {
         if (!isVisible())
@@ -144,6 +167,19 @@ void EatenDisplay::update()
     if (m_showTime > kShowSeconds && !getTransition() && isVisible())
         setTransition(makeSlide(PZUI::Transition::kSlideOut, PZUI::Transition::kFadeOut));
     m_wobble.step(step);
+}
+
+void EatenDisplay::makeRoom()
+{
+    const PZUI::Transition* current = getTransition();
+    if (isSpotTaken()) {
+        if (isVisible() && !(current && current->endsHidden())) {
+            setTransition(makeSlide(PZUI::Transition::kSlideOut, PZUI::Transition::kFadeOut));
+            m_heldBack = m_showTime <= kShowSeconds;
+        }
+    } else if (m_heldBack && !isVisible() && !current) {
+        slideIn();
+    }
 }
 
 void EatenDisplay::drawFrame()

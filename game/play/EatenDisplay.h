@@ -18,7 +18,8 @@ class Label;
 
 // The strip at the top right that slides in after every meal and shows, for four seconds, a small
 // rocking picture of the kind just eaten with its name. A child of the game window; it starts
-// hidden and draws nothing while two views share the screen.
+// hidden, draws nothing while two views share the screen, and slides away while the player's
+// creature swims where it stands.
 class EatenDisplay : public PZUI::Window, public PZUI::Listener {
 public:
     static constexpr int kWidth = 200;
@@ -36,6 +37,10 @@ public:
     void setShifted(bool shifted);
     bool isShifted() const { return m_shifted; }
 
+    // Each frame once the cameras have framed the creatures: slides away while a player's creature
+    // swims where the strip stands, and brings back a meal held back once it has gone.
+    void makeRoom();
+
     void update() override;
     void draw() override;
 
@@ -48,8 +53,17 @@ public:
     PZUI::Window* getNamePanel() const { return m_namePanel.get(); }
 
 private:
+    // Room kept between the strip and a creature that swims up to it, in pixels.
+    static constexpr int kCreatureRoom = 24;
+    // The strip stands left of the clock by this much more than the screen's margin.
+    static constexpr int kRightOfClock = 92;
+
     void place();
+    int rightMargin() const;
     void drawFrame();
+    // A player's creature swims where the strip stands, or close.
+    bool isSpotTaken() const;
+    void slideIn();
 
     GameWindow* m_gameWindow;
     const ImageMapCellRef* m_frameLeft;
@@ -66,4 +80,6 @@ private:
     double m_showTime = 0.0;
     Wobble m_wobble;
     bool m_shifted = false;
+    // A meal waits to be shown until the strip's spot is free.
+    bool m_heldBack = false;
 };

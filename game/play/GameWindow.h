@@ -170,6 +170,11 @@ public:
 
     // Cameras: a minimal body lives with the views until they are complete.
     void updateCameras();
+    // Where the view's top left corner lies on the screen: (0, 0) but in the second half of a split.
+    void getViewOrigin(int viewIndex, int& x, int& y) const;
+    // Whether a player creature that a view of one player follows, as its camera last framed it,
+    // comes within room pixels of the screen rectangle; a panel that can make room asks it.
+    bool isCreatureNear(int left, int top, int right, int bottom, int room) const;
 
     // Accessors.
     Level* getLevel() const override { return m_level; }
@@ -284,6 +289,8 @@ public:
     // Cameras and the drawing of the level's views.
     // One camera following the creatures; with two or more on one screen, they are held inside it.
     void updateCamera(Camera& camera, const std::vector<std::shared_ptr<ElementEntity>>& creatures, int viewIndex);
+    // The screen box of the creature a view of one player frames, kept for isCreatureNear.
+    void setFramedCreature(int viewIndex, int left, int top, int right, int bottom);
     // The current sub-level (during a sub-level change blended over the previous one) for the
     // camera on the view rectangle: the layers below the markers, or those drawn above them.
     void drawView(Camera& camera, bool abovePass);
@@ -416,6 +423,14 @@ private:
     std::unique_ptr<MultiLevelDef> m_multiLevel;
     int m_numViews = 0;
     std::array<std::unique_ptr<Camera>, kMaxCameras> m_cameras;
+    struct FramedCreature {
+        bool known = false;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    std::array<FramedCreature, kMaxCameras> m_framedCreatures;
     int m_playerCount = 1;
     bool m_deadly = false;
     int m_difficulty = 1;

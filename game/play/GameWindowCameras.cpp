@@ -3,19 +3,25 @@
 #include "game/app/player/Options.h"
 #include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/EatenDisplay.h"
+#include "game/play/LevelStatus.h"
+#include "game/play/TimerDisplay.h"
 #include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "game/world/PhysicsScale.h"
-#include "game/world/ShapeDefConPoly.h"
-#include "game/world/ShapeDefs.h"
+#include "pzui/GraphicButton.h"
+#include "pzui/Matrix2x3.h"
+#include "pzui/Timer.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,9 +38,19 @@ constexpr double kSwitchZoomOutAccel = 2.0;
 constexpr double kEdgeSlowDistance = 100.0;
 constexpr double kEdgeSlowSpeed = 1000.0;
 constexpr double kEdgeOvershoot = 0.01;
-// The outline of a creature's picture is the hull of what it draws at rest, cut down to a few
-// points; its smoothed edge and its other poses reach past it by a pixel or two.
-constexpr double kOutlineRoomPixels = 2.0;
+// How fast the view's reach past a level's edges follows its creature, in screen pixels a second:
+// three pixels a frame at most, whether the view settles after the creature left a wall or makes
+// room ahead of a turn-around.
+constexpr double kReachPixelsPerSecond = 180.0;
+// The rasteriser's smoothing carries a picture's edge this far past its outline, in screen pixels.
+constexpr double kSmoothingPixels = 2.0;
+// Clear water kept between a heads-up panel and the creature, in screen pixels.
+constexpr double kPanelRoomPixels = 6.0;
+// The most of a view's width or height that its creature and the room beside the panels take.
+constexpr double kHeldShare = 0.9;
+// Beside a panel the room it asks for fades out over this many screen pixels, so that the view
+// gives way gradually to a creature sliding along a wall toward the panel.
+constexpr double kPanelApproachPixels = 240.0;
 
 // The half-extent from the camera along one axis: the nearer side when the players lie on both
 // sides of the camera, else 1.
@@ -65,38 +81,93 @@ Box wholeCreature(const std::shared_ptr<ElementEntity>& creature)
     return box;
 }
 
-// The box the creature's picture fills as it is turned now, with room around it: the outline of
-// what it draws (in widths of it), or else the rectangle of its picture, mirrored with the creature
-// and turning with it about its body.
-Box drawnPicture(const ElementEntity& creature, double room)
+// The box the outline fills where the transform carries it.
+Box boxOf(const std::vector<Vector2>& outline, const Matrix2x3& transform)
 {
-    std::vector<Vector2> outline;
-    if (const std::shared_ptr<ShapeDefs>& shapes = creature.getHelperArrowShapes()) {
-        for (const std::shared_ptr<ShapeDef>& shape : shapes->getShapes()) {
-            if (shape->getShapeKind() != ShapeDef::kPolygon)
-                continue;
-            for (Vector2 point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
-                if (creature.getFlipY())
-                    point.y = -point.y;
-                outline.push_back(point * creature.getWidth());
-            }
-        }
-    }
-    if (outline.empty()) {
-        double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
-        creature.getImageRect(left, top, right, bottom);
-        outline = {Vector2(left, top), Vector2(right, top), Vector2(right, bottom), Vector2(left, bottom)};
-    }
-    const Vector2 at = creature.getBody() ? creature.getBodyOrigin() : creature.getPosition();
-    Box box{at.x, at.x, at.y, at.y};
-    for (Vector2 point : outline) {
-        point.rotate(creature.getAngle());
-        box.left = std::min(box.left, at.x + point.x - room);
-        box.right = std::max(box.right, at.x + point.x + room);
-        box.top = std::min(box.top, at.y + point.y - room);
-        box.bottom = std::max(box.bottom, at.y + point.y + room);
+    Box box;
+    bool first = true;
+    for (const Vector2& point : outline) {
+        const Vector2 at = transform.transform(point);
+        box.left = first ? at.x : std::min(box.left, at.x);
+        box.right = first ? at.x : std::max(box.right, at.x);
+        box.top = first ? at.y : std::min(box.top, at.y);
+        box.bottom = first ? at.y : std::max(box.bottom, at.y);
+        first = false;
     }
     return box;
+}
+
+Box grown(Box box, double by)
+{
+    box.left -= by;
+    box.right += by;
+    box.top -= by;
+    box.bottom += by;
+    return box;
+}
+
+// Four lengths, one for each side: left, top, right, bottom.
+using Sides = std::array<double, 4>;
+
+// How far the box reaches past each of the edges; below 0 by how far it stays inside.
+Sides reachPast(const Box& box, const Box& edges)
+{
+    return {edges.left - box.left, edges.top - box.top, box.right - edges.right, box.bottom - edges.bottom};
+}
+
+// The panels a player reads over the view, in the view's pixels: the level's status and the clock,
+// and the pause button of touch controls. The strip of the last meal makes room for the creature
+// itself.
+std::vector<Box> panelsOver(const GameWindow& window, int viewIndex, int width, int height)
+{
+    int originX = 0;
+    int originY = 0;
+    window.getViewOrigin(viewIndex, originX, originY);
+    std::vector<Box> panels;
+    const PZUI::Window* hud[] = {window.getLevelStatus(), window.getTimerDisplay(), window.getPauseButton()};
+    for (const PZUI::Window* panel : hud) {
+        if (!panel || !panel->isVisible())
+            continue;
+        Box over;
+        over.left = std::max(0.0, static_cast<double>(panel->getScreenLeft() - originX));
+        over.top = std::max(0.0, static_cast<double>(panel->getScreenTop() - originY));
+        over.right = std::min(static_cast<double>(width), static_cast<double>(panel->getScreenRight() - originX));
+        over.bottom = std::min(static_cast<double>(height), static_cast<double>(panel->getScreenBottom() - originY));
+        if (over.left < over.right && over.top < over.bottom)
+            panels.push_back(over);
+    }
+    return panels;
+}
+
+// How far apart two spans lie, less the room kept between a panel and the creature; 0 when they
+// come that close.
+double apart(double low, double high, double panelLow, double panelHigh)
+{
+    return std::max(0.0, std::max(panelLow - high, low - panelHigh) - kPanelRoomPixels);
+}
+
+// The room, in the view's pixels, that the panels keep free on each side of the view for a
+// creature whose picture fills shown there: each panel belongs to the side of the view it lies
+// nearest, and keeps the creature clear of it while the creature is within its span along that
+// side, less and less as the creature lies further beside it.
+Sides panelRoom(const std::vector<Box>& panels, const Box& shown, int width, int height)
+{
+    Sides room = {0.0, 0.0, 0.0, 0.0};
+    for (const Box& panel : panels) {
+        const Sides depth = {panel.right, panel.bottom, width - panel.left, height - panel.top};
+        // The bands along the top and the bottom first, where panels stand.
+        std::size_t side = depth[1] <= depth[3] ? 1 : 3;
+        for (std::size_t sideways : {std::size_t{0}, std::size_t{2}}) {
+            if (depth[sideways] < depth[side])
+                side = sideways;
+        }
+        const bool across = side == 1 || side == 3;
+        const double beside = across ? apart(shown.left, shown.right, panel.left, panel.right)
+                                     : apart(shown.top, shown.bottom, panel.top, panel.bottom);
+        const double fade = std::clamp(1.0 - beside / kPanelApproachPixels, 0.0, 1.0);
+        room[side] = std::max(room[side], (depth[side] + kPanelRoomPixels) * fade);
+    }
+    return room;
 }
 
 void widen(Box& edges, const Box& reached)
@@ -195,8 +266,10 @@ void GameWindow::setZoomRange(double zoomMin, double zoomMax)
 
 void GameWindow::updateCameras()
 {
+    m_framedCreatures.fill(FramedCreature());
     const int players = getNumPlayerEntities();
     if (players > 1 && Options::getInstance()->isSplitScreenOn()) {
+        // A split screen draws no strip of the last meal.
         for (int view = 0; view < getNumViews() && view < players; ++view) {
             std::shared_ptr<ElementEntity> player = getPlayer(view);
             Camera* camera = getCamera(view);
@@ -207,12 +280,142 @@ void GameWindow::updateCameras()
     }
     std::shared_ptr<ElementEntity> first = getPlayer(0);
     Camera* camera = getCamera(0);
-    if (!first || !camera)
+    if (first && camera) {
+        std::vector<std::shared_ptr<ElementEntity>> all;
+        for (int i = 0; i < players; ++i)
+            all.push_back(getPlayer(i));
+        updateCamera(*camera, all, 0);
+    }
+    if (m_eatenDisplay)
+        m_eatenDisplay->makeRoom();
+}
+
+void GameWindow::getViewOrigin(int viewIndex, int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    if (getNumViews() < 2)
         return;
-    std::vector<std::shared_ptr<ElementEntity>> all;
-    for (int i = 0; i < players; ++i)
-        all.push_back(getPlayer(i));
-    updateCamera(*camera, all, 0);
+    // View 0 is the right half of a side-by-side split and the upper half of a stacked one.
+    const Options* options = Options::getInstance();
+    if (options->isSplitVertical())
+        x = viewIndex == 0 ? options->getViewWidth() : 0;
+    else
+        y = viewIndex == 0 ? 0 : options->getViewHeight();
+}
+
+namespace {
+
+// The outline as the creature may show it a moment later, turned round front to back or mirrored
+// top to bottom: a turn-around does either at its midpoint, all at once, and the view makes room for
+// both beforehand instead of jumping then.
+void turnableAnyWay(std::vector<Vector2>& outline)
+{
+    const std::size_t count = outline.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector2 point = outline[i];
+        outline.emplace_back(-point.x, point.y);
+        outline.emplace_back(point.x, -point.y);
+        outline.emplace_back(-point.x, -point.y);
+    }
+}
+
+// What a view of one player frames: the level's edges, widened as far as the view may look past
+// them; the box it keeps in sight, the creature's picture and the room beside the heads-up panels;
+// the least zoom at which both fit however the creature turns; and where the picture lies in the
+// view, in its pixels.
+struct OnePlayerFrame {
+    Box edges;
+    Box keep;
+    double leastZoom = 0.0;
+    Box shown;
+};
+
+// Eases the camera's reach past the level's edges for this frame.
+OnePlayerFrame frameOnePlayer(const GameWindow& window, Camera& camera, const ElementEntity& creature, int viewIndex,
+                              const Box& levelEdges)
+{
+    OnePlayerFrame frame;
+    // The level's edges lie on its walls, and a creature pressed against one reaches past it with
+    // its picture: the view looks as far, so that its player sees all of it. What it draws in any
+    // pose is framed, so that its tail's stroke moves no view.
+    std::vector<Vector2> outline;
+    creature.getDrawnOutline(outline);
+    turnableAnyWay(outline);
+    // The squash of a turn-around draws the picture inside the box for a moment; it moves no view.
+    const double smoothing = kSmoothingPixels * camera.getZoom();
+    const Box now = grown(boxOf(outline, creature.getUnsquashedTransform()), smoothing);
+    const Sides needed = reachPast(now, levelEdges);
+
+    // Clear of the heads-up panels, as the creature is shown now.
+    const Options* options = Options::getInstance();
+    const int width = options->getViewWidth();
+    const int height = options->getViewHeight();
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, initDrawRecord());
+    frame.shown = {view.toScreenX(now.left), view.toScreenX(now.right), view.toScreenY(now.top),
+                   view.toScreenY(now.bottom)};
+    const Sides roomPixels = panelRoom(panelsOver(window, viewIndex, width, height), frame.shown, width, height);
+    const double zoom = camera.getZoom();
+    Sides room = roomPixels;
+    for (double& length : room)
+        length *= zoom;
+
+    // Past an edge the view eases toward what the creature asks of it, but never shows less than
+    // all of it and the room beside the panels: a creature near the wall under a panel asks for as
+    // much of the room as it lies closer than the panel's depth.
+    const Camera::EdgeReach& before = camera.getEdgeReach();
+    const Sides previous = {before.left, before.top, before.right, before.bottom};
+    Sides least;
+    Sides change;
+    for (std::size_t side = 0; side < change.size(); ++side) {
+        least[side] = std::max(0.0, needed[side] + room[side]);
+        change[side] = least[side] - previous[side];
+    }
+    // Along both axes together the view moves no further in a frame than the most it may.
+    const double moved = std::hypot(std::max(std::fabs(change[0]), std::fabs(change[2])),
+                                    std::max(std::fabs(change[1]), std::fabs(change[3])));
+    const double most = kReachPixelsPerSecond * Timer::getFrameStep() * zoom;
+    const double eased = moved > most ? most / moved : 1.0;
+    Sides reach;
+    for (std::size_t side = 0; side < reach.size(); ++side)
+        reach[side] = std::max(least[side], previous[side] + change[side] * eased);
+    camera.setEdgeReach({reach[0], reach[1], reach[2], reach[3]});
+    frame.edges = {levelEdges.left - reach[0], levelEdges.right + reach[2], levelEdges.top - reach[1],
+                   levelEdges.bottom + reach[3]};
+
+    // However it turns, the creature and the room beside the panels fit the view at this zoom.
+    const Matrix2x3 unsquashed = creature.getUnsquashedTransform();
+    const Vector2 origin = unsquashed.transform(Vector2());
+    double furthest = 0.0;
+    for (const Vector2& point : outline)
+        furthest = std::max(furthest, (unsquashed.transform(point) - origin).length());
+    const double freeWidth = std::max(kHeldShare * width - roomPixels[0] - roomPixels[2], 1.0);
+    const double freeHeight = std::max(kHeldShare * height - roomPixels[1] - roomPixels[3], 1.0);
+    frame.leastZoom = std::max(2.0 * furthest / freeWidth, 2.0 * furthest / freeHeight);
+
+    frame.keep = {now.left - room[0], now.right + room[2], now.top - room[1], now.bottom + room[3]};
+    return frame;
+}
+
+} // namespace
+
+void GameWindow::setFramedCreature(int viewIndex, int left, int top, int right, int bottom)
+{
+    if (viewIndex < 0 || viewIndex >= kMaxCameras)
+        return;
+    m_framedCreatures[static_cast<std::size_t>(viewIndex)] = {true, left, top, right, bottom};
+}
+
+bool GameWindow::isCreatureNear(int left, int top, int right, int bottom, int room) const
+{
+    for (int view = 0; view < getNumViews() && view < kMaxCameras; ++view) {
+        const FramedCreature& framed = m_framedCreatures[static_cast<std::size_t>(view)];
+        if (framed.known && framed.left < right + room && framed.right > left - room && framed.top < bottom + room &&
+            framed.bottom > top - room)
+            return true;
+    }
+    return false;
 }
 
 void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<ElementEntity>>& creatures,
@@ -244,31 +447,44 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
                               2.0 * (halfHeight + kSharedMargin) / viewHeight);
         targetZoom = std::clamp(targetZoom, m_zoomMin, m_zoomMax);
     }
-    // Right after a sub-level change the camera aims at the smallest zoom until it zooms in.
-    if (camera.getZoomOutAccel() >= kSwitchZoomOutAccel)
-        targetZoom = m_zoomMin;
-    camera.setTargetZoom(targetZoom);
-    camera.setVelocity(velocity);
-
     const Level* level = getLevel();
+    Box edges;
+    Box box;
+    bool keepBox = false;
+    double leastZoom = 0.0;
     if (level) {
-        // A level's edges lie on its walls, and a creature pressed against one reaches past it: the
-        // view reaches as far, so that its player sees the creature meet the screen's edge, never
-        // water it cannot swim into. The shared view holds every creature's bounding circle, or its
-        // hold would push a creature off the wall.
-        Box edges{level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
+        edges = {level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
         if (creatures.size() >= 2) {
+            // The shared view holds every creature's bounding circle, or its hold would push a
+            // creature off a wall on the level's edge.
             for (const std::shared_ptr<ElementEntity>& creature : creatures) {
                 if (creature)
                     widen(edges, wholeCreature(creature));
             }
         } else if (first) {
-            widen(edges, drawnPicture(*first, kOutlineRoomPixels * camera.getZoom()));
+            const OnePlayerFrame frame = frameOnePlayer(*this, camera, *first, viewIndex, edges);
+            edges = frame.edges;
+            box = frame.keep;
+            leastZoom = frame.leastZoom;
+            int originX = 0;
+            int originY = 0;
+            getViewOrigin(viewIndex, originX, originY);
+            setFramedCreature(viewIndex, static_cast<int>(std::floor(frame.shown.left)) + originX,
+                              static_cast<int>(std::floor(frame.shown.top)) + originY,
+                              static_cast<int>(std::ceil(frame.shown.right)) + originX,
+                              static_cast<int>(std::ceil(frame.shown.bottom)) + originY);
+            keepBox = true;
         }
-        const bool keepBox = creatures.size() == 1 && first;
-        Box box;
-        if (keepBox)
-            getEntityExtents(first, box.left, box.right, box.top, box.bottom);
+    }
+    // Right after a sub-level change the camera aims at the smallest zoom until it zooms in.
+    if (camera.getZoomOutAccel() >= kSwitchZoomOutAccel)
+        targetZoom = m_zoomMin;
+    // A view of one player holds all of its creature and the room beside the panels, however large
+    // it grows: a creature too large for the view at the level's largest zoom is shown smaller.
+    targetZoom = std::max(targetZoom, leastZoom);
+    camera.setTargetZoom(targetZoom);
+    camera.setVelocity(velocity);
+    if (level) {
         camera.update(edges.left, edges.right, edges.top, edges.bottom, keepBox, box.left, box.right, box.top,
                       box.bottom, viewIndex, getNumViews());
     }

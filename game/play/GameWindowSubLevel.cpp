@@ -375,6 +375,8 @@ bool GameWindow::rebuildSubLevel(double minCarryArea, bool showSizeAtOnce, bool 
             continue;
         camera->setPosition(m_multiLevel->fromPreviousPoint(camera->getPosition()));
         camera->setZoom(m_multiLevel->fromPreviousLength(camera->getZoom()));
+        // The new sub-level's edges lie elsewhere: the view looks past them anew.
+        camera->setEdgeReach(Camera::EdgeReach());
         if (resuming)
             camera->setZoom(1.0);
     }

@@ -51,6 +51,18 @@ public:
     // Nothing sets it; every view copies it.
     bool getDrawFlag() const { return m_drawFlag; }
 
+    // How far past each of the level's edges a view of one player looks for its creature and
+    // around the heads-up panels (level units, 0 or more). The game window eases it from frame to
+    // frame so that the view never jumps; a new camera looks no further than the level.
+    struct EdgeReach {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+    };
+    const EdgeReach& getEdgeReach() const { return m_edgeReach; }
+    void setEdgeReach(const EdgeReach& reach) { m_edgeReach = reach; }
+
     InjuryFlash* getInjuryFlash() const { return m_injuryFlash.get(); }
     void drawInjuryFlash(int x1, int y1, int x2, int y2) const;
 
@@ -81,6 +93,7 @@ private:
     int m_followMode = 0;
     double m_layerScale = 1.0;
     Level* m_level = nullptr;
+    EdgeReach m_edgeReach;
     std::unique_ptr<InjuryFlash> m_injuryFlash;
     bool m_drawFlag = false;
 };

@@ -487,8 +487,16 @@ void ElementEngine::drawLayerSet(const Camera& camera, int screenX, int screenY,
                                  const LayerDrawState& drawState, const std::vector<int>& layerIndexes)
 {
     for (int index : layerIndexes) {
-        if (Layer* layer = getLayer(index))
-            layer->draw(camera, screenX, screenY, width, height, drawState);
+        Layer* layer = getLayer(index);
+        if (!layer)
+            continue;
+        // What lies past the level's edges is veiled behind the creatures, which swim up to them.
+        if (m_level && index == m_level->getCharacterLayer() &&
+            !(drawState.inTransition && !drawState.isCurrentSubLevel)) {
+            LayerView view = viewOf(camera, screenX, screenY, width, height, drawState);
+            m_level->drawBeyondEdges(view);
+        }
+        layer->draw(camera, screenX, screenY, width, height, drawState);
     }
     if (developerFlag(&Cheats::showLayerCells)) {
         for (int index : layerIndexes) {

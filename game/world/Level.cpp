@@ -26,6 +26,12 @@
 
 namespace {
 
+// The veil past a level's edges: the colour of the deep, half over what lies there.
+constexpr float kBeyondRed = 0.02f;
+constexpr float kBeyondGreen = 0.06f;
+constexpr float kBeyondBlue = 0.15f;
+constexpr float kBeyondAlpha = 0.5f;
+
 // An empty cell table and the unused number; no layer block follows.
 void writeEmptyEngine(BinaryWriter& writer)
 {
@@ -253,6 +259,27 @@ void Level::refreshSprites()
 void Level::drawBounds(LayerView& view)
 {
     Shapes::getInstance()->drawRect(&view, m_edgeLeft, m_edgeTop, m_edgeRight, m_edgeBottom, 0.5, 0.5, 1.0, 1.0);
+}
+
+void Level::drawBeyondEdges(LayerView& view)
+{
+    const double left = view.getWorldLeft();
+    const double top = view.getWorldTop();
+    const double right = view.getWorldRight();
+    const double bottom = view.getWorldBottom();
+    // The deep water's colour, over the level's own water beyond its edges: the veil darkens what
+    // lies there without hiding it, and its inner edge lies on the level's edge.
+    Shapes* shapes = Shapes::getInstance();
+    const auto band = [&](double x1, double y1, double x2, double y2) {
+        if (x1 < x2 && y1 < y2)
+            shapes->fillRect(&view, x1, y1, x2, y2, kBeyondRed, kBeyondGreen, kBeyondBlue, kBeyondAlpha);
+    };
+    band(left, top, right, std::min(m_edgeTop, bottom));
+    band(left, std::max(m_edgeBottom, top), right, bottom);
+    const double innerTop = std::max(m_edgeTop, top);
+    const double innerBottom = std::min(m_edgeBottom, bottom);
+    band(left, innerTop, std::min(m_edgeLeft, right), innerBottom);
+    band(std::max(m_edgeRight, left), innerTop, right, innerBottom);
 }
 
 void Level::drawOutsideShade(const Camera& camera, bool onlyIfShownBefore)

@@ -116,6 +116,9 @@ public:
     void refreshSprites();
     // The level's edges as an outline through the view.
     void drawBounds(LayerView& view);
+    // Veils what the view shows past the level's edges, where nothing can swim: drawn behind the
+    // characters' layer, so that a creature pressed against a wall on an edge is drawn whole over it.
+    void drawBeyondEdges(LayerView& view);
     // Shades the screen where the level does not reach, on screens with safe-area insets.
     void drawOutsideShade(const Camera& camera, bool onlyIfShownBefore);
     bool wasShadeShown() const { return m_shadeShown; }

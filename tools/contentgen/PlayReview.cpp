@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] [1|still|2|split|stacked]
+// Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]]
+//        [1|still|2|split|stacked][:KEYS[/KEYS]]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
@@ -40,7 +41,10 @@
 // swimming up so that they keep to the surface, the views side by side; with stacked one above the
 // other. A moment written with an "h" (for example 45h)
 // shows every view hurt: each view's injury flash starts a few updates before it and is at its
-// brightest when the screen is saved.
+// brightest when the screen is saved. KEYS after a colon (letters of u, d, l and r) has the player hold
+// those directions all the while instead of its course, to press it into a wall or a corner; with
+// two players a second KEYS after a slash is the second player's (split:ur/ul presses the two
+// toward the middle of the top of a split screen side by side, where the heads-up panels sit).
 namespace {
 
 constexpr double kApartSeconds = 15.0;
@@ -150,6 +154,43 @@ void steerApart(GameWindow& game, double seconds, bool toSurface)
     KInput::setKeyDown(second->getKeyUp(), toSurface);
 }
 
+// The directions a player holds instead of its course: any of u, d, l and r.
+struct Press {
+    bool given = false;
+    std::string keys[2];
+};
+
+bool readPress(const std::string& text, Press& press)
+{
+    press.given = true;
+    const std::vector<std::string> parts = CatalogueNotation::splitTopLevel(text, "/");
+    if (parts.empty() || parts.size() > 2)
+        return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].find_first_not_of("udlr") != std::string::npos)
+            return false;
+        press.keys[i] = parts[i];
+    }
+    return true;
+}
+
+// Each player holds its directions on its own half of the keyboard.
+void holdPress(GameWindow& game, const Press& press)
+{
+    for (int player = 0; player < 2; ++player) {
+        ControllerGreyGoo* steering = steeringOf(game, player);
+        if (!steering)
+            continue;
+        steering->setInputMode(player == 0 ? ControllerGreyGoo::kArrowsMode : ControllerGreyGoo::kLettersMode);
+        const std::string& keys = press.keys[player];
+        const bool arrows = player == 0;
+        KInput::setKeyDown(arrows ? kKeyUp : steering->getKeyUp(), keys.find('u') != std::string::npos);
+        KInput::setKeyDown(arrows ? kKeyDown : steering->getKeyDown(), keys.find('d') != std::string::npos);
+        KInput::setKeyDown(arrows ? kKeyLeft : steering->getKeyLeft(), keys.find('l') != std::string::npos);
+        KInput::setKeyDown(arrows ? kKeyRight : steering->getKeyRight(), keys.find('r') != std::string::npos);
+    }
+}
+
 // One moment of game time at which the screen is saved; hurt shows every view's injury flash.
 struct Moment {
     double seconds = 0.0;
@@ -166,7 +207,7 @@ void flashEveryView(GameWindow& game)
 
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
 bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<Moment>& moments,
-            int players, bool toSurface, bool holdStill)
+            int players, bool toSurface, bool holdStill, const Press& press)
 {
     GameWindow* game = contentgen::showGameWindow();
     if (!game)
@@ -200,7 +241,9 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
             }
             window.processEvents();
             contentgen::closeTip(*game);
-            if (players == 2)
+            if (press.given)
+                holdPress(*game, press);
+            else if (players == 2)
                 steerApart(*game, played, toSurface);
             else if (!holdStill)
                 autopilot.steer();
@@ -237,11 +280,19 @@ int main(int argc, char** argv)
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] "
-                     "[1|still|2|split|stacked]\n",
+                     "[1|still|2|split|stacked][:KEYS[/KEYS]]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
-    const std::string playerArgument = argc == 5 ? argv[4] : "1";
+    std::string playerArgument = argc == 5 ? argv[4] : "1";
+    Press press;
+    if (const std::size_t colon = playerArgument.find(':'); colon != std::string::npos) {
+        if (!readPress(playerArgument.substr(colon + 1), press)) {
+            std::fprintf(stderr, "playreview: KEYS are letters of u, d, l and r, a second set after a slash\n");
+            return 2;
+        }
+        playerArgument.resize(colon);
+    }
     if (playerArgument != "1" && playerArgument != "still" && playerArgument != "2" && playerArgument != "split" &&
         playerArgument != "stacked") {
         std::fprintf(stderr, "playreview: PLAYERS is 1, still, 2, split or stacked\n");
@@ -281,7 +332,7 @@ int main(int argc, char** argv)
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
-        if (!window || !review(*window, out, name, moments, players, split, holdStill))
+        if (!window || !review(*window, out, name, moments, players, split, holdStill, press))
             ++failures;
     }
     shutdownGame();

@@ -273,6 +273,25 @@ TEST_P(MeasurementAgreementTest, TheFastMeasurementAgreesWithRenderingEveryPose)
     ASSERT_TRUE(skeleton->measureDrawnBounds(instance, box[0], box[1], box[2], box[3]));
     for (int side = 0; side < 4; ++side)
         EXPECT_NEAR(box[side], reference.box[side], 1) << side;
+
+    // The outline a camera frames the skeleton by holds every pixel of every pose, and reaches no
+    // further past them than the texture filter's reach: two of a picture's own pixels, stretched
+    // with it.
+    std::vector<Vector2> outline;
+    ASSERT_TRUE(skeleton->measureDrawnOutline(outline));
+    double reach[4] = {1e9, 1e9, -1e9, -1e9};
+    for (const Vector2& point : outline) {
+        reach[0] = std::min(reach[0], point.x);
+        reach[1] = std::min(reach[1], point.y);
+        reach[2] = std::max(reach[2], point.x);
+        reach[3] = std::max(reach[3], point.y);
+    }
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LE(reach[side], reference.box[side] + 0.5) << side;
+        EXPECT_GE(reach[side], reference.box[side] - 6.0) << side;
+        EXPECT_GE(reach[side + 2], reference.box[side + 2] + 0.5) << side + 2;
+        EXPECT_LE(reach[side + 2], reference.box[side + 2] + 7.0) << side + 2;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Skeletons, MeasurementAgreementTest,
@@ -298,6 +317,12 @@ TEST_F(SkeletonDrawTest, TheMeasurementIsKeptUntilTheSkeletonChanges)
     int after[4];
     ASSERT_TRUE(skeleton->measureDrawnBounds(first, after[0], after[1], after[2], after[3]));
     EXPECT_NEAR(after[2], before[2] + 30, 1);
+    std::vector<Vector2> outline;
+    ASSERT_TRUE(skeleton->measureDrawnOutline(outline));
+    double right = -1e9;
+    for (const Vector2& point : outline)
+        right = std::max(right, point.x);
+    EXPECT_NEAR(right, after[2] + 1.0, 4.0) << "the outline follows the skeleton too";
 
     // A copy carries the answer and checks it the same way.
     Skeleton copy(*skeleton);

@@ -1,10 +1,14 @@
 #include "game/app/player/Options.h"
 #include "game/entities/ElementEntity.h"
+#include "game/play/EatenDisplay.h"
 #include "game/play/GameWindow.h"
+#include "game/play/LevelStatus.h"
+#include "game/play/TimerDisplay.h"
 #include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/ShapeDefCircle.h"
+#include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "tests/game/play/RunningGame.h"
@@ -20,14 +24,21 @@
 namespace {
 
 constexpr double kStep = 0.016;
+// The pixels a picture's smoothed edge reaches past its outline, at a zoom of 1.
+constexpr double kSmoothing = 2.0;
+// The most a view's reach past a level's edge changes in a frame, at a zoom of 1.
+constexpr double kMostPerFrame = 180.0 * kStep;
 // The share of its distance to the players that a camera closes in one frame: 16 per second.
 constexpr double kClosed = 16.0 * kStep;
 
-// Player creatures with bodies in a level from -2000 to 2000, seen in 800 x 600 views.
+// Player creatures with bodies in a level from -2000 to 2000, seen in 800 x 600 views, with no
+// heads-up panel over them but where a case puts one.
 class GameWindowCamerasTest : public worldtest::WorldFixture {
 protected:
     GameWindowCamerasTest()
     {
+        for (PZUI::Window* panel : hud())
+            panel->setVisible(false);
         Options* options = Options::getInstance();
         options->setViewWidth(800);
         options->setViewHeight(600);
@@ -46,6 +57,12 @@ protected:
     }
 
     GameWindow& window() { return m_game.window(); }
+
+    std::vector<PZUI::Window*> hud()
+    {
+        return {window().getLevelStatus(), window().getTimerDisplay(), window().getEatenDisplay(),
+                window().getPauseButton()};
+    }
 
     // bodyRadius: the body's radius in widths of the creature; the picture is a square as wide.
     std::shared_ptr<ElementEntity> addPlayer(const Vector2& at, double bodyRadius = 0.5)
@@ -258,9 +275,7 @@ TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsWhereItsPictureEndsAgainstAWal
             window().updateCameras();
         }
     };
-    // Where the picture, a square as wide as the creature, ends; the view may show a pixel or two
-    // of smoothing past it.
-    constexpr double kSmoothing = 3.0;
+    // Where the picture, a square as wide as the creature, ends, and the pixels of its smoothed edge.
     for (const double area : {right->getArea(), 4.0 * right->getArea()}) {
         right->setArea(area);
         right->setDisplayedArea(area);
@@ -269,7 +284,7 @@ TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsWhereItsPictureEndsAgainstAWal
         ASSERT_GT(pictureRight, 2000.0 + 0.1 * right->getWidth()) << "reaching past the edge";
         const double viewRight = viewOf(*window().getCamera(0)).getWorldRight();
         EXPECT_GE(viewRight, pictureRight) << "at area " << area;
-        EXPECT_LE(viewRight, pictureRight + kSmoothing) << "at area " << area;
+        EXPECT_LE(viewRight, pictureRight + kSmoothing + 1e-6) << "at area " << area;
     }
 
     Options::getInstance()->setStoredSplitScreen(true);
@@ -281,22 +296,118 @@ TEST_F(GameWindowCamerasTest, AViewOfOnePlayerEndsWhereItsPictureEndsAgainstAWal
     const double pictureLeft = left->getBodyOrigin().x - 0.5 * left->getWidth();
     ASSERT_LT(pictureLeft, -2000.0) << "reaching past the edge";
     EXPECT_GE(viewOf(*window().getCamera(0)).getWorldRight(), pictureRight);
-    EXPECT_LE(viewOf(*window().getCamera(0)).getWorldRight(), pictureRight + kSmoothing);
+    EXPECT_LE(viewOf(*window().getCamera(0)).getWorldRight(), pictureRight + kSmoothing + 1e-6);
     EXPECT_LE(viewOf(*window().getCamera(1)).getWorldLeft(), pictureLeft);
-    EXPECT_GE(viewOf(*window().getCamera(1)).getWorldLeft(), pictureLeft - kSmoothing);
+    EXPECT_GE(viewOf(*window().getCamera(1)).getWorldLeft(), pictureLeft - kSmoothing - 1e-6);
 }
 
 // A player who outruns its camera (whose own move this frame ends its view at 579) is brought into
-// the view by its extents, the middle half of its bounding circle, as the camera aims by them.
-TEST_F(GameWindowCamerasTest, AViewOfOnePlayerHoldsThePlayersExtents)
+// the view whole: all of its picture, a square as wide as the creature, and the pixels its edge is
+// smoothed over.
+TEST_F(GameWindowCamerasTest, AViewOfOnePlayerHoldsAllOfThePlayersPicture)
 {
     auto player = addPlayer(Vector2(700, -650));
     window().setNumViews(1);
 
     window().updateCameras();
     const LayerView view = viewOf(*window().getCamera(0));
-    EXPECT_NEAR(view.getWorldRight(), 700.0 + halfExtent(*player), 1e-6);
-    EXPECT_NEAR(view.getWorldTop(), -650.0 - halfExtent(*player), 1e-6);
+    EXPECT_NEAR(view.getWorldRight(), 700.0 + 0.5 * player->getWidth() + kSmoothing, 1e-6);
+    EXPECT_NEAR(view.getWorldTop(), -650.0 - 0.5 * player->getWidth() - kSmoothing, 1e-6);
+}
+
+// Once a creature pressed against a wall on the level's edge leaves it, the view that looked past
+// the edge for its picture settles back on the edge a few pixels a frame, never jumping, and never
+// losing the creature.
+TEST_F(GameWindowCamerasTest, AViewThatLookedPastAWallForItsCreatureSettlesBackGently)
+{
+    m_level.add(worldtest::wallBox(Vector2(2150, 0), 300, 4000));
+    auto player = addPlayer(Vector2(1700, 0), 0.2);
+    player->setArea(9.0 * player->getArea());
+    player->setDisplayedArea(player->getArea());
+    window().setNumViews(1);
+    for (int frame = 0; frame < 120; ++frame) {
+        player->setVelocity(600.0, 0.0);
+        m_level.step();
+        window().updateCameras();
+    }
+    const double pictureRight = player->getBodyOrigin().x + 0.5 * player->getWidth();
+    ASSERT_GT(pictureRight, 2000.0 + 30.0) << "reaching well past the edge";
+    double viewRight = viewOf(*window().getCamera(0)).getWorldRight();
+    EXPECT_NEAR(viewRight, pictureRight + kSmoothing, 0.5);
+
+    // Put back from the wall at once, as a turn-around or a hit could carry it.
+    player->getBody()->SetTransform(b2Vec2(static_cast<float>((player->getBodyOrigin().x - 60.0) * 0.03), 0.0f), 0.0f);
+    player->setVelocity(0.0, 0.0);
+    int frames = 0;
+    for (; frames < 60 && viewRight > 2000.0 + 1e-6; ++frames) {
+        m_level.step();
+        window().updateCameras();
+        const LayerView view = viewOf(*window().getCamera(0));
+        EXPECT_LE(viewRight - view.getWorldRight(), kMostPerFrame + 1e-6) << "frame " << frames;
+        EXPECT_GE(view.getWorldRight(), player->getBodyOrigin().x + 0.5 * player->getWidth()) << "frame " << frames;
+        viewRight = view.getWorldRight();
+    }
+    EXPECT_NEAR(viewRight, 2000.0, 1e-6) << "back on the edge after " << frames << " frames";
+    EXPECT_GT(frames, 8) << "no jump";
+}
+
+// A heads-up panel in the top left corner of the view: a creature pressed into that corner of the
+// level is shown whole below it, meeting the screen's left edge, and the view looks past the level's
+// top as far as the panel needs. Beside the panel the room fades out, and a creature at the top wall
+// far from it meets the top of the screen.
+TEST_F(GameWindowCamerasTest, ACreatureInACornerIsShownBesideThePanelThere)
+{
+    PZUI::Window& panel = *window().getLevelStatus();
+    panel.setVisible(true);
+    panel.setAnchors(PZUI::Window::kAnchorLeft, PZUI::Window::kAnchorTop);
+    panel.setMargins(10, 10);
+    panel.setSize(200, 50);
+    panel.update();
+    ASSERT_EQ(panel.getScreenBottom(), 60);
+    m_level.add(worldtest::wallBox(Vector2(0, -2150), 4400, 300));
+    m_level.add(worldtest::wallBox(Vector2(-2150, 0), 300, 4400));
+    auto player = addPlayer(Vector2(-1900, -1900), 0.5);
+    window().setNumViews(1);
+    const auto press = [&](double vx, double vy) {
+        for (int frame = 0; frame < 150; ++frame) {
+            player->setVelocity(vx, vy);
+            m_level.step();
+            window().updateCameras();
+        }
+    };
+    press(-600.0, -600.0);
+    LayerView view = viewOf(*window().getCamera(0));
+    const double half = 0.5 * player->getWidth();
+    const Vector2 at = player->getBodyOrigin();
+    EXPECT_NEAR(view.getWorldLeft(), at.x - half - kSmoothing, 0.5) << "meets the screen's left edge";
+    EXPECT_NEAR(view.toScreenY(at.y - half - kSmoothing), 60.0 + 6.0, 0.5) << "just below the panel";
+    EXPECT_LT(view.getWorldTop(), -2000.0 - 60.0) << "past the level's top";
+
+    // At the far end of the top wall the creature meets the screen's top again.
+    player->getBody()->SetTransform(b2Vec2(static_cast<float>(1950.0 * 0.03), static_cast<float>(at.y * 0.03)), 0.0f);
+    window().getCamera(0)->setPosition(Vector2(1950.0, at.y));
+    press(0.0, -600.0);
+    view = viewOf(*window().getCamera(0));
+    EXPECT_NEAR(view.getWorldTop(), player->getBodyOrigin().y - half - kSmoothing, 0.5);
+}
+
+// A creature grown too large for the view at the level's largest zoom is shown smaller: the view
+// zooms out until it holds the creature however it turns.
+TEST_F(GameWindowCamerasTest, AViewZoomsOutForACreatureTooLargeForIt)
+{
+    auto player = addPlayer(Vector2(0, 0));
+    player->setArea(player->areaFromWidth(700.0));
+    player->setDisplayedArea(player->getArea());
+    window().setNumViews(1);
+    window().updateCameras();
+    // Its picture, a square 700 wide, reaches 495 from its middle when it turns by 45 degrees.
+    const double reach = std::sqrt(2.0) * 350.0;
+    EXPECT_NEAR(window().getCamera(0)->getTargetZoom(), 2.0 * reach / (0.9 * 600.0), 1e-3);
+    for (int frame = 0; frame < 600; ++frame)
+        window().updateCameras();
+    const LayerView view = viewOf(*window().getCamera(0));
+    EXPECT_LE(view.getWorldLeft(), -350.0);
+    EXPECT_GE(view.getWorldBottom(), 350.0);
 }
 
 TEST_F(GameWindowCamerasTest, ANegativeOrUnknownViewIndexGivesCameraZero)

@@ -2,9 +2,12 @@
 #include "game/app/player/Options.h"
 #include "game/effects/InjuryFlash.h"
 #include "game/effects/WaterAreas.h"
+#include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/world/Camera.h"
+#include "game/world/ElementEngine.h"
 #include "game/world/ElementWater.h"
+#include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
@@ -301,6 +304,46 @@ TEST_F(GameWindowDrawTest, OneViewShowsTheLevelAcrossTheScreenAndShadesItsOutsid
     const Rgb edge = pixel(400, 200);
     EXPECT_EQ(edge.b, 255);
     EXPECT_NEAR(edge.r, 127, 2);
+}
+
+// A view that looks past the level's edges (for a creature pressed against a wall on one) veils
+// what it shows there, so that no water beyond looks open; the creature, on the characters' layer,
+// is drawn whole over the veil.
+TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledBehindTheCreatures)
+{
+    setSafeAreaInsets(0, 0, 0, 0);
+    loadViewPictures();
+    worldtest::TestLevel level;
+    level.level().setEdges(-100, -100, 100, 100);
+    // The characters' layer is the eighth.
+    Layer* characters = nullptr;
+    for (int layer = 1; layer <= level.level().getCharacterLayer(); ++layer)
+        characters = level.engine().addLayer();
+    ASSERT_NE(characters, nullptr);
+    auto creature = makeCreature("swimmer", 40.0);
+    creature->setImageCell("watersurfacebacktrop");
+    creature->setPosition(Vector2(104, 0));
+    creature->setLevel(&level.level());
+    characters->addElement(creature);
+    // An update of the level marks what its views show.
+    level.step();
+    window().setLevel(&level.level());
+    useViews(1, true);
+    window().getCamera(0)->setPosition(Vector2(300, 0));
+    drawOnWhite();
+
+    // The level's right edge lies at x 200, its bottom edge at y 400.
+    expectPixel(150, 350, kWhite);
+    const Rgb veiled = pixel(600, 350);
+    EXPECT_LT(veiled.r, 160);
+    EXPECT_LT(veiled.g, 160);
+    EXPECT_GT(veiled.b, veiled.r) << "the deep's colour";
+    expectPixel(205, 350, veiled);
+    expectPixel(195, 350, kWhite);
+    expectPixel(150, 405, veiled);
+    // The creature, its middle past the edge, green over the veil.
+    expectPixel(204, 300, {0, 255, 0}, 8);
+    window().setLevel(nullptr);
 }
 
 TEST_F(GameWindowDrawTest, SideBySideViewsPutTheFirstPlayerOnTheRightBehindAGreyDivider)

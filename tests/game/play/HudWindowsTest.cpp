@@ -4,6 +4,7 @@
 #include "game/play/LevelStatus.h"
 #include "game/play/StarDisplay.h"
 #include "game/play/TimerDisplay.h"
+#include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "tests/game/play/HudFixture.h"
 
@@ -14,6 +15,7 @@
 #include "pzui/Transition.h"
 #include "pzui/Utilities.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -271,6 +273,66 @@ TEST_F(HudWindowsTest, AMealWhileTheDisplaySlidesOutBringsItBackRightAfter)
     EXPECT_TRUE(display.isVisible());
     step(200);
     EXPECT_TRUE(display.isVisible()) << "the clock started again with the meal";
+}
+
+// The strip makes room for the player's creature: a meal while the creature swims where the strip
+// stands waits until it has gone, and a strip already shown slides away when the creature comes.
+TEST_F(HudWindowsTest, TheEatenDisplayMakesRoomForThePlayersCreature)
+{
+    writeSheet();
+    auto fish = registerKind("fish", 4);
+    GameWindow& game = m_game.window();
+    for (PZUI::Window* panel :
+         {static_cast<PZUI::Window*>(game.getLevelStatus()), static_cast<PZUI::Window*>(game.getTimerDisplay())})
+        panel->setVisible(false);
+    worldtest::TestLevel level;
+    game.setLevel(&level.level());
+    game.setZoomRange(1.0, 1.0);
+    game.setNumViews(1);
+    auto player = makeCreature("swimmer", 40.0);
+    player->setPosition(Vector2(0, 0));
+    level.add(player);
+    game.addPlayerEntity(player);
+    struct Leave {
+        GameWindow& game;
+        ~Leave()
+        {
+            game.clearPlayerEntities();
+            game.setLevel(nullptr);
+        }
+    } leave{game};
+    // The game window's own strip, which it tells where the creatures are, over the whole screen.
+    EatenDisplay& display = *game.getEatenDisplay();
+    game.setRelativeSizeFlags(false, false);
+    game.setSize(kScreenWidth, kScreenHeight);
+    step();
+    const auto swimTo = [&](const Vector2& at) {
+        player->getBody()->SetTransform(b2Vec2(static_cast<float>(at.x * 0.03), static_cast<float>(at.y * 0.03)), 0.0f);
+        player->setPosition(at);
+        for (int frame = 0; frame < 60; ++frame)
+            game.updateCameras();
+    };
+    // Where the strip stands: the view's top right, the level's top right, 150 and 20 inside it.
+    const Vector2 underTheStrip(level.level().getEdgeRight() - 150.0, level.level().getEdgeTop() + 20.0);
+
+    swimTo(Vector2(0, 0));
+    display.showEaten(creatureOf(fish));
+    step(30);
+    EXPECT_TRUE(display.isVisible());
+    ASSERT_EQ(display.getScreenRight(), kScreenWidth - 10 - 92);
+    swimTo(underTheStrip);
+    step();
+    ASSERT_NE(display.getTransition(), nullptr);
+    EXPECT_TRUE(display.getTransition()->endsHidden()) << "slides away";
+    step(30);
+    EXPECT_FALSE(display.isVisible());
+
+    display.showEaten(creatureOf(fish));
+    step(30);
+    EXPECT_FALSE(display.isVisible()) << "the meal waits";
+    swimTo(Vector2(0, 0));
+    step(30);
+    EXPECT_TRUE(display.isVisible()) << "and shows once the creature has gone";
 }
 
 TEST_F(HudWindowsTest, TheEatenDisplaySitsTopRightDrawsItsFrameAndNothingInSplitScreen)
