@@ -1062,7 +1062,10 @@ TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
     constexpr int kSeenAlpha = 32;
     constexpr int kLongestTouch = 3;
     const std::set<std::string> standing = {"seaweed1", "seaweed2", "anemone", "palmtree"};
-    const std::set<std::string> tiling = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
+    std::set<std::string> tiling;
+    for (const std::string& cell : contentgen::floorSandCells())
+        tiling.insert(cell);
+    tiling.insert(contentgen::kDeepSandCell);
     std::set<std::string> cells;
     for (const std::string& stone : contentgen::LevelLayout::stoneCells()) {
         cells.insert(stone);
