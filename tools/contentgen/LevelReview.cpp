@@ -24,10 +24,11 @@
 #include <string>
 #include <vector>
 
-// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] — draws each named sub-level
-// through the game's own level reader and layer drawing, as a player's view would show it at the
-// start, in the middle and at the far end, and writes one picture per sub-level. Run it under a real
-// X display (xvfb-run) and look at the pictures as a player would.
+// Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [X:Y[:ZOOM][,X:Y[:ZOOM]...]] —
+// draws each named sub-level through the game's own level reader and layer drawing, as a player's
+// view would show it at the start, in the middle and at the far end (or centred on each level point
+// given, at zoom 1 unless given), and writes one picture per sub-level, the views one above the
+// other. Run it under a real X display (xvfb-run) and look at the pictures as a player would.
 namespace {
 
 constexpr int kViewWidth = 1366;
@@ -61,10 +62,28 @@ bool drawView(Level& level, const Vector2& centre, double zoom, std::vector<uint
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...]\n",
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [X:Y[:ZOOM],...]\n",
                      argc > 0 ? argv[0] : "levelreview");
         return 2;
+    }
+    struct Spot {
+        Vector2 centre;
+        double zoom = 1.0;
+    };
+    std::vector<Spot> asked;
+    if (argc == 5) {
+        std::stringstream spots(argv[4]);
+        std::string spot;
+        while (std::getline(spots, spot, ',')) {
+            Spot view;
+            if (std::sscanf(spot.c_str(), "%lf:%lf:%lf", &view.centre.x, &view.centre.y, &view.zoom) < 2 ||
+                !(view.zoom > 0.0)) {
+                std::fprintf(stderr, "levelreview: '%s' is no X:Y[:ZOOM]\n", spot.c_str());
+                return 2;
+            }
+            asked.push_back(view);
+        }
     }
     const std::string assets = std::string(argv[1]) + "/";
     const std::string out = std::string(argv[2]) + "/";
@@ -97,13 +116,15 @@ int main(int argc, char** argv)
             continue;
         }
         level->refreshSprites();
-        // Three views stacked: the start on the left, the middle, the far right.
+        // Three views stacked unless asked otherwise: the start on the left, the middle, the far right.
         const double y = level->isSideScroll() ? 350.0 : 0.0;
-        const Vector2 spots[] = {Vector2(-2300.0, y), Vector2(0.0, y), Vector2(2300.0, y + 500.0)};
+        std::vector<Spot> spots = asked;
+        if (spots.empty())
+            spots = {{Vector2(-2300.0, y), 1.0}, {Vector2(0.0, y), 1.0}, {Vector2(2300.0, y + 500.0), 1.0}};
         std::vector<unsigned char> page;
-        for (const Vector2& spot : spots) {
+        for (const Spot& spot : spots) {
             std::vector<uint32_t> pixels;
-            if (!drawView(*level, spot, 1.0, pixels)) {
+            if (!drawView(*level, spot.centre, spot.zoom, pixels)) {
                 ++failures;
                 break;
             }
@@ -114,8 +135,9 @@ int main(int argc, char** argv)
             }
         }
         const std::string path = out + name + ".png";
-        if (page.size() == static_cast<size_t>(kViewWidth) * kViewHeight * 9 &&
-            stbi_write_png(path.c_str(), kViewWidth, kViewHeight * 3, 3, page.data(), kViewWidth * 3))
+        const int height = kViewHeight * static_cast<int>(spots.size());
+        if (page.size() == static_cast<size_t>(kViewWidth) * height * 3 &&
+            stbi_write_png(path.c_str(), kViewWidth, height, 3, page.data(), kViewWidth * 3))
             std::printf("%s\n", path.c_str());
     }
     ElementEntityDefs::deleteInstance();
