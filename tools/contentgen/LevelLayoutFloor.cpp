@@ -38,7 +38,7 @@ struct FloorPiece {
     // Along the line, or the way the arc sets out.
     Vector2 along;
     double length = 0.0;
-    // For an arc: its middle, radius and which way it turns (1 down the screen's clockwise way).
+    // For an arc: its middle, its radius and which way it turns (1 clockwise on the screen, -1 not).
     Vector2 middle;
     double radius = 0.0;
     double turn = 0.0;
