@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -1065,7 +1066,7 @@ TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
     std::set<std::string> tiling;
     for (const std::string& cell : contentgen::floorSandCells())
         tiling.insert(cell);
-    tiling.insert(contentgen::kDeepSandCell);
+    tiling.insert(std::begin(contentgen::kDeepSandCells), std::end(contentgen::kDeepSandCells));
     std::set<std::string> cells;
     for (const std::string& stone : contentgen::LevelLayout::stoneCells()) {
         cells.insert(stone);

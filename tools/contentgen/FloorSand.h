@@ -67,9 +67,10 @@ inline std::vector<std::string> floorSandCells()
     return cells;
 }
 
-// The fill under the band: a plain picture four times as tall as wide.
-constexpr const char* kDeepSandCell = "seabed_deep1";
-constexpr int kDeepSandWidth = 16;
+// The fill under the band: plain pictures two, four and eight times as tall as wide, so that a column
+// of any width is filled by pieces of a sane height, which every renderer draws whole.
+constexpr const char* kDeepSandCells[] = {"seabed_deep1", "seabed_deep2", "seabed_deep3"};
+constexpr int kDeepSandWidths[] = {32, 16, 8};
 constexpr int kDeepSandHeight = 64;
 
 } // namespace contentgen

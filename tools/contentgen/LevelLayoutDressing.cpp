@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 // The dressing of a sub-level: its seabed, the rocks and outcrops, what lies on them, and the
 // distance behind. The level's own stones give the floor its shapes; everyday things keep one
@@ -128,6 +129,7 @@ constexpr double kDeepSandWidest = 256.0;
 constexpr double kDeepSandMostRise = 96.0;
 constexpr double kDeepSandBelow = 2.0;
 constexpr double kDeepSandUnderBand = kFloorSandDepth - 16.0;
+constexpr double kDeepSandTallest = 520.0;
 // The sand's priorities on the plane: the band's pieces, every second one in front, and the fill
 // behind them all; what stands in the sand lies behind it.
 constexpr int kFloorSandPriority = -95;
@@ -681,7 +683,6 @@ bool LevelLayout::buildFloorSand(LevelWriter& writer)
     // foot, down past the foot of the floor's wall. Where the floor slopes the columns narrow, so
     // that the band's depth spans the floor's rise over a column.
     const double foot = m_bottom + kFloorFootBelow;
-    const double pieceAspect = static_cast<double>(kDeepSandHeight) / kDeepSandWidth;
     double left = steps.front().x;
     while (left < steps.back().x) {
         double right = left + kDeepSandNarrowest;
@@ -690,14 +691,20 @@ bool LevelLayout::buildFloorSand(LevelWriter& writer)
                        seabedHighest(left - 1.0, right + kDeepSandNarrowest + 1.0) <=
                    kDeepSandMostRise)
             right += kDeepSandNarrowest;
-        // A unit over on each side, so that neighbours meet without a hairline between them.
+        // A unit over on each side, so that neighbours meet without a hairline between them; the
+        // tallest pieces no taller than the most a renderer is asked to draw in one.
         const double width = right - left + 2.0;
-        const double height = width * pieceAspect;
+        std::size_t cell = 0;
+        while (cell + 1 < std::size(kDeepSandCells) &&
+               width * kDeepSandHeight / kDeepSandWidths[cell + 1] <= kDeepSandTallest)
+            ++cell;
+        const double height = width * kDeepSandHeight / kDeepSandWidths[cell];
         const double top = std::max(seabedLowest(left - 1.0, right + 1.0) + kDeepSandBelow,
                                     seabedHighest(left - 1.0, right + 1.0) + kDeepSandUnderBand);
         for (double pieceTop = top; pieceTop < foot; pieceTop += height - 1.0) {
-            ok = writer.addDecoration(characters, kDeepSandCell, Vector2(0.5 * (left + right), pieceTop + 0.5 * height),
-                                      width, 0.0, false, tint[0], tint[1], tint[2], 1.0f, kDeepSandPriority) &&
+            ok = writer.addDecoration(characters, kDeepSandCells[cell],
+                                      Vector2(0.5 * (left + right), pieceTop + 0.5 * height), width, 0.0, false,
+                                      tint[0], tint[1], tint[2], 1.0f, kDeepSandPriority) &&
                  ok;
         }
         left = right;

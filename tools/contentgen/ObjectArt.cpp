@@ -676,9 +676,12 @@ void drawFloorSand(std::vector<SheetCell>& cells)
         }
     }
 
-    Sketch fill(Box{-0.5 * kDeepSandWidth, 0.0, 0.5 * kDeepSandWidth, static_cast<double>(kDeepSandHeight)}, 0.0);
-    fill.fill(region(Box{-kDeepSandWidth, -16.0, kDeepSandWidth, kDeepSandHeight + 16.0}), even);
-    cells.push_back({kDeepSandCell, fill.canvas(), true});
+    for (std::size_t i = 0; i < std::size(kDeepSandCells); ++i) {
+        const double half = 0.5 * kDeepSandWidths[i];
+        Sketch fill(Box{-half, 0.0, half, static_cast<double>(kDeepSandHeight)}, 0.0);
+        fill.fill(region(Box{-2.0 * half, -16.0, 2.0 * half, kDeepSandHeight + 16.0}), even);
+        cells.push_back({kDeepSandCells[i], fill.canvas(), true});
+    }
 }
 
 void drawRocksAndCoral(std::vector<SheetCell>& cells)
