@@ -32,16 +32,32 @@ public:
         // No pixel of the picture lies further than this from its middle.
         double reach = 0.0;
 
-        // Whether the picture shows at the level point.
-        bool shows(double x, double y) const
+        // The picture's straight-alpha pixel at the level point; null outside its rectangle.
+        const unsigned char* pixel(double x, double y) const
         {
             const double across = (flip ? middle.x - x : x - middle.x) / zoom;
             const double down = (y - middle.y) / zoom;
             const double px = cos * across - sin * down + cell->halfImageWidth - cell->cropOffsetX;
             const double py = sin * across + cos * down + cell->halfImageHeight - cell->cropOffsetY;
             if (px < 0.0 || py < 0.0 || px >= cell->x2 - cell->x1 || py >= cell->y2 - cell->y1)
-                return false;
-            return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py))[3] >= 128;
+                return nullptr;
+            return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py));
+        }
+
+        // Whether the picture shows at the level point.
+        bool shows(double x, double y) const
+        {
+            const unsigned char* seen = pixel(x, y);
+            return seen && seen[3] >= 128;
+        }
+
+        // The level point of a point of the picture's rectangle, in its pixels from its top left.
+        Vector2 toLevel(double px, double py) const
+        {
+            const double u = px - cell->halfImageWidth + cell->cropOffsetX;
+            const double v = py - cell->halfImageHeight + cell->cropOffsetY;
+            const double across = (cos * u + sin * v) * zoom;
+            return Vector2(flip ? middle.x - across : middle.x + across, middle.y + (-sin * u + cos * v) * zoom);
         }
 
         // Where the middle of the pixel at (px, py) of the cell's stored rectangle lies in the level.

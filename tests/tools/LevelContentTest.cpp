@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -911,7 +912,10 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
     // off the way. The floor's sand is the seabed's own wall (SeabedSandContentTest).
     constexpr double kColumnFill = 0.6;
     constexpr double kColumnAspect = 2.5;
-    const std::set<std::string> sand = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
+    std::set<std::string> sand;
+    for (const std::string& cell : contentgen::floorSandCells())
+        sand.insert(cell);
+    sand.insert(std::begin(contentgen::kDeepSandCells), std::end(contentgen::kDeepSandCells));
     // By cell, how tall its column of seen pixels is drawn for each unit of its width; 0 for no column.
     std::map<std::string, double> columnHeights;
     auto readsAsAWall = [&](const std::string& cell, double width) {
@@ -1150,7 +1154,10 @@ TEST_F(LevelContentTest, EveryPictureALevelDrawsIsWhole)
     constexpr int kSeenAlpha = 32;
     constexpr int kLongestTouch = 3;
     const std::set<std::string> standing = {"seaweed1", "seaweed2", "anemone", "palmtree"};
-    const std::set<std::string> tiling = {contentgen::kFloorSandCell, contentgen::kDeepSandCell};
+    std::set<std::string> tiling;
+    for (const std::string& cell : contentgen::floorSandCells())
+        tiling.insert(cell);
+    tiling.insert(std::begin(contentgen::kDeepSandCells), std::end(contentgen::kDeepSandCells));
     std::set<std::string> cells;
     for (const std::string& stone : contentgen::LevelLayout::stoneCells()) {
         cells.insert(stone);

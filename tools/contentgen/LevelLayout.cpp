@@ -233,36 +233,6 @@ int LevelLayout::randomIndex(int count)
     return randomDraw() % count;
 }
 
-double LevelLayout::seabedKnotX(std::size_t index) const
-{
-    const std::size_t knots = std::max<std::size_t>(m_seabed.size(), 2);
-    const double spacing = (m_right - m_left + 400.0) / static_cast<double>(knots - 1);
-    return m_left - 200.0 + spacing * static_cast<double>(index);
-}
-
-double LevelLayout::seabedAt(double x) const
-{
-    if (m_seabed.size() < 2)
-        return m_bottom;
-    const double spacing = (m_right - m_left + 400.0) / static_cast<double>(m_seabed.size() - 1);
-    double position = (x - (m_left - 200.0)) / spacing;
-    position = std::max(0.0, std::min(position, static_cast<double>(m_seabed.size() - 1) - 1e-9));
-    const auto index = static_cast<std::size_t>(position);
-    const double fraction = position - static_cast<double>(index);
-    return m_seabed[index] + (m_seabed[index + 1] - m_seabed[index]) * fraction;
-}
-
-double LevelLayout::seabedLowest(double left, double right) const
-{
-    // Straight between the knots: lowest at an end or at a knot between.
-    double lowest = std::max(seabedAt(left), seabedAt(right));
-    for (std::size_t i = 0; i < m_seabed.size(); ++i) {
-        if (seabedKnotX(i) > left && seabedKnotX(i) < right)
-            lowest = std::max(lowest, m_seabed[i]);
-    }
-    return lowest;
-}
-
 bool LevelLayout::isFree(const Vector2& at, double radius) const
 {
     for (const Obstacle& obstacle : m_obstacles) {
@@ -558,16 +528,8 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
             if (std::fabs(seabedKnotX(i) - m_start.x) <= kLevelFloorReach)
                 m_seabed[i] = m_start.y + kFloorBelowStart;
         }
-        const double floorBottom = m_bottom + kFloorFootBelow;
-        for (int i = 0; i + 1 < knots; ++i) {
-            const double x0 = seabedKnotX(static_cast<std::size_t>(i));
-            const double x1 = seabedKnotX(static_cast<std::size_t>(i) + 1);
-            const double y0 = m_seabed[static_cast<std::size_t>(i)];
-            const double y1 = m_seabed[static_cast<std::size_t>(i) + 1];
-            writer.addWall(characters, Vector2((x0 + x1) * 0.5, (std::min(y0, y1) + floorBottom) * 0.5),
-                           {Vector2(x0, y0), Vector2(x1, y1), Vector2(x1, floorBottom), Vector2(x0, floorBottom)},
-                           ElementWall::kEverything);
-        }
+        roundSeabed();
+        addFloorWalls(writer, characters, m_bottom + kFloorFootBelow);
         writer.addWater(characters, "sea", Vector2(m_left - margin, 0.0), Vector2(m_right + margin, m_bottom + margin),
                         true, waterClimateFor(look.theme), -50);
         return true;

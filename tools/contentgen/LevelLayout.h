@@ -242,12 +242,20 @@ private:
     double random01();
     double randomRange(double low, double high);
     int randomIndex(int count);
+    // The height of the floor a player meets at x, under a surface.
     double seabedAt(double x) const;
     // Where the seabed's knot of that index lies across: the knots run evenly from 200 units before
     // the left edge to 200 units past the right one.
     double seabedKnotX(std::size_t index) const;
     // The lowest the seabed lies from left to right across, its largest depth.
     double seabedLowest(double left, double right) const;
+    // The highest it lies there.
+    double seabedHighest(double left, double right) const;
+    // Lays the floor through the knots: straight from knot to knot, and round each bend on an arc
+    // that leaves the straight stretches on either side as tangents, so that the floor never kinks.
+    void roundSeabed();
+    // The walls that make the floor solid, down to the bottom given.
+    void addFloorWalls(LevelWriter& writer, Layer* layer, double bottom) const;
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
@@ -608,7 +616,13 @@ private:
     double m_top = -1800.0;
     double m_bottom = 1800.0;
     Vector2 m_start;
+    // The heights of the seabed's knots, which the floor passes near: straight between them, round
+    // at the bends.
     std::vector<double> m_seabed;
+    // The floor, from left to right: points kFloorStep apart along it, and the same line with only
+    // the points where it bends, the ends of its straight stretches.
+    std::vector<Vector2> m_floorSteps;
+    std::vector<Vector2> m_floor;
     std::vector<Obstacle> m_obstacles;
     // The columns of the stone drawn over each rock among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_rockSpans;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 // The dressing of a sub-level: its seabed, the rocks and outcrops, what lies on them, and the
 // distance behind. The level's own stones give the floor its shapes; everyday things keep one
@@ -122,13 +123,18 @@ DressingDraws dressingDrawsOf(const std::string& cell)
 // middle as a share of its width.
 const char* const kSand = "seabed1";
 constexpr double kSandDepthShare = 0.445;
-// The sand of the floor a player meets: about how wide a piece is laid along a stretch, how wide a
-// column of the fill under it, and how far that column's top keeps under the floor.
-constexpr double kFloorSandPiece = 220.0;
-constexpr double kDeepSandColumn = 256.0;
+// The sand of the floor a player meets: how little the floor turns at a point of a straight stretch.
+constexpr double kStraightTurn = 0.005;
+// The fill's columns: how narrow and how wide, how far the floor may rise over one, and how far
+// its top keeps under the floor and how far under the floor's highest point there, inside the band.
+constexpr double kDeepSandNarrowest = 16.0;
+constexpr double kDeepSandWidest = 256.0;
+constexpr double kDeepSandMostRise = 96.0;
 constexpr double kDeepSandBelow = 2.0;
-// The sand's priorities on the plane: a stretch's pieces in front of the stretch's before them,
-// and the fill behind them all.
+constexpr double kDeepSandUnderBand = kFloorSandDepth - 16.0;
+constexpr double kDeepSandTallest = 520.0;
+// The sand's priorities on the plane: the band's pieces, every second one in front, and the fill
+// behind them all; what stands in the sand lies behind it.
 constexpr int kFloorSandPriority = -95;
 constexpr int kDeepSandPriority = -100;
 // What stands on the seabed of the plane stands in it: its priority lowered by this much puts it
@@ -819,42 +825,82 @@ bool LevelLayout::buildFloorSand(LevelWriter& writer)
     for (int c = 0; c < 3; ++c)
         tint[c] = static_cast<float>(0.95 * m_look.ground[c]);
     bool ok = true;
-    // How far below its middle a piece's top line lies, for each unit of its width.
-    const double topShare = (0.5 * kFloorSandHeight - kFloorSandClearAbove) / kFloorSandWidth;
-    for (std::size_t i = 0; i + 1 < m_seabed.size(); ++i) {
-        const Vector2 from(seabedKnotX(i), m_seabed[i]);
-        const Vector2 to(seabedKnotX(i + 1), m_seabed[i + 1]);
+    // The band: a piece along each step of the floor, turned to it, its top line on the floor's, every
+    // second one in front of its neighbours. Each picks one of the pictures of its kind, mirrored or
+    // not, never the one before it; drawn apart from the layout's draws.
+    const std::vector<Vector2>& steps = m_floorSteps;
+    auto sideAt = [&](std::size_t point) {
+        if (point == 0 || point + 1 >= steps.size())
+            return SandSide::Straight;
+        const Vector2 in = steps[point] - steps[point - 1];
+        const Vector2 out = steps[point + 1] - steps[point];
+        const double turn = (in.x * out.y - in.y * out.x) / (in.length() * out.length());
+        if (std::fabs(turn) < kStraightTurn)
+            return SandSide::Straight;
+        return turn > 0.0 ? SandSide::Crest : SandSide::Dip;
+    };
+    Lcg sandDraws(m_look.seed ^ 0x5a4d3b17u);
+    std::string previous;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        const Vector2& from = steps[i];
+        const Vector2& to = steps[i + 1];
         const double length = (to - from).length();
+        if (!(length > 0.0))
+            continue;
         const Vector2 along = (to - from) * (1.0 / length);
         const Vector2 down(-along.y, along.x);
         const double degrees = detAtan2(from.y - to.y, to.x - from.x) * 180.0 / kPi;
-        // Pieces of one size, so that they end at the bends.
-        const int pieces = std::max(1, static_cast<int>(std::lround(length / kFloorSandPiece)));
-        const double width = length / pieces;
-        // Where the floor bends up, one more piece runs on under the next stretch's floor, behind its
-        // sand, and fills the wedge that opens between their pieces below the bend; where it bends
-        // down, a piece run on would rise over the floor.
-        const bool bendsUp =
-            i + 2 < m_seabed.size() && m_seabed[i + 2] - m_seabed[i + 1] < m_seabed[i + 1] - m_seabed[i];
-        for (int k = 0; k < pieces + (bendsUp ? 1 : 0); ++k) {
-            const Vector2 at = from + along * ((k + 0.5) * width) + down * (topShare * width);
-            ok = writer.addDecoration(characters, kFloorSandCell, at, width, degrees, false, tint[0], tint[1], tint[2],
-                                      1.0f, kFloorSandPriority + static_cast<int>(i)) &&
-                 ok;
-        }
+        const bool inFront = i % 2 == 1;
+        const SandSide left = inFront ? SandSide::Straight : sideAt(i);
+        const SandSide right = inFront ? SandSide::Straight : sideAt(i + 1);
+        const bool mirrored = sandDraws.below(2) == 0;
+        const SandSide cellLeft = mirrored ? right : left;
+        const SandSide cellRight = mirrored ? left : right;
+        const int variants = floorSandVariants(cellLeft, cellRight);
+        const int variant = sandDraws.below(variants);
+        std::string cell = floorSandCell(cellLeft, cellRight, variant);
+        if (cell == previous)
+            cell = floorSandCell(cellLeft, cellRight, (variant + 1) % variants);
+        previous = cell;
+        const double shift =
+            0.5 * kFloorSandRunOn * ((right == SandSide::Dip ? 1.0 : 0.0) - (left == SandSide::Dip ? 1.0 : 0.0));
+        // From the middle of its top line down to the middle of the picture.
+        const double toMiddle = 0.5 * kFloorSandHeight - kFloorSandClearAbove;
+        const Vector2 at = (from + to) * 0.5 + along * shift + down * toMiddle;
+        // A mirrored picture turns the other way before it is mirrored.
+        ok = writer.addDecoration(characters, cell, at, floorSandWidth(left, right), mirrored ? -degrees : degrees,
+                                  mirrored, tint[0], tint[1], tint[2], 1.0f, kFloorSandPriority + (inFront ? 1 : 0)) &&
+             ok;
     }
-    // Each column of the fill keeps its top under the floor all across it, where the pieces above
-    // still cover it, and reaches down past the foot of the floor's wall.
-    const double columnHeight = kDeepSandColumn * cellAspect(kDeepSandCell);
+    // The fill in columns, each with its top under the band all across it and over the band's
+    // foot, down past the foot of the floor's wall. Where the floor slopes the columns narrow, so
+    // that the band's depth spans the floor's rise over a column.
     const double foot = m_bottom + kFloorFootBelow;
-    for (double left = seabedKnotX(0); left < seabedKnotX(m_seabed.size() - 1); left += kDeepSandColumn) {
-        for (double top = seabedLowest(left, left + kDeepSandColumn) + kDeepSandBelow; top < foot;
-             top += columnHeight) {
-            ok = writer.addDecoration(characters, kDeepSandCell,
-                                      Vector2(left + 0.5 * kDeepSandColumn, top + 0.5 * columnHeight), kDeepSandColumn,
-                                      0.0, false, tint[0], tint[1], tint[2], 1.0f, kDeepSandPriority) &&
+    double left = steps.front().x;
+    while (left < steps.back().x) {
+        double right = left + kDeepSandNarrowest;
+        while (right + kDeepSandNarrowest <= left + kDeepSandWidest &&
+               seabedLowest(left - 1.0, right + kDeepSandNarrowest + 1.0) -
+                       seabedHighest(left - 1.0, right + kDeepSandNarrowest + 1.0) <=
+                   kDeepSandMostRise)
+            right += kDeepSandNarrowest;
+        // A unit over on each side, so that neighbours meet without a hairline between them; the
+        // tallest pieces no taller than the most a renderer is asked to draw in one.
+        const double width = right - left + 2.0;
+        std::size_t cell = 0;
+        while (cell + 1 < std::size(kDeepSandCells) &&
+               width * kDeepSandHeight / kDeepSandWidths[cell + 1] <= kDeepSandTallest)
+            ++cell;
+        const double height = width * kDeepSandHeight / kDeepSandWidths[cell];
+        const double top = std::max(seabedLowest(left - 1.0, right + 1.0) + kDeepSandBelow,
+                                    seabedHighest(left - 1.0, right + 1.0) + kDeepSandUnderBand);
+        for (double pieceTop = top; pieceTop < foot; pieceTop += height - 1.0) {
+            ok = writer.addDecoration(characters, kDeepSandCells[cell],
+                                      Vector2(0.5 * (left + right), pieceTop + 0.5 * height), width, 0.0, false,
+                                      tint[0], tint[1], tint[2], 1.0f, kDeepSandPriority) &&
                  ok;
         }
+        left = right;
     }
     return ok;
 }

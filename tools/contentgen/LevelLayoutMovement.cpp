@@ -275,8 +275,10 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     // bend would be sampled across it, through the water or the ground.
     // One placed by the level's edge walks from the nearest place it may walk.
     const double middle = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    if (m_floor.size() < 2)
+        return -1;
     std::size_t piece = 0;
-    while (piece + 2 < m_seabed.size() && seabedKnotX(piece + 1) <= middle)
+    while (piece + 2 < m_floor.size() && m_floor[piece + 1].x <= middle)
         ++piece;
     auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
         left = middle;
@@ -289,7 +291,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     };
     double left = middle;
     double right = middle;
-    if (stretch(seabedKnotX(piece), seabedKnotX(piece + 1), left, right)) {
+    if (stretch(m_floor[piece].x, m_floor[piece + 1].x, left, right)) {
         const Vector2 from(left, seabedAt(left) - feetBelow);
         return plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff);
     }
@@ -297,10 +299,9 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     if (!stretch(m_left, m_right, left, right))
         return -1;
     std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
-    for (std::size_t i = 0; i < m_seabed.size(); ++i) {
-        const double x = seabedKnotX(i);
-        if (x > left && x < right)
-            points.emplace_back(x, m_seabed[i] - feetBelow);
+    for (const Vector2& bend : m_floor) {
+        if (bend.x > left && bend.x < right)
+            points.emplace_back(bend.x, bend.y - feetBelow);
     }
     points.emplace_back(right, seabedAt(right) - feetBelow);
     std::vector<Vector2> back(points.rbegin() + 1, points.rend());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 // The catalogue's single-picture things: ships and aircraft, sunken treasure, floating junk, rocks,
@@ -614,41 +615,73 @@ void drawShore(std::vector<SheetCell>& cells)
     });
 }
 
-// The sand of the floor a player meets, laid piece by piece along each straight stretch of it: a
-// straight top with a light rim, so that every piece's rim lies on the floor's line, then one even
-// shade whose grain fades out further down into the plain fill under it. Pieces of two stretches
-// overlap below a bend, each turned its own way, so nothing in them but the grain changes with
-// depth. Its mottle and grains wrap round its width, so that pieces side by side read as one.
+// The sand of the floor a player meets, laid piece by piece along the floor, every piece turned to its
+// own step of it: a light rim on its top line and a shade that deepens over the first rows, the same
+// all across, so that neighbours join without a seam however they are turned against each other, and
+// grains strewn over it, fewer further down, that keep off its sides: off the strip where it overlaps
+// its neighbour, and over a crest off the wedge widening downward that the piece in front covers. A
+// piece that runs on under its neighbour below a dip is plain there. Each kind of piece comes in a
+// few pictures, so that no run of the floor repeats.
 void drawFloorSand(std::vector<SheetCell>& cells)
 {
     const Rgba light = hexColour(0xDCD4C4);
     const Rgba even = mixColour(light, hexColour(0x8C867C), 0.4);
-    const double half = 0.5 * kFloorSandWidth;
-    const double height = kFloorSandHeight - kFloorSandClearAbove;
-    auto grain = [=](double y) { return 1.0 - smoothStep(0.25 * height, 0.6 * height, y); };
-    Sketch s(Box{-half, -static_cast<double>(kFloorSandClearAbove), half, height}, 0.0);
-    const Form ground = region(Box{-half - 8.0, 0.0, half + 8.0, height + 8.0});
-    // Noise whose lattices fit the width whole: 8 cells of 16 pixels and 20 of 6.4.
-    s.fill(ground, [=](double x, double y) {
-        const double n = tiledNoise(x / 16.0, y / 16.0, 8, 491u) * 0.65 + tiledNoise(x / 6.4, y / 6.4, 20, 498u) * 0.35;
-        return scaleColour(mixColour(light, even, smoothStep(0.0, 24.0, y)), 1.0 + 0.14 * grain(y) * (n - 0.5));
-    });
-    s.fill(ground & region(Box{-half - 8.0, 0.0, half + 8.0, 2.0}), hexColour(0xF0EADC), 0.5);
-    s.fill(ground & region(Box{-half - 8.0, 2.0, half + 8.0, 4.0}), hexColour(0xF0EADC), 0.25);
-    Lcg grains(503u);
-    for (int i = 0; i < 40; ++i) {
-        const double x = grains.range(-half, half);
-        const double y = grains.range(8.0, 0.55 * height);
-        const double r = grains.range(1.2, 3.2);
-        const Rgba colour = grains.below(2) == 0 ? hexColour(0x6E685E) : hexColour(0xE8E0D0);
-        for (const double wrap : {-2.0 * half, 0.0, 2.0 * half})
-            s.fill(disc(x + wrap, y, r) & ground, colour, 0.45 * grain(y));
+    const double depth = kFloorSandDepth;
+    for (int left = 0; left < kSandSides; ++left) {
+        for (int right = 0; right < kSandSides; ++right) {
+            const auto leftSide = static_cast<SandSide>(left);
+            const auto rightSide = static_cast<SandSide>(right);
+            const double width = floorSandWidth(leftSide, rightSide);
+            const double half = 0.5 * width;
+            // The step the piece lies along, in the picture's coordinates.
+            const double stepLeft = -half + kFloorSandOverhang + (leftSide == SandSide::Dip ? kFloorSandRunOn : 0);
+            const double stepRight = stepLeft + kFloorStep;
+            // How far a grain of that radius at that depth keeps from the step's ends.
+            auto keepOff = [&](SandSide side, double radius, double y) {
+                return kFloorSandOverhang + radius + 0.5 +
+                       (side == SandSide::Crest ? y * kFloorSandMostTurnTangent : 0.0);
+            };
+            for (int variant = 0; variant < floorSandVariants(leftSide, rightSide); ++variant) {
+                Sketch s(Box{-half, -static_cast<double>(kFloorSandClearAbove), half, depth}, 0.0);
+                const Form ground = region(Box{-half - 8.0, 0.0, half + 8.0, depth + 8.0});
+                s.fill(ground, [=](double, double y) { return mixColour(light, even, smoothStep(0.0, 24.0, y)); });
+                s.fill(ground & region(Box{-half - 8.0, 0.0, half + 8.0, 2.0}), hexColour(0xF0EADC), 0.5);
+                s.fill(ground & region(Box{-half - 8.0, 2.0, half + 8.0, 4.0}), hexColour(0xF0EADC), 0.25);
+                Lcg grains(503u + 101u * static_cast<uint32_t>(3 * left + right) + 7u * static_cast<uint32_t>(variant));
+                // A grain of that radius between those depths, where there is room for it; the
+                // draws are the same either way.
+                auto strew = [&](double radiusLow, double radiusHigh, double shallowest, double deepest,
+                                 double opacity) {
+                    const double r = grains.range(radiusLow, radiusHigh);
+                    // Under the rim.
+                    const double y = grains.range(std::max(shallowest, r + 4.0), deepest);
+                    const double across = grains.unit();
+                    const Rgba colour = grains.below(2) == 0 ? hexColour(0x6E685E) : hexColour(0xE8E0D0);
+                    const double from = stepLeft + keepOff(leftSide, r, y);
+                    const double to = stepRight - keepOff(rightSide, r, y);
+                    if (from < to)
+                        s.fill(disc(from + (to - from) * across, y, r), colour, opacity);
+                };
+                const int near = 4 + grains.below(2);
+                for (int i = 0; i < near; ++i)
+                    strew(1.6, 4.4, 6.0, 80.0, 0.45);
+                const int deeper = 2 + grains.below(2);
+                for (int i = 0; i < deeper; ++i)
+                    strew(1.6, 4.0, 80.0, 122.0, 0.35);
+                const int specks = 4 + grains.below(3);
+                for (int i = 0; i < specks; ++i)
+                    strew(0.6, 1.1, 4.0, 100.0, 0.35);
+                cells.push_back({floorSandCell(leftSide, rightSide, variant), s.canvas(), true});
+            }
+        }
     }
-    cells.push_back({kFloorSandCell, s.canvas(), true});
 
-    Sketch fill(Box{-8.0, 0.0, 8.0, 160.0}, 0.0);
-    fill.fill(region(Box{-16.0, -16.0, 16.0, 176.0}), even);
-    cells.push_back({kDeepSandCell, fill.canvas(), true});
+    for (std::size_t i = 0; i < std::size(kDeepSandCells); ++i) {
+        const double half = 0.5 * kDeepSandWidths[i];
+        Sketch fill(Box{-half, 0.0, half, static_cast<double>(kDeepSandHeight)}, 0.0);
+        fill.fill(region(Box{-2.0 * half, -16.0, 2.0 * half, kDeepSandHeight + 16.0}), even);
+        cells.push_back({kDeepSandCells[i], fill.canvas(), true});
+    }
 }
 
 void drawRocksAndCoral(std::vector<SheetCell>& cells)

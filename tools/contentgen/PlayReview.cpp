@@ -2,6 +2,7 @@
 #include "tools/contentgen/LiveGame.h"
 #include "tools/contentgen/ScreenGrab.h"
 
+#include "game/app/input/Cheats.h"
 #include "game/app/player/Options.h"
 #include "game/catalogue/CatalogueNotation.h"
 #include "game/controllers/ControllerGreyGoo.h"
@@ -24,7 +25,7 @@
 #include <vector>
 
 // Usage: playreview OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]]
-//        [1|still|2|split|stacked][:KEYS[/KEYS]]
+//        [1|still|floor|flooroutlines|2|split|stacked][:KEYS[/KEYS]]
 // Starts each named level in the whole game as a player gets it (its own window, the game window
 // with the HUD, water and creatures), lets the autopilot play it, and saves the screen as
 // OUTPUT_FOLDER/LEVEL-SECONDS.png at each moment of game time (by default at the start and after
@@ -34,6 +35,9 @@
 //   xvfb-run -a -s "-screen 0 1366x768x24" playreview build/shots coral1,reef1 0,60
 // with SDL_AUDIODRIVER=dummy. The game's files go to a temporary user folder of their own.
 // With still, one player holds still instead of the autopilot: what a player sees who waits at the start.
+// With floor, one player swims down to the seabed and along it to the right, as a player looks at the
+// floor (the down key for a second, then down and right); with flooroutlines the same with the physics
+// outlines drawn that Tab+2 shows in developer mode.
 // With PLAYERS 2 the level starts for two players sharing the screen, and instead of the autopilot
 // they test the shared view: for the first 15 s the first player swims left (arrow keys) and the
 // second right (letter keys), then both swim right to the level's edge. With split the same two
@@ -53,6 +57,8 @@ constexpr double kTipMoment = -1.0;
 constexpr int kTipUpdates = 2000;
 // How long before a hurt moment the views' flashes start: past their rise, within their hold.
 constexpr double kFlashLead = 0.08;
+// How long a player looking at the floor swims down before it turns along it.
+constexpr double kDownToTheFloorSeconds = 1.0;
 
 using contentgen::ScreenPicture;
 using contentgen::grabScreen;
@@ -207,7 +213,7 @@ void flashEveryView(GameWindow& game)
 
 // Plays one level and saves the moments; false when the level does not start or a picture fails.
 bool review(KWindow& window, const std::string& out, const std::string& name, const std::vector<Moment>& moments,
-            int players, bool toSurface, bool holdStill, const Press& press)
+            int players, bool toSurface, bool holdStill, bool alongTheFloor, const Press& press)
 {
     GameWindow* game = contentgen::showGameWindow();
     if (!game)
@@ -241,12 +247,16 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
             }
             window.processEvents();
             contentgen::closeTip(*game);
-            if (press.given)
+            if (press.given) {
                 holdPress(*game, press);
-            else if (players == 2)
+            } else if (players == 2) {
                 steerApart(*game, played, toSurface);
-            else if (!holdStill)
+            } else if (alongTheFloor) {
+                KInput::setKeyDown(kKeyDown, true);
+                KInput::setKeyDown(kKeyRight, played >= kDownToTheFloorSeconds);
+            } else if (!holdStill) {
                 autopilot.steer();
+            }
             Manager::getInstance()->update();
             playing = players == 2 ? !game->isVictoryReached() && !game->isFailureReached() : autopilot.afterUpdate();
             played += Timer::getFrameStep();
@@ -265,6 +275,8 @@ bool review(KWindow& window, const std::string& out, const std::string& name, co
     }
     if (thumbnails.size() > 1 && !writeSheet(thumbnails, out + name + "-sheet.png"))
         ok = false;
+    KInput::setKeyDown(kKeyDown, false);
+    KInput::setKeyDown(kKeyRight, false);
     // A tip left open would stand in front of the next level's.
     contentgen::closeTip(*game);
     autopilot.finish();
@@ -280,7 +292,7 @@ int main(int argc, char** argv)
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT_FOLDER LEVEL[,LEVEL...] [tip,][SECONDS[h][,SECONDS[h]...]] "
-                     "[1|still|2|split|stacked][:KEYS[/KEYS]]\n",
+                     "[1|still|floor|flooroutlines|2|split|stacked][:KEYS[/KEYS]]\n",
                      argc > 0 ? argv[0] : "playreview");
         return 2;
     }
@@ -293,15 +305,17 @@ int main(int argc, char** argv)
         }
         playerArgument.resize(colon);
     }
-    if (playerArgument != "1" && playerArgument != "still" && playerArgument != "2" && playerArgument != "split" &&
-        playerArgument != "stacked") {
-        std::fprintf(stderr, "playreview: PLAYERS is 1, still, 2, split or stacked\n");
+    const bool outlines = playerArgument == "flooroutlines";
+    const bool alongTheFloor = playerArgument == "floor" || outlines;
+    if (playerArgument != "1" && playerArgument != "still" && !alongTheFloor && playerArgument != "2" &&
+        playerArgument != "split" && playerArgument != "stacked") {
+        std::fprintf(stderr, "playreview: PLAYERS is 1, still, floor, flooroutlines, 2, split or stacked\n");
         return 2;
     }
     const bool stacked = playerArgument == "stacked";
     const bool split = playerArgument == "split" || stacked;
     const bool holdStill = playerArgument == "still";
-    const int players = playerArgument == "1" || holdStill ? 1 : 2;
+    const int players = playerArgument == "1" || holdStill || alongTheFloor ? 1 : 2;
     const std::string out = std::string(argv[1]) + "/";
     const std::vector<std::string> names = CatalogueNotation::splitTopLevel(argv[2], ",");
     std::vector<Moment> moments;
@@ -329,10 +343,12 @@ int main(int argc, char** argv)
         return 1;
     Options::getInstance()->setStoredSplitScreen(split);
     Options::getInstance()->setStoredSplitScreenHorizontal(stacked);
+    if (outlines)
+        Cheats::getInstance()->showPhysicsDebug = true;
     KWindow* window = Manager::getInstance()->getEngineWindow();
     int failures = 0;
     for (const std::string& name : names) {
-        if (!window || !review(*window, out, name, moments, players, split, holdStill, press))
+        if (!window || !review(*window, out, name, moments, players, split, holdStill, alongTheFloor, press))
             ++failures;
     }
     shutdownGame();
