@@ -243,35 +243,6 @@ bool placePicture(const BoneImage& image, const Matrix2x3f& placement, std::vect
     return placed.opaque.cover(opaque);
 }
 
-// z of the cross product (b - a) x (c - a): above 0 when a, b, c turn counter-clockwise.
-double turn(const Vector2& a, const Vector2& b, const Vector2& c)
-{
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-// The convex hull of the points (the monotone chain), which it sorts.
-std::vector<Vector2> convexHull(std::vector<Vector2>& points)
-{
-    std::sort(points.begin(), points.end(),
-              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    if (points.size() < 3)
-        return points;
-    std::vector<Vector2> hull(2 * points.size());
-    std::size_t count = 0;
-    for (const Vector2& point : points) {
-        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0.0)
-            --count;
-        hull[count++] = point;
-    }
-    const std::size_t lower = count + 1;
-    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
-        while (count >= lower && turn(hull[count - 2], hull[count - 1], *point) <= 0.0)
-            --count;
-        hull[count++] = *point;
-    }
-    hull.resize(count - 1);
-    return hull;
-}
 
 // Adds where the picture, in the current pose, could put pixels: its cell's opaque outline grown by
 // the reach of the texture filter, else its whole quad. Nothing for a picture that draws nothing.
@@ -570,7 +541,7 @@ bool Skeleton::measureDrawnOutline(std::vector<Vector2>& hull)
             for (const BoneImage* image : instance.getGatheredImages())
                 addPictureReach(*image, outline, points);
         });
-        m_drawnOutline = convexHull(points);
+        m_drawnOutline = convexHull(std::move(points));
         m_hasOutline = true;
         m_outlineFingerprint = fingerprint;
     }

@@ -333,38 +333,6 @@ void ImageMap::getCellOpaqueBounds(int& minX, int& minY, int& maxX, int& maxY)
     maxY = roundToInt(high.y);
 }
 
-namespace {
-
-// z of the cross product (b - a) x (c - a): above 0 when a, b, c turn counter-clockwise.
-double turn(const Vector2& a, const Vector2& b, const Vector2& c)
-{
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-// The convex hull of points sorted by x, then y (the monotone chain).
-std::vector<Vector2> convexHull(const std::vector<Vector2>& sorted)
-{
-    if (sorted.size() < 3)
-        return sorted;
-    std::vector<Vector2> hull(2 * sorted.size());
-    std::size_t count = 0;
-    for (const Vector2& point : sorted) {
-        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0.0)
-            --count;
-        hull[count++] = point;
-    }
-    const std::size_t lower = count + 1;
-    for (auto point = sorted.rbegin() + 1; point != sorted.rend(); ++point) {
-        while (count >= lower && turn(hull[count - 2], hull[count - 1], *point) <= 0.0)
-            --count;
-        hull[count++] = *point;
-    }
-    hull.resize(count - 1);
-    return hull;
-}
-
-} // namespace
-
 bool ImageMap::getCellOpaqueOutline(int index, std::vector<Vector2>& outline)
 {
     if (!m_picture || index < 0 || index >= getCellCount())
@@ -427,9 +395,7 @@ bool ImageMap::getCellOpaqueOutline(int index, std::vector<Vector2>& outline)
         }
         delete[] pixels;
     }
-    std::sort(edges.begin(), edges.end(),
-              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    m_opaqueOutlines[slot] = convexHull(edges);
+    m_opaqueOutlines[slot] = convexHull(std::move(edges));
     m_opaqueOutlineRead[slot] = true;
     outline = m_opaqueOutlines[slot];
     return true;

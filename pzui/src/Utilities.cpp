@@ -2,6 +2,7 @@
 
 #include "pzui/DebugLog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -290,6 +291,33 @@ bool segmentIntersection(const Vector2& a1, const Vector2& a2, const Vector2& b1
                          Vector2& crossing)
 {
     return segmentIntersection(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, crossing.x, crossing.y);
+}
+
+std::vector<Vector2> convexHull(std::vector<Vector2> points)
+{
+    // The monotone chain: the lower side left to right, then the upper side back.
+    std::sort(points.begin(), points.end(),
+              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3)
+        return points;
+    auto turn = [](const Vector2& a, const Vector2& b, const Vector2& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    std::vector<Vector2> hull(2 * points.size());
+    std::size_t count = 0;
+    for (const Vector2& point : points) {
+        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0.0)
+            --count;
+        hull[count++] = point;
+    }
+    const std::size_t lower = count + 1;
+    for (auto point = points.rbegin() + 1; point != points.rend(); ++point) {
+        while (count >= lower && turn(hull[count - 2], hull[count - 1], *point) <= 0.0)
+            --count;
+        hull[count++] = *point;
+    }
+    hull.resize(count - 1);
+    return hull;
 }
 
 void hsvToRgb(double h, double s, double v, double& r, double& g, double& b)

@@ -138,6 +138,18 @@ TEST(UtilitiesTest, SegmentsTable)
     EXPECT_DOUBLE_EQ(vectorDistance(Vector2(1, 1), Vector2(4, 5)), 5.0);
 }
 
+TEST(UtilitiesTest, ConvexHullKeepsOnlyTheOuterCorners)
+{
+    // A square given out of order, with a point inside, a point on a side and a corner twice.
+    const std::vector<Vector2> hull = convexHull({Vector2(4, 4), Vector2(0, 0), Vector2(2, 2), Vector2(0, 4),
+                                                  Vector2(4, 0), Vector2(2, 0), Vector2(4, 4)});
+    const std::vector<Vector2> corners = {Vector2(0, 0), Vector2(4, 0), Vector2(4, 4), Vector2(0, 4)};
+    EXPECT_EQ(hull, corners);
+    EXPECT_EQ(convexHull({Vector2(3, 1), Vector2(1, 2)}), (std::vector<Vector2>{Vector2(1, 2), Vector2(3, 1)}))
+        << "too few to enclose anything: sorted";
+    EXPECT_TRUE(convexHull({}).empty());
+}
+
 TEST(UtilitiesTest, ColourSpaces)
 {
     struct Case {

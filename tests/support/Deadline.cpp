@@ -23,8 +23,8 @@ std::string Deadline::describe() const
 bool Deadline::readable(int descriptor) const
 {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+        // Rounded up: rounded down, the last part of a millisecond would give up before passed() says so.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd watched{descriptor, POLLIN, 0};

@@ -4,6 +4,7 @@
 #include "game/world/PhysicsBridge.h"
 #include "game/world/PhysicsScale.h"
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/GroundUnder.h"
 
 #include "KInput.h"
 
@@ -33,27 +34,7 @@ constexpr int kMostFrames = 1200;
 // The top of the floor at x: the first wall a ray from high in the water straight down meets.
 bool floorAt(const Level& level, double x, double& ground)
 {
-    struct FirstWall : b2RayCastCallback {
-        float fraction = 1.0f;
-        bool found = false;
-        float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float at) override
-        {
-            const std::shared_ptr<Element> element = PhysicsBridge::elementOf(fixture);
-            if (!element || element->getElementType() != Element::kWall)
-                return -1.0f;
-            found = true;
-            fraction = at;
-            return at;
-        }
-    };
-    const double from = 200.0;
-    const double to = level.getEdgeBottom() + 1000.0;
-    FirstWall wall;
-    level.getElementEngine()->getWorld()->RayCast(
-        &wall, b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(from * physicsScale)),
-        b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(to * physicsScale)));
-    ground = from + (to - from) * wall.fraction;
-    return wall.found;
+    return contenttest::groundUnder(level, Vector2(x, 200.0), ground);
 }
 
 bool touchesAWall(const ElementEntity& creature)

@@ -1,4 +1,5 @@
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/GroundUnder.h"
 #include "tools/contentgen/ListedLevels.h"
 
 #include "game/controllers/ControllerPathFollow.h"
@@ -12,14 +13,11 @@
 #include "game/world/ElementPath.h"
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
-#include "game/world/PhysicsBridge.h"
-#include "game/world/PhysicsScale.h"
 #include "pzui/Matrix2x3f.h"
 #include "pzui/Path.h"
 #include "pzui/Timer.h"
 #include "pzui/Utilities.h"
 
-#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -169,34 +167,6 @@ TEST_P(LevelLeftAloneContentTest, KeepsItsCreaturesMoving)
 INSTANTIATE_TEST_SUITE_P(, LevelLeftAloneContentTest, ::testing::ValuesIn(contenttest::levelCases()),
                          contenttest::levelCaseName);
 
-// The top of the terrain under a point: the first wall a ray from there straight down meets. False
-// when it meets none.
-bool groundUnder(const Level& level, const Vector2& point, double& ground)
-{
-    struct FirstWall : b2RayCastCallback {
-        float fraction = 1.0f;
-        bool found = false;
-        float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float at) override
-        {
-            const std::shared_ptr<Element> element = PhysicsBridge::elementOf(fixture);
-            if (!element || element->getElementType() != Element::kWall)
-                return -1.0f;
-            found = true;
-            fraction = at;
-            return at;
-        }
-    };
-    const double x = point.x;
-    const double from = point.y;
-    const double to = level.getEdgeBottom() + 1000.0;
-    FirstWall wall;
-    level.getElementEngine()->getWorld()->RayCast(
-        &wall, b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(from * physicsScale)),
-        b2Vec2(static_cast<float>(x * physicsScale), static_cast<float>(to * physicsScale)));
-    ground = from + (to - from) * wall.fraction;
-    return wall.found;
-}
-
 // How far the feet of a walker whose middle is at `at` stand above the ground (below it when
 // negative).
 double feetAboveGround(const Level& level, const ElementEntity& walker, const Vector2& at)
@@ -208,7 +178,7 @@ double feetAboveGround(const Level& level, const ElementEntity& walker, const Ve
     walker.getImageRect(left, top, right, bottom);
     // From above its head: a walker sunk a little into the ground still stands on that ground.
     double ground = 0.0;
-    if (!groundUnder(level, Vector2(at.x, at.y + top), ground))
+    if (!contenttest::groundUnder(level, Vector2(at.x, at.y + top), ground))
         return -1e9;
     return ground - (at.y + bottom);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -64,6 +65,9 @@ bool segmentIntersection(double x1, double y1, double x2, double y2,
                          double& outX, double& outY);
 bool segmentIntersection(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vector2& b2,
                          Vector2& crossing);
+// The convex hull of the points, counter-clockwise in y-up terms, without corners on its straight
+// sides; fewer than three points come back sorted by x, then y.
+std::vector<Vector2> convexHull(std::vector<Vector2> points);
 
 // Colour spaces, every channel 0..1.
 void hsvToRgb(double h, double s, double v, double& r, double& g, double& b);
