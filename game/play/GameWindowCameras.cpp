@@ -170,14 +170,6 @@ Sides panelRoom(const std::vector<Box>& panels, const Box& shown, int width, int
     return room;
 }
 
-void widen(Box& edges, const Box& reached)
-{
-    edges.left = std::min(edges.left, reached.left);
-    edges.right = std::max(edges.right, reached.right);
-    edges.top = std::min(edges.top, reached.top);
-    edges.bottom = std::max(edges.bottom, reached.bottom);
-}
-
 struct EdgeHold {
     bool limited = false;
     bool moved = false;
@@ -214,7 +206,8 @@ void holdAxis(double low, double high, double viewLow, double viewHigh, double& 
     }
 }
 
-void holdInsideView(ElementEntity& creature, const Box& whole, const LayerView& view)
+// Holds the creature inside the view, clear of the room beside the panels (level units).
+void holdInsideView(ElementEntity& creature, const Box& whole, const LayerView& view, const Sides& room)
 {
     b2Body* body = creature.getBody();
     if (!body)
@@ -222,8 +215,10 @@ void holdInsideView(ElementEntity& creature, const Box& whole, const LayerView& 
     Vector2 velocity = creature.getVelocity();
     Vector2 position = creature.getBodyOrigin();
     EdgeHold hold;
-    holdAxis(whole.left, whole.right, view.getWorldLeft(), view.getWorldRight(), velocity.x, position.x, hold);
-    holdAxis(whole.top, whole.bottom, view.getWorldTop(), view.getWorldBottom(), velocity.y, position.y, hold);
+    holdAxis(whole.left, whole.right, view.getWorldLeft() + room[0], view.getWorldRight() - room[2], velocity.x,
+             position.x, hold);
+    holdAxis(whole.top, whole.bottom, view.getWorldTop() + room[1], view.getWorldBottom() - room[3], velocity.y,
+             position.y, hold);
     if (hold.moved) {
         body->SetTransform(b2Vec2(static_cast<float>(position.x * physicsScale),
                                   static_cast<float>(position.y * physicsScale)),
@@ -331,6 +326,29 @@ struct OnePlayerFrame {
     Box shown;
 };
 
+// Past a level's edge the view eases toward what its creatures ask of it, but never shows less
+// than the least they need: all of them and the room beside the panels. Returns the edges widened
+// as far as it reaches this frame.
+Box reachedEdges(Camera& camera, const Sides& least, const Box& levelEdges)
+{
+    const Camera::EdgeReach& before = camera.getEdgeReach();
+    const Sides previous = {before.left, before.top, before.right, before.bottom};
+    Sides change;
+    for (std::size_t side = 0; side < change.size(); ++side)
+        change[side] = least[side] - previous[side];
+    // Along both axes together the view moves no further in a frame than the most it may.
+    const double moved = std::hypot(std::max(std::fabs(change[0]), std::fabs(change[2])),
+                                    std::max(std::fabs(change[1]), std::fabs(change[3])));
+    const double most = kReachPixelsPerSecond * Timer::getFrameStep() * camera.getZoom();
+    const double eased = moved > most ? most / moved : 1.0;
+    Sides reach;
+    for (std::size_t side = 0; side < reach.size(); ++side)
+        reach[side] = std::max(least[side], previous[side] + change[side] * eased);
+    camera.setEdgeReach({reach[0], reach[1], reach[2], reach[3]});
+    return {levelEdges.left - reach[0], levelEdges.right + reach[2], levelEdges.top - reach[1],
+            levelEdges.bottom + reach[3]};
+}
+
 // Eases the camera's reach past the level's edges for this frame.
 OnePlayerFrame frameOnePlayer(const GameWindow& window, Camera& camera, const ElementEntity& creature, int viewIndex,
                               const Box& levelEdges)
@@ -361,28 +379,12 @@ OnePlayerFrame frameOnePlayer(const GameWindow& window, Camera& camera, const El
     for (double& length : room)
         length *= zoom;
 
-    // Past an edge the view eases toward what the creature asks of it, but never shows less than
-    // all of it and the room beside the panels: a creature near the wall under a panel asks for as
-    // much of the room as it lies closer than the panel's depth.
-    const Camera::EdgeReach& before = camera.getEdgeReach();
-    const Sides previous = {before.left, before.top, before.right, before.bottom};
+    // A creature near the wall under a panel asks for as much of the room as it lies closer than
+    // the panel's depth.
     Sides least;
-    Sides change;
-    for (std::size_t side = 0; side < change.size(); ++side) {
+    for (std::size_t side = 0; side < least.size(); ++side)
         least[side] = std::max(0.0, needed[side] + room[side]);
-        change[side] = least[side] - previous[side];
-    }
-    // Along both axes together the view moves no further in a frame than the most it may.
-    const double moved = std::hypot(std::max(std::fabs(change[0]), std::fabs(change[2])),
-                                    std::max(std::fabs(change[1]), std::fabs(change[3])));
-    const double most = kReachPixelsPerSecond * Timer::getFrameStep() * zoom;
-    const double eased = moved > most ? most / moved : 1.0;
-    Sides reach;
-    for (std::size_t side = 0; side < reach.size(); ++side)
-        reach[side] = std::max(least[side], previous[side] + change[side] * eased);
-    camera.setEdgeReach({reach[0], reach[1], reach[2], reach[3]});
-    frame.edges = {levelEdges.left - reach[0], levelEdges.right + reach[2], levelEdges.top - reach[1],
-                   levelEdges.bottom + reach[3]};
+    frame.edges = reachedEdges(camera, least, levelEdges);
 
     // However it turns, the creature and the room beside the panels fit the view at this zoom.
     const Matrix2x3 unsquashed = creature.getUnsquashedTransform();
@@ -398,6 +400,53 @@ OnePlayerFrame frameOnePlayer(const GameWindow& window, Camera& camera, const El
     return frame;
 }
 
+// What a view shared by several creatures frames: the level's edges, widened as far as the view
+// looks past them for the creatures' bounding circles and the room beside the panels; and for each
+// creature that room, in level units, which the view holds it clear of, and the box of its circle
+// in the view's pixels.
+struct SharedFrame {
+    Box edges;
+    std::vector<Sides> room;
+    std::vector<Box> shown;
+};
+
+SharedFrame frameSharedView(const GameWindow& window, Camera& camera,
+                            const std::vector<std::shared_ptr<ElementEntity>>& creatures, const Box& levelEdges)
+{
+    const Options* options = Options::getInstance();
+    const int width = options->getViewWidth();
+    const int height = options->getViewHeight();
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, initDrawRecord());
+    const std::vector<Box> panels = panelsOver(window, 0, width, height);
+    const double zoom = camera.getZoom();
+    SharedFrame frame;
+    Sides least = {0.0, 0.0, 0.0, 0.0};
+    for (const std::shared_ptr<ElementEntity>& creature : creatures) {
+        Sides room = {0.0, 0.0, 0.0, 0.0};
+        Box shown;
+        if (creature) {
+            const Box whole = wholeCreature(creature);
+            shown = {view.toScreenX(whole.left), view.toScreenX(whole.right), view.toScreenY(whole.top),
+                     view.toScreenY(whole.bottom)};
+            room = panelRoom(panels, shown, width, height);
+            for (double& length : room)
+                length *= zoom;
+            const Sides needed = reachPast(whole, levelEdges);
+            for (std::size_t side = 0; side < least.size(); ++side)
+                least[side] = std::max(least[side], needed[side] + room[side]);
+        }
+        frame.room.push_back(room);
+        frame.shown.push_back(shown);
+    }
+    // What they ask for follows their bodies as they swim, without a jump, so the view takes it at
+    // once: eased, it would drift on after they stopped.
+    camera.setEdgeReach({least[0], least[1], least[2], least[3]});
+    frame.edges = {levelEdges.left - least[0], levelEdges.right + least[2], levelEdges.top - least[1],
+                   levelEdges.bottom + least[3]};
+    return frame;
+}
+
 } // namespace
 
 void GameWindow::setFramedCreature(int viewIndex, int left, int top, int right, int bottom)
@@ -409,8 +458,8 @@ void GameWindow::setFramedCreature(int viewIndex, int left, int top, int right, 
 
 bool GameWindow::isCreatureNear(int left, int top, int right, int bottom, int room) const
 {
-    for (int view = 0; view < getNumViews() && view < kMaxCameras; ++view) {
-        const FramedCreature& framed = m_framedCreatures[static_cast<std::size_t>(view)];
+    // One creature a view, or every creature of a shared view.
+    for (const FramedCreature& framed : m_framedCreatures) {
         if (framed.known && framed.left < right + room && framed.right > left - room && framed.top < bottom + room &&
             framed.bottom > top - room)
             return true;
@@ -452,14 +501,19 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
     Box box;
     bool keepBox = false;
     double leastZoom = 0.0;
+    SharedFrame shared;
     if (level) {
         edges = {level->getEdgeLeft(), level->getEdgeRight(), level->getEdgeTop(), level->getEdgeBottom()};
         if (creatures.size() >= 2) {
             // The shared view holds every creature's bounding circle, or its hold would push a
-            // creature off a wall on the level's edge.
-            for (const std::shared_ptr<ElementEntity>& creature : creatures) {
-                if (creature)
-                    widen(edges, wholeCreature(creature));
+            // creature off a wall on the level's edge, and the room beside the panels.
+            shared = frameSharedView(*this, camera, creatures, edges);
+            edges = shared.edges;
+            for (std::size_t i = 0; i < shared.shown.size() && i < static_cast<std::size_t>(kMaxCameras); ++i) {
+                const Box& shown = shared.shown[i];
+                setFramedCreature(static_cast<int>(i), static_cast<int>(std::floor(shown.left)),
+                                  static_cast<int>(std::floor(shown.top)), static_cast<int>(std::ceil(shown.right)),
+                                  static_cast<int>(std::ceil(shown.bottom)));
             }
         } else if (first) {
             const OnePlayerFrame frame = frameOnePlayer(*this, camera, *first, viewIndex, edges);
@@ -493,9 +547,10 @@ void GameWindow::updateCamera(Camera& camera, const std::vector<std::shared_ptr<
         LayerView view;
         view.compute(camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false,
                      initDrawRecord());
-        for (const std::shared_ptr<ElementEntity>& creature : creatures) {
-            if (creature)
-                holdInsideView(*creature, wholeCreature(creature), view);
+        for (std::size_t i = 0; i < creatures.size(); ++i) {
+            const Sides room = i < shared.room.size() ? shared.room[i] : Sides{0.0, 0.0, 0.0, 0.0};
+            if (creatures[i])
+                holdInsideView(*creatures[i], wholeCreature(creatures[i]), view, room);
         }
     }
 

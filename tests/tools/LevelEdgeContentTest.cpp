@@ -35,8 +35,8 @@
 // creature, none of it under a heads-up panel, and the creature meets the edge of the screen there,
 // or the level's edge shown short of it, never plain water it cannot swim into; and while it turns
 // round at the wall and swims off again the view does not jump. At the size it starts with and the
-// largest it grows to, in one view and in both views of a split screen side by side, where the
-// panels stand at the top of the middle.
+// largest it grows to, in the view of one player, in both views of a split screen side by side,
+// where the panels stand at the top of the middle, and stacked, and in the view two players share.
 namespace {
 
 // Where the smoothing fades the picture's last pixels.
@@ -387,11 +387,16 @@ TEST_P(LevelEdgeContentTest, APlayerSeesAllOfItsCreatureInEveryCornerAndAgainstE
         ~TickSourceBack() { Timer::setTickSource(nullptr); }
     } tickSourceBack;
 
-    for (const bool split : {false, true}) {
+    // One player's view, a split side by side and a split stacked, and two players sharing a view.
+    const char* const layouts[] = {"one view, ", "split side by side, ", "split stacked, ", "shared view, "};
+    for (int layout = 0; layout < 4; ++layout) {
+        const bool split = layout == 1 || layout == 2;
+        const bool shared = layout == 3;
         Options* options = Options::getInstance();
         options->setStoredSplitScreen(split);
+        options->setStoredSplitScreenHorizontal(layout == 2);
         options->applySplitScreenSettings();
-        const int players = split ? 2 : 1;
+        const int players = layout == 0 ? 1 : 2;
         ASSERT_TRUE(window.startLevel(GetParam(), players, false));
         const Level* level = window.getLevel();
         ASSERT_NE(level, nullptr);
@@ -407,7 +412,7 @@ TEST_P(LevelEdgeContentTest, APlayerSeesAllOfItsCreatureInEveryCornerAndAgainstE
 
         for (const double area : {startArea, grown}) {
             for (const Heading& heading : kHeadings) {
-                SCOPED_TRACE(std::string(split ? "split, " : "one view, ") + heading.name + ", area " +
+                SCOPED_TRACE(std::string(layouts[layout]) + heading.name + ", area " +
                              std::to_string(static_cast<int>(area)));
                 leavePlayersAlone(window);
                 for (int player = 0; player < players; ++player) {
@@ -470,6 +475,12 @@ TEST_P(LevelEdgeContentTest, APlayerSeesAllOfItsCreatureInEveryCornerAndAgainstE
                                                         << phase.name << ", frame " << frame;
                             EXPECT_EQ(drawn.underPanels, 0) << "player " << player + 1 << " is under a panel, "
                                                             << phase.name << ", frame " << frame;
+                            // A shared view follows the middle of both creatures and zooms to
+                            // hold them, so the scene moves round one of them as the other swims;
+                            // and it holds each inside it and clear of the panels, short of a wall
+                            // where the other creature keeps the view away.
+                            if (shared)
+                                continue;
                             worstShift = std::max(worstShift, watch.excessShift());
                             if (!pressed)
                                 continue;
