@@ -5,6 +5,7 @@
 #include "game/world/Level.h"
 #include "game/world/ShapeDefConPoly.h"
 #include "game/world/ShapeDefs.h"
+#include "pzui/ImageMapSprite.h"
 #include "pzui/ImageMaps.h"
 #include "tests/tools/DrawnPictures.h"
 #include "tests/tools/ListedSubLevels.h"
@@ -510,6 +511,69 @@ TEST_F(SeabedSandContentTest, NoLineNorRimShowsWherePiecesOfSandMeet)
     }
     EXPECT_GT(seabeds, 70);
     EXPECT_GT(sidesRead, 1000);
+}
+
+// What a picture behind the plane the creatures swim in leaves undrawn is what the sand covers: the
+// rows it cuts off lie below the floor's top, read from the walls, in every column of the plane it
+// can show over while the view's middle stays over the level, where the sand and the fill under it
+// hide them. Layers behind keep to the plane's height under a surface; one of them shows its point
+// at x over the plane's x + (1 - its parallax) * the view's middle.
+TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
+{
+    // Below the floor's top, past the light rim of the sand.
+    constexpr double kUnderTheRim = 8.0;
+    ASSERT_TRUE(m_window.isOpen());
+    int cut = 0;
+    for (const contenttest::SubLevelEntry& entry : contenttest::listedSubLevels(kLevels)) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        if (!level->isSideScroll())
+            continue;
+        ElementEngine* engine = level->getElementEngine();
+        std::vector<Element*> plane;
+        engine->getLayer(level->getCharacterLayer())->collectAll(plane);
+        const std::vector<std::vector<Vector2>> floor = floorOutlines(plane);
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            const Layer* layer = engine->getLayer(index);
+            std::vector<Element*> elements;
+            layer->collectAll(elements);
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const auto* decoration = static_cast<const ElementDecoration*>(element);
+                const ImageMapSprite* sprite = decoration->getSprite();
+                if (decoration->getClipBottom() <= 0 || !sprite || !sprite->getImageMap())
+                    continue;
+                ++cut;
+                const ImageMapCell& cell = sprite->getImageMap()->getCell(sprite->getCellIndex());
+                const std::string name = entry.name + ": " + decoration->getDebugName() + " at (" +
+                                         std::to_string(std::lround(decoration->getX())) + ", " +
+                                         std::to_string(std::lround(decoration->getY())) + ") on layer " +
+                                         std::to_string(index);
+                ASSERT_EQ(layer->getParallaxY(), 1.0) << name;
+                ASSERT_EQ(decoration->getAngle(), 0.0) << name;
+                ASSERT_FALSE(decoration->getFlipY()) << name;
+                ASSERT_GT(cell.imageWidth, 0) << name;
+                const double zoom = decoration->getWidth() / cell.imageWidth;
+                const double cutAt =
+                    decoration->getY() +
+                    zoom * (cell.cropOffsetY + cell.rectHeight - decoration->getClipBottom() - cell.halfImageHeight);
+                const double behind = 1.0 - layer->getParallaxX();
+                const double half = 0.5 * decoration->getWidth();
+                const double from = decoration->getX() - half + behind * level->getEdgeLeft();
+                const double to = decoration->getX() + half + behind * level->getEdgeRight();
+                for (double x = from; x <= to; x += 8.0) {
+                    double top = 0.0;
+                    ASSERT_TRUE(topOf(floor, x, top)) << name << " is cut where no floor lies, at x = " << x;
+                    ASSERT_GE(cutAt, top + kUnderTheRim)
+                        << name << " is cut off at y = " << std::lround(cutAt) << ", over the floor at ("
+                        << std::lround(x) << ", " << std::lround(top) << ")";
+                }
+            }
+        }
+    }
+    // The ridges behind every seabed reach down into it.
+    EXPECT_GT(cut, 1000);
 }
 
 } // namespace

@@ -490,6 +490,7 @@ bool LevelLayout::build(LevelWriter& writer)
 
     buildMovement(writer);
     standTreadersInTheWater(level);
+    cutWhatTheFloorHides();
 
     // A view stops at the edges, on the walls, save where its creature's picture reaches past them.
     level.setEdges(m_left, m_top, m_right, m_bottom);

@@ -256,6 +256,9 @@ private:
     void roundSeabed();
     // The walls that make the floor solid, down to the bottom given.
     void addFloorWalls(LevelWriter& writer, Layer* layer, double bottom) const;
+    // Cuts off what the pictures behind the plane the creatures swim in draw below its floor, where
+    // the sand and the fill under it cover them in every view.
+    void cutWhatTheFloorHides();
     bool isFree(const Vector2& at, double radius) const;
     double growthRate() const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot

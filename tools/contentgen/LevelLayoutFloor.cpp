@@ -4,7 +4,11 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelWriter.h"
 
+#include "game/world/ElementDecoration.h"
 #include "game/world/ElementWall.h"
+#include "game/world/Layer.h"
+#include "pzui/ImageMap.h"
+#include "pzui/ImageMapSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,8 @@ namespace {
 constexpr double kBendRadius = 400.0;
 // A box of the physics takes at most eight corners: a crest's wall joins up to five steps.
 constexpr std::size_t kMostStepsInAWall = 5;
+// How far below the floor the sand in front covers whatever lies behind it, past its rim.
+constexpr double kCoveredBelowFloor = 16.0;
 
 double cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
 
@@ -172,6 +178,53 @@ void LevelLayout::roundSeabed()
         if (i == 0 || i + 1 == m_floorSteps.size() ||
             bendsAt(m_floorSteps[i - 1], m_floorSteps[i], m_floorSteps[i + 1]))
             m_floor.push_back(m_floorSteps[i]);
+    }
+}
+
+void LevelLayout::cutWhatTheFloorHides()
+{
+    if (!m_sideScroll || m_floor.size() < 2 || m_floorSteps.empty())
+        return;
+    // The layers behind keep to the height of the play plane, and one of them shows its point at x
+    // over the play plane's x + (1 - its parallax) * the camera's x, which stays over the level.
+    // Below the deepest the floor lies across all the play plane a picture may show over, the sand
+    // and the fill under it cover the picture in every view; those rows of it are not drawn, which
+    // spares every frame near the seabed their pixels, many times over where the ridge's pieces
+    // overlap.
+    const double floorLeft = m_floorSteps.front().x;
+    const double floorRight = m_floorSteps.back().x;
+    for (int layerIndex = 0; layerIndex < kCharacterLayer; ++layerIndex) {
+        const Layer* layer = m_layers[layerIndex];
+        if (layer->getParallaxY() != 1.0)
+            continue;
+        const double behind = 1.0 - layer->getParallaxX();
+        std::vector<Element*> elements;
+        layer->collectAll(elements);
+        for (Element* element : elements) {
+            auto* decoration = dynamic_cast<ElementDecoration*>(element);
+            if (!decoration || decoration->getAngle() != 0.0 || decoration->getFlipY() ||
+                decoration->getClipBottom() != 0)
+                continue;
+            const ImageMapSprite* sprite = decoration->getSprite();
+            if (!sprite || sprite->getAnimation() || !sprite->getImageMap())
+                continue;
+            const ImageMapCell& cell = sprite->getImageMap()->getCell(sprite->getCellIndex());
+            if (cell.imageWidth <= 0 || cell.rectHeight <= 0 || cell.scale != 1.0)
+                continue;
+            const Vector2 at = decoration->getPosition();
+            const double half = 0.5 * decoration->getWidth();
+            const double from = at.x - half + behind * m_left;
+            const double to = at.x + half + behind * m_right;
+            if (from < floorLeft || to > floorRight)
+                continue;
+            const double covered = seabedLowest(from, to) + kCoveredBelowFloor;
+            // The picture's rows are its stored rectangle's, placed in the whole image round its middle.
+            const double zoom = decoration->getWidth() / cell.imageWidth;
+            const double firstCovered = std::ceil((covered - at.y) / zoom + 0.5 * cell.imageHeight - cell.cropOffsetY);
+            const int cut = cell.rectHeight - static_cast<int>(std::max(firstCovered, 1.0));
+            if (cut > 0)
+                decoration->setClip(0, 0, 0, cut);
+        }
     }
 }
 
