@@ -490,12 +490,6 @@ void ElementEngine::drawLayerSet(const Camera& camera, int screenX, int screenY,
         Layer* layer = getLayer(index);
         if (!layer)
             continue;
-        // What lies past the level's edges is veiled behind the creatures, which swim up to them.
-        if (m_level && index == m_level->getCharacterLayer() &&
-            !(drawState.inTransition && !drawState.isCurrentSubLevel)) {
-            LayerView view = viewOf(camera, screenX, screenY, width, height, drawState);
-            m_level->drawBeyondEdges(view);
-        }
         layer->draw(camera, screenX, screenY, width, height, drawState);
     }
     if (developerFlag(&Cheats::showLayerCells)) {
@@ -508,6 +502,15 @@ void ElementEngine::drawLayerSet(const Camera& camera, int screenX, int screenY,
     m_debugDraw->setView(&view);
     m_world->DebugDraw();
     m_debugDraw->setView(nullptr);
+}
+
+void ElementEngine::drawEntitiesIn(const Camera& camera, int screenX, int screenY, int width, int height,
+                                   const LayerDrawState& drawState, double left, double top, double right,
+                                   double bottom)
+{
+    Layer* characters = m_level ? getLayer(m_level->getCharacterLayer()) : nullptr;
+    if (characters)
+        characters->drawEntitiesIn(camera, screenX, screenY, width, height, drawState, left, top, right, bottom);
 }
 
 bool ElementEngine::overlapsLastViews(double left, double top, double right, double bottom)

@@ -23,14 +23,9 @@
 #include "KEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-
-// The veil past a level's edges: the colour of the deep, half over what lies there.
-constexpr float kBeyondRed = 0.02f;
-constexpr float kBeyondGreen = 0.06f;
-constexpr float kBeyondBlue = 0.15f;
-constexpr float kBeyondAlpha = 0.5f;
 
 // An empty cell table and the unused number; no layer block follows.
 void writeEmptyEngine(BinaryWriter& writer)
@@ -261,25 +256,41 @@ void Level::drawBounds(LayerView& view)
     Shapes::getInstance()->drawRect(&view, m_edgeLeft, m_edgeTop, m_edgeRight, m_edgeBottom, 0.5, 0.5, 1.0, 1.0);
 }
 
+std::vector<Level::PixelRect> Level::beyondEdges(const LayerView& view) const
+{
+    const auto pixel = [](double at) { return static_cast<int>(std::lround(at)); };
+    const int left = pixel(view.toScreenX(view.getWorldLeft()));
+    const int top = pixel(view.toScreenY(view.getWorldTop()));
+    const int right = pixel(view.toScreenX(view.getWorldRight()));
+    const int bottom = pixel(view.toScreenY(view.getWorldBottom()));
+    // Rounding each edge puts the pixels whose middle lies past it outside it.
+    const int edgeLeft = std::clamp(pixel(view.toScreenX(m_edgeLeft)), left, right);
+    const int edgeTop = std::clamp(pixel(view.toScreenY(m_edgeTop)), top, bottom);
+    const int edgeRight = std::clamp(pixel(view.toScreenX(m_edgeRight)), left, right);
+    const int edgeBottom = std::clamp(pixel(view.toScreenY(m_edgeBottom)), top, bottom);
+
+    std::vector<PixelRect> parts;
+    const auto add = [&](int x1, int y1, int x2, int y2) {
+        if (x1 < x2 && y1 < y2)
+            parts.push_back({x1, y1, x2, y2});
+    };
+    add(left, top, right, edgeTop);
+    add(left, std::max(edgeBottom, edgeTop), right, bottom);
+    add(left, edgeTop, std::min(edgeLeft, edgeRight), edgeBottom);
+    add(std::max(edgeRight, edgeLeft), edgeTop, right, edgeBottom);
+    return parts;
+}
+
 void Level::drawBeyondEdges(LayerView& view)
 {
-    const double left = view.getWorldLeft();
-    const double top = view.getWorldTop();
-    const double right = view.getWorldRight();
-    const double bottom = view.getWorldBottom();
-    // The deep water's colour, over the level's own water beyond its edges: the veil darkens what
+    // The deep water's colour over the level's own water beyond its edges: the veil darkens what
     // lies there without hiding it, and its inner edge lies on the level's edge.
     Shapes* shapes = Shapes::getInstance();
-    const auto band = [&](double x1, double y1, double x2, double y2) {
-        if (x1 < x2 && y1 < y2)
-            shapes->fillRect(&view, x1, y1, x2, y2, kBeyondRed, kBeyondGreen, kBeyondBlue, kBeyondAlpha);
-    };
-    band(left, top, right, std::min(m_edgeTop, bottom));
-    band(left, std::max(m_edgeBottom, top), right, bottom);
-    const double innerTop = std::max(m_edgeTop, top);
-    const double innerBottom = std::min(m_edgeBottom, bottom);
-    band(left, innerTop, std::min(m_edgeLeft, right), innerBottom);
-    band(std::max(m_edgeRight, left), innerTop, right, innerBottom);
+    const double alpha = kBeyondVeil.alpha * std::clamp(view.getLayerScale(), 0.0, 1.0);
+    for (const PixelRect& part : beyondEdges(view)) {
+        shapes->fillRect(static_cast<PZUI::ViewMapping*>(nullptr), part.left, part.top, part.right, part.bottom,
+                         kBeyondVeil.red, kBeyondVeil.green, kBeyondVeil.blue, alpha);
+    }
 }
 
 void Level::drawOutsideShade(const Camera& camera, bool onlyIfShownBefore)

@@ -116,8 +116,27 @@ public:
     void refreshSprites();
     // The level's edges as an outline through the view.
     void drawBounds(LayerView& view);
-    // Veils what the view shows past the level's edges, where nothing can swim: drawn behind the
-    // characters' layer, so that a creature pressed against a wall on an edge is drawn whole over it.
+    // The veil past a level's edges: the colour of the deep, half over what lies there.
+    struct Veil {
+        float red;
+        float green;
+        float blue;
+        float alpha;
+    };
+    static constexpr Veil kBeyondVeil = {0.02f, 0.06f, 0.15f, 0.5f};
+    // A part of a view in its whole pixels, right and bottom excluded.
+    struct PixelRect {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    // The parts of the view past the level's edges, where nothing can swim: a band along the top
+    // and along the bottom as wide as the view, and one along each side between them. A pixel whose
+    // middle lies past an edge is past it.
+    std::vector<PixelRect> beyondEdges(const LayerView& view) const;
+    // Veils those parts in the deep water's colour over everything drawn there so far, faded by the
+    // view's layer scale.
     void drawBeyondEdges(LayerView& view);
     // Shades the screen where the level does not reach, on screens with safe-area insets.
     void drawOutsideShade(const Camera& camera, bool onlyIfShownBefore);

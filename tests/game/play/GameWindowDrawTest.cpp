@@ -5,6 +5,7 @@
 #include "game/entities/ElementEntity.h"
 #include "game/play/GameWindow.h"
 #include "game/world/Camera.h"
+#include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
@@ -25,6 +26,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -276,6 +278,55 @@ protected:
     static constexpr Rgb kWhite{255, 255, 255};
     static constexpr Rgb kBlack{0, 0, 0};
 
+    // The colour under the veil past a level's edges.
+    static Rgb veiled(Rgb under)
+    {
+        const Level::Veil& veil = Level::kBeyondVeil;
+        const auto blend = [&](int value, float colour) {
+            return static_cast<int>(std::lround(value * (1.0f - veil.alpha) + 255.0f * colour * veil.alpha));
+        };
+        return {blend(under.r, veil.red), blend(under.g, veil.green), blend(under.b, veil.blue)};
+    }
+
+    // A level spanning -100..100 both ways with the characters' layer, the eighth, and a layer in front
+    // of it drawn above the markers.
+    struct VeiledLevel {
+        VeiledLevel()
+        {
+            level.level().setEdges(-100, -100, 100, 100);
+            for (int layer = 1; layer <= level.level().getCharacterLayer(); ++layer)
+                characters = level.engine().addLayer();
+            front = level.engine().addLayer();
+            front->setDrawAbove(true);
+        }
+
+        // A red picture 40 wide.
+        void addRed(Layer& layer, const Vector2& at)
+        {
+            auto decoration = std::make_shared<ElementDecoration>();
+            decoration->setImageCell("watersurfacefarbacktrop");
+            decoration->setWidth(40);
+            decoration->onSizeChanged();
+            decoration->setPosition(at);
+            layer.addElement(decoration);
+        }
+
+        // A creature drawn green across its width.
+        std::shared_ptr<ElementEntity> addGreenCreature(const Vector2& at, double width = 40.0)
+        {
+            auto creature = worldtest::WorldFixture::makeCreature("swimmer", width);
+            creature->setImageCell("watersurfacebacktrop");
+            creature->setPosition(at);
+            creature->setLevel(&level.level());
+            characters->addElement(creature);
+            return creature;
+        }
+
+        worldtest::TestLevel level;
+        Layer* characters = nullptr;
+        Layer* front = nullptr;
+    };
+
     const bool m_picturesWritten = writeViewPictures(m_graphics);
     EngineScreen m_screen;
     playtest::RunningGame m_game;
@@ -307,42 +358,68 @@ TEST_F(GameWindowDrawTest, OneViewShowsTheLevelAcrossTheScreenAndShadesItsOutsid
 }
 
 // A view that looks past the level's edges (for a creature pressed against a wall on one) veils
-// what it shows there, so that no water beyond looks open; the creature, on the characters' layer,
-// is drawn whole over the veil.
-TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledBehindTheCreatures)
+// what it shows there alike, whatever layer drew it, so that no water, sand or plant beyond looks
+// open; the creature, on the characters' layer, is drawn whole over the veil.
+TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledOverEveryLayerBehindTheCreatures)
 {
     setSafeAreaInsets(0, 0, 0, 0);
     loadViewPictures();
-    worldtest::TestLevel level;
-    level.level().setEdges(-100, -100, 100, 100);
-    // The characters' layer is the eighth.
-    Layer* characters = nullptr;
-    for (int layer = 1; layer <= level.level().getCharacterLayer(); ++layer)
-        characters = level.engine().addLayer();
-    ASSERT_NE(characters, nullptr);
-    auto creature = makeCreature("swimmer", 40.0);
-    creature->setImageCell("watersurfacebacktrop");
-    creature->setPosition(Vector2(104, 0));
-    creature->setLevel(&level.level());
-    characters->addElement(creature);
-    // An update of the level marks what its views show.
-    level.step();
-    window().setLevel(&level.level());
+    VeiledLevel level;
+    // Scenery of the characters' layer, like the sand, and of a layer in front, like its plants, both
+    // red, past the right edge.
+    level.addRed(*level.characters, Vector2(130, 60));
+    level.addRed(*level.front, Vector2(150, -60));
+    auto creature = level.addGreenCreature(Vector2(104, 0));
+    level.level.step();
+    window().setLevel(&level.level.level());
     useViews(1, true);
     window().getCamera(0)->setPosition(Vector2(300, 0));
     drawOnWhite();
 
     // The level's right edge lies at x 200, its bottom edge at y 400.
     expectPixel(150, 350, kWhite);
-    const Rgb veiled = pixel(600, 350);
-    EXPECT_LT(veiled.r, 160);
-    EXPECT_LT(veiled.g, 160);
-    EXPECT_GT(veiled.b, veiled.r) << "the deep's colour";
-    expectPixel(205, 350, veiled);
+    const Rgb veiledWhite = veiled(kWhite);
+    EXPECT_LT(veiledWhite.r, 160);
+    EXPECT_GT(veiledWhite.b, veiledWhite.r) << "the deep's colour";
+    expectPixel(600, 350, veiledWhite);
+    expectPixel(205, 350, veiledWhite);
     expectPixel(195, 350, kWhite);
-    expectPixel(150, 405, veiled);
-    // The creature, its middle past the edge, green over the veil.
+    expectPixel(150, 405, veiledWhite);
+    // The sand and the plant in front, under the same veil.
+    expectPixel(230, 360, veiled({255, 0, 0}));
+    expectPixel(250, 240, veiled({255, 0, 0}));
+    // The creature, its middle past the edge, green over the veil; inside the edge it is drawn once.
     expectPixel(204, 300, {0, 255, 0}, 8);
+    expectPixel(200, 300, {0, 255, 0}, 8);
+    EXPECT_FALSE(SDL_RenderIsClipEnabled(testsupport::currentRenderer()))
+        << "what is drawn over the view, the heads-up display, is not clipped";
+    window().setLevel(nullptr);
+}
+
+// In a split screen the creature drawn over the veil stays in its own view: the view beside it and
+// what its own view draws after it keep to their places.
+TEST_F(GameWindowDrawTest, ASplitViewDrawsItsCreatureOverTheVeilInsideItsOwnHalf)
+{
+    setSafeAreaInsets(0, 0, 0, 0);
+    loadViewPictures();
+    VeiledLevel level;
+    // Wide enough to reach across the left view's right side into the right view's place.
+    auto creature = level.addGreenCreature(Vector2(150, 0), 640.0);
+    level.level.step();
+    window().setLevel(&level.level.level());
+    useViews(2, true);
+    // The left half is the second player's view: the level's right edge at x 300 there, the
+    // creature from 230 to 470 across it.
+    window().getCamera(1)->setPosition(Vector2(0, 0));
+    window().getCamera(0)->setPosition(Vector2(-2000, 0));
+    drawOnWhite();
+
+    expectPixel(330, 300, {0, 255, 0}, 8);
+    expectPixel(390, 300, {0, 255, 0}, 8);
+    expectPixel(270, 300, {0, 255, 0}, 8);
+    // Past the divider the right view shows only what lies left of the level, veiled.
+    expectPixel(420, 300, veiled(kWhite));
+    expectPixel(460, 300, veiled(kWhite));
     window().setLevel(nullptr);
 }
 
