@@ -28,13 +28,20 @@
 // A tutorial arrow shows a new player the way as a level starts: the player must see all of it,
 // shaft and head, in the view it has as the arrow comes in, none of it under a heads-up panel, where
 // it cannot be read, nor over a creature of the players. Every level whose scripts lay an arrow, found by playing
-// the first seconds of every sub-level; for one player on a 1366 x 768 screen, for both views of a
-// split screen, side by side and stacked, each following its own player from its own start, and for
-// the view two players share.
+// the first seconds of every sub-level; for one player, for both views of a split screen, side by side
+// and stacked, each following its own player from its own start, and for the view two players share;
+// on a wide screen and on the narrowest the game lays out at full size.
 namespace {
 
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
+struct Screen {
+    int width;
+    int height;
+};
+
+std::string screenName(const ::testing::TestParamInfo<Screen>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 // The first seconds of a sub-level, in which a player holding still at the start is shown the way.
 constexpr double kWatchSeconds = 2.0;
 // How long each arrow is looked at once it has come in: its fade, and a whole breath of its pulse.
@@ -268,11 +275,13 @@ bool watchTheStart(GameWindow& window, const std::string& level, const std::stri
     return shownSince >= 0.0;
 }
 
-TEST(TutorialArrowContentTest, EveryArrowLiesWhollyInTheViewAsItComesInClearOfThePanelsAndTheCreatures)
+class TutorialArrowContentTest : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(TutorialArrowContentTest, EveryArrowLiesWhollyInTheViewAsItComesInClearOfThePanelsAndTheCreatures)
 {
-    contenttest::ContentGame game(kScreenWidth, kScreenHeight);
+    contenttest::ContentGame game(GetParam().width, GetParam().height);
     ASSERT_TRUE(game.isOpen());
-    ASSERT_EQ(Options::getInstance()->getScreenWidth(), kScreenWidth);
+    ASSERT_EQ(Options::getInstance()->getScreenWidth(), GetParam().width);
     GameWindow& window = game.window();
     Timer::setTickSource(frameTicks);
     struct TickSourceBack {
@@ -314,5 +323,8 @@ TEST(TutorialArrowContentTest, EveryArrowLiesWhollyInTheViewAsItComesInClearOfTh
     }
     EXPECT_GT(arrows, 0) << "no level shows an arrow: are they looked for?";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialArrowContentTest, ::testing::Values(Screen{1366, 768}, Screen{1024, 768}),
+                         screenName);
 
 } // namespace
