@@ -49,6 +49,8 @@ public:
     // Null for an unknown name.
     TutArrow* find(const std::string& name) const;
     int getCount() const { return static_cast<int>(m_arrows.size()); }
+    // Every arrow, by name in name order.
+    const std::map<std::string, std::unique_ptr<TutArrow>>& getArrows() const { return m_arrows; }
 
     // The plain "white" picture the ribbons are drawn with, loaded on first use; null (logged
     // once) when it cannot be loaded.

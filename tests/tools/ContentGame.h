@@ -44,21 +44,19 @@ namespace contenttest {
 // real player's.
 class ContentGame {
 public:
-    ContentGame() : m_screen(1024, 768)
+    ContentGame() : m_screen(1024, 768) { open(); }
+
+    // The game on a screen of that size in pixels, as it runs where the desktop has that mode.
+    ContentGame(int screenWidth, int screenHeight) : m_screen(screenWidth, screenHeight), m_ownDisplay(true)
     {
-        Options::getInstance();
-        LevelProgress::setNoCheatsQuery(nullptr);
-        LevelProgress::getInstance()->load("autopilot");
-        MidLevelProgress::getInstance()->load("autopilot");
-        TotalEntitiesEaten::getInstance()->load("autopilot");
-        ElementEntityDefs::getInstance();
-        setPlayServices();
-        m_window = std::make_unique<GameWindow>();
-        Manager* manager = Manager::getInstance();
-        manager->addWindow(m_window.get());
-        manager->finishStartup();
-        m_window->setVisible(true);
-        releaseKeys();
+        Options::Services display;
+        display.desktopWidth = screenWidth;
+        display.desktopHeight = screenHeight;
+        display.isModeAvailable = [screenWidth, screenHeight](int width, int height, int, bool) {
+            return width == screenWidth && height == screenHeight;
+        };
+        Options::setServices(display);
+        open();
     }
 
     ~ContentGame()
@@ -86,6 +84,8 @@ public:
         Timer::deleteInstance();
         Options::deleteInstance();
         Paths::deleteInstance();
+        if (m_ownDisplay)
+            Options::setServices(Options::Services());
     }
 
     ContentGame(const ContentGame&) = delete;
@@ -101,9 +101,27 @@ public:
     }
 
 private:
+    void open()
+    {
+        Options::getInstance();
+        LevelProgress::setNoCheatsQuery(nullptr);
+        LevelProgress::getInstance()->load("autopilot");
+        MidLevelProgress::getInstance()->load("autopilot");
+        TotalEntitiesEaten::getInstance()->load("autopilot");
+        ElementEntityDefs::getInstance();
+        setPlayServices();
+        m_window = std::make_unique<GameWindow>();
+        Manager* manager = Manager::getInstance();
+        manager->addWindow(m_window.get());
+        manager->finishStartup();
+        m_window->setVisible(true);
+        releaseKeys();
+    }
+
     testsupport::UserFolder m_userFolder;
     testsupport::HeadlessWindow m_screen;
     std::unique_ptr<GameWindow> m_window;
+    bool m_ownDisplay = false;
 };
 
 // The listed levels, read before any game is made, for the tests that make each level a case of its

@@ -1,20 +1,17 @@
 #include "game/app/player/Options.h"
 #include "game/controllers/ControllerGreyGoo.h"
 #include "game/entities/ElementEntity.h"
-#include "game/play/EatenDisplay.h"
 #include "game/play/GameWindow.h"
-#include "game/play/LevelStatus.h"
-#include "game/play/TimerDisplay.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
 #include "game/world/PhysicsScale.h"
-#include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Timer.h"
 #include "tests/tools/ContentGame.h"
+#include "tests/tools/HeadsUpPanels.h"
 #include "tests/tools/LargestGrowth.h"
 
 #include "KEngine.h"
@@ -61,12 +58,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Pixels fainter than this are the smoothing's, not the creature's.
 constexpr uint32_t kOpaqueAlpha = 20;
 
-struct Rect {
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-};
+using Rect = contenttest::ViewRect;
 
 // The creature's pixels as the game draws it in its view: their box in the view's pixels, and how
 // many lie off the view or under a panel.
@@ -219,27 +211,6 @@ Rect bodyBox(const ElementEntity& creature)
     return box;
 }
 
-// The heads-up panels the player sees over the view, in the view's pixels.
-std::vector<Rect> panelsOver(const GameWindow& window, int viewIndex)
-{
-    int originX = 0;
-    int originY = 0;
-    window.getViewOrigin(viewIndex, originX, originY);
-    std::vector<Rect> panels;
-    const PZUI::Window* hud[] = {window.getLevelStatus(), window.getTimerDisplay(), window.getEatenDisplay(),
-                                 window.getPauseButton()};
-    for (const PZUI::Window* panel : hud) {
-        // The strip of the last meal is drawn in one view only.
-        if (!panel || !panel->isVisible() || (panel == window.getEatenDisplay() && window.getNumViews() > 1))
-            continue;
-        panels.push_back({static_cast<double>(panel->getScreenLeft() - originX),
-                          static_cast<double>(panel->getScreenTop() - originY),
-                          static_cast<double>(panel->getScreenRight() - originX),
-                          static_cast<double>(panel->getScreenBottom() - originY)});
-    }
-    return panels;
-}
-
 // A wall or a corner, by the way the keys press into it. The second player of a split screen takes
 // the mirror image across the level, so that the two meet the panels between the views.
 struct Heading {
@@ -293,7 +264,7 @@ public:
         const Options* options = Options::getInstance();
         m_view.compute(*camera, 1.0, 1.0, 0, 0, options->getViewWidth(), options->getViewHeight(), false,
                        initDrawRecord());
-        const std::vector<Rect> panels = panelsOver(m_window, m_player);
+        const std::vector<Rect> panels = contenttest::panelsOver(m_window, m_player);
         const double radius = creature->getRadius() * m_view.getScaleX() + kSlackPixels;
         const Rect circle{
             m_view.toScreenX(creature->getPosition().x) - radius, m_view.toScreenY(creature->getPosition().y) - radius,

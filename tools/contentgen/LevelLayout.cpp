@@ -465,8 +465,8 @@ bool LevelLayout::build(LevelWriter& writer)
     const int kind = m_settings.family ? m_settings.family->playerKind : 1;
     const int secondKind = kind == 2 ? 0 : kind + 1;
     writer.addGooStart(characters, m_start, area, kind, true, false, false, 0);
-    writer.addGooStart(characters, m_start + Vector2(0.0, -110.0), area, kind, false, true, false, 0);
-    writer.addGooStart(characters, m_start + Vector2(0.0, 110.0), area, secondKind, false, false, true, 0);
+    writer.addGooStart(characters, m_start + Vector2(0.0, -kPairStartApart), area, kind, false, true, false, 0);
+    writer.addGooStart(characters, m_start + Vector2(0.0, kPairStartApart), area, secondKind, false, false, true, 0);
     m_placed.push_back({m_start, 250.0});
 
     const double waterTop = m_sideScroll ? 100.0 : m_top + 100.0;
@@ -480,13 +480,16 @@ bool LevelLayout::build(LevelWriter& writer)
 
     buildCreatures(writer);
 
-    // The way out of the start, for the tutorial arrow: ahead, or to what the title names.
-    Vector2 ahead(1.0, 0.0);
-    if (!m_titleKindSpots.empty()) {
-        ahead = m_titleKindSpots.front() - m_start;
-        ahead.normalize();
-    }
-    writer.addPath(characters, "guide", {m_start + ahead * 160.0, m_start + ahead * 500.0, m_start + ahead * 850.0});
+    // The way out of the start, for the tutorial arrow: ahead, or toward the side where what the
+    // title names lies. The whole arrow, its head too, must show in every view a player starts with:
+    // it runs level with the start, between the two players of a split screen, as a slant would
+    // leave one of the views stacked one above the other, and it ends inside the narrowest view.
+    const double side = !m_titleKindSpots.empty() && m_titleKindSpots.front().x < m_start.x ? -1.0 : 1.0;
+    const double guideEnd = 0.5 * kSplitViewWidth - kGuideShortOfTheEdge;
+    writer.addPath(characters, "guide",
+                   {m_start + Vector2(side * kGuideFromStart, 0.0),
+                    m_start + Vector2(side * 0.5 * (kGuideFromStart + guideEnd), 0.0),
+                    m_start + Vector2(side * guideEnd, 0.0)});
 
     buildMovement(writer);
     standTreadersInTheWater(level);

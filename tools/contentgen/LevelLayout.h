@@ -210,6 +210,9 @@ public:
     // game's start zoom of 0.8 units a pixel.
     static constexpr double kStartViewWidth = 1366.0 * 0.8;
     static constexpr double kStartViewHeight = 768.0 * 0.8;
+    // The narrowest view a player starts with: one of two side by side on the narrowest screen the
+    // game lays out at full size, 1024 x 768, at the split screen's zoom of 1.1 units a pixel.
+    static constexpr double kSplitViewWidth = 512.0 * 1.1;
 
     explicit LevelLayout(const SubLevelSettings& settings);
 
@@ -603,6 +606,12 @@ private:
     static constexpr double kNearSurfaceStart = 200.0;
     static constexpr double kFloorBelowStart = 200.0;
     static constexpr double kLevelFloorReach = 700.0;
+    // Two players start this far above and below where one player starts.
+    static constexpr double kPairStartApart = 110.0;
+    // The tutorial arrow's way runs from this far ahead of the start, clear of the creature's nose,
+    // to this far short of the edge of the narrowest view.
+    static constexpr double kGuideFromStart = 70.0;
+    static constexpr double kGuideShortOfTheEdge = 35.0;
     // How far the floor's wall reaches below the bottom of the water, down past the foot of any view.
     static constexpr double kFloorFootBelow = 300.0;
     static constexpr int kLayerCount = 9;
