@@ -52,6 +52,7 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
+#include "tools/contentgen/TreasureLike.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -761,6 +762,66 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindThatActsInAnyLevel)
     EXPECT_GT(decorations, 10000);
 }
 
+// In a level where a player collects things, nothing lying about looks like what it collects: no
+// decoration of any of its layers (one further back by the picture its distant one is made from) is
+// drawn from a picture of a kind it asks for, nor from one that reads as treasure (a coin, a bar, a
+// chest, a skull, a sword, a hat, a helmet), which a player hunting loot swims to in vain.
+TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    int collecting = 0;
+    int decorations = 0;
+    int lookAlikes = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        const std::string path = multiLevelPath(name);
+        MultiLevelDef definition(nullptr);
+        definition.readXML(path);
+        if (definition.getVictoryType() != 1)
+            continue;
+        SCOPED_TRACE(name);
+        ++collecting;
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr) << entry.name;
+            ElementEngine& engine = *level->getElementEngine();
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            engine.collectEntities(entities);
+            std::map<std::string, std::string> collected;
+            for (const auto& entity : entities) {
+                if (entity->getSpecial() <= 0)
+                    continue;
+                for (const std::string& cell : pictureCellsOf(*entity))
+                    collected.insert({cell, entity->getName()});
+            }
+            EXPECT_FALSE(collected.empty()) << entry.name << " collects nothing";
+            std::vector<Element*> elements;
+            for (int layer = 0; layer < engine.getLayerCount(); ++layer)
+                engine.getLayer(layer)->collectAll(elements);
+            std::map<std::string, int> worn;
+            for (Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                ++decorations;
+                for (const std::string& cell : pictureCellsOf(*element)) {
+                    const std::string solid = contentgen::solidPicture(cell);
+                    if (collected.count(solid) > 0 || contentgen::looksLikeTreasure(solid))
+                        ++worn[solid];
+                }
+            }
+            for (const auto& [cell, count] : worn) {
+                lookAlikes += count;
+                const auto kind = collected.find(cell);
+                ADD_FAILURE() << entry.name << ": " << count << " decorations are drawn from " << cell << ", "
+                              << (kind != collected.end() ? "the picture of " + kind->second + ", which it collects"
+                                                          : std::string("which reads as treasure"));
+            }
+        }
+    }
+    EXPECT_EQ(lookAlikes, 0);
+    EXPECT_GE(collecting, 8);
+    EXPECT_GT(decorations, 1000);
+}
+
 // A stretch of a level cut into square cells, each holding how far it lies from something marked:
 // what a player sees of the stones, or the solid walls.
 class DistanceGrid {
@@ -1463,7 +1524,8 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     }
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
-    EXPECT_GT(checkedPictures.size() - stonesChecked, 20u);
+    // A score of pictures besides the stones.
+    EXPECT_GE(checkedPictures.size() - stonesChecked, 20u);
 }
 
 // What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player

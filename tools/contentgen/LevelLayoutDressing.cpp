@@ -5,6 +5,7 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
+#include "tools/contentgen/TreasureLike.h"
 
 #include "game/effects/WaterArea.h"
 #include "game/world/Layer.h"
@@ -91,8 +92,8 @@ const struct {
     {"rubberducky", 0.7},  {"beerbottle", 0.75},     {"tricorn", 0.8},        {"oldboot", 0.8},
     {"beachball", 0.9},    {"lifevest", 0.9},        {"buoy", 0.9},           {"lifering", 1.1},
     {"mine", 1.1},         {"cutlass", 1.3},         {"bucket", 1.3},         {"tyre", 1.3},
-    {"woodenbarrel", 1.4}, {"woodencrate", 1.6},     {"anchor", 1.7},         {"log", 2.6},
-    {"branch", 2.6},
+    {"woodenbarrel", 1.4}, {"woodencrate", 1.6},     {"anchor", 1.7},         {"wrecktimber", 2.0},
+    {"log", 2.6},          {"branch", 2.6},
 };
 
 // 0 for what is not an everyday thing.
@@ -342,6 +343,13 @@ std::set<std::string> LevelLayout::avoidedPictures() const
     }
     for (const TitleKind& title : m_settings.titleKinds)
         add(title.kind);
+    // Where a player collects things, whatever looks like loot is taken for something to collect.
+    if (!m_settings.specials.empty()) {
+        for (const std::string& cell : picturesReadBack()) {
+            if (looksLikeTreasure(cell))
+                cells.insert(cell);
+        }
+    }
     return cells;
 }
 

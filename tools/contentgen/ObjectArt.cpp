@@ -905,6 +905,45 @@ void drawScenery(std::vector<SheetCell>& cells)
     };
     add(cells, "seafan1", Box{-120, -150, 120, 4}, [&](Sketch& s) { fan(s, 105, 140, hexColour(0x9A4AC0), 521u); });
     add(cells, "seafan2", Box{-90, -170, 90, 4}, [&](Sketch& s) { fan(s, 75, 160, hexColour(0xE8A030), 523u); });
+    // The bow of a small wreck, broken off across its planking, two of its frames sticking up out of
+    // the break: what dresses the wrecks where treasure is collected, plainly wood, no box, bar nor
+    // blade.
+    add(cells, "wrecktimber", Box{-108, -52, 108, 44}, [](Sketch& s) {
+        const Form hull = blob({{-94, -20},
+                                {-40, -22},
+                                {30, -24},
+                                {78, -32},
+                                {98, -44},
+                                {100, -14},
+                                {86, 14},
+                                {50, 32},
+                                {0, 38},
+                                {-60, 38},
+                                {-96, 36},
+                                {-90, 26},
+                                {-102, 16},
+                                {-92, 6},
+                                {-104, -4},
+                                {-94, -10}},
+                               4);
+        s.lit(hull, skin(mottle(solid(hexColour(0x6E5238)), 9.0, 0.25, 547u), 50, 0.2));
+        // The seams of its planking, sweeping up into the bow.
+        for (int i = 0; i < 4; ++i) {
+            const double drop = -10.0 + 12.0 * i;
+            s.fill(strand({{-110, drop}, {0, drop - 2 + i}, {60, drop - 10 + 4 * i}, {104, drop - 34 + 10 * i}}, 1.2,
+                          1.2) &
+                       hull,
+                   hexColour(0x2E2216), 0.8);
+        }
+        // Its frames, snapped off at the break above the gunwale.
+        const Form frames = poly({{-86, 34}, {-76, 34}, {-74, -44}, {-80, -38}, {-86, -48}}) |
+                            poly({{-52, 36}, {-43, 36}, {-42, -34}, {-47, -30}, {-52, -38}});
+        s.lit(frames, lit(hexColour(0x5A4228), 30, 0.2));
+        Lcg weed(553u);
+        for (int i = 0; i < 18; ++i)
+            s.fill(disc(weed.range(-100.0, 90.0), weed.range(-20.0, 36.0), weed.range(2.0, 5.0)) & hull,
+                   hexColour(0x4A7A4A), 0.5);
+    });
     // A sponge's pores, dark pits over its skin.
     auto pores = [](const Rgba& colour, uint32_t seed) {
         return spots(mottle(solid(colour), 12.0, 0.15, seed), scaleColour(colour, 0.55), 9.0, 1.8, seed + 1u);
