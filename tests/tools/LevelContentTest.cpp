@@ -1535,7 +1535,10 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
 // on that stone's pixels, so that nothing hangs beside a rock in the open water. Two pictures of one
 // thing at about one size on one layer never overlap, where the haze would show one thing drawn twice;
 // and nothing is drawn much lighter than the rock it rests on, where it would read as a hole in it or a
-// glow. Read from the sheets' pixels as the game draws them, every open-water sub-level the lists play.
+// glow, nor is any patch of what a player sees of it, where a light stripe or blade shows as a glow of
+// its own. No two things resting there touch, where a stroke of one runs on as part of the other (a
+// blade along an anchor's arm reads as a third, broken arm). Read from the sheets' pixels as the game
+// draws them, every open-water sub-level the lists play.
 TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1595,6 +1598,82 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         }
         return seenOf.emplace(name, seen).first->second;
     };
+    // Each picture's seen pixels summed from its corner, a count and the three channels, so that any
+    // patch of it is read at once.
+    struct Sums {
+        int width = 0;
+        int height = 0;
+        std::vector<double> sums;
+        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
+    };
+    std::map<std::string, Sums> sumsOf;
+    auto sumsFor = [&](const std::string& name, const ImageMapCell& cell,
+                       const contenttest::PicturePixels& sheet) -> const Sums& {
+        auto known = sumsOf.find(name);
+        if (known != sumsOf.end())
+            return known->second;
+        Sums sums;
+        sums.width = cell.x2 - cell.x1;
+        sums.height = cell.y2 - cell.y1;
+        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
+        for (int y = 0; y < sums.height; ++y) {
+            for (int x = 0; x < sums.width; ++x) {
+                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
+                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
+                const double* left = sums.at(x, y + 1);
+                const double* up = sums.at(x + 1, y);
+                const double* corner = sums.at(x, y);
+                const bool seen = pixel[3] >= 128;
+                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
+                                       seen ? pixel[2] / 255.0 : 0.0};
+                for (int c = 0; c < 4; ++c)
+                    here[c] = own[c] + left[c] + up[c] - corner[c];
+            }
+        }
+        return sumsOf.emplace(name, std::move(sums)).first->second;
+    };
+    // The mean luminance, tint and all, of the lightest patch of what a player sees of a picture as
+    // drawn: a square `kLightPatch` level units across, wherever enough of it is seen, looked for a
+    // quarter of its side apart.
+    auto lightestPatch = [&](const std::string& name, const contenttest::DrawnPictures::Placed& placed,
+                             const Colour& tint) {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
+        const int stride = std::max(1, side / 4);
+        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
+        double lightest = 0.0;
+        for (int y = 0; y + side <= sums.height; y += stride) {
+            for (int x = 0; x + side <= sums.width; x += stride) {
+                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
+                                            sums.at(x, y)};
+                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
+                if (seen < least)
+                    continue;
+                double patch[3];
+                for (int c = 0; c < 3; ++c)
+                    patch[c] = corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1];
+                lightest = std::max(lightest,
+                                    contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b) / seen);
+            }
+        }
+        return lightest;
+    };
+    // The pixels a player sees of each picture, from its cell's corner.
+    std::map<std::string, std::vector<std::pair<int, int>>> seenPixelsOf;
+    auto seenPixels = [&](const std::string& name, const ImageMapCell& cell,
+                          const contenttest::PicturePixels& sheet) -> const std::vector<std::pair<int, int>>& {
+        auto known = seenPixelsOf.find(name);
+        if (known != seenPixelsOf.end())
+            return known->second;
+        std::vector<std::pair<int, int>> seen;
+        for (int y = 0; y < cell.y2 - cell.y1; ++y) {
+            for (int x = 0; x < cell.x2 - cell.x1; ++x) {
+                if (sheet.at(cell.x1 + x, cell.y1 + y)[3] >= 128)
+                    seen.push_back({x, y});
+            }
+        }
+        return seenPixelsOf.emplace(name, std::move(seen)).first->second;
+    };
     // A picture behind as drawn in the level.
     struct Far {
         std::string cell;
@@ -1608,6 +1687,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         Vector2 foot;
         int priority = 0;
         double brightness = 0.0;
+        double lightestPatch = 0.0;
 
         // The level point of a pixel of the picture, from its cell's corner.
         Vector2 at(double x, double y) const
@@ -1647,6 +1727,8 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
     std::set<std::string> read;
     int passengers = 0;
+    int lighterPatches = 0;
+    int touchingPairs = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         if (!read.insert(entry.name).second)
             continue;
@@ -1684,6 +1766,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                 const Colour tint = decoration.getColour();
                 thing.brightness =
                     contentgen::luminance(seen.colour[0] * tint.r, seen.colour[1] * tint.g, seen.colour[2] * tint.b);
+                thing.lightestPatch = lightestPatch(thing.cell, thing.placed, tint);
                 far.push_back(thing);
             }
             for (const Far& thing : far) {
@@ -1714,9 +1797,66 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                     continue;
                 }
                 // Colours are kept to 255ths in the level files.
-                EXPECT_LE(thing.brightness, contentgen::kMostLighterThanItsRock * rock->brightness + 1.0 / 255.0)
-                    << where << " is drawn lighter than the " << rock->cell << " it rests on";
+                const double most = contentgen::kMostLighterThanItsRock * rock->brightness + 1.0 / 255.0;
+                EXPECT_LE(thing.brightness, most) << where << " is drawn lighter than the " << rock->cell
+                                                  << " it rests on";
+                if (thing.lightestPatch > most) {
+                    ++lighterPatches;
+                    ADD_FAILURE() << where << " is drawn " << thing.lightestPatch / rock->brightness
+                                  << " times as light as the " << rock->cell << " it rests on in a patch of it";
+                }
             }
+            // What a player sees of each thing other than a stone, on a grid of squares half as wide as
+            // the room they keep: two in one square or in neighbouring ones touch. Read only for things
+            // whose extents come that near.
+            const double grid = 0.5 * contentgen::kFarThingsApart;
+            auto key = [](long x, long y) { return (static_cast<long long>(x) << 32) + (y + (1LL << 31)); };
+            std::map<std::size_t, std::vector<long long>> squaresOf;
+            auto squares = [&](std::size_t index) -> const std::vector<long long>& {
+                auto known = squaresOf.find(index);
+                if (known != squaresOf.end())
+                    return known->second;
+                const Far& thing = far[index];
+                // Each seen pixel, in steps no longer than a level unit where it is drawn larger.
+                const int steps = std::max(1, static_cast<int>(std::ceil(thing.placed.zoom)));
+                std::vector<long long> keys;
+                for (const auto& [px, py] : seenPixels(thing.cell, *thing.placed.cell, *thing.placed.sheet)) {
+                    for (int sy = 0; sy < steps; ++sy) {
+                        for (int sx = 0; sx < steps; ++sx) {
+                            const Vector2 at = thing.placed.toLevel(px + (sx + 0.5) / steps, py + (sy + 0.5) / steps);
+                            keys.push_back(key(std::lround(std::floor(at.x / grid)), std::lround(std::floor(at.y / grid))));
+                        }
+                    }
+                }
+                std::sort(keys.begin(), keys.end());
+                keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+                return squaresOf.emplace(index, std::move(keys)).first->second;
+            };
+            int touching = 0;
+            for (std::size_t a = 0; a < far.size(); ++a) {
+                for (std::size_t b = a + 1; b < far.size(); ++b) {
+                    if (far[a].stone || far[b].stone || !far[a].meets(far[b], contentgen::kFarThingsApart))
+                        continue;
+                    const std::vector<long long>& near = squares(a);
+                    const std::vector<long long>& other = squares(b);
+                    bool touches = false;
+                    for (auto square = other.begin(); square != other.end() && !touches; ++square) {
+                        for (long long dx = -1; dx <= 1 && !touches; ++dx) {
+                            for (long long dy = -1; dy <= 1 && !touches; ++dy)
+                                touches = std::binary_search(near.begin(), near.end(), *square + (dx << 32) + dy);
+                        }
+                    }
+                    if (!touches)
+                        continue;
+                    ++touching;
+                    ADD_FAILURE() << entry.name << " " << layer.getName() << ": " << far[a].cell << " at ("
+                                  << std::lround(far[a].placed.middle.x) << ", "
+                                  << std::lround(far[a].placed.middle.y) << ") touches " << far[b].cell << " at ("
+                                  << std::lround(far[b].placed.middle.x) << ", "
+                                  << std::lround(far[b].placed.middle.y) << ")";
+                }
+            }
+            touchingPairs += touching;
             for (std::size_t i = 0; i < far.size(); ++i) {
                 for (std::size_t j = i + 1; j < far.size(); ++j) {
                     const Far& a = far[i];
@@ -1733,6 +1873,8 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
             }
         }
     }
+    EXPECT_EQ(lighterPatches, 0);
+    EXPECT_EQ(touchingPairs, 0);
     EXPECT_GT(passengers, 2000);
 }
 
