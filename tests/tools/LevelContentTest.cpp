@@ -1402,8 +1402,8 @@ TEST_F(LevelContentTest, WhatStandsOnTheSeabedStandsInIt)
 // that a tint brings to the water's colour; it is tinted toward the colour of the water round it, the
 // more the further back its layer lies (each channel of the tint within `1 - haze` of the water's, for
 // the share of the water's colour that layer takes on), and drawn as opaque as the stones there, so
-// that nothing shows further back or nearer than the stone it lies on. The horizon's silhouettes and a
-// pier's posts above the surface stand in the air.
+// that nothing shows further back or nearer than the stone it lies on. The horizon's silhouettes stand
+// in the air.
 TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGlance)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1876,6 +1876,202 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     EXPECT_EQ(lighterPatches, 0);
     EXPECT_EQ(touchingPairs, 0);
     EXPECT_GT(passengers, 2000);
+}
+
+// A post stands as a pier's posts stand, whole, from under the floor up through the surface: one that
+// ends in mid-water, its rounded top there, reads as a shaft of light, and one drawn crisp above the
+// surface and pale below it as two things. So every post a player sees (a picture whose seen pixels
+// fill most of an upright column several times as tall as it is wide) on a layer drawn in front of the
+// water stands in an unbroken column of pieces on its layer, all drawn from one picture in one tint,
+// whose top rises over the surface and whose foot lies under the floor's top in every column of the
+// plane it can show over while the view's middle stays over the level; open water, which has neither
+// a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
+// sub-level the lists play.
+TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurface)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    constexpr double kColumnFill = 0.6;
+    constexpr double kColumnAspect = 4.0;
+    // The most a column of pieces may open between two of them, for the pixels they are drawn to.
+    constexpr double kLeastGap = 2.0;
+    contenttest::DrawnPictures pictures;
+    // The floor's sand and its fill stand in columns of their own, under the floor.
+    std::map<std::string, bool> postLike;
+    for (const std::string& cell : contentgen::floorSandCells())
+        postLike[cell] = false;
+    for (const char* cell : contentgen::kDeepSandCells)
+        postLike[cell] = false;
+    auto isAPost = [&](const std::string& cell) {
+        auto known = postLike.find(cell);
+        if (known != postLike.end())
+            return known->second;
+        const ImageMapCell* found = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        bool post = false;
+        if (pictures.find(cell, found, sheet)) {
+            int left = found->x2;
+            int top = found->y2;
+            int right = found->x1 - 1;
+            int bottom = found->y1 - 1;
+            int seen = 0;
+            for (int y = found->y1; y < found->y2; ++y) {
+                for (int x = found->x1; x < found->x2; ++x) {
+                    if (sheet->at(x, y)[3] < 128)
+                        continue;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                    ++seen;
+                }
+            }
+            const double width = right - left + 1;
+            const double height = bottom - top + 1;
+            post = seen > 0 && seen >= kColumnFill * width * height && height >= kColumnAspect * width;
+        }
+        return postLike.emplace(cell, post).first->second;
+    };
+    int posts = 0;
+    int brokenPosts = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        ElementEngine& engine = *level->getElementEngine();
+        // The floor's top in a column of the plane: the highest its walls, which reach down to the foot
+        // of the level, lie there.
+        std::vector<Element*> plane;
+        engine.getLayer(level->getCharacterLayer())->collectAll(plane);
+        std::vector<std::vector<Vector2>> floor;
+        double lowestWall = -1e18;
+        for (const Element* element : plane) {
+            if (element->getElementType() != Element::kWall ||
+                static_cast<const ElementWall*>(element)->getWallType() == ElementWall::kEdge)
+                continue;
+            const auto* wall = static_cast<const ElementWall*>(element);
+            for (const auto& shape : wall->getShapes()->getShapes()) {
+                if (shape->getShapeKind() != ShapeDef::kPolygon)
+                    continue;
+                floor.emplace_back();
+                for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
+                    floor.back().push_back(wall->getPosition() + point * wall->getWidth());
+                    lowestWall = std::max(lowestWall, floor.back().back().y);
+                }
+            }
+        }
+        floor.erase(std::remove_if(floor.begin(), floor.end(),
+                                   [&](const std::vector<Vector2>& outline) {
+                                       return std::none_of(outline.begin(), outline.end(), [&](const Vector2& point) {
+                                           return point.y >= lowestWall - 1.0;
+                                       });
+                                   }),
+                    floor.end());
+        auto floorTop = [&](double x, double& top) {
+            bool found = false;
+            for (const std::vector<Vector2>& outline : floor) {
+                for (std::size_t i = 0; i < outline.size(); ++i) {
+                    const Vector2& a = outline[i];
+                    const Vector2& b = outline[(i + 1) % outline.size()];
+                    if ((x < a.x && x < b.x) || (x > a.x && x > b.x) || a.x == b.x)
+                        continue;
+                    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                    top = found ? std::min(top, y) : y;
+                    found = true;
+                }
+            }
+            return found;
+        };
+        for (int index = 0; index < engine.getLayerCount(); ++index) {
+            const Layer& layer = *engine.getLayer(index);
+            // Below the surface the water hides the layers it is drawn in front of.
+            if (!layer.getDrawAbove() && index <= level->getFarBackWaterLayer())
+                continue;
+            struct Piece {
+                std::string cell;
+                Colour tint;
+                double width = 0.0;
+                contenttest::DrawnPictures::Placed placed;
+            };
+            std::vector<std::vector<Piece>> stacks;
+            std::vector<Element*> elements;
+            layer.collectAll(elements);
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const auto& decoration = *static_cast<const ElementDecoration*>(element);
+                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()), decoration.getColour(),
+                            decoration.getWidth(), {}};
+                if (std::fabs(decoration.getAngle()) > 30.0 || !isAPost(piece.cell))
+                    continue;
+                ASSERT_TRUE(pictures.place(decoration, piece.cell, piece.placed)) << piece.cell;
+                // The pieces of one post stand on one middle, whatever picture each is drawn from.
+                auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<Piece>& pieces) {
+                    return std::fabs(pieces.front().placed.middle.x - piece.placed.middle.x) <= 1.0;
+                });
+                if (stack == stacks.end())
+                    stacks.push_back({piece});
+                else
+                    stack->push_back(piece);
+            }
+            for (const std::vector<Piece>& stack : stacks) {
+                ++posts;
+                const Piece& first = stack.front();
+                const double x = std::round(first.placed.middle.x);
+                const std::string where = entry.name + " " + layer.getName() + ": the post of " + first.cell +
+                                          " at x = " + std::to_string(std::lround(x));
+                std::vector<std::string> faults;
+                std::vector<std::pair<double, double>> spans;
+                bool twoThings = false;
+                for (const Piece& piece : stack) {
+                    if (!twoThings &&
+                        (piece.cell != first.cell || std::fabs(piece.tint.r - first.tint.r) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.g - first.tint.g) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.b - first.tint.b) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.a - first.tint.a) > 1.0 / 255.0)) {
+                        twoThings = true;
+                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell +
+                                         " or in another tint, as two things");
+                    }
+                    double top = 0.0;
+                    double bottom = 0.0;
+                    if (piece.placed.columnSpan(x, top, bottom))
+                        spans.push_back({top, bottom});
+                }
+                std::sort(spans.begin(), spans.end());
+                double top = spans.empty() ? 0.0 : spans.front().first;
+                double bottom = top;
+                for (const auto& [from, to] : spans) {
+                    if (from > bottom + kLeastGap)
+                        faults.push_back("opens between y = " + std::to_string(std::lround(bottom)) + " and " +
+                                         std::to_string(std::lround(from)));
+                    bottom = std::max(bottom, to);
+                }
+                if (!level->isSideScroll()) {
+                    faults.push_back("stands in open water, which has no surface nor floor");
+                } else {
+                    if (top >= level->getWaterLevel())
+                        faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(top)));
+                    const double behind = 1.0 - layer.getParallaxX();
+                    const double half = 0.5 * first.width;
+                    for (double at = x - half + behind * level->getEdgeLeft();
+                         at <= x + half + behind * level->getEdgeRight(); at += 8.0) {
+                        double ground = 0.0;
+                        if (floorTop(at, ground) && bottom < ground) {
+                            faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(bottom)) +
+                                             ", over the floor at (" + std::to_string(std::lround(at)) + ", " +
+                                             std::to_string(std::lround(ground)) + ")");
+                            break;
+                        }
+                    }
+                }
+                brokenPosts += faults.empty() ? 0 : 1;
+                for (const std::string& fault : faults)
+                    ADD_FAILURE() << where << " " << fault;
+            }
+        }
+    }
+    EXPECT_EQ(brokenPosts, 0);
+    // The piers' posts were read.
+    EXPECT_GT(posts, 10);
 }
 
 } // namespace

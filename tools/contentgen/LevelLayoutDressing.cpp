@@ -473,8 +473,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // swim in take on the colour of the water by their depth in it (0 near, 1 far).
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
                    const float colour[3], bool flip, int priority, float alpha) {
-        // The horizon's silhouettes and a pier's posts above the surface stand in the air, away from
-        // the water's colour.
+        // The horizon's silhouettes stand in the air, away from the water's colour.
         const bool underWater = !m_sideScroll || at.y > 0.0;
         if (hazeBehind(layer->getParallaxX()) > 0.0 && underWater && !isDriftingSpeck(cell)) {
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
@@ -820,7 +819,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnTheSeabed(cell, x, width, tint, flip, -30 - extra.below(10));
     }
     if (m_sideScroll)
-        buildSeabedBackdrop(level, extra, put);
+        buildSeabedBackdrop(level, extra, put, putBehind);
     buildDrifts(level, extra, put);
     // The middle distance on the layers behind, spread over what their parallax shows; in a
     // side-scrolling level they stand on the seabed, smaller the further back.
@@ -1110,7 +1109,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     return anchors;
 }
 
-void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind)
 {
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
@@ -1147,14 +1146,13 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const bool flip = extra.below(2) == 0;
         const int priority = extra.below(20);
         if (cell == "pier_post2") {
-            // Posts piled from the seabed to above the surface, as a pier stands: below it seen through
-            // the water, above it through the air, the two meeting where the surface hides the seam.
+            // Posts piled from under the seabed up through the surface, as a pier stands, and seen as far
+            // off all along, above the surface too: drawn crisp above it and pale below, one post would
+            // read as two things.
             const double width = extra.range(80.0, 120.0);
             const double height = width * aspect;
-            for (double top = 0.0; top < bedrock; top += 0.95 * height)
-                put(layer, cell, Vector2(x, top + 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
-            for (double bottom = 0.0; bottom > -150.0; bottom -= 0.95 * height)
-                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
+                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
             continue;
         }
         // As tall as about half the water.

@@ -34,7 +34,7 @@ const Motif kMotifs[] = {
     {"crocodile", {"branch", "branch", "seaweed1"}},
     {"manatee", {"seaweed1", "seaweed1", "rock_middle2"}},
     {"lochness", {"rock_middle2", "rock_middle2", "branch"}},
-    {"pier", {"pier_post2", "barnacle_body2", "barnacle_body4"}},
+    {"pier", {"barnacle_body2", "barnacle_body4", "rock_middle2"}},
     {"barnacle", {"barnacle_body2", "barnacle_body4", "barnacle_body2"}},
     {"treasure", {"wrecktimber", "seafan1", "rock_middle2"}},
     {"skull", {"seaweed2", "wrecktimber", "rock_middle1"}},
