@@ -1148,11 +1148,13 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         if (cell == "pier_post2") {
             // Posts piled from under the seabed up through the surface, as a pier stands, and seen as far
             // off all along, above the surface too: drawn crisp above it and pale below, one post would
-            // read as two things.
+            // read as two things. Dark wood, darker than the water and the sky: a pale post reads as a
+            // shaft of light.
             const double width = extra.range(80.0, 120.0);
             const double height = width * aspect;
+            const float wood[3] = {0.55f, 0.42f, 0.32f};
             for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
-                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, wood, flip, priority, 1.0f);
             continue;
         }
         // As tall as about half the water.
