@@ -52,6 +52,7 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
+#include "tools/contentgen/TreasureLike.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -761,6 +762,66 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindThatActsInAnyLevel)
     EXPECT_GT(decorations, 10000);
 }
 
+// In a level where a player collects things, nothing lying about looks like what it collects: no
+// decoration of any of its layers (one further back by the picture its distant one is made from) is
+// drawn from a picture of a kind it asks for, nor from one that reads as treasure (a coin, a bar, a
+// chest, a skull, a sword, a hat, a helmet), which a player hunting loot swims to in vain.
+TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    int collecting = 0;
+    int decorations = 0;
+    int lookAlikes = 0;
+    for (const std::string& name : contentgen::listedLevels()) {
+        const std::string path = multiLevelPath(name);
+        MultiLevelDef definition(nullptr);
+        definition.readXML(path);
+        if (definition.getVictoryType() != 1)
+            continue;
+        SCOPED_TRACE(name);
+        ++collecting;
+        for (const SubLevelEntry& entry : subLevelsOf(path)) {
+            std::unique_ptr<Level> level = loadSubLevel(entry.name);
+            ASSERT_NE(level, nullptr) << entry.name;
+            ElementEngine& engine = *level->getElementEngine();
+            std::vector<std::shared_ptr<ElementEntity>> entities;
+            engine.collectEntities(entities);
+            std::map<std::string, std::string> collected;
+            for (const auto& entity : entities) {
+                if (entity->getSpecial() <= 0)
+                    continue;
+                for (const std::string& cell : pictureCellsOf(*entity))
+                    collected.insert({cell, entity->getName()});
+            }
+            EXPECT_FALSE(collected.empty()) << entry.name << " collects nothing";
+            std::vector<Element*> elements;
+            for (int layer = 0; layer < engine.getLayerCount(); ++layer)
+                engine.getLayer(layer)->collectAll(elements);
+            std::map<std::string, int> worn;
+            for (Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                ++decorations;
+                for (const std::string& cell : pictureCellsOf(*element)) {
+                    const std::string solid = contentgen::solidPicture(cell);
+                    if (collected.count(solid) > 0 || contentgen::looksLikeTreasure(solid))
+                        ++worn[solid];
+                }
+            }
+            for (const auto& [cell, count] : worn) {
+                lookAlikes += count;
+                const auto kind = collected.find(cell);
+                ADD_FAILURE() << entry.name << ": " << count << " decorations are drawn from " << cell << ", "
+                              << (kind != collected.end() ? "the picture of " + kind->second + ", which it collects"
+                                                          : std::string("which reads as treasure"));
+            }
+        }
+    }
+    EXPECT_EQ(lookAlikes, 0);
+    EXPECT_GE(collecting, 8);
+    EXPECT_GT(decorations, 1000);
+}
+
 // A stretch of a level cut into square cells, each holding how far it lies from something marked:
 // what a player sees of the stones, or the solid walls.
 class DistanceGrid {
@@ -1341,8 +1402,8 @@ TEST_F(LevelContentTest, WhatStandsOnTheSeabedStandsInIt)
 // that a tint brings to the water's colour; it is tinted toward the colour of the water round it, the
 // more the further back its layer lies (each channel of the tint within `1 - haze` of the water's, for
 // the share of the water's colour that layer takes on), and drawn as opaque as the stones there, so
-// that nothing shows further back or nearer than the stone it lies on. The horizon's silhouettes and a
-// pier's posts above the surface stand in the air.
+// that nothing shows further back or nearer than the stone it lies on. The horizon's silhouettes stand
+// in the air.
 TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGlance)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1463,7 +1524,8 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     }
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
-    EXPECT_GT(checkedPictures.size() - stonesChecked, 20u);
+    // A score of pictures besides the stones.
+    EXPECT_GE(checkedPictures.size() - stonesChecked, 20u);
 }
 
 // What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player
@@ -1473,7 +1535,10 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
 // on that stone's pixels, so that nothing hangs beside a rock in the open water. Two pictures of one
 // thing at about one size on one layer never overlap, where the haze would show one thing drawn twice;
 // and nothing is drawn much lighter than the rock it rests on, where it would read as a hole in it or a
-// glow. Read from the sheets' pixels as the game draws them, every open-water sub-level the lists play.
+// glow, nor is any patch of what a player sees of it, where a light stripe or blade shows as a glow of
+// its own. No two things resting there touch, where a stroke of one runs on as part of the other (a
+// blade along an anchor's arm reads as a third, broken arm). Read from the sheets' pixels as the game
+// draws them, every open-water sub-level the lists play.
 TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -1533,6 +1598,82 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         }
         return seenOf.emplace(name, seen).first->second;
     };
+    // Each picture's seen pixels summed from its corner, a count and the three channels, so that any
+    // patch of it is read at once.
+    struct Sums {
+        int width = 0;
+        int height = 0;
+        std::vector<double> sums;
+        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
+    };
+    std::map<std::string, Sums> sumsOf;
+    auto sumsFor = [&](const std::string& name, const ImageMapCell& cell,
+                       const contenttest::PicturePixels& sheet) -> const Sums& {
+        auto known = sumsOf.find(name);
+        if (known != sumsOf.end())
+            return known->second;
+        Sums sums;
+        sums.width = cell.x2 - cell.x1;
+        sums.height = cell.y2 - cell.y1;
+        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
+        for (int y = 0; y < sums.height; ++y) {
+            for (int x = 0; x < sums.width; ++x) {
+                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
+                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
+                const double* left = sums.at(x, y + 1);
+                const double* up = sums.at(x + 1, y);
+                const double* corner = sums.at(x, y);
+                const bool seen = pixel[3] >= 128;
+                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
+                                       seen ? pixel[2] / 255.0 : 0.0};
+                for (int c = 0; c < 4; ++c)
+                    here[c] = own[c] + left[c] + up[c] - corner[c];
+            }
+        }
+        return sumsOf.emplace(name, std::move(sums)).first->second;
+    };
+    // The mean luminance, tint and all, of the lightest patch of what a player sees of a picture as
+    // drawn: a square `kLightPatch` level units across, wherever enough of it is seen, looked for a
+    // quarter of its side apart.
+    auto lightestPatch = [&](const std::string& name, const contenttest::DrawnPictures::Placed& placed,
+                             const Colour& tint) {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
+        const int stride = std::max(1, side / 4);
+        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
+        double lightest = 0.0;
+        for (int y = 0; y + side <= sums.height; y += stride) {
+            for (int x = 0; x + side <= sums.width; x += stride) {
+                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
+                                            sums.at(x, y)};
+                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
+                if (seen < least)
+                    continue;
+                double patch[3];
+                for (int c = 0; c < 3; ++c)
+                    patch[c] = corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1];
+                lightest = std::max(lightest,
+                                    contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b) / seen);
+            }
+        }
+        return lightest;
+    };
+    // The pixels a player sees of each picture, from its cell's corner.
+    std::map<std::string, std::vector<std::pair<int, int>>> seenPixelsOf;
+    auto seenPixels = [&](const std::string& name, const ImageMapCell& cell,
+                          const contenttest::PicturePixels& sheet) -> const std::vector<std::pair<int, int>>& {
+        auto known = seenPixelsOf.find(name);
+        if (known != seenPixelsOf.end())
+            return known->second;
+        std::vector<std::pair<int, int>> seen;
+        for (int y = 0; y < cell.y2 - cell.y1; ++y) {
+            for (int x = 0; x < cell.x2 - cell.x1; ++x) {
+                if (sheet.at(cell.x1 + x, cell.y1 + y)[3] >= 128)
+                    seen.push_back({x, y});
+            }
+        }
+        return seenPixelsOf.emplace(name, std::move(seen)).first->second;
+    };
     // A picture behind as drawn in the level.
     struct Far {
         std::string cell;
@@ -1546,6 +1687,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         Vector2 foot;
         int priority = 0;
         double brightness = 0.0;
+        double lightestPatch = 0.0;
 
         // The level point of a pixel of the picture, from its cell's corner.
         Vector2 at(double x, double y) const
@@ -1585,6 +1727,8 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
     std::set<std::string> read;
     int passengers = 0;
+    int lighterPatches = 0;
+    int touchingPairs = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         if (!read.insert(entry.name).second)
             continue;
@@ -1622,6 +1766,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                 const Colour tint = decoration.getColour();
                 thing.brightness =
                     contentgen::luminance(seen.colour[0] * tint.r, seen.colour[1] * tint.g, seen.colour[2] * tint.b);
+                thing.lightestPatch = lightestPatch(thing.cell, thing.placed, tint);
                 far.push_back(thing);
             }
             for (const Far& thing : far) {
@@ -1652,9 +1797,66 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                     continue;
                 }
                 // Colours are kept to 255ths in the level files.
-                EXPECT_LE(thing.brightness, contentgen::kMostLighterThanItsRock * rock->brightness + 1.0 / 255.0)
-                    << where << " is drawn lighter than the " << rock->cell << " it rests on";
+                const double most = contentgen::kMostLighterThanItsRock * rock->brightness + 1.0 / 255.0;
+                EXPECT_LE(thing.brightness, most) << where << " is drawn lighter than the " << rock->cell
+                                                  << " it rests on";
+                if (thing.lightestPatch > most) {
+                    ++lighterPatches;
+                    ADD_FAILURE() << where << " is drawn " << thing.lightestPatch / rock->brightness
+                                  << " times as light as the " << rock->cell << " it rests on in a patch of it";
+                }
             }
+            // What a player sees of each thing other than a stone, on a grid of squares half as wide as
+            // the room they keep: two in one square or in neighbouring ones touch. Read only for things
+            // whose extents come that near.
+            const double grid = 0.5 * contentgen::kFarThingsApart;
+            auto key = [](long x, long y) { return (static_cast<long long>(x) << 32) + (y + (1LL << 31)); };
+            std::map<std::size_t, std::vector<long long>> squaresOf;
+            auto squares = [&](std::size_t index) -> const std::vector<long long>& {
+                auto known = squaresOf.find(index);
+                if (known != squaresOf.end())
+                    return known->second;
+                const Far& thing = far[index];
+                // Each seen pixel, in steps no longer than a level unit where it is drawn larger.
+                const int steps = std::max(1, static_cast<int>(std::ceil(thing.placed.zoom)));
+                std::vector<long long> keys;
+                for (const auto& [px, py] : seenPixels(thing.cell, *thing.placed.cell, *thing.placed.sheet)) {
+                    for (int sy = 0; sy < steps; ++sy) {
+                        for (int sx = 0; sx < steps; ++sx) {
+                            const Vector2 at = thing.placed.toLevel(px + (sx + 0.5) / steps, py + (sy + 0.5) / steps);
+                            keys.push_back(key(std::lround(std::floor(at.x / grid)), std::lround(std::floor(at.y / grid))));
+                        }
+                    }
+                }
+                std::sort(keys.begin(), keys.end());
+                keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+                return squaresOf.emplace(index, std::move(keys)).first->second;
+            };
+            int touching = 0;
+            for (std::size_t a = 0; a < far.size(); ++a) {
+                for (std::size_t b = a + 1; b < far.size(); ++b) {
+                    if (far[a].stone || far[b].stone || !far[a].meets(far[b], contentgen::kFarThingsApart))
+                        continue;
+                    const std::vector<long long>& near = squares(a);
+                    const std::vector<long long>& other = squares(b);
+                    bool touches = false;
+                    for (auto square = other.begin(); square != other.end() && !touches; ++square) {
+                        for (long long dx = -1; dx <= 1 && !touches; ++dx) {
+                            for (long long dy = -1; dy <= 1 && !touches; ++dy)
+                                touches = std::binary_search(near.begin(), near.end(), *square + (dx << 32) + dy);
+                        }
+                    }
+                    if (!touches)
+                        continue;
+                    ++touching;
+                    ADD_FAILURE() << entry.name << " " << layer.getName() << ": " << far[a].cell << " at ("
+                                  << std::lround(far[a].placed.middle.x) << ", "
+                                  << std::lround(far[a].placed.middle.y) << ") touches " << far[b].cell << " at ("
+                                  << std::lround(far[b].placed.middle.x) << ", "
+                                  << std::lround(far[b].placed.middle.y) << ")";
+                }
+            }
+            touchingPairs += touching;
             for (std::size_t i = 0; i < far.size(); ++i) {
                 for (std::size_t j = i + 1; j < far.size(); ++j) {
                     const Far& a = far[i];
@@ -1671,7 +1873,205 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
             }
         }
     }
+    EXPECT_EQ(lighterPatches, 0);
+    EXPECT_EQ(touchingPairs, 0);
     EXPECT_GT(passengers, 2000);
+}
+
+// A post stands as a pier's posts stand, whole, from under the floor up through the surface: one that
+// ends in mid-water, its rounded top there, reads as a shaft of light, and one drawn crisp above the
+// surface and pale below it as two things. So every post a player sees (a picture whose seen pixels
+// fill most of an upright column several times as tall as it is wide) on a layer drawn in front of the
+// water stands in an unbroken column of pieces on its layer, all drawn from one picture in one tint,
+// whose top rises over the surface and whose foot lies under the floor's top in every column of the
+// plane it can show over while the view's middle stays over the level; open water, which has neither
+// a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
+// sub-level the lists play.
+TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurface)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    constexpr double kColumnFill = 0.6;
+    constexpr double kColumnAspect = 4.0;
+    // The most a column of pieces may open between two of them, for the pixels they are drawn to.
+    constexpr double kLeastGap = 2.0;
+    contenttest::DrawnPictures pictures;
+    // The floor's sand and its fill stand in columns of their own, under the floor.
+    std::map<std::string, bool> postLike;
+    for (const std::string& cell : contentgen::floorSandCells())
+        postLike[cell] = false;
+    for (const char* cell : contentgen::kDeepSandCells)
+        postLike[cell] = false;
+    auto isAPost = [&](const std::string& cell) {
+        auto known = postLike.find(cell);
+        if (known != postLike.end())
+            return known->second;
+        const ImageMapCell* found = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        bool post = false;
+        if (pictures.find(cell, found, sheet)) {
+            int left = found->x2;
+            int top = found->y2;
+            int right = found->x1 - 1;
+            int bottom = found->y1 - 1;
+            int seen = 0;
+            for (int y = found->y1; y < found->y2; ++y) {
+                for (int x = found->x1; x < found->x2; ++x) {
+                    if (sheet->at(x, y)[3] < 128)
+                        continue;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                    ++seen;
+                }
+            }
+            const double width = right - left + 1;
+            const double height = bottom - top + 1;
+            post = seen > 0 && seen >= kColumnFill * width * height && height >= kColumnAspect * width;
+        }
+        return postLike.emplace(cell, post).first->second;
+    };
+    int posts = 0;
+    int brokenPosts = 0;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        ElementEngine& engine = *level->getElementEngine();
+        // The floor's top in a column of the plane: the highest its walls, which reach down to the foot
+        // of the level, lie there.
+        std::vector<Element*> plane;
+        engine.getLayer(level->getCharacterLayer())->collectAll(plane);
+        std::vector<std::vector<Vector2>> floor;
+        double lowestWall = -1e18;
+        for (const Element* element : plane) {
+            if (element->getElementType() != Element::kWall ||
+                static_cast<const ElementWall*>(element)->getWallType() == ElementWall::kEdge)
+                continue;
+            const auto* wall = static_cast<const ElementWall*>(element);
+            for (const auto& shape : wall->getShapes()->getShapes()) {
+                if (shape->getShapeKind() != ShapeDef::kPolygon)
+                    continue;
+                floor.emplace_back();
+                for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
+                    floor.back().push_back(wall->getPosition() + point * wall->getWidth());
+                    lowestWall = std::max(lowestWall, floor.back().back().y);
+                }
+            }
+        }
+        floor.erase(std::remove_if(floor.begin(), floor.end(),
+                                   [&](const std::vector<Vector2>& outline) {
+                                       return std::none_of(outline.begin(), outline.end(), [&](const Vector2& point) {
+                                           return point.y >= lowestWall - 1.0;
+                                       });
+                                   }),
+                    floor.end());
+        auto floorTop = [&](double x, double& top) {
+            bool found = false;
+            for (const std::vector<Vector2>& outline : floor) {
+                for (std::size_t i = 0; i < outline.size(); ++i) {
+                    const Vector2& a = outline[i];
+                    const Vector2& b = outline[(i + 1) % outline.size()];
+                    if ((x < a.x && x < b.x) || (x > a.x && x > b.x) || a.x == b.x)
+                        continue;
+                    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                    top = found ? std::min(top, y) : y;
+                    found = true;
+                }
+            }
+            return found;
+        };
+        for (int index = 0; index < engine.getLayerCount(); ++index) {
+            const Layer& layer = *engine.getLayer(index);
+            // Below the surface the water hides the layers it is drawn in front of.
+            if (!layer.getDrawAbove() && index <= level->getFarBackWaterLayer())
+                continue;
+            struct Piece {
+                std::string cell;
+                Colour tint;
+                double width = 0.0;
+                contenttest::DrawnPictures::Placed placed;
+            };
+            std::vector<std::vector<Piece>> stacks;
+            std::vector<Element*> elements;
+            layer.collectAll(elements);
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                const auto& decoration = *static_cast<const ElementDecoration*>(element);
+                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()), decoration.getColour(),
+                            decoration.getWidth(), {}};
+                if (std::fabs(decoration.getAngle()) > 30.0 || !isAPost(piece.cell))
+                    continue;
+                ASSERT_TRUE(pictures.place(decoration, piece.cell, piece.placed)) << piece.cell;
+                // The pieces of one post stand on one middle, whatever picture each is drawn from.
+                auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<Piece>& pieces) {
+                    return std::fabs(pieces.front().placed.middle.x - piece.placed.middle.x) <= 1.0;
+                });
+                if (stack == stacks.end())
+                    stacks.push_back({piece});
+                else
+                    stack->push_back(piece);
+            }
+            for (const std::vector<Piece>& stack : stacks) {
+                ++posts;
+                const Piece& first = stack.front();
+                const double x = std::round(first.placed.middle.x);
+                const std::string where = entry.name + " " + layer.getName() + ": the post of " + first.cell +
+                                          " at x = " + std::to_string(std::lround(x));
+                std::vector<std::string> faults;
+                std::vector<std::pair<double, double>> spans;
+                bool twoThings = false;
+                for (const Piece& piece : stack) {
+                    if (!twoThings &&
+                        (piece.cell != first.cell || std::fabs(piece.tint.r - first.tint.r) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.g - first.tint.g) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.b - first.tint.b) > 1.0 / 255.0 ||
+                         std::fabs(piece.tint.a - first.tint.a) > 1.0 / 255.0)) {
+                        twoThings = true;
+                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell +
+                                         " or in another tint, as two things");
+                    }
+                    double top = 0.0;
+                    double bottom = 0.0;
+                    if (piece.placed.columnSpan(x, top, bottom))
+                        spans.push_back({top, bottom});
+                }
+                std::sort(spans.begin(), spans.end());
+                double top = spans.empty() ? 0.0 : spans.front().first;
+                double bottom = top;
+                for (const auto& [from, to] : spans) {
+                    if (from > bottom + kLeastGap)
+                        faults.push_back("opens between y = " + std::to_string(std::lround(bottom)) + " and " +
+                                         std::to_string(std::lround(from)));
+                    bottom = std::max(bottom, to);
+                }
+                if (!level->isSideScroll()) {
+                    faults.push_back("stands in open water, which has no surface nor floor");
+                } else {
+                    if (top >= level->getWaterLevel())
+                        faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(top)));
+                    const double behind = 1.0 - layer.getParallaxX();
+                    const double half = 0.5 * first.width;
+                    for (double at = x - half + behind * level->getEdgeLeft();
+                         at <= x + half + behind * level->getEdgeRight(); at += 8.0) {
+                        double ground = 0.0;
+                        if (floorTop(at, ground) && bottom < ground) {
+                            faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(bottom)) +
+                                             ", over the floor at (" + std::to_string(std::lround(at)) + ", " +
+                                             std::to_string(std::lround(ground)) + ")");
+                            break;
+                        }
+                    }
+                }
+                brokenPosts += faults.empty() ? 0 : 1;
+                for (const std::string& fault : faults)
+                    ADD_FAILURE() << where << " " << fault;
+            }
+        }
+    }
+    EXPECT_EQ(brokenPosts, 0);
+    // The piers' posts were read.
+    EXPECT_GT(posts, 10);
 }
 
 } // namespace

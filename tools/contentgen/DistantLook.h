@@ -29,6 +29,22 @@ constexpr double kDistantContrast = 0.5;
 // the pixels a player sees of each, tint and all: a pale thing on a dark rock reads as a hole in it or
 // a glow, not as something lying there.
 constexpr double kMostLighterThanItsRock = 1.2;
+// Nor anywhere over its body: no patch of what a player sees of it, a square this many level units
+// across (ten pixels at the start zoom) wherever at least this share of it is seen, is lighter than
+// that either, for a light stripe or blade over a darker body shows as a glow of its own.
+constexpr double kLightPatch = 8.0;
+constexpr double kLeastSeenOfAPatch = 0.25;
+
+// How many of a picture's pixels a patch spans, drawn at `zoom` level units a pixel, within its stored
+// rectangle of width x height pixels.
+inline int lightPatchPixels(double zoom, int width, int height)
+{
+    const double side = zoom > 0.0 ? kLightPatch / zoom : 1.0;
+    return std::clamp(static_cast<int>(side + 0.5), 1, std::max(1, std::min(width, height)));
+}
+// How far apart the pixels of two things resting on the rocks far behind keep, so that no stroke of
+// one runs on as part of the other (a blade along an anchor's arm reads as a third, broken arm).
+constexpr double kFarThingsApart = 4.0;
 // Two pictures of one thing on one layer behind whose widths lie within this factor read as one thing
 // drawn twice where they overlap, seen through the haze.
 constexpr double kDrawnTwiceWidths = 1.5;

@@ -545,7 +545,7 @@ private:
     using Carry = std::function<void(const Anchor&, const std::string&, double, double, const float*, bool, int)>;
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& putBehind, const Carry& carry);
     bool buildFloorSand(LevelWriter& writer);
-    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
+    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
 
     // The side of the square that an entity of this area roughly fills.

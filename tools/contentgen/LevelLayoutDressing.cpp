@@ -5,6 +5,7 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
+#include "tools/contentgen/TreasureLike.h"
 
 #include "game/effects/WaterArea.h"
 #include "game/world/Layer.h"
@@ -12,6 +13,7 @@
 #include "pzui/ImageMaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -91,8 +93,8 @@ const struct {
     {"rubberducky", 0.7},  {"beerbottle", 0.75},     {"tricorn", 0.8},        {"oldboot", 0.8},
     {"beachball", 0.9},    {"lifevest", 0.9},        {"buoy", 0.9},           {"lifering", 1.1},
     {"mine", 1.1},         {"cutlass", 1.3},         {"bucket", 1.3},         {"tyre", 1.3},
-    {"woodenbarrel", 1.4}, {"woodencrate", 1.6},     {"anchor", 1.7},         {"log", 2.6},
-    {"branch", 2.6},
+    {"woodenbarrel", 1.4}, {"woodencrate", 1.6},     {"anchor", 1.7},         {"wrecktimber", 2.0},
+    {"log", 2.6},          {"branch", 2.6},
 };
 
 // 0 for what is not an everyday thing.
@@ -152,6 +154,11 @@ constexpr float kRidgeDepth = 0.6f;
 // many times a quarter of its radius one that falls on another moves to either side at the most.
 constexpr double kOutcropRoom = 1.35;
 constexpr int kOutcropShifts = 24;
+// How many times a tenth of its rock's radius a thing carried on a far rock moves to either side at the
+// most, to keep clear of what lies there already, and how far from the rock's middle it may then lie,
+// in radii, for its foot to stay on the top.
+constexpr int kCarriedShifts = 6;
+constexpr double kCarriedReach = 0.75;
 // How many silhouettes stand on the horizon, and the least open sky between two of them.
 constexpr int kHorizonSilhouettes = 4;
 constexpr double kHorizonGap = 40.0;
@@ -342,6 +349,13 @@ std::set<std::string> LevelLayout::avoidedPictures() const
     }
     for (const TitleKind& title : m_settings.titleKinds)
         add(title.kind);
+    // Where a player collects things, whatever looks like loot is taken for something to collect.
+    if (!m_settings.specials.empty()) {
+        for (const std::string& cell : picturesReadBack()) {
+            if (looksLikeTreasure(cell))
+                cells.insert(cell);
+        }
+    }
     return cells;
 }
 
@@ -459,8 +473,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // swim in take on the colour of the water by their depth in it (0 near, 1 far).
     auto put = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float depth,
                    const float colour[3], bool flip, int priority, float alpha) {
-        // The horizon's silhouettes and a pier's posts above the surface stand in the air, away from
-        // the water's colour.
+        // The horizon's silhouettes stand in the air, away from the water's colour.
         const bool underWater = !m_sideScroll || at.y > 0.0;
         if (hazeBehind(layer->getParallaxX()) > 0.0 && underWater && !isDriftingSpeck(cell)) {
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
@@ -586,8 +599,10 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     }
     // What lies on an outcrop behind rests with its foot, the middle fifth of its drawn columns, on the
     // top of the stone as drawn. One that would overlap a picture of the same thing at about its size
-    // on its layer is left off, as one thing drawn twice; one that would show much lighter than its
-    // stone is drawn darker, so that it reads as lying there, not as a hole or a glow.
+    // on its layer is left off, as one thing drawn twice, and so is a thing that would touch another
+    // there, where a stroke of one would run on as part of the other (a blade along an anchor's arm
+    // reads as a third, broken arm); one that would show much lighter than its stone, on the whole or
+    // in any patch of it, is drawn darker, so that it reads as lying there, not as a hole or a glow.
     struct Carried {
         const Layer* layer;
         std::string picture;
@@ -596,22 +611,47 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         double top;
         double right;
         double bottom;
+        bool stone;
+        // The span of each of its drawn columns, a level unit apart, left to right; none where its
+        // picture was not read.
+        std::vector<StonePictures::Span> columns;
     };
     std::vector<Carried> carried;
+    // Whether what a player sees of two things comes within `kFarThingsApart` of each other, read by
+    // their drawn columns (or their extents, where a picture was not read).
+    auto touching = [](const Carried& a, const Carried& b) {
+        const double room = kFarThingsApart;
+        if (a.left > b.right + room || b.left > a.right + room || a.top > b.bottom + room || b.top > a.bottom + room)
+            return false;
+        if (a.columns.empty() || b.columns.empty())
+            return true;
+        for (const StonePictures::Span& one : a.columns) {
+            for (const StonePictures::Span& other : b.columns) {
+                if (std::fabs(one.x - other.x) <= room && one.top <= other.bottom + room &&
+                    other.top <= one.bottom + room)
+                    return true;
+            }
+        }
+        return false;
+    };
     const Carry carry = [&](const Anchor& anchor, const std::string& cell, double across, double width,
                             const float colour[3], bool flip, int priority) {
         const std::string picture = distantPicture(cell);
         const double drawnWidth = distantWidth(cell, width);
-        Vector2 at(anchor.centre.x + across, 0.0);
-        std::vector<StonePictures::Span> columns;
-        if (m_settings.stones)
-            columns = m_settings.stones->spans({picture, at, drawnWidth, 0.0, flip});
-        Carried drawn{anchor.layer, picture, drawnWidth, at.x - 0.5 * drawnWidth, 0.0, at.x + 0.5 * drawnWidth, 0.0};
-        if (columns.empty()) {
-            at.y = standing(cell, anchor.topAt(across), width);
-            drawn.top = at.y - 0.5 * width * cellAspect(cell);
-            drawn.bottom = at.y + 0.5 * width * cellAspect(cell);
-        } else {
+        // Where it rests at a place along its rock, and what a player sees of it there.
+        auto resting = [&](double along, Vector2& at) {
+            at = Vector2(anchor.centre.x + along, 0.0);
+            std::vector<StonePictures::Span> columns;
+            if (m_settings.stones)
+                columns = m_settings.stones->spans({picture, at, drawnWidth, 0.0, flip});
+            Carried drawn{anchor.layer, picture, drawnWidth, at.x - 0.5 * drawnWidth, 0.0,
+                          at.x + 0.5 * drawnWidth, 0.0, isStone(cell), {}};
+            if (columns.empty()) {
+                at.y = standing(cell, anchor.topAt(along), width);
+                drawn.top = at.y - 0.5 * width * cellAspect(cell);
+                drawn.bottom = at.y + 0.5 * width * cellAspect(cell);
+                return drawn;
+            }
             const double middle = 0.5 * (columns.front().x + columns.back().x);
             const double fifth = 0.2 * (columns.back().x - columns.front().x);
             // Every column of its foot reaches a unit into the top at least, where the stone, drawn in
@@ -629,23 +669,53 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             for (const StonePictures::Span& column : columns) {
                 drawn.top = std::min(drawn.top, at.y + column.top);
                 drawn.bottom = std::max(drawn.bottom, at.y + column.bottom);
+                drawn.columns.push_back({column.x, at.y + column.top, at.y + column.bottom});
             }
+            return drawn;
+        };
+        auto clashes = [&](const Carried& drawn) {
+            // Its columns lie a level unit apart: a little room over that between two.
+            const double room = 2.0;
+            return std::any_of(carried.begin(), carried.end(), [&](const Carried& other) {
+                if (other.layer != drawn.layer)
+                    return false;
+                const bool drawnTwice =
+                    other.picture == drawn.picture &&
+                    std::max(other.width, drawn.width) <= kDrawnTwiceWidths * std::min(other.width, drawn.width) &&
+                    other.left < drawn.right + room && drawn.left < other.right + room &&
+                    other.top < drawn.bottom + room && drawn.top < other.bottom + room;
+                return drawnTwice || (!other.stone && !drawn.stone && touching(other, drawn));
+            });
+        };
+        // Where it would clash, it moves along the top of its rock to the nearest room, or is left off.
+        Vector2 at;
+        Carried drawn = resting(across, at);
+        bool roomy = !clashes(drawn);
+        for (int step = 1; !roomy && step <= 2 * kCarriedShifts; ++step) {
+            const double along = across + (step % 2 == 1 ? 1.0 : -1.0) * ((step + 1) / 2) * 0.1 * anchor.radius;
+            if (std::fabs(along) > kCarriedReach * anchor.radius)
+                continue;
+            drawn = resting(along, at);
+            roomy = !clashes(drawn);
         }
-        // Its columns lie a level unit apart: a little room over that between two.
-        const double room = 2.0;
-        for (const Carried& other : carried) {
-            if (other.layer == drawn.layer && other.picture == drawn.picture &&
-                std::max(other.width, drawn.width) <= kDrawnTwiceWidths * std::min(other.width, drawn.width) &&
-                other.left < drawn.right + room && drawn.left < other.right + room && other.top < drawn.bottom + room &&
-                drawn.top < other.bottom + room)
-                return;
-        }
+        if (!roomy)
+            return;
         carried.push_back(drawn);
         float own[3] = {colour[0], colour[1], colour[2]};
-        double shade[3];
         double rockShade[3];
-        if (m_settings.stones && m_settings.stones->meanColour(picture, shade) &&
-            m_settings.stones->meanColour(anchor.picture, rockShade)) {
+        if (m_settings.stones && m_settings.stones->meanColour(anchor.picture, rockShade)) {
+            // Its colours on the whole and in every patch of it, at about the size it is drawn: a patch
+            // is whole pixels of the picture, which a level's width, kept to its files' precision, may
+            // round either way.
+            std::vector<std::array<double, 3>> shades;
+            double mean[3];
+            if (m_settings.stones->meanColour(picture, mean))
+                shades.push_back({mean[0], mean[1], mean[2]});
+            const int side = m_settings.stones->patchSide(picture, drawnWidth);
+            for (int patch = std::max(1, side - 1); side > 0 && patch <= side + 1; ++patch) {
+                const std::vector<std::array<double, 3>> patches = m_settings.stones->patchColours(picture, patch);
+                shades.insert(shades.end(), patches.begin(), patches.end());
+            }
             float rockTint[3];
             float tint[3];
             float waterOnly[3];
@@ -657,14 +727,17 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                 return luminance(pixels[0] * by[0], pixels[1] * by[1], pixels[2] * by[2]);
             };
             const double most = kMostLighterThanItsRock * brightness(rockShade, rockTint);
-            const double drawnBrightness = brightness(shade, tint);
-            // The water's share of the tint stays; the thing's own colour dims.
-            const double fromWater = brightness(shade, waterOnly);
-            if (drawnBrightness > most && drawnBrightness > fromWater) {
-                const double dim = std::max(0.0, (most - fromWater) / (drawnBrightness - fromWater));
-                for (float& channel : own)
-                    channel = static_cast<float>(channel * dim);
+            // The water's share of the tint stays; the thing's own colour dims, as far as its lightest
+            // part needs.
+            double dim = 1.0;
+            for (const std::array<double, 3>& shade : shades) {
+                const double drawnBrightness = brightness(shade.data(), tint);
+                const double fromWater = brightness(shade.data(), waterOnly);
+                if (drawnBrightness > most && drawnBrightness > fromWater)
+                    dim = std::min(dim, std::max(0.0, (most - fromWater) / (drawnBrightness - fromWater)));
             }
+            for (float& channel : own)
+                channel = static_cast<float>(channel * dim);
         }
         putBehind(anchor.layer, cell, at, width, anchor.depth, own, flip, priority, 1.0f);
     };
@@ -746,7 +819,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnTheSeabed(cell, x, width, tint, flip, -30 - extra.below(10));
     }
     if (m_sideScroll)
-        buildSeabedBackdrop(level, extra, put);
+        buildSeabedBackdrop(level, extra, put, putBehind);
     buildDrifts(level, extra, put);
     // The middle distance on the layers behind, spread over what their parallax shows; in a
     // side-scrolling level they stand on the seabed, smaller the further back.
@@ -1036,7 +1109,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     return anchors;
 }
 
-void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind)
 {
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
@@ -1073,14 +1146,15 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const bool flip = extra.below(2) == 0;
         const int priority = extra.below(20);
         if (cell == "pier_post2") {
-            // Posts piled from the seabed to above the surface, as a pier stands: below it seen through
-            // the water, above it through the air, the two meeting where the surface hides the seam.
+            // Posts piled from under the seabed up through the surface, as a pier stands, and seen as far
+            // off all along, above the surface too: drawn crisp above it and pale below, one post would
+            // read as two things. Dark wood, darker than the water and the sky: a pale post reads as a
+            // shaft of light.
             const double width = extra.range(80.0, 120.0);
             const double height = width * aspect;
-            for (double top = 0.0; top < bedrock; top += 0.95 * height)
-                put(layer, cell, Vector2(x, top + 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
-            for (double bottom = 0.0; bottom > -150.0; bottom -= 0.95 * height)
-                put(layer, cell, Vector2(x, bottom - 0.5 * height), width, depth, kUntinted, flip, priority, 1.0f);
+            const float wood[3] = {0.55f, 0.42f, 0.32f};
+            for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
+                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, wood, flip, priority, 1.0f);
             continue;
         }
         // As tall as about half the water.

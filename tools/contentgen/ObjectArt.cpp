@@ -877,8 +877,10 @@ void drawRocksAndCoral(std::vector<SheetCell>& cells)
 void drawScenery(std::vector<SheetCell>& cells)
 {
     // A flat fan of fine branches netted together into one lacy sheet, on a short stalk: a broad
-    // blade, never a bush of branches as the corals are.
-    auto fan = [](Sketch& s, double spread, double height, const Rgba& colour, uint32_t seed) {
+    // blade, never a bush of branches as the corals are. Further back its stalk and branches still
+    // show, in one flat pale colour, with the water showing through the sheet between them: its lace
+    // blurred into one pale blade, a fan peeking over a far rock reads as a cloud.
+    auto fan = [](Sketch& s, bool far, double spread, double height, const Rgba& colour, uint32_t seed) {
         const Form blade = blob({{0, -24},
                                  {-0.55 * spread, -0.3 * height},
                                  {-0.98 * spread, -0.68 * height},
@@ -888,23 +890,74 @@ void drawScenery(std::vector<SheetCell>& cells)
                                  {0.98 * spread, -0.68 * height},
                                  {0.55 * spread, -0.3 * height}},
                                 6);
+        const Form stalk = taper(0, 0, 7, 0, -30, 4);
+        auto veins = [&](double thick, double thin) {
+            Form form = stalk;
+            Lcg random(seed);
+            const int branches = 9;
+            for (int i = 0; i < branches; ++i) {
+                const double t = (i + 0.5) / branches - 0.5;
+                const Point tip{t * 1.9 * spread + random.range(-4.0, 4.0), -height * (0.98 - 0.5 * t * t)};
+                form = form | strand({{0, -26}, {tip.x * 0.45, -26 + (tip.y + 26) * 0.5}, tip}, thick, thin);
+            }
+            return form;
+        };
+        if (far) {
+            // Broader branches, as the water's blur would wipe out fine ones, and no ink round the sheet.
+            const Rgba pale = mixColour(colour, kPale, 0.75);
+            s.fill(blade, pale, 0.6);
+            s.fill((veins(4.5, 3.0) & blade) | grow(stalk, 1.0), pale);
+            return;
+        }
         // The sheet is pierced all over: the water shows through its meshes.
         s.fill(blade,
                spots(solid(scaleColour(colour, 0.9)), withAlpha(scaleColour(colour, 0.45), 0.6), 7.0, 2.2, seed));
-        const Form stalk = taper(0, 0, 7, 0, -30, 4);
-        Form veins = stalk;
-        Lcg random(seed);
-        const int branches = 9;
-        for (int i = 0; i < branches; ++i) {
-            const double t = (i + 0.5) / branches - 0.5;
-            const Point tip{t * 1.9 * spread + random.range(-4.0, 4.0), -height * (0.98 - 0.5 * t * t)};
-            veins = veins | strand({{0, -26}, {tip.x * 0.45, -26 + (tip.y + 26) * 0.5}, tip}, 3.0, 1.4);
-        }
-        s.lit((veins & grow(blade, 2.0)) | stalk, flat(scaleColour(colour, 1.1), 8, 0.25));
+        s.lit((veins(3.0, 1.4) & grow(blade, 2.0)) | stalk, flat(scaleColour(colour, 1.1), 8, 0.25));
         s.fill(rim(blade, 2.5), scaleColour(colour, 0.7), 0.9);
     };
-    add(cells, "seafan1", Box{-120, -150, 120, 4}, [&](Sketch& s) { fan(s, 105, 140, hexColour(0x9A4AC0), 521u); });
-    add(cells, "seafan2", Box{-90, -170, 90, 4}, [&](Sketch& s) { fan(s, 75, 160, hexColour(0xE8A030), 523u); });
+    addWithDistantTwin(cells, "seafan1", Box{-120, -150, 120, 4},
+                       [&](Sketch& s, bool far) { fan(s, far, 105, 140, hexColour(0x9A4AC0), 521u); });
+    addWithDistantTwin(cells, "seafan2", Box{-90, -170, 90, 4},
+                       [&](Sketch& s, bool far) { fan(s, far, 75, 160, hexColour(0xE8A030), 523u); });
+    // The bow of a small wreck, broken off across its planking, two of its frames sticking up out of
+    // the break: what dresses the wrecks where treasure is collected, plainly wood, no box, bar nor
+    // blade.
+    add(cells, "wrecktimber", Box{-108, -52, 108, 44}, [](Sketch& s) {
+        const Form hull = blob({{-94, -20},
+                                {-40, -22},
+                                {30, -24},
+                                {78, -32},
+                                {98, -44},
+                                {100, -14},
+                                {86, 14},
+                                {50, 32},
+                                {0, 38},
+                                {-60, 38},
+                                {-96, 36},
+                                {-90, 26},
+                                {-102, 16},
+                                {-92, 6},
+                                {-104, -4},
+                                {-94, -10}},
+                               4);
+        s.lit(hull, skin(mottle(solid(hexColour(0x6E5238)), 9.0, 0.25, 547u), 50, 0.2));
+        // The seams of its planking, sweeping up into the bow.
+        for (int i = 0; i < 4; ++i) {
+            const double drop = -10.0 + 12.0 * i;
+            s.fill(strand({{-110, drop}, {0, drop - 2 + i}, {60, drop - 10 + 4 * i}, {104, drop - 34 + 10 * i}}, 1.2,
+                          1.2) &
+                       hull,
+                   hexColour(0x2E2216), 0.8);
+        }
+        // Its frames, snapped off at the break above the gunwale.
+        const Form frames = poly({{-86, 34}, {-76, 34}, {-74, -44}, {-80, -38}, {-86, -48}}) |
+                            poly({{-52, 36}, {-43, 36}, {-42, -34}, {-47, -30}, {-52, -38}});
+        s.lit(frames, lit(hexColour(0x5A4228), 30, 0.2));
+        Lcg weed(553u);
+        for (int i = 0; i < 18; ++i)
+            s.fill(disc(weed.range(-100.0, 90.0), weed.range(-20.0, 36.0), weed.range(2.0, 5.0)) & hull,
+                   hexColour(0x4A7A4A), 0.5);
+    });
     // A sponge's pores, dark pits over its skin.
     auto pores = [](const Rgba& colour, uint32_t seed) {
         return spots(mottle(solid(colour), 12.0, 0.15, seed), scaleColour(colour, 0.55), 9.0, 1.8, seed + 1u);
@@ -1016,6 +1069,10 @@ bool addDistantPictures(std::vector<SheetCell>& cells, const std::vector<std::st
     // its parts apart, too little to show its shading or its ink edge.
     constexpr double kDetail = 0.5;
     for (const std::string& name : names) {
+        // One drawn with its own distant twin keeps it.
+        const std::string twin = distantPicture(name);
+        if (std::any_of(cells.begin(), cells.end(), [&](const SheetCell& cell) { return cell.name == twin; }))
+            continue;
         const auto found =
             std::find_if(cells.begin(), cells.end(), [&](const SheetCell& cell) { return cell.name == name; });
         if (found == cells.end()) {

@@ -1,6 +1,7 @@
 #include "tools/contentgen/StonePictures.h"
 
 #include "tools/contentgen/DetMath.h"
+#include "tools/contentgen/DistantLook.h"
 
 #include "pzui/ImageMap.h"
 #include "pzui/ImageMapCellRef.h"
@@ -66,6 +67,8 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         mask.lowest.assign(static_cast<std::size_t>(mask.width), -1);
         long sums[3] = {0, 0, 0};
         long count = 0;
+        const std::size_t across = static_cast<std::size_t>(mask.width) + 1;
+        mask.sums.assign(across * (static_cast<std::size_t>(mask.height) + 1) * 4, 0.0);
         for (int y = 0; y < mask.height; ++y) {
             for (int x = 0; x < mask.width; ++x) {
                 const unsigned char* pixel =
@@ -77,6 +80,14 @@ bool StonePictures::read(const std::vector<std::string>& cells)
                 for (int c = 0; c < 3 && seen; ++c)
                     sums[c] += pixel[c];
                 count += seen ? 1 : 0;
+                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
+                                       seen ? pixel[2] / 255.0 : 0.0};
+                double* here = &mask.sums[((y + 1) * across + x + 1) * 4];
+                const double* left = &mask.sums[((y + 1) * across + x) * 4];
+                const double* up = &mask.sums[(y * across + x + 1) * 4];
+                const double* corner = &mask.sums[(y * across + x) * 4];
+                for (int c = 0; c < 4; ++c)
+                    here[c] = own[c] + left[c] + up[c] - corner[c];
             }
         }
         for (int c = 0; c < 3 && count > 0; ++c)
@@ -135,6 +146,38 @@ bool StonePictures::meanColour(const std::string& cell, double rgb[3]) const
         return false;
     std::copy(found->second.colour, found->second.colour + 3, rgb);
     return true;
+}
+
+int StonePictures::patchSide(const std::string& cell, double width) const
+{
+    const auto found = m_masks.find(cell);
+    if (found == m_masks.end() || !(width > 0.0))
+        return 0;
+    const Mask& mask = found->second;
+    return lightPatchPixels(width / mask.pictureWidth, mask.width, mask.height);
+}
+
+std::vector<std::array<double, 3>> StonePictures::patchColours(const std::string& cell, int side) const
+{
+    std::vector<std::array<double, 3>> colours;
+    const auto found = m_masks.find(cell);
+    if (found == m_masks.end() || side < 1)
+        return colours;
+    const Mask& mask = found->second;
+    const std::size_t across = static_cast<std::size_t>(mask.width) + 1;
+    const double least = std::max(1.0, kLeastSeenOfAPatch * side * side);
+    for (int y = 0; y + side <= mask.height; ++y) {
+        for (int x = 0; x + side <= mask.width; ++x) {
+            double patch[4];
+            for (int c = 0; c < 4; ++c)
+                patch[c] = mask.sums[((y + side) * across + x + side) * 4 + c] -
+                           mask.sums[((y + side) * across + x) * 4 + c] - mask.sums[(y * across + x + side) * 4 + c] +
+                           mask.sums[(y * across + x) * 4 + c];
+            if (patch[0] >= least)
+                colours.push_back({patch[1] / patch[0], patch[2] / patch[0], patch[3] / patch[0]});
+        }
+    }
+    return colours;
 }
 
 bool StonePictures::foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const

@@ -2,6 +2,7 @@
 
 #include "pzui/Vector2.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     // The mean colour (0 to 1 a channel) of the pixels a player sees of the cell; false for a cell not
     // read.
     bool meanColour(const std::string& cell, double rgb[3]) const;
+    // How many of the cell's pixels a patch of what a player sees of it spans, drawn at that width
+    // (`lightPatchPixels`); 0 for a cell not read.
+    int patchSide(const std::string& cell, double width) const;
+    // The mean colour of the seen pixels of every square of the cell `side` pixels across that is at
+    // least `kLeastSeenOfAPatch` seen; empty for a cell not read.
+    std::vector<std::array<double, 3>> patchColours(const std::string& cell, int side) const;
     // The foot of the picture drawn upright at that width, mirrored as asked: the columns whose lowest
     // seen pixel lies within `rise` level units of the lowest of all. False for a cell not read.
     bool foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const;
@@ -66,6 +73,9 @@ private:
         double pictureHeight = 0.0;
         std::vector<unsigned char> seen;
         double colour[3] = {0.0, 0.0, 0.0};
+        // The seen pixels summed from the corner, a count and the three channels, (width + 1) x
+        // (height + 1) of them, so that any patch is read at once.
+        std::vector<double> sums;
         // Each column's lowest seen row, -1 where it shows nothing.
         std::vector<int> lowest;
     };
