@@ -43,6 +43,7 @@
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
+#include "tests/tools/FloorOutlines.h"
 #include "tests/tools/LargestGrowth.h"
 #include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/PictureCells.h"
@@ -58,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -639,6 +641,41 @@ TEST_F(LevelContentTest, EverySilhouetteOnTheHorizonStandsOnItsOwn)
 
 using contenttest::pictureCellsOf;
 
+// The box of a picture's seen pixels on its sheet, and how many of them it holds.
+struct SeenBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+    int seen = 0;
+
+    double width() const { return right - left + 1; }
+    double height() const { return bottom - top + 1; }
+    // Whether the seen pixels fill most of an upright column at least `aspect` times as tall as wide.
+    bool isAColumn(double fill, double aspect) const
+    {
+        return seen > 0 && seen >= fill * width() * height() && height() >= aspect * width();
+    }
+};
+
+SeenBox seenBoxOf(const ImageMapCell& cell, const contenttest::PicturePixels& sheet)
+{
+    SeenBox box{cell.x2, cell.y2, cell.x1 - 1, cell.y1 - 1, 0};
+    for (int y = cell.y1; y < cell.y2; ++y) {
+        for (int x = cell.x1; x < cell.x2; ++x) {
+            if (sheet.at(x, y)[3] < 128)
+                continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+            ++box.seen;
+        }
+    }
+    return box;
+}
+
+
 // One look means one behaviour in every level: a player who has eaten a rubber duck in one level
 // swims to the next one it sees, and one who has been hurt by a mine keeps away from every mine
 // after it. So no decoration of any level the lists play is drawn from a cell that a kind acting in
@@ -990,27 +1027,9 @@ TEST_F(LevelContentTest, EveryStoneOfThePlayPlaneIsSolidWhereItIsDrawnAndOnlyThe
             const contenttest::PicturePixels* sheet = nullptr;
             double height = 0.0;
             if (pictures.find(cell, found, sheet)) {
-                int left = found->x2;
-                int top = found->y2;
-                int right = found->x1 - 1;
-                int bottom = found->y1 - 1;
-                int seen = 0;
-                for (int y = found->y1; y < found->y2; ++y) {
-                    for (int x = found->x1; x < found->x2; ++x) {
-                        if (sheet->at(x, y)[3] < 128)
-                            continue;
-                        left = std::min(left, x);
-                        top = std::min(top, y);
-                        right = std::max(right, x);
-                        bottom = std::max(bottom, y);
-                        ++seen;
-                    }
-                }
-                const double columnWidth = right - left + 1;
-                const double columnHeight = bottom - top + 1;
-                if (seen > 0 && seen >= kColumnFill * columnWidth * columnHeight &&
-                    columnHeight >= kColumnAspect * columnWidth)
-                    height = columnHeight / found->imageWidth;
+                const SeenBox box = seenBoxOf(*found, *sheet);
+                if (box.isAColumn(kColumnFill, kColumnAspect))
+                    height = box.height() / found->imageWidth;
             }
             known = columnHeights.emplace(cell, height).first;
         }
@@ -1884,8 +1903,8 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
 // fill most of an upright column several times as tall as it is wide) on a layer drawn in front of the
 // water stands in an unbroken column of pieces on its layer, all drawn from one picture in one tint,
 // whose top rises over the surface and whose foot lies under the floor's top in every column of the
-// plane it can show over while the view's middle stays over the level; open water, which has neither
-// a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
+// plane it can show over while the view's middle stays over the level, and one behind the creatures is
+// no paler than the water round it; open water, which has neither a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
 // sub-level the lists play.
 TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurface)
 {
@@ -1908,28 +1927,37 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
         const ImageMapCell* found = nullptr;
         const contenttest::PicturePixels* sheet = nullptr;
         bool post = false;
-        if (pictures.find(cell, found, sheet)) {
-            int left = found->x2;
-            int top = found->y2;
-            int right = found->x1 - 1;
-            int bottom = found->y1 - 1;
+        if (pictures.find(cell, found, sheet))
+            post = seenBoxOf(*found, *sheet).isAColumn(kColumnFill, kColumnAspect);
+        return postLike.emplace(cell, post).first->second;
+    };
+    // By cell, the luminance of the mean colour of its seen pixels, for each channel's tint.
+    std::map<std::string, std::array<double, 3>> meanColours;
+    auto luminanceOf = [&](const std::string& cell, const Colour& tint) {
+        auto known = meanColours.find(cell);
+        if (known == meanColours.end()) {
+            std::array<double, 3> mean = {0.0, 0.0, 0.0};
+            const ImageMapCell* found = nullptr;
+            const contenttest::PicturePixels* sheet = nullptr;
             int seen = 0;
-            for (int y = found->y1; y < found->y2; ++y) {
-                for (int x = found->x1; x < found->x2; ++x) {
-                    if (sheet->at(x, y)[3] < 128)
-                        continue;
-                    left = std::min(left, x);
-                    top = std::min(top, y);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
-                    ++seen;
+            if (pictures.find(cell, found, sheet)) {
+                for (int y = found->y1; y < found->y2; ++y) {
+                    for (int x = found->x1; x < found->x2; ++x) {
+                        const unsigned char* pixel = sheet->at(x, y);
+                        if (pixel[3] < 128)
+                            continue;
+                        for (int c = 0; c < 3; ++c)
+                            mean[static_cast<std::size_t>(c)] += pixel[c] / 255.0;
+                        ++seen;
+                    }
                 }
             }
-            const double width = right - left + 1;
-            const double height = bottom - top + 1;
-            post = seen > 0 && seen >= kColumnFill * width * height && height >= kColumnAspect * width;
+            for (double& channel : mean)
+                channel /= std::max(1, seen);
+            known = meanColours.emplace(cell, mean).first;
         }
-        return postLike.emplace(cell, post).first->second;
+        const std::array<double, 3>& mean = known->second;
+        return 0.2126 * mean[0] * tint.r + 0.7152 * mean[1] * tint.g + 0.0722 * mean[2] * tint.b;
     };
     int posts = 0;
     int brokenPosts = 0;
@@ -1941,45 +1969,13 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
         // of the level, lie there.
         std::vector<Element*> plane;
         engine.getLayer(level->getCharacterLayer())->collectAll(plane);
-        std::vector<std::vector<Vector2>> floor;
-        double lowestWall = -1e18;
+        const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
+        float water[3] = {1.0f, 1.0f, 1.0f};
         for (const Element* element : plane) {
-            if (element->getElementType() != Element::kWall ||
-                static_cast<const ElementWall*>(element)->getWallType() == ElementWall::kEdge)
-                continue;
-            const auto* wall = static_cast<const ElementWall*>(element);
-            for (const auto& shape : wall->getShapes()->getShapes()) {
-                if (shape->getShapeKind() != ShapeDef::kPolygon)
-                    continue;
-                floor.emplace_back();
-                for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
-                    floor.back().push_back(wall->getPosition() + point * wall->getWidth());
-                    lowestWall = std::max(lowestWall, floor.back().back().y);
-                }
-            }
+            if (element->getElementType() == Element::kWater)
+                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
         }
-        floor.erase(std::remove_if(floor.begin(), floor.end(),
-                                   [&](const std::vector<Vector2>& outline) {
-                                       return std::none_of(outline.begin(), outline.end(), [&](const Vector2& point) {
-                                           return point.y >= lowestWall - 1.0;
-                                       });
-                                   }),
-                    floor.end());
-        auto floorTop = [&](double x, double& top) {
-            bool found = false;
-            for (const std::vector<Vector2>& outline : floor) {
-                for (std::size_t i = 0; i < outline.size(); ++i) {
-                    const Vector2& a = outline[i];
-                    const Vector2& b = outline[(i + 1) % outline.size()];
-                    if ((x < a.x && x < b.x) || (x > a.x && x > b.x) || a.x == b.x)
-                        continue;
-                    const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-                    top = found ? std::min(top, y) : y;
-                    found = true;
-                }
-            }
-            return found;
-        };
+        const double waterLuminance = 0.2126 * water[0] + 0.7152 * water[1] + 0.0722 * water[2];
         for (int index = 0; index < engine.getLayerCount(); ++index) {
             const Layer& layer = *engine.getLayer(index);
             // Below the surface the water hides the layers it is drawn in front of.
@@ -2055,7 +2051,7 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                     for (double at = x - half + behind * level->getEdgeLeft();
                          at <= x + half + behind * level->getEdgeRight(); at += 8.0) {
                         double ground = 0.0;
-                        if (floorTop(at, ground) && bottom < ground) {
+                        if (contenttest::topOf(floor, at, ground) && bottom < ground) {
                             faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(bottom)) +
                                              ", over the floor at (" + std::to_string(std::lround(at)) + ", " +
                                              std::to_string(std::lround(ground)) + ")");
@@ -2063,6 +2059,9 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                         }
                     }
                 }
+                // A post behind, paler than the water round it, reads as a shaft of light.
+                if (layer.getParallaxX() < 1.0 && luminanceOf(first.cell, first.tint) > waterLuminance)
+                    faults.push_back("is lighter than the water round it, as a shaft of light");
                 brokenPosts += faults.empty() ? 0 : 1;
                 for (const std::string& fault : faults)
                     ADD_FAILURE() << where << " " << fault;

@@ -100,32 +100,6 @@ double boxGapBetween(const Polygon& a, const Polygon& b)
     return widest;
 }
 
-// The convex hull of the points, counter-clockwise on the screen.
-Polygon hullOf(Polygon points)
-{
-    std::sort(points.begin(), points.end(),
-              [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    if (points.size() < 3)
-        return points;
-    auto turn = [](const Vector2& o, const Vector2& a, const Vector2& b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    Polygon hull(2 * points.size());
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        while (count >= 2 && turn(hull[count - 2], hull[count - 1], points[i]) <= 0.0)
-            --count;
-        hull[count++] = points[i];
-    }
-    for (std::size_t i = points.size() - 1, lower = count + 1; i-- > 0;) {
-        while (count >= lower && turn(hull[count - 2], hull[count - 1], points[i]) <= 0.0)
-            --count;
-        hull[count++] = points[i];
-    }
-    hull.resize(count - 1);
-    return hull;
-}
-
 Polygon boxOf(const contenttest::ViewRect& rect)
 {
     return {Vector2(rect.left, rect.top), Vector2(rect.right, rect.top), Vector2(rect.right, rect.bottom),
@@ -143,7 +117,7 @@ Polygon creatureOnScreen(const ElementEntity& creature, const LayerView& view)
         const Vector2 at = transform.transform(point);
         points.emplace_back(view.toScreenX(at.x), view.toScreenY(at.y));
     }
-    return hullOf(points);
+    return convexHull(points);
 }
 
 // A screen layout of the players.

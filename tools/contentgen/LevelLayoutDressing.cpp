@@ -1152,7 +1152,7 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
             // shaft of light.
             const double width = extra.range(80.0, 120.0);
             const double height = width * aspect;
-            const float wood[3] = {0.55f, 0.42f, 0.32f};
+            const float wood[3] = {0.45f, 0.34f, 0.26f};
             for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
                 putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, wood, flip, priority, 1.0f);
             continue;

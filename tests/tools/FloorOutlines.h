@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/world/Element.h"
+#include "game/world/ElementWall.h"
+#include "game/world/ShapeDefConPoly.h"
+#include "game/world/ShapeDefs.h"
+#include "pzui/Vector2.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace contenttest {
+
+// The outlines of the walls of the plane that reach down to the foot of the level's sides, in level
+// units: the floor under a surface. `foot` is where they end.
+inline std::vector<std::vector<Vector2>> floorOutlines(const std::vector<Element*>& elements, double* foot = nullptr)
+{
+    std::vector<std::pair<std::vector<Vector2>, bool>> outlines;
+    double lowestWall = -1e18;
+    for (const Element* element : elements) {
+        if (element->getElementType() != Element::kWall)
+            continue;
+        const auto* wall = static_cast<const ElementWall*>(element);
+        for (const auto& shape : wall->getShapes()->getShapes()) {
+            if (shape->getShapeKind() != ShapeDef::kPolygon)
+                continue;
+            std::vector<Vector2> outline;
+            for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
+                outline.push_back(wall->getPosition() + point * wall->getWidth());
+                lowestWall = std::max(lowestWall, outline.back().y);
+            }
+            outlines.push_back({outline, wall->getWallType() == ElementWall::kEdge});
+        }
+    }
+    std::vector<std::vector<Vector2>> floor;
+    for (const auto& [outline, edge] : outlines) {
+        const bool reachesTheFoot = std::any_of(outline.begin(), outline.end(),
+                                                [&](const Vector2& point) { return point.y >= lowestWall - 1.0; });
+        if (!edge && reachesTheFoot)
+            floor.push_back(outline);
+    }
+    if (foot)
+        *foot = lowestWall;
+    return floor;
+}
+
+// The highest point of the outlines in the column at x; false where none crosses it.
+inline bool topOf(const std::vector<std::vector<Vector2>>& outlines, double x, double& top)
+{
+    bool found = false;
+    for (const std::vector<Vector2>& outline : outlines) {
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2& a = outline[i];
+            const Vector2& b = outline[(i + 1) % outline.size()];
+            if ((x < a.x && x < b.x) || (x > a.x && x > b.x) || a.x == b.x)
+                continue;
+            const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            top = found ? std::min(top, y) : y;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace contenttest
