@@ -606,8 +606,12 @@ private:
     static constexpr double kNearSurfaceStart = 200.0;
     static constexpr double kFloorBelowStart = 200.0;
     static constexpr double kLevelFloorReach = 700.0;
-    // Two players start this far above and below where one player starts.
-    static constexpr double kPairStartApart = 110.0;
+    // Two players start this far above and below where one player starts: close enough that each
+    // view of a split stacked one above the other shows the other player's creature whole beside
+    // its own, even on the lowest screen the game allows (800 x 600, a view 330 units high at the
+    // split zoom), where further apart the line between the views would cut it, and far enough
+    // apart that the guide arrow runs clear between the two.
+    static constexpr double kPairStartApart = 60.0;
     // The tutorial arrow's way runs from this far ahead of the start, clear of the creature's nose,
     // to this far short of the edge of the narrowest view.
     static constexpr double kGuideFromStart = 70.0;
