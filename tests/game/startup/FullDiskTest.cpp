@@ -107,14 +107,15 @@ protected:
         return dynamic_cast<T*>(Manager::getInstance()->findWindow(name));
     }
 
-    // The player's files and what they hold; the debug log is no player's.
+    // The player's files and what they hold; the debug log and the lock of the folder are no
+    // player's.
     std::map<std::string, std::string> playerFiles() const
     {
         std::vector<std::string> names;
         Paths::listFiles(m_folder, names);
         std::map<std::string, std::string> files;
         for (const std::string& name : names) {
-            if (name == "debugfile.txt")
+            if (name == "debugfile.txt" || name == "zolvane.lock")
                 continue;
             std::ifstream in(m_folder + name, std::ios::binary);
             std::ostringstream text;

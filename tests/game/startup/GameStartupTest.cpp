@@ -356,7 +356,7 @@ TEST_F(GameStartupTest, PlayerFilesAreWrittenUnderTheirNamesAndReadBackOnTheNext
     runFrames(3);
     shutdownGame();
 
-    const std::set<std::string> required = {"options.xml", "debugfile.txt", kPrefix + "p123.xml",
+    const std::set<std::string> required = {"options.xml", "debugfile.txt", "zolvane.lock", kPrefix + "p123.xml",
                                             profileFile("Bob", "pr"), profileFile("Bob", "ea")};
     std::set<std::string> allowed = required;
     allowed.insert(profileFile("Bob", "ml"));
