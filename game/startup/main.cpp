@@ -34,7 +34,7 @@ bool showsNothing(const char* driver)
 }
 
 // Starts SDL's video on a display the player can see. Otherwise one line on the error output says
-// so and nothing more happens: no file is opened or written.
+// so and nothing more happens: none of the game's files is read or written.
 bool openDisplay()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
