@@ -45,8 +45,10 @@ bool openDisplay()
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (driver && showsNothing(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        std::fprintf(stderr, "Zolvane cannot open its window: no display (SDL found only its '%s' driver, which "
-                             "shows nothing)\n", driver);
+        std::fprintf(stderr,
+                     "Zolvane cannot open its window: no display (SDL found only its '%s' driver, which "
+                     "shows nothing)\n",
+                     driver);
         SDL_Quit();
         return false;
     }

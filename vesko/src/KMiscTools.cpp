@@ -174,10 +174,7 @@ const char* KMiscTools::getPreferencesFolder(const char* organisation, const cha
     return toResult(folder);
 }
 
-const KMiscTools::PreferencesProblem& KMiscTools::getPreferencesProblem()
-{
-    return problem();
-}
+const KMiscTools::PreferencesProblem& KMiscTools::getPreferencesProblem() { return problem(); }
 
 const char* KMiscTools::getRendererName()
 {

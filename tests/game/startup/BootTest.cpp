@@ -3,6 +3,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/startup/FixedStepLoop.h"
 #include "game/startup/GameStartup.h"
+#include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
@@ -10,7 +11,6 @@
 #include "pzui/Window.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
-#include "pzui/GraphicButton.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/EngineAccess.h"
 #include "tests/support/UserFolder.h"
@@ -143,8 +143,8 @@ public:
             close(ready[0]);
             const std::string descriptor = std::to_string(ready[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
@@ -365,8 +365,8 @@ TEST_F(BootTest, OnAScreenWithoutTheDefaultModeTheMenuFillsTheScreenWhole)
 
         EXPECT_EQ(Options::getInstance()->getScreenWidth(), screen.width);
         EXPECT_EQ(Options::getInstance()->getScreenHeight(), screen.height);
-        for (PZUI::GraphicButton* button : {menu->getTwoPlayerButton(), menu->getPlayButton(),
-                                            menu->getOptionsButton(), menu->getExitButton()}) {
+        for (PZUI::GraphicButton* button :
+             {menu->getTwoPlayerButton(), menu->getPlayButton(), menu->getOptionsButton(), menu->getExitButton()}) {
             EXPECT_TRUE(button->isVisible());
             EXPECT_GE(button->getScreenLeft(), 0);
             EXPECT_GE(button->getScreenTop(), 0);

@@ -441,7 +441,8 @@ TEST_F(FullDiskTest, WithoutAFolderOfItsOwnTheGameKeepsNothingInTheFolderItStart
         testsupport::LogCapture exitLog;
         shutdownGame();
         if (c.folder.empty()) {
-            EXPECT_EQ(exitLog.count("'options.xml' could not be saved"), 1) << "the settings are not made again at exit";
+            EXPECT_EQ(exitLog.count("'options.xml' could not be saved"), 1)
+                << "the settings are not made again at exit";
         } else {
             EXPECT_TRUE(std::filesystem::exists(c.folder + "options.xml"));
         }

@@ -119,8 +119,8 @@ private:
 
     static void run(const std::string& strings, const std::string& playerName, int commands, int reports)
     {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0 || !StringTable::getInstance()->loadFile(strings)
-            || !initGame()) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0 || !StringTable::getInstance()->loadFile(strings) ||
+            !initGame()) {
             say(reports, "no start");
             return;
         }
@@ -158,8 +158,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        m_strings.writeFile("strings.xml", "<Workbook><Worksheet><Table><Row><Cell><Data>savefolderinuse</Data></Cell>"
-                                           "<Cell><Data>In use: %1%.</Data></Cell></Row></Table></Worksheet></Workbook>");
+        m_strings.writeFile("strings.xml",
+                            "<Workbook><Worksheet><Table><Row><Cell><Data>savefolderinuse</Data></Cell>"
+                            "<Cell><Data>In use: %1%.</Data></Cell></Row></Table></Worksheet></Workbook>");
     }
 
     // Every file of the folder and what it holds.
