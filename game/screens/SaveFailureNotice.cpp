@@ -1,9 +1,8 @@
 #include "game/screens/SaveFailureNotice.h"
 
 #include "game/screens/ScreenFramework.h"
-#include "pzui/StringTable.h"
-
 #include "pzui/Paths.h"
+#include "pzui/StringTable.h"
 
 #include <cerrno>
 #include <cstring>
