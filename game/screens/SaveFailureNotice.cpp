@@ -1,10 +1,21 @@
 #include "game/screens/SaveFailureNotice.h"
 
 #include "game/screens/ScreenFramework.h"
+#include "pzui/Paths.h"
 #include "pzui/StringTable.h"
 
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+// "in /home/ann/.local/share/brivogames/zolvane." reads better without the closing slash.
+std::string withoutClosingSlash(const std::string& folder)
+{
+    return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+} // namespace
 
 // Room for a long folder name and a second message under the first.
 SaveFailureNotice::SaveFailureNotice() : NotifyOkWindow(680, 300)
@@ -19,11 +30,10 @@ void SaveFailureNotice::reportSaveFailure(const std::string& path, int error)
     m_saveFailureReported = true;
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        tell(screenText("savefoldermissing"));
+        tellWhyThereIsNoFolder();
         return;
     }
-    // "in /home/ann/.local/share/brivogames/zolvane." reads better without the closing slash.
-    const std::string folder = path.substr(0, slash == 0 ? 1 : slash);
+    const std::string folder = withoutClosingSlash(path.substr(0, slash + 1));
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -38,6 +48,23 @@ void SaveFailureNotice::reportSaveFailure(const std::string& path, int error)
         break;
     default:
         tell(StringTable::getInstance()->getText("savefailedother", folder, std::strerror(error)));
+        break;
+    }
+}
+
+void SaveFailureNotice::tellWhyThereIsNoFolder()
+{
+    const Paths::UserFolderProblem& problem = Paths::getInstance()->getUserFolderProblem();
+    const std::string folder = withoutClosingSlash(problem.folder);
+    switch (problem.kind) {
+    case Paths::UserFolderProblem::kInUse:
+        tell(screenText("savefolderinuse", folder));
+        break;
+    case Paths::UserFolderProblem::kNotMade:
+        tell(StringTable::getInstance()->getText("savefoldermissing", folder, std::strerror(problem.error)));
+        break;
+    default:
+        tell(screenText("savefoldernohome"));
         break;
     }
 }

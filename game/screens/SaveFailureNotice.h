@@ -26,5 +26,7 @@ public:
     void update() override;
 
 private:
+    void tellWhyThereIsNoFolder();
+
     bool m_saveFailureReported = false;
 };

@@ -272,6 +272,11 @@ void setManagerServices()
         options->chooseDefaultDisplayMode();
         options->writeXML();
     };
+    services.useWindowSize = [](int width, int height) {
+        Options* options = Options::getInstance();
+        options->useScreenSize(width, height);
+        options->writeXML();
+    };
     services.windowTitle = [] { return Options::getInstance()->getWindowTitle(); };
     services.createParticleEngine = [](PZUI::Window* owner, int particleCount, bool additive) {
         auto* engine = new ParticleEngine(owner, particleCount);

@@ -21,6 +21,40 @@ namespace {
 
 KWindow* g_window = nullptr;
 
+// SDL's drivers that open no window anyone can see. SDL falls back on them by itself when there is no
+// display, and the game would then run unseen until killed; they serve only whoever names one in
+// SDL_VIDEODRIVER.
+bool showsNothing(const char* driver)
+{
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcasecmp(driver, unseen) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Starts SDL's video on a display the player can see. Otherwise one line on the error output says
+// so and nothing more happens: none of the game's files is read or written.
+bool openDisplay()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+        std::fprintf(stderr, "Zolvane cannot open its window: no display (%s)\n", SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && showsNothing(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        std::fprintf(stderr,
+                     "Zolvane cannot open its window: no display (SDL found only its '%s' driver, which "
+                     "shows nothing)\n",
+                     driver);
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
 // Reads the switches, picks the render driver and starts the game. Null when the game window could
 // not be made.
 KWindow* appCreateWindow(const char* commandLine)
@@ -69,10 +103,12 @@ int main(int argc, char** argv)
     }
     applyServerAddresses(readServerAddresses(argc, argv, [](const char* name) { return std::getenv(name); }));
 
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) < 0) {
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER) < 0) {
         KEngine::logMessage("SDL could not initialize! SDL_Error: %s\n", SDL_GetError());
         return 1;
     }
+    if (!openDisplay())
+        return 1;
     KMiscTools::initMiscTools();
 
     char commandLine[kCommandLineSize];

@@ -200,6 +200,7 @@ void Manager::openGameWindow()
     KWindow::setVerticalSync(m_vsync);
     if (m_window->createGameWindow(m_width, m_height, m_depth, m_windowed, m_windowTitle.c_str())) {
         m_windowOpen = true;
+        useOpenedWindowSize();
         return;
     }
 
@@ -218,6 +219,21 @@ void Manager::openGameWindow()
     }
     m_windowOpen = created;
     log(std::string("Second createGameWindow success: ") + boolText(created));
+    if (created)
+        useOpenedWindowSize();
+}
+
+void Manager::useOpenedWindowSize()
+{
+    const int width = m_window->getWidth();
+    const int height = m_window->getHeight();
+    if (width == m_width && height == m_height)
+        return;
+    log("Game window opened at " + std::to_string(width) + " " + std::to_string(height));
+    if (s_services.useWindowSize)
+        s_services.useWindowSize(width, height);
+    m_width = width;
+    m_height = height;
 }
 
 void Manager::createSharedWidgets()

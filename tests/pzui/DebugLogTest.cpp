@@ -83,7 +83,8 @@ TEST(DebugLogTest, WhileTheFileCannotBeOpenedTheLinesGoNowhereAndAreStillCounted
     DebugLog::getInstance()->write("nowhere to go");
     DebugLog::getInstance()->write("still running");
     std::vector<std::string> files;
-    EXPECT_EQ(Paths::listFiles(folder, files), 0) << "no file was written in its place";
+    Paths::listFiles(folder, files);
+    EXPECT_EQ(files, std::vector<std::string>{"zolvane.lock"}) << "a file was written in its place";
 
     DebugLog::deleteInstance();
     ASSERT_EQ(rmdir(path.c_str()), 0);

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,8 +65,9 @@ TEST(KMiscToolsTest, FilePathsJoinTheBaseFolderWithSlashes)
     KMiscTools::makeFilePath("two.txt");
     EXPECT_EQ(std::string(first), base + "two.txt");
 
-    // A path that does not fit is refused rather than cut into another file's name.
-    EXPECT_EQ(std::string(KMiscTools::makeFilePath(std::string(1100, 'x').c_str())), "");
+    // However long a path is, it comes back whole.
+    const std::string longName(5000, 'x');
+    EXPECT_EQ(std::string(KMiscTools::makeFilePath(longName.c_str())), base + longName);
 }
 
 TEST(KMiscToolsTest, ListsAFolderWithItselfAndItsParentFirst)
@@ -102,6 +106,74 @@ TEST(KMiscToolsTest, PreferencesFolderIsMadeInTheUsersDataFolder)
     struct stat status;
     ASSERT_EQ(stat(folder.c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
+}
+
+// The XDG base directory rules: an empty XDG_DATA_HOME is unset and a relative one is ignored (it
+// would follow the folder the game was started from); an empty HOME is unset too, so nothing lands
+// at the root of the file system. A folder path is as long as the system allows.
+TEST(KMiscToolsTest, PreferencesFolderFollowsTheXdgRules)
+{
+    TempDir dir;
+    dir.writeFile("afile", "");
+    ASSERT_EQ(mkdir(dir.file("start").c_str(), 0700), 0);
+    ASSERT_EQ(chdir(dir.file("start").c_str()), 0);
+    // Over 1,024 bytes, well within the system's 4,096.
+    std::string longFolder = dir.path();
+    while (longFolder.size() < 1500)
+        longFolder += "/" + std::string(60, 'd');
+    std::string tooLong = dir.path();
+    while (tooLong.size() < 4200)
+        tooLong += "/" + std::string(200, 't');
+
+    const char* const kUnset = nullptr;
+    const std::string data = dir.file("data");
+    const std::string home = dir.file("home");
+    const std::string homeWithSlash = home + "/";
+    const std::string afile = dir.file("afile");
+    const std::string homeData = home + "/.local/share/brivogames/zolvane/";
+    struct Case {
+        const char* label;
+        const char* dataHome;
+        const char* home;
+        std::string folder;
+        // Without a folder: the one that could not be made (empty when there is no home) and why.
+        std::string problemFolder;
+        int error;
+    };
+    const Case cases[] = {
+        {"XDG_DATA_HOME", data.c_str(), home.c_str(), data + "/brivogames/zolvane/", "", 0},
+        {"an empty XDG_DATA_HOME", "", home.c_str(), homeData, "", 0},
+        {"a relative XDG_DATA_HOME", "data", home.c_str(), homeData, "", 0},
+        {"HOME with a closing slash", kUnset, homeWithSlash.c_str(), homeData, "", 0},
+        {"an empty HOME", kUnset, "", "", "", 0},
+        {"empty both", "", "", "", "", 0},
+        {"neither", kUnset, kUnset, "", "", 0},
+        {"a long folder", longFolder.c_str(), kUnset, longFolder + "/brivogames/zolvane/", "", 0},
+        {"a folder longer than the system allows", tooLong.c_str(), kUnset, "", tooLong + "/brivogames/zolvane/",
+         ENAMETOOLONG},
+        {"a file in the way", afile.c_str(), kUnset, "", afile + "/brivogames/zolvane/", ENOTDIR},
+    };
+    const auto set = [](const char* name, const char* value) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        set("XDG_DATA_HOME", c.dataHome);
+        set("HOME", c.home);
+        const std::string folder = KMiscTools::getPreferencesFolder("brivogames", "zolvane");
+        EXPECT_EQ(folder, c.folder);
+        struct stat status;
+        if (!c.folder.empty()) {
+            EXPECT_TRUE(stat(c.folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) << "not made";
+        }
+        const KMiscTools::PreferencesProblem& problem = KMiscTools::getPreferencesProblem();
+        EXPECT_EQ(problem.folder, c.problemFolder);
+        EXPECT_EQ(problem.error, c.error);
+    }
+    EXPECT_FALSE(dir.exists("start/data")) << "a relative XDG_DATA_HOME was followed";
 }
 
 TEST(KMiscToolsTest, OnlyWebAddressesAreOpened)

@@ -171,8 +171,14 @@ const MenuText kMenuTexts[] = {
      "trying."},
     {"savefailedother", "Your progress could not be saved in %1% (%2%). The game keeps trying."},
     {"savefoldermissing",
-     "Your progress cannot be saved: the game could not make its folder for your files. Nothing is kept when the "
-     "game ends."},
+     "Your progress cannot be saved: the game could not make its folder %1% (%2%). Nothing is kept when the game "
+     "ends."},
+    {"savefoldernohome",
+     "Your progress cannot be saved: neither XDG_DATA_HOME nor HOME names a folder for your files. Nothing is kept "
+     "when the game ends."},
+    {"savefolderinuse",
+     "Your progress cannot be saved: another copy of the game is using your files in %1%. This copy shows none of "
+     "them and keeps nothing when it ends; please play in the other one."},
     {"alreadyusedprofilelabel", "That name is used online already. Please choose another."},
     {"none", "None"},
     // Gallery.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 struct SDL_Renderer;
 
 // Platform services: folders, file paths, the renderer's name, web pages and folder listing.
-// Main thread only. Texts answered as const char* live in one shared buffer that the next call of
-// makeFilePath, getPreferencesFolder or getRendererName overwrites: copy them before that.
+// Main thread only. Texts answered as const char* live in one shared buffer, as long as a path
+// needs, that the next call of makeFilePath, getPreferencesFolder or getRendererName overwrites:
+// copy them before that.
 class KMiscTools {
 public:
     // Answers whether the listing goes on.
@@ -20,9 +23,17 @@ public:
     static const char* getBasePath();
     // Base folder + name, every '\\' turned into '/'.
     static const char* makeFilePath(const char* name);
-    // The writable per-user folder, made when missing, with a trailing '/'; empty when the system
-    // has none.
+    // The writable per-user folder, made when missing, with a trailing '/': where SDL_GetPrefPath
+    // puts it, under XDG_DATA_HOME or HOME/.local/share, an empty or relative XDG_DATA_HOME and an
+    // empty HOME counting as unset. Empty when there is none; getPreferencesProblem says why.
     static const char* getPreferencesFolder(const char* organisation, const char* application);
+    // Why the last getPreferencesFolder answered nothing: the folder it could not make and the
+    // system's error number, or an empty folder and 0 when no variable names a home for it.
+    struct PreferencesProblem {
+        std::string folder;
+        int error = 0;
+    };
+    static const PreferencesProblem& getPreferencesProblem();
     // The game window's renderer name, or "RendererNA" without one.
     static const char* getRendererName();
     // Opens an http:// or https:// address in the browser; 0 on success, -1 on failure or for any

@@ -48,6 +48,8 @@ public:
     // Opens the SDL window (windowed or a real full-screen mode), its renderer and the audio
     // device, then becomes the current window. False when the window or the renderer could not be
     // made; a failed audio device only leaves the game silent. depth and the last value are unused.
+    // The window may open at another size than asked for (full screen on a display without that
+    // mode takes the closest mode): getWidth and getHeight tell the size it has.
     virtual bool createGameWindow(int width, int height, int depth, bool windowed, const char* title,
                                   int unused = 0) = 0;
 
@@ -70,7 +72,7 @@ public:
     virtual bool getReservedFlagA() = 0;
     virtual void minimize() = 0;
     virtual void restore() = 0;
-    // The size given to createGameWindow; -1 before.
+    // The size createGameWindow opened the window at; -1 before.
     virtual int getWidth() = 0;
     virtual int getHeight() = 0;
     virtual int getReservedIntA() = 0;

@@ -9,31 +9,82 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr std::size_t kResultBufferSize = 1024;
-
 bool initialised = false;
 std::string* basePath = nullptr; // a plain pointer: read by exit-time code in any order
-char resultBuffer[kResultBufferSize];
+// Grows to whatever a path needs and never shrinks, so an answer of the same length or shorter
+// lands where the one before it was.
+std::vector<char>* resultBuffer = nullptr;
+KMiscTools::PreferencesProblem* preferencesProblem = nullptr;
 SDL_Renderer* rendererWindow = nullptr;
 
 // The global object whose destruction at exit releases the archives.
 KMiscTools processTools;
 
-const char* toResult(const std::string& text, const char* what)
+const char* toResult(const std::string& text)
 {
-    if (text.size() >= kResultBufferSize) {
-        // A cut path would name another file: answer nothing rather than a wrong place.
-        KEngine::logMessage("%s is too long (%zu bytes): %.64s...", what, text.size(), text.c_str());
-        resultBuffer[0] = '\0';
-        return resultBuffer;
+    if (!resultBuffer)
+        resultBuffer = new std::vector<char>();
+    if (resultBuffer->size() < text.size() + 1)
+        resultBuffer->resize(text.size() + 1);
+    std::memcpy(resultBuffer->data(), text.c_str(), text.size() + 1);
+    return resultBuffer->data();
+}
+
+KMiscTools::PreferencesProblem& problem()
+{
+    if (!preferencesProblem)
+        preferencesProblem = new KMiscTools::PreferencesProblem();
+    return *preferencesProblem;
+}
+
+// A variable that is set to something, as the XDG base directory rules read one: an empty value
+// counts as unset.
+const char* setVariable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The folder the per-user folders live in: XDG_DATA_HOME, or HOME/.local/share when XDG_DATA_HOME
+// is unset, empty or relative (the rules ignore a relative one, which would follow the working
+// folder). Empty when neither names one.
+std::string dataHome()
+{
+    const char* xdgDataHome = setVariable("XDG_DATA_HOME");
+    if (xdgDataHome && xdgDataHome[0] == '/')
+        return xdgDataHome;
+    if (xdgDataHome)
+        KEngine::logMessage("XDG_DATA_HOME '%s' is no absolute path and is ignored", xdgDataHome);
+    const char* home = setVariable("HOME");
+    if (!home)
+        return std::string();
+    std::string folder = home;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + ".local/share";
+}
+
+// Makes the folder and every missing folder above it, private to the user as SDL makes them. 0, or
+// the error number of the first that could not be made; a file in the way is no folder.
+int makeFolders(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
     }
-    std::memcpy(resultBuffer, text.c_str(), text.size() + 1);
-    return resultBuffer;
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
 void turnBackslashes(std::string& text)
@@ -97,30 +148,41 @@ const char* KMiscTools::makeFilePath(const char* name)
     std::string path = getBasePath();
     path += name ? name : "";
     turnBackslashes(path);
-    return toResult(path, "File path");
+    return toResult(path);
 }
 
 const char* KMiscTools::getPreferencesFolder(const char* organisation, const char* application)
 {
-    char* prefPath = SDL_GetPrefPath(organisation, application);
-    if (!prefPath) {
-        KEngine::logMessage("SDL_GetPrefPath failed: %s", SDL_GetError());
-        resultBuffer[0] = '\0';
-        return resultBuffer;
+    problem() = PreferencesProblem();
+    std::string folder = dataHome();
+    if (folder.empty()) {
+        KEngine::logMessage("%s", "No per-user folder: neither XDG_DATA_HOME nor HOME names a folder");
+        return toResult(folder);
     }
-    const std::string folder = prefPath;
-    SDL_free(prefPath);
-    return toResult(folder, "Preferences folder");
+    // Where SDL_GetPrefPath puts it.
+    if (folder.back() != '/')
+        folder += '/';
+    if (organisation && *organisation)
+        folder += std::string(organisation) + "/";
+    folder += std::string(application ? application : "") + "/";
+    const int error = makeFolders(folder);
+    if (error != 0) {
+        KEngine::logMessage("No per-user folder: '%s' could not be made: %s", folder.c_str(), std::strerror(error));
+        problem() = {folder, error};
+        return toResult(std::string());
+    }
+    return toResult(folder);
 }
+
+const KMiscTools::PreferencesProblem& KMiscTools::getPreferencesProblem() { return problem(); }
 
 const char* KMiscTools::getRendererName()
 {
     std::string name = "RendererNA";
     SDL_RendererInfo info;
-    if (rendererWindow && SDL_GetRendererInfo(rendererWindow, &info) == 0 && info.name
-        && std::strlen(info.name) < kResultBufferSize - 1)
+    if (rendererWindow && SDL_GetRendererInfo(rendererWindow, &info) == 0 && info.name)
         name = info.name;
-    return toResult(name, "Renderer name");
+    return toResult(name);
 }
 
 int KMiscTools::launchURL(const char* url)

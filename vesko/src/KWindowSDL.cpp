@@ -175,6 +175,19 @@ bool KWindowSDL::fitsDesktop(int width, int height)
 
 bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, const char* title, int)
 {
+    // Full screen takes the display's mode closest to the size asked for, as SDL picks it. SDL then
+    // reports the mode's size, but without a window manager the window itself keeps the size it was
+    // made with and shows a cut piece of the picture: it is made at the mode's size instead.
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    if (!windowed && SDL_GetClosestDisplayMode(0, &wanted, &closest) && (closest.w != width || closest.h != height)) {
+        KEngine::logMessage("The display has no %d x %d mode; the game goes full screen at %d x %d", width, height,
+                            closest.w, closest.h);
+        width = closest.w;
+        height = closest.h;
+    }
     m_width = width;
     m_height = height;
 
@@ -187,6 +200,15 @@ bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, con
     if (!m_sdlWindow) {
         KEngine::logMessage("Window could not be created! SDL_Error: %s\n", SDL_GetError());
         return false;
+    }
+    int openedWidth = 0;
+    int openedHeight = 0;
+    SDL_GetWindowSize(m_sdlWindow, &openedWidth, &openedHeight);
+    if (openedWidth > 0 && openedHeight > 0 && (openedWidth != width || openedHeight != height)) {
+        KEngine::logMessage("The window asked for at %d x %d opened at %d x %d", width, height, openedWidth,
+                            openedHeight);
+        m_width = width = openedWidth;
+        m_height = height = openedHeight;
     }
 
     // SDL shows the software renderer's frames through an OpenGL texture unless told otherwise.
@@ -206,8 +228,8 @@ bool KWindowSDL::createGameWindow(int width, int height, int, bool windowed, con
     }
     SDL_RendererInfo info;
     m_softwareRenderer = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // A full-screen size the display lacks leaves the window at another size; the game keeps
-    // drawing in its own pixels and the renderer scales them into the window, letterboxed.
+    // The game draws in its own pixels; should the window change its size later (a window manager's
+    // choice), the renderer scales them into it, letterboxed.
     SDL_RenderSetLogicalSize(m_renderer, width, height);
 
     // Without an audio device the game still runs, silently.

@@ -501,6 +501,13 @@ void Options::setWindowed(bool windowed)
     publishGuiSettings();
 }
 
+void Options::useScreenSize(int width, int height)
+{
+    m_activeWidth = m_storedWidth = width;
+    m_activeHeight = m_storedHeight = height;
+    publishGuiSettings();
+}
+
 void Options::setJoystickOnNew(bool on)
 {
     m_joystickOnNew = on;

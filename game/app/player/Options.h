@@ -73,6 +73,9 @@ public:
     bool getVsync() const { return m_activeVsync; }
     bool getWindowed() const { return m_activeWindowed; }
     void setWindowed(bool windowed);
+    // The size the game window opened at, when it is not the one asked for: the screen in use from
+    // now on and the one kept for the next start.
+    void useScreenSize(int width, int height);
     int getDesktopWidth() const { return m_desktopWidth; }
     int getDesktopHeight() const { return m_desktopHeight; }
 

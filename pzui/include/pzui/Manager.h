@@ -59,6 +59,9 @@ public:
         // settings over before the manager reads them again. No check: every mode is available.
         std::function<bool(int width, int height, int depth, bool windowed)> isDisplayModeAvailable;
         std::function<void()> chooseDefaultDisplayMode;
+        // The window opened at another size than the settings asked for: the game takes that size
+        // as its screen, saves it and hands the new settings over. Not called otherwise.
+        std::function<void(int width, int height)> useWindowSize;
         std::function<std::string()> windowTitle;
         // The two particle engines drawn over the window tree: the game makes them (pool size,
         // additive flag) and the manager updates, draws and deletes them through the game. These
@@ -188,6 +191,8 @@ private:
     void openGameWindow();
     // The game's default display mode, then the settings read again.
     void useDefaultDisplayMode();
+    // The screen is the size the window opened at, whatever was asked for.
+    void useOpenedWindowSize();
     ParticleEngine* makeParticleEngine(bool additive);
     static void deleteParticleEngine(ParticleEngine*& engine);
     void createSharedWidgets();

@@ -21,11 +21,22 @@ public:
     std::string getGraphicsFolder() const { return m_graphicsFolder; }
     std::string getSoundsFolder() const { return m_soundsFolder; }
     // The writable per-user folder (options, profiles, progress, logs); empty when it could not be
-    // made.
+    // made or another copy of the game uses it.
     std::string getUserFolder() const { return m_userFolder; }
     // Whether there is one. Without it nothing may be written: a file name alone would put the file
     // in the folder the game was started from.
     bool hasUserFolder() const { return !m_userFolder.empty(); }
+
+    // Why there is no per-user folder.
+    struct UserFolderProblem {
+        enum Kind { kNone, kNoHome, kNotMade, kInUse };
+        Kind kind = kNone;
+        // The folder that could not be made, or that another copy of the game holds.
+        std::string folder;
+        // The system's error number of a folder that could not be made.
+        int error = 0;
+    };
+    const UserFolderProblem& getUserFolderProblem() const { return m_userFolderProblem; }
 
     // Appends the bare names of the folder's files (not sub-folders), sorted bytewise, to list,
     // which is not cleared first; answers how many were appended.
@@ -33,8 +44,13 @@ public:
 
 private:
     Paths();
+    ~Paths();
+    void claimUserFolder();
 
     std::string m_userFolder;
+    UserFolderProblem m_userFolderProblem;
+    // The open lock file that keeps the per-user folder this process's; -1 without one.
+    int m_lockDescriptor = -1;
     std::string m_editableFolder;
     std::string m_stringsFolder;
     std::string m_scriptsFolder;

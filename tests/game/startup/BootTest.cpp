@@ -1,7 +1,9 @@
 #include "game/app/player/Options.h"
 #include "game/app/sound/IntroLoop.h"
+#include "game/screens/MainMenu.h"
 #include "game/startup/FixedStepLoop.h"
 #include "game/startup/GameStartup.h"
+#include "pzui/GraphicButton.h"
 #include "pzui/Manager.h"
 #include "pzui/Paths.h"
 #include "pzui/StringTable.h"
@@ -9,6 +11,7 @@
 #include "pzui/Window.h"
 #include "pzui/XmlDocument.h"
 #include "pzui/XmlElement.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/EngineAccess.h"
 #include "tests/support/UserFolder.h"
 
@@ -19,10 +22,16 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +40,7 @@
 #define Font XFont
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef Font
 
 namespace {
@@ -117,6 +127,74 @@ protected:
     std::string m_folder;
     KWindow* m_window = nullptr;
 };
+
+// An X server of the test's own, on a screen of one size and without a window manager: a display that
+// offers no mode but its own size, as Xvfb does. It ends with the object.
+class OwnXServer {
+public:
+    OwnXServer(int width, int height)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            const std::string descriptor = std::to_string(ready[1]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // The server writes its display number once it takes connections.
+        const testsupport::Deadline deadline;
+        char c = 0;
+        while (m_pid > 0 && deadline.readable(ready[0]) && read(ready[0], &c, 1) == 1 && c != '\n')
+            m_number += c;
+        close(ready[0]);
+    }
+
+    ~OwnXServer()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        testsupport::Deadline().reap(m_pid, &status);
+    }
+
+    // ":N", or empty when the server did not start.
+    std::string display() const { return m_number.empty() ? std::string() : ":" + m_number; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_number;
+};
+
+// What the screen of the X display shows, as 0xRRGGBB; empty when it cannot be read.
+std::vector<uint32_t> screenPixels(const std::string& displayName, int& width, int& height)
+{
+    std::vector<uint32_t> pixels;
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return pixels;
+    const ::Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, root, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+    if (XImage* image = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap)) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xffffff);
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
 
 bool isLoadingTextColour(uint32_t argb)
 {
@@ -241,6 +319,91 @@ TEST_F(BootTest, ClosingTheWindowEndsTheLoopAndTheGameStillSaves)
     shutdownGame();
     EXPECT_TRUE(fileExists("options.xml"));
     EXPECT_TRUE(fileExists(saveFilePrefix() + "p123.xml"));
+}
+
+// A first start goes full screen at the game's default mode, which a display without a window manager
+// may lack: the window then takes the display's own size, the game lays its screens out for that size,
+// and the settings keep it. What the player sees is the whole picture the game drew, every button of
+// the main menu on it, Exit included.
+TEST_F(BootTest, OnAScreenWithoutTheDefaultModeTheMenuFillsTheScreenWhole)
+{
+    const struct {
+        int width;
+        int height;
+    } screens[] = {{1280, 720}, {1024, 600}, {2560, 1440}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        OwnXServer server(screen.width, screen.height);
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server.display().c_str(), 1);
+        testsupport::UserFolder user;
+        Paths::deleteInstance();
+        m_folder = user.gameFolder();
+
+        ASSERT_TRUE(boot());
+        Manager* manager = Manager::getInstance();
+        auto* menu = dynamic_cast<MainMenu*>(manager->findWindow("mainmenu"));
+        ASSERT_NE(menu, nullptr);
+        // The player presses keys through the logo slides until the menu has come in and settled.
+        int menuUpdates = 0;
+        runUntilQuit(2000, [this, manager, menu, &menuUpdates](int updates) {
+            if (menu->isVisible() && !menu->getTransition() && ++menuUpdates == 30)
+                manager->quit();
+            if (!menu->isVisible() && updates % 20 == 0) {
+                for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                    SDL_Event event{};
+                    event.type = type;
+                    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+                    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+                    event.key.keysym.sym = SDLK_SPACE;
+                    event.key.windowID = SDL_GetWindowID(testsupport::sdlWindowOf(m_window));
+                    SDL_PushEvent(&event);
+                }
+            }
+        });
+        ASSERT_EQ(menuUpdates, 30) << "the main menu never settled";
+
+        EXPECT_EQ(Options::getInstance()->getScreenWidth(), screen.width);
+        EXPECT_EQ(Options::getInstance()->getScreenHeight(), screen.height);
+        for (PZUI::GraphicButton* button :
+             {menu->getTwoPlayerButton(), menu->getPlayButton(), menu->getOptionsButton(), menu->getExitButton()}) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_GE(button->getScreenLeft(), 0);
+            EXPECT_GE(button->getScreenTop(), 0);
+            EXPECT_LE(button->getScreenLeft() + button->getWidth(), screen.width);
+            EXPECT_LE(button->getScreenTop() + button->getHeight(), screen.height);
+        }
+
+        int shownWidth = 0;
+        int shownHeight = 0;
+        const std::vector<uint32_t> shown = screenPixels(server.display(), shownWidth, shownHeight);
+        ASSERT_EQ(shownWidth, screen.width);
+        ASSERT_EQ(shownHeight, screen.height);
+        std::vector<uint32_t> drawn(shown.size());
+        SDL_Renderer* renderer = testsupport::rendererOf(m_window);
+        SDL_Rect whole{0, 0, screen.width, screen.height};
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_ARGB8888, drawn.data(), screen.width * 4), 0);
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != (drawn[i] & 0xffffff);
+        EXPECT_EQ(differing, 0u) << "pixels of the screen that are not the game's picture";
+
+        shutdownGame();
+        XmlDocument options;
+        ASSERT_TRUE(options.loadFile(m_folder + "options.xml"));
+        XmlElement root = options.rootElement();
+        root.resetIteration();
+        XmlElement display = root.nextChildElement("display");
+        int width = 0;
+        int height = 0;
+        bool windowed = true;
+        display.getInt("width", width);
+        display.getInt("height", height);
+        display.getBool("windowed", windowed);
+        EXPECT_EQ(width, screen.width);
+        EXPECT_EQ(height, screen.height);
+        EXPECT_FALSE(windowed);
+    }
 }
 
 } // namespace

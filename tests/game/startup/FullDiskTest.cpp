@@ -57,7 +57,8 @@ const std::pair<std::string, std::string> kNoticeTexts[] = {
     {"savefailednopermission", "Not allowed in %1%."},
     {"savefailedreadonly", "Read-only %1%."},
     {"savefailedother", "Not saved in %1%: %2%."},
-    {"savefoldermissing", "No folder of your own."},
+    {"savefoldermissing", "No folder %1%: %2%."},
+    {"savefoldernohome", "No home."},
 };
 
 // The whole game as main runs it, in a per-user folder of its own, on a disk that the test can
@@ -107,14 +108,15 @@ protected:
         return dynamic_cast<T*>(Manager::getInstance()->findWindow(name));
     }
 
-    // The player's files and what they hold; the debug log is no player's.
+    // The player's files and what they hold; the debug log and the lock of the folder are no
+    // player's.
     std::map<std::string, std::string> playerFiles() const
     {
         std::vector<std::string> names;
         Paths::listFiles(m_folder, names);
         std::map<std::string, std::string> files;
         for (const std::string& name : names) {
-            if (name == "debugfile.txt")
+            if (name == "debugfile.txt" || name == "zolvane.lock")
                 continue;
             std::ifstream in(m_folder + name, std::ios::binary);
             std::ostringstream text;
@@ -379,15 +381,17 @@ TEST_F(FullDiskTest, TheNoticeSaysWhyInThePlayersWords)
     }
 }
 
+// Where the player's folder is, by the XDG base directory rules, and what the player is told when
+// there is none: the game then keeps nothing, neither in the folder it was started from nor at the
+// root of the file system, and says once why.
 TEST_F(FullDiskTest, WithoutAFolderOfItsOwnTheGameKeepsNothingInTheFolderItStartedFrom)
 {
-    // SDL cannot make the per-user folder inside a file.
     m_strings.writeFile("notafolder", "");
-    setenv("XDG_DATA_HOME", m_strings.file("notafolder").c_str(), 1);
-    Paths::deleteInstance();
-    testsupport::TempDir startFolder;
+    const std::string home = m_strings.file("home");
+    std::string longFolder = m_strings.file("long");
+    while (longFolder.size() < 1500)
+        longFolder += "/" + std::string(60, 'd');
     const std::string testFolder = std::filesystem::current_path().string();
-    std::filesystem::current_path(startFolder.path());
     struct Restore {
         std::string folder;
         ~Restore()
@@ -397,22 +401,54 @@ TEST_F(FullDiskTest, WithoutAFolderOfItsOwnTheGameKeepsNothingInTheFolderItStart
         }
     } restore{testFolder};
 
-    ASSERT_TRUE(start());
-    EXPECT_FALSE(Paths::getInstance()->hasUserFolder());
-    runFrames(2);
-    auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
-    ASSERT_TRUE(notice->isVisible());
-    const std::string told = StringTable::getInstance()->getText("savefoldermissing");
-    EXPECT_EQ(notice->getText(), told);
-    winCrab();
-    changeTheSettings();
-    runFrames(2);
-    EXPECT_EQ(notice->getText(), told) << "once";
-    testsupport::LogCapture exitLog;
-    shutdownGame();
-    EXPECT_EQ(exitLog.count("'options.xml' could not be saved"), 1) << "the settings are not made again at exit";
+    struct Case {
+        const char* label;
+        std::string dataHome;
+        std::string home;
+        // Where the settings are saved; empty when nothing can be.
+        std::string folder;
+        // What the notice tells, with its arguments; null for nothing.
+        const char* told;
+        std::string argument1;
+        std::string argument2;
+    };
+    const Case cases[] = {
+        {"a file where its folder would be", m_strings.file("notafolder"), home, "", "savefoldermissing",
+         m_strings.file("notafolder") + "/brivogames/zolvane", std::strerror(ENOTDIR)},
+        {"no home", "", "", "", "savefoldernohome", "", ""},
+        {"a relative XDG_DATA_HOME", "data", home, home + "/.local/share/brivogames/zolvane/", nullptr, "", ""},
+        {"a folder longer than 1,024 bytes", longFolder, home, longFolder + "/brivogames/zolvane/", nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        setenv("HOME", c.home.c_str(), 1);
+        Paths::deleteInstance();
+        testsupport::TempDir startFolder;
+        std::filesystem::current_path(startFolder.path());
 
-    EXPECT_TRUE(std::filesystem::is_empty(startFolder.path()));
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Paths::getInstance()->getUserFolder(), c.folder);
+        runFrames(2);
+        auto* notice = screen<SaveFailureNotice>(SaveFailureNotice::kName);
+        const std::string told =
+            c.told ? StringTable::getInstance()->getText(c.told, c.argument1, c.argument2) : std::string();
+        EXPECT_EQ(notice->isVisible() ? notice->getText() : std::string(), told);
+        winCrab();
+        changeTheSettings();
+        runFrames(2);
+        EXPECT_EQ(notice->isVisible() ? notice->getText() : std::string(), told) << "once";
+        testsupport::LogCapture exitLog;
+        shutdownGame();
+        if (c.folder.empty()) {
+            EXPECT_EQ(exitLog.count("'options.xml' could not be saved"), 1)
+                << "the settings are not made again at exit";
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(c.folder + "options.xml"));
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(startFolder.path()));
+        std::filesystem::current_path(testFolder);
+    }
 }
 
 TEST_F(FullDiskTest, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame)

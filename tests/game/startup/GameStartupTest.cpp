@@ -356,8 +356,8 @@ TEST_F(GameStartupTest, PlayerFilesAreWrittenUnderTheirNamesAndReadBackOnTheNext
     runFrames(3);
     shutdownGame();
 
-    const std::set<std::string> required = {"options.xml", "debugfile.txt", kPrefix + "p123.xml",
-                                            profileFile("Bob", "pr"), profileFile("Bob", "ea")};
+    const std::set<std::string> required = {"options.xml",        "debugfile.txt",          "zolvane.lock",
+                                            kPrefix + "p123.xml", profileFile("Bob", "pr"), profileFile("Bob", "ea")};
     std::set<std::string> allowed = required;
     allowed.insert(profileFile("Bob", "ml"));
     const std::set<std::string> files = userFiles();
