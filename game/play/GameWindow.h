@@ -381,6 +381,8 @@ private:
     void handOverFailure();
     void testSubLevelGoal();
     void updateGrowthDisplay();
+    // The area the growth bar measures: the largest player's, at least 10.
+    double growthBarArea() const;
     int unitStyle() const;
     // The hand-over's fade of the game window with the play stopped.
     void fadeOutForHandOver(double seconds, double red, double green, double blue);
