@@ -20,7 +20,6 @@ class EatenIconList;
 class ElementEntity;
 class ElementGooStart;
 class LayerView;
-struct LayerDrawState;
 class Level;
 class LevelStatus;
 class MultiLevelDef;
@@ -295,9 +294,6 @@ public:
     // The current sub-level (during a sub-level change blended over the previous one) for the
     // camera on the view rectangle: the layers below the markers, or those drawn above them.
     void drawView(Camera& camera, bool abovePass);
-    // Veils what the camera's view shows past the sub-level's edges, over all its layers, and draws
-    // the creatures that reach there over the veil.
-    void drawBeyondEdges(Camera& camera, Level& level, const LayerDrawState& state);
     // The black fade of the one sub-level change that passes through black.
     void drawTransitionFade();
     // The level's camera zoom range, for a level assembled by hand.
@@ -381,6 +377,8 @@ private:
     void handOverFailure();
     void testSubLevelGoal();
     void updateGrowthDisplay();
+    // The area the growth bar measures: the largest player's, at least 10.
+    double growthBarArea() const;
     int unitStyle() const;
     // The hand-over's fade of the game window with the play stopped.
     void fadeOutForHandOver(double seconds, double red, double green, double blue);

@@ -17,9 +17,6 @@
 #include "KMatrix4.h"
 #include "KWindow.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 // The screen rectangle of one split view and where its picture is moved to, in screen pixels.
@@ -53,14 +50,6 @@ SplitPlacement placeSplitView(int viewIndex, const Options& options)
 }
 
 KWindow* engineWindow() { return Manager::hasInstance() ? Manager::getInstance()->getEngineWindow() : nullptr; }
-
-// Clips drawing to a part of the view, given in the view's pixels, where the view is placed.
-void clipToPart(KWindow& window, const SplitPlacement& place, const Level::PixelRect& part)
-{
-    window.setClipRect(true, static_cast<float>(place.offsetX + part.left), static_cast<float>(place.offsetY + part.top),
-                       static_cast<float>(place.offsetX + part.right),
-                       static_cast<float>(place.offsetY + part.bottom));
-}
 
 LayerView playerView(const Camera& camera, const Options& options)
 {
@@ -182,7 +171,7 @@ void GameWindow::drawView(Camera& camera, bool abovePass)
             return;
         }
         engine->drawAboveLayers(camera, 0, 0, width, height, state);
-        drawBeyondEdges(camera, *level, state);
+        level->drawBeyondEdges(camera, width, height, state);
         level->drawOutsideShade(camera, false);
         return;
     }
@@ -220,48 +209,10 @@ void GameWindow::drawView(Camera& camera, bool abovePass)
         previous->drawOutsideShade(previousCamera, true);
         camera.setLayerScale(blend);
         engine->drawAboveLayers(camera, 0, 0, width, height, current);
-        drawBeyondEdges(camera, *level, current);
+        level->drawBeyondEdges(camera, width, height, current);
         level->drawOutsideShade(camera, false);
     }
     camera.setLayerScale(1.0);
-}
-
-void GameWindow::drawBeyondEdges(Camera& camera, Level& level, const LayerDrawState& state)
-{
-    // The veil lies behind the creatures: a sub-level without their layer has none.
-    ElementEngine* engine = level.getElementEngine();
-    if (!engine || !engine->getLayer(level.getCharacterLayer()))
-        return;
-    const Options& options = *Options::getInstance();
-    LayerView view;
-    view.compute(camera, 1.0, 1.0, 0, 0, options.getViewWidth(), options.getViewHeight(), false, state);
-    const std::vector<Level::PixelRect> parts = level.beyondEdges(view);
-    if (parts.empty())
-        return;
-    // Past the edges the water ends for everything drawn there, the sand and the plants in front
-    // included; the creatures that swim up to an edge are drawn again over the veil, there alone.
-    level.drawBeyondEdges(view);
-    KWindow* window = engineWindow();
-    if (!window)
-        return;
-    int viewIndex = 0;
-    while (viewIndex + 1 < getNumViews() && getCamera(viewIndex) != &camera)
-        ++viewIndex;
-    const bool split = getNumViews() > 1;
-    // One player's view covers the screen from its corner.
-    const SplitPlacement place = split ? placeSplitView(viewIndex, options) : SplitPlacement();
-    for (const Level::PixelRect& part : parts) {
-        clipToPart(*window, place, part);
-        engine->drawEntitiesIn(camera, 0, 0, options.getViewWidth(), options.getViewHeight(), state,
-                               view.screenToWorldX(part.left), view.screenToWorldY(part.top),
-                               view.screenToWorldX(part.right), view.screenToWorldY(part.bottom));
-    }
-    if (split) {
-        window->setClipRect(true, static_cast<float>(place.clipX1), static_cast<float>(place.clipY1),
-                            static_cast<float>(place.clipX2), static_cast<float>(place.clipY2));
-    } else {
-        window->setClipRect(false, 0.0f, 0.0f, 0.0f, 0.0f);
-    }
 }
 
 void GameWindow::drawTransitionFade()

@@ -210,6 +210,8 @@ bool GameWindow::loadMultiLevel(const std::string& multiLevelName, int playerCou
 
     m_levelStatus->setSizeScale(m_level->getScale());
     m_levelStatus->setMultiLevel(m_multiLevel.get());
+    // The bar measures the growth since the sub-level began, so the first one starts empty too.
+    m_levelStatus->setStartArea(growthBarArea());
     if (m_multiLevel->getVictoryType() == 0)
         m_levelStatus->showGrowthBar();
     else if (m_multiLevel->getVictoryType() == 1)

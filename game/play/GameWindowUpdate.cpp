@@ -232,14 +232,19 @@ int GameWindow::unitStyle() const
     return start ? start->getEntityType() : ElementGooStart::kGoldfish;
 }
 
-void GameWindow::updateGrowthDisplay()
+double GameWindow::growthBarArea() const
 {
     double area = 10.0;
     for (const std::shared_ptr<ElementEntity>& player : m_playerEntities) {
         if (player)
             area = std::max(area, player->getArea());
     }
-    m_levelStatus->updateGrowth(area, unitStyle());
+    return area;
+}
+
+void GameWindow::updateGrowthDisplay()
+{
+    m_levelStatus->updateGrowth(growthBarArea(), unitStyle());
     m_levelStatus->setEatenCount(m_specialEatenLevel);
 }
 

@@ -504,15 +504,6 @@ void ElementEngine::drawLayerSet(const Camera& camera, int screenX, int screenY,
     m_debugDraw->setView(nullptr);
 }
 
-void ElementEngine::drawEntitiesIn(const Camera& camera, int screenX, int screenY, int width, int height,
-                                   const LayerDrawState& drawState, double left, double top, double right,
-                                   double bottom)
-{
-    Layer* characters = m_level ? getLayer(m_level->getCharacterLayer()) : nullptr;
-    if (characters)
-        characters->drawEntitiesIn(camera, screenX, screenY, width, height, drawState, left, top, right, bottom);
-}
-
 bool ElementEngine::overlapsLastViews(double left, double top, double right, double bottom)
 {
     for (const ViewRect& rect : viewRects()) {

@@ -97,10 +97,6 @@ public:
                          const LayerDrawState& drawState);
     void drawLayerSet(const Camera& camera, int screenX, int screenY, int width, int height,
                       const LayerDrawState& drawState, const std::vector<int>& layerIndexes);
-    // Draws again, by priority, the entities of the characters' layer whose bounds overlap the
-    // level rectangle: the creatures and what they eat or collect, but not the scenery among them.
-    void drawEntitiesIn(const Camera& camera, int screenX, int screenY, int width, int height,
-                        const LayerDrawState& drawState, double left, double top, double right, double bottom);
     // Which group of drawLayers draws that layer: 1 to 4, or 0 for a layer drawn above.
     int drawGroupOf(int layerIndex) const;
 

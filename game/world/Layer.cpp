@@ -116,26 +116,6 @@ void Layer::draw(const Camera& camera, int screenX, int screenY, int width, int 
     }
 }
 
-void Layer::drawEntitiesIn(const Camera& camera, int screenX, int screenY, int width, int height,
-                           const LayerDrawState& drawState, double left, double top, double right, double bottom)
-{
-    LayerView view;
-    view.computeForLayer(camera, *this, screenX, screenY, width, height, drawState);
-    std::vector<Element*>& gathered = gatherList();
-    gathered.clear();
-    for (const std::unique_ptr<QuadTree>& tree : m_trees)
-        tree->gatherIn(roundedEdge(left), roundedEdge(top), roundedEdge(right), roundedEdge(bottom), gathered);
-    gathered.erase(std::remove_if(gathered.begin(), gathered.end(),
-                                  [](const Element* element) {
-                                      return element->isRemoved() || element->getElementType() != Element::kEntity;
-                                  }),
-                   gathered.end());
-    std::sort(gathered.begin(), gathered.end(),
-              [](const Element* a, const Element* b) { return Element::lessByPriority(a, b); });
-    for (Element* element : gathered)
-        element->drawBody(view);
-}
-
 void Layer::drawDebug(const Camera& camera, int screenX, int screenY, int width, int height)
 {
     LayerView view;

@@ -35,9 +35,6 @@ public:
     // lets it make its body.
     void addElement(const std::shared_ptr<Element>& element);
     void draw(const Camera& camera, int screenX, int screenY, int width, int height, const LayerDrawState& drawState);
-    // Draws the bodies of the entities whose bounds overlap the level rectangle, by priority.
-    void drawEntitiesIn(const Camera& camera, int screenX, int screenY, int width, int height,
-                        const LayerDrawState& drawState, double left, double top, double right, double bottom);
     // Outlines the quadtree nodes the view shows.
     void drawDebug(const Camera& camera, int screenX, int screenY, int width, int height);
     bool findNodeOf(const Element* element, QuadTree*& node) const;

@@ -281,8 +281,12 @@ std::vector<Level::PixelRect> Level::beyondEdges(const LayerView& view) const
     return parts;
 }
 
-void Level::drawBeyondEdges(LayerView& view)
+void Level::drawBeyondEdges(const Camera& camera, int width, int height, const LayerDrawState& state)
 {
+    if (!m_engine || !m_engine->getLayer(m_characterLayer))
+        return;
+    LayerView view;
+    view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, state);
     // The deep water's colour over the level's own water beyond its edges: the veil darkens what
     // lies there without hiding it, and its inner edge lies on the level's edge.
     Shapes* shapes = Shapes::getInstance();

@@ -15,6 +15,7 @@ class ElementEntity;
 class ElementGooStart;
 class ElementPath;
 class LayerView;
+struct LayerDrawState;
 class WaterAreas;
 class XmlDocument;
 
@@ -135,9 +136,11 @@ public:
     // and along the bottom as wide as the view, and one along each side between them. A pixel whose
     // middle lies past an edge is past it.
     std::vector<PixelRect> beyondEdges(const LayerView& view) const;
-    // Veils those parts in the deep water's colour over everything drawn there so far, faded by the
-    // view's layer scale.
-    void drawBeyondEdges(LayerView& view);
+    // Veils those parts of the camera's view, width x height pixels, in the deep water's colour
+    // once over everything drawn there so far, faded by the camera's layer scale; drawn over the
+    // finished view, it keeps the order of the layers past the edges as inside them. A level without
+    // the creatures' layer veils nothing.
+    void drawBeyondEdges(const Camera& camera, int width, int height, const LayerDrawState& state);
     // Shades the screen where the level does not reach, on screens with safe-area insets.
     void drawOutsideShade(const Camera& camera, bool onlyIfShownBefore);
     bool wasShadeShown() const { return m_shadeShown; }

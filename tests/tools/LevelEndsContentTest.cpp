@@ -28,8 +28,9 @@
 
 // Where a seabed level ends, its water ends: a view pressed against the level's left or right edge,
 // down on the sand or up at the surface, shows what lies past the edge under one veil, whatever drew
-// it (the water and the layers behind, the sand and the plants of the plane the creatures swim in,
-// the see-through plants in front), so that no strip of sand, post or step stands there. Drawn as the
+// it (the water and the layers behind, the sand, the plants and the creatures of the plane the
+// creatures swim in, the player's own across the edge, the see-through plants in front, each in its
+// order as inside the edge), so that no strip of sand, post or step stands there. Drawn as the
 // game window draws a view, once as the level stands and once with its edges moved out of the view,
 // which shows the same picture unveiled: past the edge every pixel must be that picture under the
 // veil, and inside the edge every pixel that picture itself.
@@ -153,11 +154,6 @@ void expectTheWaterToEndAtBothEnds(GameWindow& window, const std::string& subLev
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->getName(), subLevel);
     ASSERT_TRUE(level->isSideScroll());
-    // Nothing that swims or is collected: those are drawn over the veil on purpose.
-    std::vector<std::shared_ptr<ElementEntity>> entities;
-    level->getElementEngine()->collectEntities(entities);
-    for (const std::shared_ptr<ElementEntity>& entity : entities)
-        entity->removeQuietly();
     // The heads-up display stands over the view, not in the level.
     for (PZUI::Window* child : window.getChildren())
         child->setVisible(false);
@@ -183,9 +179,13 @@ void expectTheWaterToEndAtBothEnds(GameWindow& window, const std::string& subLev
         {"right end, on the sand", false, right + past - halfWidth, bottom - halfHeight},
         {"right end, at the surface", false, right + past - halfWidth, top + halfHeight},
     };
+    const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
+    ASSERT_NE(player, nullptr);
     for (const Press& press : presses) {
         SCOPED_TRACE(press.name);
         camera.setPosition(Vector2(press.x, press.y));
+        // The player's creature across the edge, as one pressed into the wall there.
+        player->setPosition(Vector2(press.leftEdge ? left : right, press.y));
         LayerView view;
         view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, initDrawRecord());
         const int edge = static_cast<int>(std::lround(view.toScreenX(press.leftEdge ? left : right)));

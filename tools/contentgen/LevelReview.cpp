@@ -29,12 +29,12 @@
 #include <vector>
 
 // Usage: levelreview ASSETS_FOLDER OUTPUT_FOLDER SUBLEVEL[,SUBLEVEL...] [CELL | X:Y[:ZOOM][,X:Y[:ZOOM]...]]
-// — draws each named sub-level through the game's own level reader and layer drawing, as a player's
-// view would show it at the start, in the middle and at the far end, and writes one picture per
-// sub-level, the views stacked. With a picture cell, the views are those that centre the first three
-// decorations drawn from it (or its distant picture), to look at where the scenery wears it; with
-// points, the views are centred on each point given, in level units, at that many units a pixel (1
-// unless given). Run it under a real X display (xvfb-run) and look at the pictures as a player would.
+// — draws each named sub-level through the game's own level reader and layer drawing, veiled past
+// the level's edges as the game veils it, as a player's view would show it at the start, in the
+// middle and at the far end, and writes one picture per sub-level, the views stacked. With a picture
+// cell, the views are those that centre the first three decorations drawn from it (or its distant
+// picture), to look at where the scenery wears it; with points, the views are centred on each point
+// given, in level units, at that many units a pixel (1 unless given). Run it under a real X display (xvfb-run) and look at the pictures as a player would.
 namespace {
 
 constexpr int kViewWidth = 1366;
@@ -54,6 +54,7 @@ bool drawView(Level& level, const Vector2& centre, double zoom, std::vector<uint
     Shapes::getInstance()->fillRect(nullptr, 0, 0, kViewWidth, kViewHeight, 0.12, 0.35, 0.55, 1.0);
     level.getElementEngine()->drawLayers(camera, 0, 0, kViewWidth, kViewHeight, LayerDrawState());
     level.getElementEngine()->drawAboveLayers(camera, 0, 0, kViewWidth, kViewHeight, LayerDrawState());
+    level.drawBeyondEdges(camera, kViewWidth, kViewHeight, LayerDrawState());
     target->endRenderToTarget();
     uint32_t* read = nullptr;
     target->readPixels(&read);

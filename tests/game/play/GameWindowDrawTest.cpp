@@ -359,17 +359,23 @@ TEST_F(GameWindowDrawTest, OneViewShowsTheLevelAcrossTheScreenAndShadesItsOutsid
 
 // A view that looks past the level's edges (for a creature pressed against a wall on one) veils
 // what it shows there alike, whatever layer drew it, so that no water, sand or plant beyond looks
-// open; the creature, on the characters' layer, is drawn whole over the veil.
-TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledOverEveryLayerBehindTheCreatures)
+// open; the layers keep their order there, so a creature across the edge looks the same on both
+// sides of it but for the veil.
+TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledOnceOverEveryLayerInItsOrder)
 {
     setSafeAreaInsets(0, 0, 0, 0);
     loadViewPictures();
     VeiledLevel level;
     // Scenery of the characters' layer, like the sand, and of a layer in front, like its plants, both
     // red, past the right edge.
-    level.addRed(*level.characters, Vector2(130, 60));
+    level.addRed(*level.characters, Vector2(150, 20));
     level.addRed(*level.front, Vector2(150, -60));
-    auto creature = level.addGreenCreature(Vector2(104, 0));
+    // Across the right edge, too far apart to push each other: a creature with a plant in front
+    // over its upper half, and a half-transparent one.
+    level.addGreenCreature(Vector2(100, -50), 120.0);
+    level.addRed(*level.front, Vector2(100, -60));
+    auto faded = level.addGreenCreature(Vector2(100, 75), 120.0);
+    faded->setColour(1.0f, 1.0f, 1.0f, 0.5f);
     level.level.step();
     window().setLevel(&level.level.level());
     useViews(1, true);
@@ -382,44 +388,68 @@ TEST_F(GameWindowDrawTest, WhatAViewShowsPastTheLevelsEdgesIsVeiledOverEveryLaye
     EXPECT_LT(veiledWhite.r, 160);
     EXPECT_GT(veiledWhite.b, veiledWhite.r) << "the deep's colour";
     expectPixel(600, 350, veiledWhite);
-    expectPixel(205, 350, veiledWhite);
-    expectPixel(195, 350, kWhite);
+    expectPixel(205, 290, veiledWhite);
+    expectPixel(195, 290, kWhite);
     expectPixel(150, 405, veiledWhite);
     // The sand and the plant in front, under the same veil.
-    expectPixel(230, 360, veiled({255, 0, 0}));
+    expectPixel(250, 320, veiled({255, 0, 0}));
     expectPixel(250, 240, veiled({255, 0, 0}));
-    // The creature, its middle past the edge, green over the veil; inside the edge it is drawn once.
-    expectPixel(204, 300, {0, 255, 0}, 8);
-    expectPixel(200, 300, {0, 255, 0}, 8);
+
+    // Each row of the creatures the same on both sides of the edge but for the veil.
+    struct Row {
+        const char* what;
+        int y;
+        Rgb inside;
+    };
+    const Row rows[] = {
+        {"the plant in front over the creature", 245, {255, 0, 0}},
+        {"the creature", 255, {0, 255, 0}},
+        {"the half-transparent creature, drawn once", 375, {128, 255, 128}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (int offset : {1, 4, 12}) {
+            expectPixel(200 - offset, row.y, row.inside, 3);
+            expectPixel(199 + offset, row.y, veiled(pixel(200 - offset, row.y)), 3);
+        }
+    }
     EXPECT_FALSE(SDL_RenderIsClipEnabled(testsupport::currentRenderer()))
         << "what is drawn over the view, the heads-up display, is not clipped";
     window().setLevel(nullptr);
 }
 
-// In a split screen the creature drawn over the veil stays in its own view: the view beside it and
-// what its own view draws after it keep to their places.
-TEST_F(GameWindowDrawTest, ASplitViewDrawsItsCreatureOverTheVeilInsideItsOwnHalf)
+// In a split screen what a view draws after its veil keeps to the view's own half: the whole of it
+// and nothing past it.
+TEST_F(GameWindowDrawTest, ASplitViewPastTheLevelsEdgeKeepsItsClipForWhatItDrawsOverTheVeil)
 {
     setSafeAreaInsets(0, 0, 0, 0);
     loadViewPictures();
     VeiledLevel level;
     // Wide enough to reach across the left view's right side into the right view's place.
-    auto creature = level.addGreenCreature(Vector2(150, 0), 640.0);
+    level.addGreenCreature(Vector2(150, 0), 640.0);
     level.level.step();
     window().setLevel(&level.level.level());
     useViews(2, true);
-    // The left half is the second player's view: the level's right edge at x 300 there, the
-    // creature from 230 to 470 across it.
+    // The left half is the second player's view, drawn last: the level's right edge at x 300 there,
+    // the creature from 230 to 470 across it.
     window().getCamera(1)->setPosition(Vector2(0, 0));
     window().getCamera(0)->setPosition(Vector2(-2000, 0));
+    // A line queued across the whole level, drawn by each view after its veil: in the left view at
+    // y 100, past the level's top edge.
+    Shapes::getInstance()->drawLineDelayed(true, -1000, -200, 1000, -200, 1.0, 0.0, 0.0, 1.0);
     drawOnWhite();
 
-    expectPixel(330, 300, {0, 255, 0}, 8);
-    expectPixel(390, 300, {0, 255, 0}, 8);
     expectPixel(270, 300, {0, 255, 0}, 8);
+    expectPixel(330, 300, veiled({0, 255, 0}), 8);
+    expectPixel(390, 300, veiled({0, 255, 0}), 8);
+    for (int x : {10, 250, 350, 395})
+        expectPixel(x, 100, {255, 0, 0});
     // Past the divider the right view shows only what lies left of the level, veiled.
-    expectPixel(420, 300, veiled(kWhite));
-    expectPixel(460, 300, veiled(kWhite));
+    for (int x : {420, 460, 700}) {
+        expectPixel(x, 300, veiled(kWhite));
+        expectPixel(x, 100, veiled(kWhite));
+    }
+    Shapes::getInstance()->clearDelayedShapes();
     window().setLevel(nullptr);
 }
 

@@ -22,6 +22,7 @@
 #include "game/world/ElementGooStart.h"
 #include "game/world/ElementWater.h"
 #include "game/world/MultiLevelDef.h"
+#include "pzui/GraphicProgressBar.h"
 #include "pzui/GuiEvent.h"
 #include "pzui/StringTable.h"
 #include "pzui/Timer.h"
@@ -734,6 +735,84 @@ TEST_F(LevelPlayTest, TheCounterShowsItsTotalFromTheStartThroughASubLevelChangeA
     ASSERT_TRUE(window.startLevel("count1", 1, false));
     ASSERT_EQ(window.getLevel()->getName(), "reef1b");
     EXPECT_EQ(status.getCounterText(), "0 of 4");
+}
+
+// The growth bar measures the growth since the sub-level began, fed the largest player's area as
+// every update feeds it: each sub-level's share, the first one's too, starts empty as the level
+// shows and fills with the square root of the growth toward the sub-level's trigger area.
+TEST_F(LevelPlayTest, TheGrowthBarStartsEachSubLevelEmptyAndFillsWithTheRootOfTheGrowth)
+{
+    auto shark = makeCreature("shark", 40.0);
+    shark->setNameAndType("shark", "shark");
+    shark->setPlayer(true);
+    ElementEntityDefs::getInstance()->registerDefinition(shark);
+    // Two players on starts of their own, the second one larger.
+    {
+        worldtest::TestLevel builder;
+        builder.engine().setFlag(true);
+        while (builder.engine().getLayerCount() <= builder.level().getCharacterLayer())
+            builder.engine().addLayer();
+        builder.level().setEdges(-1000, -500, 3000, 1500);
+        const struct {
+            double x;
+            double area;
+            bool first;
+        } starts[] = {{-100.0, kStartArea, true}, {100.0, 1050.0, false}};
+        for (const auto& placed : starts) {
+            auto start = std::make_shared<ElementGooStart>();
+            start->setPosition(Vector2(placed.x, 0));
+            start->setArea(placed.area);
+            start->setSinglePlayer(false);
+            start->setMultiPlayer1(placed.first);
+            start->setMultiPlayer2(!placed.first);
+            builder.layer().addElement(start);
+            builder.level().addGooStart(start);
+        }
+        const std::string base = m_levels.path() + "/duo1a";
+        ASSERT_TRUE(builder.level().writeFiles(base + ".xml", base + ".bin"));
+    }
+    m_levels.writeFile("multilevels/duo1.xml", R"(<multilevel victorytype="0">
+    <level name="duo1a" triggerarea="1100"/>
+    <level name="reef1b" mantissa="2" triggerarea="300"/>
+</multilevel>)");
+
+    struct Case {
+        const char* level;
+        int players;
+        int subLevels;
+        int grown;
+        double grownArea;
+        double value;
+    };
+    const Case cases[] = {
+        // A quarter of the way from the start area to the trigger area fills half the share.
+        {"reef1", 1, 2, 0, kStartArea + 0.25 * (1100.0 - kStartArea), 0.5 / 2.0},
+        {"sink1", 1, 1, 0, kStartArea + 0.25 * (100000.0 - kStartArea), 0.5},
+        // The first player outgrows the second, whose area the bar started from.
+        {"duo1", 2, 2, 0, 1075.0, std::sqrt(0.5) / 2.0},
+    };
+    GameWindow& window = m_game.window();
+    const PZUI::GraphicProgressBar& bar = *window.getLevelStatus()->getGrowthBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + ", " + std::to_string(c.players) + " players");
+        ASSERT_TRUE(window.startLevel(c.level, c.players, false));
+        ASSERT_EQ(window.getNumPlayerEntities(), c.players);
+        EXPECT_EQ(bar.getValue(), 0.0);
+        EXPECT_EQ(bar.getDisplayedValue(), 0.0);
+        window.setSuspended(false);
+        window.update();
+        EXPECT_EQ(bar.getValue(), 0.0) << "nothing eaten yet";
+
+        window.getPlayer(c.grown)->setArea(c.grownArea);
+        window.update();
+        EXPECT_NEAR(bar.getValue(), c.value, 1e-9);
+
+        if (c.subLevels < 2)
+            continue;
+        window.rebuildSubLevel(0.0, false, false, Vector2(), false);
+        window.update();
+        EXPECT_NEAR(bar.getValue(), 1.0 / c.subLevels, 1e-9) << "the next share starts at its base";
+    }
 }
 
 TEST(LevelListsTest, BoostTipLevelsAreWholeCaseSensitiveNames)
