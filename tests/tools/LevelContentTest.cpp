@@ -49,11 +49,11 @@
 #include "tests/tools/PictureCells.h"
 #include "tests/tools/SubLevelArrival.h"
 #include "tests/tools/SubLevelFilesTest.h"
+#include "tools/contentgen/CollectedLookAlikes.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
-#include "tools/contentgen/TreasureLike.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -801,8 +801,9 @@ TEST_F(LevelContentTest, NoSceneryWearsThePictureOfAKindThatActsInAnyLevel)
 
 // In a level where a player collects things, nothing lying about looks like what it collects: no
 // decoration of any of its layers (one further back by the picture its distant one is made from) is
-// drawn from a picture of a kind it asks for, nor from one that reads as treasure (a coin, a bar, a
-// chest, a skull, a sword, a hat, a helmet), which a player hunting loot swims to in vain.
+// drawn from a picture of a kind it asks for, nor from one that a player collecting those takes for
+// one: where it asks for treasure, a coin, a bar, a chest, a skull, a sword, a hat or a helmet; where
+// it asks for cans, bottles and caps, a spoon, a mug, a tyre, a boot, a life vest, a beach ball.
 TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -824,11 +825,13 @@ TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
             std::vector<std::shared_ptr<ElementEntity>> entities;
             engine.collectEntities(entities);
             std::map<std::string, std::string> collected;
+            std::vector<std::string> sorts;
             for (const auto& entity : entities) {
                 if (entity->getSpecial() <= 0)
                     continue;
                 for (const std::string& cell : pictureCellsOf(*entity))
                     collected.insert({cell, entity->getName()});
+                sorts.push_back(entity->getName().substr(0, entity->getName().find('_')));
             }
             EXPECT_FALSE(collected.empty()) << entry.name << " collects nothing";
             std::vector<Element*> elements;
@@ -841,7 +844,7 @@ TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
                 ++decorations;
                 for (const std::string& cell : pictureCellsOf(*element)) {
                     const std::string solid = contentgen::solidPicture(cell);
-                    if (collected.count(solid) > 0 || contentgen::looksLikeTreasure(solid))
+                    if (collected.count(solid) > 0 || contentgen::readsAsCollected(solid, sorts))
                         ++worn[solid];
                 }
             }
@@ -850,7 +853,7 @@ TEST_F(LevelContentTest, NoSceneryOfALevelThatCollectsLooksLikeWhatItCollects)
                 const auto kind = collected.find(cell);
                 ADD_FAILURE() << entry.name << ": " << count << " decorations are drawn from " << cell << ", "
                               << (kind != collected.end() ? "the picture of " + kind->second + ", which it collects"
-                                                          : std::string("which reads as treasure"));
+                                                          : std::string("which reads as what it collects"));
             }
         }
     }
