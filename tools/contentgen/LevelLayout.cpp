@@ -1316,7 +1316,10 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
     }
     for (int i = 0; i < kHazardCount; ++i) {
         const CreatureKind& kind = hazards[static_cast<std::size_t>(i) % hazards.size()];
-        const double area = std::max(kind.naturalArea, 1.0) * randomRange(0.8, 1.2);
+        // Seen before it strikes: about as wide as the player as it comes in, or wider.
+        const double width = m_settings.startWidth * randomRange(1.0, 1.25);
+        const double area = kind.widthPerRootArea > 0.0 ? width * width / (kind.widthPerRootArea * kind.widthPerRootArea)
+                                                        : std::max(kind.naturalArea, 1.0);
         const double radius = roughRadius(area);
         Vector2 at;
         bool found = false;
