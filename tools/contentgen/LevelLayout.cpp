@@ -370,7 +370,7 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, 
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
                            Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
-                           bool keepDistance, bool lowFlight)
+                           bool keepDistance, bool lowFlight, double lift)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -381,7 +381,7 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             const double floor = seabedAt(x);
             switch (habitat) {
             case Habitat::Air:
-                y = lowFlight ? randomRange(-kLowFlightHighest - radius, -kLowFlightLowest - radius)
+                y = lowFlight ? randomRange(-kLowFlightHighest - lift - radius, -kLowFlightLowest - lift - radius)
                               : randomRange(m_top + 250.0, -250.0 - radius);
                 break;
             case Habitat::Surface:
@@ -802,14 +802,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
-    // the player rests on the surface, or, where the level sends a player leaping after it, flies
-    // low over the water.
+    // the player rests on the surface where it floats, else, or where the level sends a player
+    // leaping after it, flies low over the water.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
         Habitat habitat = habitatOf(kind);
-        const bool flyingLow = meal && habitat == Habitat::Air && m_settings.mealsFlyLow;
+        const bool flyingLow = meal && habitat == Habitat::Air && (m_settings.mealsFlyLow || !kind.restsAfloat);
         if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
@@ -824,11 +824,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         Vector2 at;
         // What flies low keeps its whole figure over the water.
         const double radius = flyingLow ? reach : spacing(kind, area, habitat);
+        const double lift = kind.restsAfloat ? 0.0 : kAircraftLowFlightLift;
         // Where the heading ways leave no room, it still comes, out of the view of the entrances.
-        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
+        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, lift);
         if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
             offTheWays = false;
-            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
+            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, lift);
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();

@@ -2,6 +2,7 @@
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/DrawnLook.h"
 #include "tools/contentgen/EntityGeometry.h"
+#include "tools/contentgen/FlyingKinds.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
@@ -606,6 +607,7 @@ public:
             kind.foodValue = prototype.getExtraValue();
             kind.pictures = picturesOf(prototype);
             kind.treadsWater = prototype.getSkeleton() && kTreadingFigures.count(prototype.getSkeleton()->getName());
+            kind.restsAfloat = contentgen::restsAfloat(entry.first);
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
