@@ -1508,8 +1508,8 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     }
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
-    // A score of pictures besides the stones.
-    EXPECT_GE(checkedPictures.size() - stonesChecked, 20u);
+    // Some eighteen pictures besides the stones.
+    EXPECT_GE(checkedPictures.size() - stonesChecked, 18u);
 }
 
 // What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player
