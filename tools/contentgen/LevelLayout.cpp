@@ -370,7 +370,7 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, 
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
                            Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
-                           bool keepDistance, bool lowFlight, double lift)
+                           bool keepDistance, bool lowFlight, bool aircraft)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -381,7 +381,8 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             const double floor = seabedAt(x);
             switch (habitat) {
             case Habitat::Air:
-                y = lowFlight ? randomRange(-kLowFlightHighest - lift - radius, -kLowFlightLowest - lift - radius)
+                y = lowFlight ? randomRange(-(aircraft ? kAircraftLowFlightHighest : kLowFlightHighest) - radius,
+                                            -(aircraft ? kAircraftLowFlightLowest : kLowFlightLowest) - radius)
                               : randomRange(m_top + 250.0, -250.0 - radius);
                 break;
             case Habitat::Surface:
@@ -824,12 +825,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         Vector2 at;
         // What flies low keeps its whole figure over the water.
         const double radius = flyingLow ? reach : spacing(kind, area, habitat);
-        const double lift = kind.restsAfloat ? 0.0 : kAircraftLowFlightLift;
+        const bool aircraft = !kind.restsAfloat;
         // Where the heading ways leave no room, it still comes, out of the view of the entrances.
-        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, lift);
+        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, aircraft);
         if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
             offTheWays = false;
-            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, lift);
+            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, aircraft);
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();

@@ -310,7 +310,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                           double halfHeight, const std::vector<Obstacle>* keepOff, bool low, double lift) const
+                           double halfHeight, const std::vector<Obstacle>* keepOff, bool low, bool aircraft) const
 {
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
@@ -322,8 +322,8 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         // What flies keeps its whole figure plainly above the band of surface under the horizon.
         double bottom = air ? std::min({at.y + halfHeight, kLowestFlight, -kLowFlightLowest - radius}) : kSurfaceBand;
         if (air && low) {
-            top = -kLowFlightHighest - lift - radius;
-            bottom = -kLowFlightLowest - lift - radius;
+            top = -(aircraft ? kAircraftLowFlightHighest : kLowFlightHighest) - radius;
+            bottom = -(aircraft ? kAircraftLowFlightLowest : kLowFlightLowest) - radius;
         }
         // The stretch ends short of the boxes it must keep out of, on the side where it lies.
         for (const Obstacle& zone : keepOff ? *keepOff : std::vector<Obstacle>()) {
@@ -339,7 +339,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
         const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
         // A low flight keeps to a flat band, all of it where a leap reaches.
-        if (width < smallest || bottom - top < (low ? 1.0 : 2.0) * kStep)
+        if (width < smallest || bottom - top < (low ? 0.75 : 2.0) * kStep)
             return -1;
         return plan.addHaunt(Vector2(left, top), Vector2(left + width, bottom), habitat, radius, keepOff);
     }
@@ -680,7 +680,7 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             else if (m_settings.mealsFlyLow || !resident.kind.restsAfloat)
                 takeArea(i,
                          planHaunt(plan, resident.at, Habitat::Air, radiusOf(resident), random.range(300.0, 500.0), 0.0,
-                                   keepOff, true, resident.kind.restsAfloat ? 0.0 : kAircraftLowFlightLift),
+                                   keepOff, true, !resident.kind.restsAfloat),
                          pace);
             continue;
         }
