@@ -259,8 +259,9 @@ const char* lessonSortOf(const std::string& level)
     return "";
 }
 
-// The figures drawn treading water, by skeleton: their waterline is on their origin.
-const std::set<std::string> kTreadingFigures = {"lifeguard"};
+// The figures drawn in the water, by skeleton: a lifeguard treading it, a fisherman in his boat. Their
+// waterline is on their origin.
+const std::set<std::string> kTreadingFigures = {"lifeguard", "fishermanboat"};
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
