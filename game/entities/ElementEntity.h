@@ -605,6 +605,7 @@ public:
     void setSteerFlagA(bool flag) { m_steerFlagA = flag; }
     bool getSteerFlagA() const { return m_steerFlagA; }
     void setSteerFlagB(bool flag) { m_steerFlagB = flag; }
+    bool getSteerFlagB() const { return m_steerFlagB; }
     void setSteerFlags(bool first, bool second);
     // A walker that never swims (the crab): in the water too it walks, so it belongs on the floor.
     bool walksUnderWater() const { return m_steerFlags[0] && !m_steerFlags[1]; }

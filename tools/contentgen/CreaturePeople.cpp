@@ -37,6 +37,9 @@ struct PersonDesign {
     bool fishTail = false;
     Rgba tailColour = hexColour(0x3FA58A);
     bool stripes = false;
+    // Standing in a boat with a fishing rod, the boat's waterline at the hips, the origin: the hull
+    // hides the legs.
+    bool inBoat = false;
 };
 
 struct Figure {
@@ -89,7 +92,7 @@ void addPerson(RigList& rigs, const PersonDesign& d)
         const Material legTop = near ? look(d.bottom) : farLook(d.bottom);
         const Material legLow =
             near ? look(d.longLegs ? d.bottom : d.skinTone) : farLook(d.longLegs ? d.bottom : d.skinTone);
-        if (d.fishTail) {
+        if (d.fishTail || d.inBoat) {
             limbs[2 + side][0] = limbs[2 + side][1] = nullptr;
         } else {
             RigBone* thigh = pivotAt(body, "thigh_" + tag, 0.0, 6.0);
@@ -141,6 +144,18 @@ void addPerson(RigList& rigs, const PersonDesign& d)
                 s.fill(fig.f(rect(-12, -2, 12, 10, 2)), d.bottom);
             if (d.coat)
                 s.fill(fig.f(stick(3, -40, 3, 36, 0.8)), hexColour(0x8A9AA8), 0.8);
+        });
+    }
+    if (d.inBoat) {
+        // A small white boat with a blue band, its waterline on the origin, in front of the legs.
+        const Form hull = blob({{-54, -10}, {60, -12}, {46, 22}, {-44, 22}}, 5);
+        attach(rig->root(), "hull", hull, look(hexColour(0xF2EEE4)), 20, [&](Sketch& s) {
+            s.fill(fig.f(hull & rect(-60, -4, 66, 2)), hexColour(0x2A6AB0));
+            s.fill(fig.f(hull & rect(-60, -13, 66, -8)), hexColour(0x8A5A32));
+        });
+        // The rod rises from the near hand, its line falls to the water ahead.
+        attach(limbs[1][1], "rod", stick(11, 11, 62, -66, 1.6), look(hexColour(0x4A3222)), 15, [&](Sketch& s) {
+            s.fill(fig.f(stick(62, -66, 70, 0, 0.5)), hexColour(0xE8E8E8), 0.9);
         });
     }
     if (d.fishTail) {
@@ -351,6 +366,12 @@ void addPeople(RigList& rigs)
     fisherman.beard = true;
     fisherman.skinTone = hexColour(0xD9A07A);
     addPerson(rigs, fisherman);
+
+    // At sea a fisherman stands in his boat.
+    PersonDesign fishermanInBoat = fisherman;
+    fishermanInBoat.name = "fishermanboat";
+    fishermanInBoat.inBoat = true;
+    addPerson(rigs, fishermanInBoat);
 
     PersonDesign kid;
     kid.name = "kid";

@@ -370,7 +370,7 @@ bool LevelLayout::isMealReachable(const Vector2& at, double area, double reach, 
 
 bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance,
                            Vector2& at, bool deep, const std::function<bool(const Vector2&)>& allowed,
-                           bool keepDistance, bool lowFlight)
+                           bool keepDistance, bool lowFlight, bool aircraft)
 {
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
@@ -381,7 +381,8 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
             const double floor = seabedAt(x);
             switch (habitat) {
             case Habitat::Air:
-                y = lowFlight ? randomRange(-kLowFlightHighest - radius, -kLowFlightLowest - radius)
+                y = lowFlight ? randomRange(-(aircraft ? kAircraftLowFlightHighest : kLowFlightHighest) - radius,
+                                            -(aircraft ? kAircraftLowFlightLowest : kLowFlightLowest) - radius)
                               : randomRange(m_top + 250.0, -250.0 - radius);
                 break;
             case Habitat::Surface:
@@ -802,14 +803,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
                    : roughRadius(area);
     };
     // Food keeps clear of the threats' guarded water and stays in the water: a flyer that feeds
-    // the player rests on the surface, or, where the level sends a player leaping after it, flies
-    // low over the water.
+    // the player rests on the surface where it floats, else, or where the level sends a player
+    // leaping after it, flies low over the water.
     auto place = [&](const CreatureKind& kind, double area, double minDistance, double maxDistance, bool meal) {
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
         Habitat habitat = habitatOf(kind);
-        const bool flyingLow = meal && habitat == Habitat::Air && m_settings.mealsFlyLow;
+        const bool flyingLow = meal && habitat == Habitat::Air && (m_settings.mealsFlyLow || !kind.restsAfloat);
         if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
@@ -824,11 +825,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         Vector2 at;
         // What flies low keeps its whole figure over the water.
         const double radius = flyingLow ? reach : spacing(kind, area, habitat);
+        const bool aircraft = !kind.restsAfloat;
         // Where the heading ways leave no room, it still comes, out of the view of the entrances.
-        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
+        bool found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, aircraft);
         if (!found && !m_headingWays.empty() && canHurtOnArrival(kind, area)) {
             offTheWays = false;
-            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow);
+            found = findSpot(habitat, radius, minDistance, maxDistance, at, false, allowed, false, flyingLow, aircraft);
         }
         if (!found)
             return std::shared_ptr<ElementEntity>();
@@ -1316,7 +1318,10 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
     }
     for (int i = 0; i < kHazardCount; ++i) {
         const CreatureKind& kind = hazards[static_cast<std::size_t>(i) % hazards.size()];
-        const double area = std::max(kind.naturalArea, 1.0) * randomRange(0.8, 1.2);
+        // Seen before it strikes: about as wide as the player as it comes in, or wider.
+        const double width = m_settings.startWidth * randomRange(1.0, 1.25);
+        const double area = kind.widthPerRootArea > 0.0 ? width * width / (kind.widthPerRootArea * kind.widthPerRootArea)
+                                                        : std::max(kind.naturalArea, 1.0);
         const double radius = roughRadius(area);
         Vector2 at;
         bool found = false;

@@ -96,6 +96,8 @@ struct CreatureKind {
     std::vector<std::string> pictures;
     // It is drawn treading water, the surface through its origin.
     bool treadsWater = false;
+    // It flies and may also rest on the water (`FlyingKinds.h`).
+    bool restsAfloat = false;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -266,10 +268,11 @@ private:
     double growthRate() const;
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
-    // of the water, and lowFlight a flyer low over it; a spot that `allowed` turns down is never taken.
+    // of the water, and lowFlight a flyer low over it (an aircraft's band where it is one); a spot that
+    // `allowed` turns down is never taken.
     bool findSpot(Habitat habitat, double radius, double minStartDistance, double maxStartDistance, Vector2& at,
                   bool deep = false, const std::function<bool(const Vector2&)>& allowed = {}, bool keepDistance = false,
-                  bool lowFlight = false);
+                  bool lowFlight = false, bool aircraft = false);
     bool findSpotNear(const Vector2& wanted, double radius, double clearance, Vector2& at,
                       const std::function<bool(const Vector2&)>& allowed = {});
     // The free spot in the habitat nearest `from`, at least minDistance from it and no further left,
@@ -499,7 +502,8 @@ private:
                       const std::vector<Obstacle>* keepOff) const;
     // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                  double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false) const;
+                  double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false,
+                  bool aircraft = false) const;
 
     // Something that floor items stand on in open water: a rock, or an outcrop behind.
     struct Anchor {
@@ -601,6 +605,10 @@ private:
     // 126 units over the surface at its cruise on a slant, 197 straight up, 240 or more with a boost).
     static constexpr double kLowFlightLowest = kDrawnSurfaceBand + 20.0;
     static constexpr double kLowFlightHighest = 170.0;
+    // The same for an aircraft, which turns wider than a bird and swings further below its haunt as it
+    // turns: further over the band, and a little under the most a leap reaches.
+    static constexpr double kAircraftLowFlightLowest = kLowFlightLowest + 10.0;
+    static constexpr double kAircraftLowFlightHighest = kLowFlightHighest - 10.0;
     // How far below the surface the player starts near it, and how far above the floor beside the
     // start it starts near the floor, where the floor runs level.
     static constexpr double kNearSurfaceStart = 200.0;

@@ -1,11 +1,11 @@
 #include "tools/contentgen/LevelLayout.h"
 
+#include "tools/contentgen/CollectedLookAlikes.h"
 #include "tools/contentgen/DetMath.h"
 #include "tools/contentgen/DistantLook.h"
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLook.h"
 #include "tools/contentgen/LevelWriter.h"
-#include "tools/contentgen/TreasureLike.h"
 
 #include "game/effects/WaterArea.h"
 #include "game/world/Layer.h"
@@ -349,10 +349,13 @@ std::set<std::string> LevelLayout::avoidedPictures() const
     }
     for (const TitleKind& title : m_settings.titleKinds)
         add(title.kind);
-    // Where a player collects things, whatever looks like loot is taken for something to collect.
+    // Where a player collects things, whatever looks like them is taken for something to collect.
     if (!m_settings.specials.empty()) {
+        std::vector<std::string> collected;
+        for (const CreatureKind& kind : m_settings.specials)
+            collected.push_back(kind.name.substr(0, kind.name.find('_')));
         for (const std::string& cell : picturesReadBack()) {
-            if (looksLikeTreasure(cell))
+            if (readsAsCollected(cell, collected))
                 cells.insert(cell);
         }
     }

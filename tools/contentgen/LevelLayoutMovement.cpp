@@ -310,7 +310,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
-                           double halfHeight, const std::vector<Obstacle>* keepOff, bool low) const
+                           double halfHeight, const std::vector<Obstacle>* keepOff, bool low, bool aircraft) const
 {
     const double smallest = std::max(2.0 * kSmallestHauntInRadii * radius, 160.0);
     if (m_sideScroll && (habitat == Habitat::Air || habitat == Habitat::Surface)) {
@@ -319,10 +319,11 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         double rightmost = m_right - 250.0;
         const bool air = habitat == Habitat::Air;
         double top = air ? std::max(at.y - halfHeight, m_top + kHighestFlightBelowTop) : -kSurfaceBand;
-        double bottom = air ? std::min(at.y + halfHeight, kLowestFlight) : kSurfaceBand;
+        // What flies keeps its whole figure plainly above the band of surface under the horizon.
+        double bottom = air ? std::min({at.y + halfHeight, kLowestFlight, -kLowFlightLowest - radius}) : kSurfaceBand;
         if (air && low) {
-            top = -kLowFlightHighest - radius;
-            bottom = -kLowFlightLowest - radius;
+            top = -(aircraft ? kAircraftLowFlightHighest : kLowFlightHighest) - radius;
+            bottom = -(aircraft ? kAircraftLowFlightLowest : kLowFlightLowest) - radius;
         }
         // The stretch ends short of the boxes it must keep out of, on the side where it lies.
         for (const Obstacle& zone : keepOff ? *keepOff : std::vector<Obstacle>()) {
@@ -338,7 +339,7 @@ int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habita
         const double width = std::min(2.0 * halfWidth, rightmost - leftmost);
         const double left = std::max(leftmost, std::min(at.x - 0.5 * width, rightmost - width));
         // A low flight keeps to a flat band, all of it where a leap reaches.
-        if (width < smallest || bottom - top < (low ? 1.0 : 2.0) * kStep)
+        if (width < smallest || bottom - top < (low ? 0.75 : 2.0) * kStep)
             return -1;
         return plan.addHaunt(Vector2(left, top), Vector2(left + width, bottom), habitat, radius, keepOff);
     }
@@ -672,14 +673,14 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Air) {
-            // Meals that fly rest on the surface, where the player can reach them, or keep low over the
-            // water where a leap reaches them.
+            // Meals that fly rest on the surface where they float, where the player can reach them, or
+            // keep low over the water where a leap reaches them.
             if (resident.role != Role::Meal)
                 takeArea(i, hauntFor(resident, random.range(500.0, 900.0)), pace);
-            else if (m_settings.mealsFlyLow)
+            else if (m_settings.mealsFlyLow || !resident.kind.restsAfloat)
                 takeArea(i,
                          planHaunt(plan, resident.at, Habitat::Air, radiusOf(resident), random.range(300.0, 500.0), 0.0,
-                                   keepOff, true),
+                                   keepOff, true, !resident.kind.restsAfloat),
                          pace);
             continue;
         }
@@ -774,7 +775,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     // stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
     for (std::size_t i = 0; i < m_residents.size(); ++i) {
         const Resident& resident = m_residents[i];
-        const bool resting = m_sideScroll && resident.habitat == Habitat::Air && resident.role == Role::Meal;
+        const bool resting =
+            m_sideScroll && resident.habitat == Habitat::Air && resident.role == Role::Meal && resident.kind.restsAfloat;
         if (choices[i].way != Way::None || resident.kind.motion == Motion::None || resident.role == Role::Special ||
             (m_sideScroll && resident.habitat != Habitat::Water && !resting))
             continue;

@@ -316,6 +316,14 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
         if (usable(cell))
             rest.push_back(cell);
     }
+    // Where none of the setting's may lie (the litter of home where a player collects litter), the
+    // floor takes what grows and lies on any seabed.
+    if (rest.empty()) {
+        for (const char* cell : {"seaweed1", "starfish", "rock_middle1", "barnacle_body2", "seaweed2", "branch"}) {
+            if (usable(cell))
+                rest.push_back(cell);
+        }
+    }
     if (rest.empty())
         rest.push_back("rock_middle1");
     for (std::size_t i = 0; look.floor.size() < 8; ++i) {

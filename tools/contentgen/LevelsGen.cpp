@@ -1,6 +1,8 @@
 #include "tools/contentgen/ContentGenerator.h"
 #include "tools/contentgen/DistantLook.h"
+#include "tools/contentgen/DrawnLook.h"
 #include "tools/contentgen/EntityGeometry.h"
+#include "tools/contentgen/FlyingKinds.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -256,8 +259,9 @@ const char* lessonSortOf(const std::string& level)
     return "";
 }
 
-// The figures drawn treading water, by skeleton: their waterline is on their origin.
-const std::set<std::string> kTreadingFigures = {"lifeguard"};
+// The figures drawn in the water, by skeleton: a lifeguard treading it, a fisherman in his boat. Their
+// waterline is on their origin.
+const std::set<std::string> kTreadingFigures = {"lifeguard", "fishermanboat"};
 
 // Kinds that lie in wait and hurt what touches them.
 const std::set<std::string> kHazardKinds = {"mine"};
@@ -552,7 +556,7 @@ const char* const kPlayerKinds[] = {"dolphin", "shark", "goldfish"};
 // The catalogue as the layouts see it; the session measures what the catalogue does not know yet.
 class Catalogue {
 public:
-    explicit Catalogue(EntityGeometryMeasurer& session)
+    explicit Catalogue(EntityGeometryMeasurer& session) : m_session(session)
     {
         // A copy is drawn as the kind it copies, but for one drawn with a skeleton of its own: one
         // measurement of the lengths for every type and skeleton.
@@ -604,6 +608,7 @@ public:
             kind.foodValue = prototype.getExtraValue();
             kind.pictures = picturesOf(prototype);
             kind.treadsWater = prototype.getSkeleton() && kTreadingFigures.count(prototype.getSkeleton()->getName());
+            kind.restsAfloat = contentgen::restsAfloat(entry.first);
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
@@ -706,8 +711,35 @@ public:
         return found;
     }
 
+    // How the kind reads at a glance, drawn at rest; a look drawn nowhere where it cannot be drawn.
+    const DrawnLook& lookOf(const std::string& name) const
+    {
+        const auto known = m_looks.find(name);
+        if (known != m_looks.end())
+            return known->second;
+        DrawnLook look;
+        int width = 0;
+        int height = 0;
+        std::vector<unsigned> pixels;
+        if (m_session.drawKind(name, width, height, pixels))
+            look = drawnLookOf(pixels.data(), width, height);
+        return m_looks[name] = look;
+    }
+
+    // Whether a player takes one kind for the other: drawn from the same pictures, or alike to look at.
+    bool looksAlike(const CreatureKind& a, const CreatureKind& b) const
+    {
+        std::vector<std::string> first = a.pictures;
+        std::vector<std::string> second = b.pictures;
+        std::sort(first.begin(), first.end());
+        std::sort(second.begin(), second.end());
+        return (!first.empty() && first == second) || contentgen::looksAlike(lookOf(a.name), lookOf(b.name));
+    }
+
 private:
+    EntityGeometryMeasurer& m_session;
     std::map<std::string, CreatureKind> m_kinds;
+    mutable std::map<std::string, DrawnLook> m_looks;
     DrawnLengths m_playerLengths[3];
 };
 
@@ -930,18 +962,19 @@ constexpr const char* kGoldfishHunter = "fish_plankton1a";
 constexpr int kGoldfishPlayer = 2;
 
 // The level's own kinds that hunt as they should, else the setting's hunter (a goldfish's own one),
-// else the plain one.
+// else the plain one; none that `refused` turns down.
 std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelFamily& family,
-                                     const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures)
+                                     const std::vector<CreatureKind>& ownKinds, const ThemeCreatures& creatures,
+                                     const std::function<bool(const CreatureKind&)>& refused)
 {
     const bool countGoal = family.specials[0] != '\0';
     std::vector<CreatureKind> hunters;
     std::copy_if(ownKinds.begin(), ownKinds.end(), std::back_inserter(hunters),
-                 [&](const CreatureKind& kind) { return huntsAsItShould(kind, !countGoal); });
+                 [&](const CreatureKind& kind) { return huntsAsItShould(kind, !countGoal) && !refused(kind); });
     const char* settingHunter = family.playerKind == kGoldfishPlayer ? kGoldfishHunter : creatures.hunter;
     for (const char* name : {settingHunter, kPlainHunter}) {
         const CreatureKind* hunter = catalogue.find(name);
-        if (hunters.empty() && hunter && huntsAsItShould(*hunter, false))
+        if (hunters.empty() && hunter && huntsAsItShould(*hunter, false) && !refused(*hunter))
             hunters.push_back(*hunter);
     }
     return hunters;
@@ -1183,7 +1216,8 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         const bool listed = std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(),
                                         [&](const MultiLevelPlan& plan) { return playsSubLevel(plan, family, index); });
         if (listed && !firstLevel)
-            settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures);
+            settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures,
+                                          [](const CreatureKind&) { return false; });
         if (const CreatureKind* plain = catalogue.find(kPlainHunter);
             plain && huntsAsItShould(*plain, false) && !firstLevel)
             settings.standInHunters.push_back(*plain);
@@ -1204,6 +1238,21 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             settings.specials = catalogue.specials(family.specials, settings.ownKinds);
             if (settings.specials.empty() && !settings.themeFood.empty())
                 settings.specials.push_back(settings.themeFood.front());
+            // What counts looks unlike everything else there: a player who eats one of the same look,
+            // the counted kind itself among them, sees the counter stay where it was.
+            auto countedLookAlike = [&](const CreatureKind& kind) {
+                return std::any_of(settings.specials.begin(), settings.specials.end(),
+                                   [&](const CreatureKind& counted) { return catalogue.looksAlike(kind, counted); });
+            };
+            const bool hunted = !settings.hunters.empty();
+            for (std::vector<CreatureKind>* kinds : {&settings.ownKinds, &settings.themeFood, &settings.themeThreats,
+                                                     &settings.namesakes, &settings.hunters, &settings.standInHunters})
+                kinds->erase(std::remove_if(kinds->begin(), kinds->end(), countedLookAlike), kinds->end());
+            settings.titleKinds.erase(std::remove_if(settings.titleKinds.begin(), settings.titleKinds.end(),
+                                                     [&](const TitleKind& title) { return countedLookAlike(title.kind); }),
+                                      settings.titleKinds.end());
+            if (hunted && settings.hunters.empty())
+                settings.hunters = huntersFor(catalogue, family, settings.ownKinds, creatures, countedLookAlike);
         }
         settings.startArea = startAreaFor(family.playerKind);
         settings.startWidth = kStartWidth;

@@ -7,13 +7,21 @@
 
 namespace contentgen {
 
-// How far a figure's points reach along the way they spread the most (its main axis), each point
-// one unit wide; 0 for none. That is the length a player reads a creature by. The axis is found
-// without the C library's angles, so that every machine measures the same.
-inline double reachAlongMainAxis(const std::vector<std::pair<double, double>>& points)
+// How far a figure's points reach along the way they spread the most (its main axis), and across
+// it, each point one unit wide and deep; 0 for none. The axis is found without the C library's angles,
+// so that every machine measures the same.
+struct MainAxisSpread {
+    double along = 0.0;
+    double across = 0.0;
+    double axisX = 1.0;
+    double axisY = 0.0;
+    double lowest = 0.0;
+};
+
+inline MainAxisSpread spreadAlongMainAxis(const std::vector<std::pair<double, double>>& points)
 {
     if (points.empty())
-        return 0.0;
+        return {};
     double meanX = 0.0;
     double meanY = 0.0;
     for (const auto& at : points) {
@@ -47,12 +55,23 @@ inline double reachAlongMainAxis(const std::vector<std::pair<double, double>>& p
     alongY /= norm;
     double lowest = 1e18;
     double highest = -1e18;
+    double nearest = 1e18;
+    double farthest = -1e18;
     for (const auto& at : points) {
         const double along = at.first * alongX + at.second * alongY;
         lowest = std::min(lowest, along);
         highest = std::max(highest, along);
+        const double across = at.second * alongX - at.first * alongY;
+        nearest = std::min(nearest, across);
+        farthest = std::max(farthest, across);
     }
-    return highest - lowest + 1.0;
+    return {highest - lowest + 1.0, farthest - nearest + 1.0, alongX, alongY, lowest};
+}
+
+// How far a figure's points reach along its main axis: the length a player reads a creature by.
+inline double reachAlongMainAxis(const std::vector<std::pair<double, double>>& points)
+{
+    return spreadAlongMainAxis(points).along;
 }
 
 } // namespace contentgen

@@ -536,13 +536,23 @@ void drawJunk(std::vector<SheetCell>& cells)
         s.fill(rim(oval(82, 0, 5, 10), 1.0), hexColour(0x8D6E49));
     });
     add(cells, "mine", Box{-46, -46, 46, 46}, [](Sketch& s) {
-        Form spikes = disc(0, 0, 30);
+        // Seen before it strikes, on dark water and by pale rock alike: a light steel shell inside a
+        // dark edge, its horns capped in red.
+        Form shell = disc(0, 0, 30);
+        Form caps = disc(39, 0, 4.5);
         for (int i = 0; i < 8; ++i) {
             const double a = i / 8.0;
-            spikes = spikes | taper(0, 0, 6, cosTurns(a) * 42, sinTurns(a) * 42, 3);
+            shell = shell | taper(0, 0, 8, cosTurns(a) * 38, sinTurns(a) * 38, 5);
+            caps = caps | disc(cosTurns(a) * 39, sinTurns(a) * 39, 4.5);
         }
-        s.lit(spikes, lit(hexColour(0x757070), 60, 0.5));
-        s.fill(disc(-10, -10, 4), hexColour(0xE04030), 0.8);
+        Material steel = flat(hexColour(0xE4E8EB), 40, 0.5);
+        steel.ink = 3.0;
+        s.lit(shell, steel);
+        s.fill(rect(-29, -1.2, 29, 1.2) & disc(0, 0, 28), hexColour(0x8A9096));
+        s.fill(disc(-11, -12, 6), palette::kWhite, 0.6);
+        Material red = flat(hexColour(0xD8362B), 10, 0.4);
+        red.ink = 1.5;
+        s.lit(caps, red);
     });
     add(cells, "jump_hoop", Box{-40, -96, 40, 96}, [](Sketch& s) {
         Paint bands = [](double, double y) {
