@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kGiveUpSeconds = 8.0;
 constexpr double kForgetSeconds = 30.0;
+// What a count goal collects is tried again sooner, as a player who reads the counter does.
+constexpr double kForgetCountedSeconds = 8.0;
 constexpr double kBesideReach = 300.0;
 // A threat lies between the player and its meal when the way to the meal and the way away from the
 // threat point this far apart (the cosine of the angle between them, negated).
@@ -91,6 +93,9 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
     const double area = player.getArea();
     Vector2 toFood;
     double nearestFood = 1e18;
+    // What a count goal collects comes before any other meal, as it does to a player who reads the
+    // counter.
+    bool foodCounts = false;
     Vector2 away;
     Vector2 threatAt;
     double nearestThreat = 1e18;
@@ -103,10 +108,12 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
         if (distance < 1.0)
             continue;
         if (entity->getEatenDefIndex() != -1 && entity->getArea() < 0.85 * area) {
-            if (distance < nearestFood) {
+            const bool counts = m_outcome.specialsWanted > 0 && entity->getSpecial() > 0;
+            if ((counts && !foodCounts) || (counts == foodCounts && distance < nearestFood)) {
                 nearestFood = distance;
                 food = entity.get();
                 toFood = offset * (1.0 / distance);
+                foodCounts = counts;
             }
         } else if (entity->getArea() > area && !entity->isInanimate() &&
                    distance < 350.0 + entity->getRadius() && distance < nearestThreat) {
@@ -159,18 +166,26 @@ void Autopilot::steer()
         m_hungrySeconds = player->getArea() > m_lastArea ? 0.0 : m_hungrySeconds + 8 * Timer::getFrameStep();
         m_lastArea = player->getArea();
         m_direction = choose(*player, now, m_food);
+        // With nothing else left to go for, the meals given up on are tried again at once.
+        if (!m_food && !m_memory.givenUpUntil.empty()) {
+            m_memory.givenUpUntil.clear();
+            m_direction = choose(*player, now, m_food);
+        }
         m_chasedSeconds = m_food == m_chased ? m_chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
         m_chased = m_food;
         // A meal chased long is given up for a while; so are those beside the one chased when the chase
         // turns from one to another without a bite (meals on the far side of a rock).
+        auto forgetAfter = [&](const ElementEntity& entity) {
+            return now + (m_outcome.specialsWanted > 0 && entity.getSpecial() > 0 ? kForgetCountedSeconds : kForgetSeconds);
+        };
         if (m_food && m_chasedSeconds > kGiveUpSeconds) {
-            m_memory.givenUpUntil[m_food] = now + kForgetSeconds;
+            m_memory.givenUpUntil[m_food] = forgetAfter(*m_food);
             m_chasedSeconds = 0.0;
         }
         if (m_food && m_hungrySeconds > kGiveUpSeconds) {
             for (const auto& entity : m_entities) {
                 if ((entity->getPosition() - m_food->getPosition()).length() < kBesideReach)
-                    m_memory.givenUpUntil[entity.get()] = now + kForgetSeconds;
+                    m_memory.givenUpUntil[entity.get()] = forgetAfter(*entity);
             }
             m_chasedSeconds = 0.0;
             m_hungrySeconds = 0.0;

@@ -186,6 +186,28 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
         m_bottom = 1700.0;
     }
     m_start = settings.family ? playerStart(*settings.family, settings.startDepth) : Vector2(-2300.0, 0.0);
+    m_right = m_left + kStandardWidth * widthFactor();
+}
+
+double LevelLayout::widthFactor() const
+{
+    if (m_settings.pacedSeconds <= 0.0)
+        return 1.0;
+    double factor = std::max(m_settings.pacedSeconds, m_settings.chainPacedSeconds) / kPacedSecondsPerStandardWidth;
+    // Under a surface what a count goal collects settles on the seabed, where a player passes it
+    // all in one sweep along the floor, the quicker as it grows: the level runs on along much of the
+    // way past it.
+    if (m_sideScroll && !m_settings.specials.empty())
+        factor = std::max(factor, kSweepShareOfTheWay *
+                                      pacedSpecialsWay(m_settings.pacedSeconds, m_settings.startCruiseSpeed) /
+                                      kStandardWidth);
+    return std::max(1.0, factor);
+}
+
+int LevelLayout::alongTheWidth(int count) const
+{
+    const double factor = widthFactor();
+    return factor > 1.0 ? static_cast<int>(std::lround(count * factor)) : count;
 }
 
 double LevelLayout::roughRadius(double area)
@@ -418,6 +440,8 @@ double LevelLayout::growthRate() const
     // A level of one sub-level grows the slower the longer its gold time, so that the medals ask
     // for a good run; a chain's food is sized for the player as it enters each sub-level, so it
     // keeps a quicker rate, and a count goal needs no growth at all.
+    if (m_pacedGrowthRate > 0.0)
+        return m_pacedGrowthRate;
     const bool chain = m_settings.family && m_settings.family->count > 1;
     if (!m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
         return kQuickestGrowthRate;
@@ -448,7 +472,6 @@ bool LevelLayout::build(LevelWriter& writer)
     }
     Level& level = writer.level();
     level.setSideScroll(m_sideScroll);
-    level.setGrowthRate(growthRate());
     level.setWaterLayers(3, 4, kCharacterLayer);
 
     const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
@@ -480,6 +503,7 @@ bool LevelLayout::build(LevelWriter& writer)
                     Vector2(0.0, laneY - 200.0), Vector2(m_left + 300.0, laneY)});
 
     buildCreatures(writer);
+    level.setGrowthRate(growthRate());
 
     // The way out of the start, for the tutorial arrow: ahead, or toward the side where what the
     // title names lies. The whole arrow, its head too, must show in every view a player starts with:
@@ -521,7 +545,7 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                    ElementWall::kEdge);
 
     if (m_sideScroll) {
-        const int knots = 17;
+        const int knots = 1 + alongTheWidth(16);
         m_seabed.clear();
         // What a count goal needs settles on the floor; no hollow there may hide it, nor gather it
         // where it slides down to.
@@ -590,7 +614,7 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
     // foot, solid where they are drawn and within the room the layout keeps for the rock; where the
     // title names creatures that sit on them, the first lies beside the start, a small one whose top
     // is in the view of the start.
-    const int rocks = 6 + randomIndex(4);
+    const int rocks = alongTheWidth(6 + randomIndex(4));
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
             double radius = randomRange(120.0, 260.0);
@@ -1067,6 +1091,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
     if (countGoal)
         foodCount = 30;
+    foodCount = alongTheWidth(foodCount);
     std::vector<CreatureKind> swimmers;
     std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
                  [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
@@ -1142,6 +1167,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         };
         for (int i = 0; i < foodCount; ++i)
             placeFood();
+        // Where the sub-level is paced, more food comes until it holds the goal at the share of a
+        // meal that paces it.
+        if (m_settings.pacedSeconds > 0.0 && !countGoal) {
+            for (int added = 0; !paceTheGrowth() && added < kMostPacingFood; added += kPacingFoodBatch) {
+                for (int i = 0; i < kPacingFoodBatch; ++i)
+                    placeFood();
+            }
+        }
         // Where lengths are read, the kinds drawn longer than the player for their area come only as
         // small meals: more of them come, until the food holds what the goal asks with room to spare.
         if (m_settings.truthfulLengths && m_settings.triggerArea > start) {
@@ -1172,6 +1205,8 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     std::vector<Vector2> route;
     if (count <= 0)
         return route;
+    if (m_settings.pacedSeconds > 0.0)
+        return pacedSpecialsRoute(count);
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
     const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
     const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;

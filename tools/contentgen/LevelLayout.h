@@ -149,6 +149,13 @@ struct SubLevelSettings {
     double startCruiseSpeed = 500.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
+    // How long a steady player is to take over this sub-level: its food and what a meal gives, or
+    // what its count goal collects, are laid out for it. 0 where the sub-level keeps the pace it has
+    // (one of the first levels of the list plays it).
+    double pacedSeconds = 0.0;
+    // The longest any paced sub-level of the chain takes: the chain's sub-levels are as wide as the
+    // widest of them needs, as the game carries what lies out to the right of one into the next.
+    double chainPacedSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
     double triggerArea = 0.0;
     std::uint32_t seed = 1;
@@ -236,6 +243,14 @@ public:
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
+    // How long a steady player takes to win the sub-level, from the food laid: negative when the food
+    // does not take it to the goal.
+    double steadyPlayerSeconds(double growthRate) const;
+    // How many creatures a paced count goal asks for: a steady player swimming at that cruise
+    // collects them along their route in about the paced time.
+    static int pacedSpecialCount(double pacedSeconds, double cruiseSpeed);
+    // How long the way past them is, from the first to the last.
+    static double pacedSpecialsWay(double pacedSeconds, double cruiseSpeed);
     // How many creatures of the count goal found a place.
     int specialsPlaced() const { return m_specialsPlaced; }
     const std::vector<PlacedThreat>& threats() const { return m_threats; }
@@ -265,7 +280,17 @@ private:
     // the sand and the fill under it cover them in every view.
     void cutWhatTheFloorHides();
     bool isFree(const Vector2& at, double radius) const;
+    // How many times wider than a standard sub-level this one is: a paced one that asks for longer
+    // than a standard one holds is wider, so that its food lies no closer together than in any
+    // other; and what is laid along it, that many, for a standard width, along this one.
+    double widthFactor() const;
+    int alongTheWidth(int count) const;
+    // The share of a meal's area the player gains by it.
     double growthRate() const;
+    // Sets that share so that a steady player takes about the paced time to reach the goal through
+    // the food laid; false where that food does not hold the goal with room to spare at it, and more
+    // is wanted.
+    bool paceTheGrowth();
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water, and lowFlight a flyer low over it (an aircraft's band where it is one); a spot that
@@ -301,6 +326,9 @@ private:
     // and well apart from it, so that a new player meets it first and alone.
     bool isBeyondTheLesson(const Vector2& at) const;
     std::vector<Vector2> specialsRoute(int count) const;
+    // Where a paced count goal lays its creatures: a gap apart, along rows spread over the depth of
+    // the water that snake from the start to the far side and back, as many rows as they need.
+    std::vector<Vector2> pacedSpecialsRoute(int count) const;
     // How much the meals placed so far that the player can eat before the goal grow it by.
     double growthOnOffer() const;
     // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
@@ -568,6 +596,21 @@ private:
     // How many times the growth to the goal the food of a sub-level holds at the least, where lengths
     // are read.
     static constexpr double kFoodOverTheGoal = 1.6;
+    // How wide a sub-level is, from edge to edge, where it needs no more room; and how long a steady
+    // player takes over a paced one of that width, its food as close together as in any other.
+    static constexpr double kStandardWidth = 6000.0;
+    static constexpr double kPacedSecondsPerStandardWidth = 22.0;
+    // Where a sub-level is paced, food comes in batches of this many meals, at most this many more than
+    // the rest of the layout lays.
+    static constexpr int kPacingFoodBatch = 20;
+    static constexpr int kMostPacingFood = 240;
+    // A paced count goal lays its creatures this far apart along their route, at least and at most
+    // this many.
+    static constexpr double kPacedSpecialsApart = 700.0;
+    static constexpr double kSweepShareOfTheWay = 0.8;
+    static constexpr double kPacedSpecialsOffTheEdges = 800.0;
+    static constexpr int kFewestPacedSpecials = 4;
+    static constexpr int kMostPacedSpecials = 40;
     // How far meals keep from the edges of the level.
     static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach; and to a
@@ -683,6 +726,8 @@ private:
     // The growth the meals short of it may give at the most.
     double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
+    // The share of a meal's area the player gains by it, where the sub-level is paced; 0 until then.
+    double m_pacedGrowthRate = 0.0;
 };
 
 } // namespace contentgen

@@ -757,7 +757,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto bareBesideStart = [&](double x) {
         return m_settings.startDepth == StartDepth::NearFloor && std::fabs(x - m_start.x) < 0.5 * kStartViewWidth + 100.0;
     };
-    const int floorCount = m_sideScroll ? 34 : 64;
+    const int floorCount = alongTheWidth(m_sideScroll ? 34 : 64);
     for (int i = 0; i < floorCount; ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
@@ -806,7 +806,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnARock(anchor.layer, cell, Vector2(anchor.centre.x + across, y), onAnchor, anchor.depth, tint, flip,
                    anchor.priority - 10 + priority / 10, 1.0f);
     }
-    for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
+    for (int i = 0; m_sideScroll && i < alongTheWidth(level.floorAdded); ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
         const double x = extra.range(m_left + 50.0, m_right - 50.0);
         const double width = itemWidth(cell, extra.range(90.0, 200.0), 1.6);
@@ -830,7 +830,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double parallax = m_layers[layerIndex]->getParallaxX();
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
         const double distance = 1.0 - 0.1 * (6 - layerIndex);
-        const int count = 6 + randomIndex(4);
+        const int count = alongTheWidth(6 + randomIndex(4));
         for (int i = 0; i < count; ++i) {
             const std::string cell = itemCell(level.back[static_cast<std::size_t>(randomIndex(4))]);
             const double x = randomRange(m_left, m_right) * parallax;
@@ -852,8 +852,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
     // that overlapped would show as one thing drawn twice.
     const double distantParallax = m_layers[1]->getParallaxX();
-    const double stretch = (m_right - m_left) * distantParallax / kHorizonSilhouettes;
-    for (int i = 0; i < kHorizonSilhouettes; ++i) {
+    const int silhouettes = alongTheWidth(kHorizonSilhouettes);
+    const double stretch = (m_right - m_left) * distantParallax / silhouettes;
+    for (int i = 0; i < silhouettes; ++i) {
         const std::string& cell = m_look.distant[randomIndex(3)];
         const double along = random01();
         const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
@@ -870,7 +871,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // the level shows, to where a plant of the width drawn reaches standing a little below the
     // seabed's usual depth.
     const double frontParallax = m_layers[8]->getParallaxX();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < alongTheWidth(6); ++i) {
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
         if (!m_sideScroll)
@@ -1039,7 +1040,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
         const double parallax = layer->getParallaxX();
         const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
         const double distance = 1.0 - 0.5 * depth;
-        const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
+        const int count = alongTheWidth(layerIndex >= 4 ? level.outcrops + 4 : level.outcrops);
         std::vector<std::pair<Vector2, double>> laid;
         for (int i = 0; i < count; ++i) {
             const double radius = extra.range(130.0, 260.0) * distance * level.stoneScale;
@@ -1138,7 +1139,7 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
     }
     // Tall things of the setting behind the player, their feet hidden by the ground in front;
     // everyday things among them keep their own size.
-    for (int i = 0; i < level.tallCount; ++i) {
+    for (int i = 0; i < alongTheWidth(level.tallCount); ++i) {
         const int layerIndex = 5 + extra.below(2);
         Layer* layer = m_layers[layerIndex];
         const std::string& cell =
@@ -1174,7 +1175,7 @@ void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put
 {
     // Clouds of tiny plankton far behind the creatures, or of the water's own specks where the
     // plankton's picture is that of a creature here or of a meal in the chain.
-    for (int i = 0; i < level.drifts; ++i) {
+    for (int i = 0; i < alongTheWidth(level.drifts); ++i) {
         const int layerIndex = 3 + extra.below(3);
         Layer* layer = m_layers[layerIndex];
         const double parallax = layer->getParallaxX();

@@ -49,7 +49,7 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
     };
     std::vector<Seat> seats;
     if (m_sideScroll) {
-        for (int i = 0; i < kSeatedOnTheFloor; ++i) {
+        for (int i = 0; i < alongTheWidth(kSeatedOnTheFloor); ++i) {
             const double x = randomRange(m_left + kEdgeClearance, m_right - kEdgeClearance);
             seats.push_back({Vector2(x, seabedAt(x)), 1e9});
         }

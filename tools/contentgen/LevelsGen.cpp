@@ -4,6 +4,7 @@
 #include "tools/contentgen/EntityGeometry.h"
 #include "tools/contentgen/FlyingKinds.h"
 #include "tools/contentgen/LevelLayout.h"
+#include "tools/contentgen/LevelPacing.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
 #include "tools/contentgen/LevelWriter.h"
@@ -919,6 +920,26 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     });
 }
 
+// The gold time that falls to a sub-level that no first level plays: each level that plays it shares
+// its own evenly among its sub-levels, and the sub-level takes the least of those shares, so that
+// every level that plays it is paced within its time. 0 where a first level plays it, which keeps
+// the pace it has.
+double pacedGoldSeconds(const SubLevelFamily& family, int index)
+{
+    if (playedByTheFirstLevels(family, index))
+        return 0.0;
+    double least = 0.0;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        const LevelDefinition* definition = definitionFor(plan.name);
+        if (!definition || plan.subCount <= 0 || !playsSubLevel(plan, family, index))
+            continue;
+        const double share = definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
+        if (least <= 0.0 || share < least)
+            least = share;
+    }
+    return least;
+}
+
 // Under a surface the player starts where what the title names lives: near the surface for what
 // floats or flies, near the floor for what lives on it.
 StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family)
@@ -1133,6 +1154,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     // The family's own kinds that the first level leaves out, by the sub-level that takes them up.
     std::vector<std::vector<CreatureKind>> deferred(static_cast<std::size_t>(family.count));
     int deferredCount = 0;
+    double chainPacedSeconds = 0.0;
+    for (int index = 0; index < family.count; ++index)
+        chainPacedSeconds = std::max(chainPacedSeconds, pacedSeconds(pacedGoldSeconds(family, index)));
     for (int index = 0; index < family.count; ++index) {
         // The first level a player meets holds nothing that can hurt it or go for it: a new player
         // learns to eat before it learns to flee. What it leaves out comes later in the chain.
@@ -1258,8 +1282,12 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.startWidth = kStartWidth;
         settings.startCruiseSpeed = cruiseSpeedFor(family.playerKind, settings.startArea);
         settings.goldSeconds = goldSecondsPerSubLevel(family);
+        settings.pacedSeconds = pacedSeconds(pacedGoldSeconds(family, index));
+        settings.chainPacedSeconds = chainPacedSeconds;
         if (!settings.specials.empty())
-            settings.specialCount = specialCountFor(settings.goldSeconds);
+            settings.specialCount = settings.pacedSeconds > 0.0
+                                        ? LevelLayout::pacedSpecialCount(settings.pacedSeconds, settings.startCruiseSpeed)
+                                        : specialCountFor(settings.goldSeconds);
         // Every plan of a family asks for the same growth of a sub-level.
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             if (family.base == std::string(plan.family)) {
