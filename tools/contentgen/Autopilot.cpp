@@ -24,6 +24,11 @@ constexpr double kForgetSeconds = 30.0;
 // What a count goal collects is tried again sooner, as a player who reads the counter does.
 constexpr double kForgetCountedSeconds = 8.0;
 constexpr double kBesideReach = 300.0;
+// Held up this long within this reach while it goes for a meal, it has met a rock or a wall it cannot
+// pass: it turns aside along it for a while, to one side and then the other.
+constexpr double kStuckSeconds = 1.0;
+constexpr double kStuckReach = 80.0;
+constexpr double kAsideSeconds = 1.5;
 // A threat lies between the player and its meal when the way to the meal and the way away from the
 // threat point this far apart (the cosine of the angle between them, negated).
 constexpr double kBlockedCosine = 0.7;
@@ -61,6 +66,11 @@ bool Autopilot::start(const std::string& name, int playerCount)
     m_lastArea = 0.0;
     m_chasedIn = nullptr;
     m_food = nullptr;
+    m_heldAt = Vector2();
+    m_heldSince = 0.0;
+    m_aside = Vector2();
+    m_asideUntil = 0.0;
+    m_asides = 0;
     if (!m_window.startLevel(name, playerCount, false))
         return false;
     const MultiLevelDef* multiLevel = m_window.getMultiLevel();
@@ -171,6 +181,7 @@ void Autopilot::steer()
             m_memory.givenUpUntil.clear();
             m_direction = choose(*player, now, m_food);
         }
+        turnAsideWhenHeldUp(*player, now);
         m_chasedSeconds = m_food == m_chased ? m_chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
         m_chased = m_food;
         // A meal chased long is given up for a while; so are those beside the one chased when the chase
@@ -197,6 +208,27 @@ void Autopilot::steer()
     KInput::setKeyDown(kKeyUp, m_direction.y < -0.25);
     if (tracing())
         trace(player.get(), level, m_food);
+}
+
+void Autopilot::turnAsideWhenHeldUp(const ElementEntity& player, double now)
+{
+    const Vector2 at = player.getPosition();
+    if (now < m_asideUntil) {
+        m_direction = m_aside;
+        return;
+    }
+    if (!m_food || (at - m_heldAt).length() > kStuckReach) {
+        m_heldAt = at;
+        m_heldSince = now;
+        return;
+    }
+    if (now - m_heldSince < kStuckSeconds || m_direction.length() < 1e-6)
+        return;
+    m_aside = Vector2(-m_direction.y, m_direction.x) * ((m_asides++ % 2 == 0 ? 1.0 : -1.0) / m_direction.length());
+    m_asideUntil = now + kAsideSeconds;
+    m_heldAt = at;
+    m_heldSince = now;
+    m_direction = m_aside;
 }
 
 void Autopilot::trace(const ElementEntity* player, const Level* level, const ElementEntity* food) const

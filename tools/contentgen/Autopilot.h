@@ -71,6 +71,8 @@ private:
     };
 
     Vector2 choose(const ElementEntity& player, double now, const ElementEntity*& food) const;
+    // Held up against a rock or a wall on its way to a meal, it swims aside along it for a while.
+    void turnAsideWhenHeldUp(const ElementEntity& player, double now);
     void trace(const ElementEntity* player, const Level* level, const ElementEntity* food) const;
 
     GameWindow& m_window;
@@ -87,6 +89,12 @@ private:
     double m_lastArea = 0.0;
     const Level* m_chasedIn = nullptr;
     const ElementEntity* m_food = nullptr;
+    // Where and since when it has been held up, and which way it swims aside until when.
+    Vector2 m_heldAt;
+    double m_heldSince = 0.0;
+    Vector2 m_aside;
+    double m_asideUntil = 0.0;
+    int m_asides = 0;
 };
 
 } // namespace contentgen

@@ -28,15 +28,6 @@ constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
 constexpr double kMazeHunterSmallest = 2.2;
 
-// The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
-// corridors stay several player widths wide even after the player has grown.
-constexpr int kMazeColumns = 5;
-constexpr int kMazeRows = 3;
-constexpr double kMazeLeft = -1400.0;
-constexpr double kMazeTop = -1050.0;
-constexpr double kMazeColumnStep = 900.0;
-constexpr double kMazeRowStep = 1050.0;
-
 // How fast a player at its start size crosses open water, in level units per second, and the
 // share of the gold time that the way past every special may take; the rest goes to turns,
 // detours and the creatures in between.
@@ -397,7 +388,10 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
         double y = 0.0;
-        if (!m_sideScroll) {
+        if (isMaze()) {
+            // In the maze everything keeps to the corridors, not in the passages between them.
+            y = mazeCorridorAt(randomIndex(static_cast<int>(m_mazeCorridors.size()))) + randomRange(-90.0, 90.0);
+        } else if (!m_sideScroll) {
             y = randomRange(m_top + 150.0 + radius, m_bottom - 150.0 - radius);
         } else {
             const double floor = seabedAt(x);
@@ -570,46 +564,8 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                    {Vector2(m_left, m_bottom), Vector2(m_right, m_bottom), Vector2(m_right, m_bottom + margin),
                     Vector2(m_left, m_bottom + margin)},
                    ElementWall::kEdge);
-    if (look.theme == LevelTheme::Maze) {
-        // Blocks in a grid with corridors between them; the start column stays open.
-        for (int column = 0; column < kMazeColumns; ++column) {
-            for (int row = 0; row < kMazeRows; ++row) {
-                const Vector2 centre(kMazeLeft + column * kMazeColumnStep, kMazeTop + row * kMazeRowStep);
-                const double halfWidth = randomRange(150.0, 230.0);
-                const double halfHeight = randomRange(140.0, 230.0);
-                m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
-                // A block is a pile of stones, each solid where it is drawn; what it carries rests on
-                // the highest of them in each column.
-                std::map<long, StonePictures::Span> top;
-                for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
-                    for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
-                        const bool tilted = randomIndex(2) == 0;
-                        const double width = randomRange(170.0, 220.0);
-                        const bool flip = randomIndex(2) == 0;
-                        const int priority = -5 - randomIndex(3);
-                        const double angle = tilted ? m_stoneDraws.range(-12.0, 12.0) : 0.0;
-                        const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
-                        const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle,
-                                               flip};
-                        const std::vector<StonePictures::Span> spans = addSolidStone(writer, stone);
-                        if (spans.empty())
-                            return false;
-                        for (const StonePictures::Span& span : spans) {
-                            const auto [column, added] = top.insert({std::lround(span.x), span});
-                            if (!added)
-                                column->second.top = std::min(column->second.top, span.top);
-                        }
-                        writer.addDecoration(characters, stone.cell, stone.centre, width, angle, flip, light, light,
-                                             light, 1.0f, priority);
-                    }
-                }
-                m_pileTops.emplace_back();
-                for (const auto& column : top)
-                    m_pileTops.back().push_back(column.second);
-            }
-        }
-        return true;
-    }
+    if (isMaze())
+        return buildMaze(writer);
     // Rocks away from the start, each one of the level's stones with a smaller one or two at its
     // foot, solid where they are drawn and within the room the layout keeps for the rock; where the
     // title names creatures that sit on them, the first lies beside the start, a small one whose top
@@ -1209,12 +1165,10 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
         return pacedSpecialsRoute(count);
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
     const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
-    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    // Out of the start and along the level, turning back a row lower at the far side. In the maze
-    // the rows are the corridors between the blocks, elsewhere a gentle wave; under a surface the
-    // way back runs higher, clear of the seabed's hollows.
-    double rowHeight = maze ? kMazeRowStep : 900.0;
-    double firstRow = maze ? kMazeTop + kMazeRowStep * 0.5 : m_start.y;
+    // Out of the start and along the level, turning back a row lower at the far side, along a gentle
+    // wave; under a surface the way back runs higher, clear of the seabed's hollows.
+    double rowHeight = 900.0;
+    double firstRow = m_start.y;
     if (m_sideScroll) {
         firstRow = 500.0;
         rowHeight = -220.0;
@@ -1225,7 +1179,7 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     double direction = 1.0;
     int row = 0;
     for (int i = 0; i < count; ++i) {
-        const double wave = maze ? 0.0 : 220.0 * sinTurns(i * 0.15);
+        const double wave = 220.0 * sinTurns(i * 0.15);
         double y = firstRow + row * rowHeight + wave;
         if (m_sideScroll)
             y = std::min(y, seabedAt(x) - 200.0);
@@ -1238,7 +1192,7 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
             ++row;
             const double nextRow = firstRow + row * rowHeight;
             if (nextRow > m_bottom - 250.0 || (m_sideScroll && nextRow < 250.0))
-                row = maze ? -1 : 0;
+                row = 0;
         }
     }
     return route;
@@ -1250,6 +1204,9 @@ bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clea
     for (int attempt = 0; attempt < 40; ++attempt) {
         const double reach = 25.0 * attempt;
         at = wanted + Vector2(randomRange(-reach, reach), randomRange(-reach, reach));
+        // In the maze it stays in the corridor it was wanted in, not beyond a wall.
+        if (isMaze())
+            at.y = wanted.y + std::max(-kInTheCorridor, std::min(at.y - wanted.y, kInTheCorridor));
         if (at.x < m_left + 150.0 + radius || at.x > m_right - 150.0 - radius || at.y < m_top + 150.0 + radius ||
             at.y > m_bottom - 150.0 - radius)
             continue;
@@ -1340,17 +1297,9 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
 {
     if (hazards.empty())
         return;
-    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    // In the maze they wait where corridors cross, a little off the middle, so that there is always
-    // a side to pass on; elsewhere anywhere in the open away from the start.
-    std::vector<Vector2> crossings;
-    if (maze) {
-        for (int column = 0; column < kMazeColumns; ++column) {
-            for (int row = 0; row + 1 < kMazeRows; ++row)
-                crossings.emplace_back(kMazeLeft + (column + 0.5) * kMazeColumnStep,
-                                       kMazeTop + (row + 0.5) * kMazeRowStep);
-        }
-    }
+    // In the maze they wait in the corridors where passages open on them, a little off the middle,
+    // so that there is always a side to pass on; elsewhere anywhere in the open away from the start.
+    std::vector<Vector2> crossings = mazePassageMouths();
     for (int i = 0; i < kHazardCount; ++i) {
         const CreatureKind& kind = hazards[static_cast<std::size_t>(i) % hazards.size()];
         // Seen before it strikes: about as wide as the player as it comes in, or wider.
@@ -1364,7 +1313,7 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(crossings.size())));
             const Vector2 crossing = crossings[pick];
             crossings.erase(crossings.begin() + static_cast<std::ptrdiff_t>(pick));
-            const Vector2 offset(randomIndex(2) == 0 ? -90.0 : 90.0, randomIndex(2) == 0 ? -90.0 : 90.0);
+            const Vector2 offset(randomIndex(2) == 0 ? -250.0 : 250.0, randomIndex(2) == 0 ? -90.0 : 90.0);
             found = findSpotNear(crossing + offset, radius, 120.0, at,
                                  [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, true); });
         } else {

@@ -453,6 +453,18 @@ private:
     double lessonMetArea() const;
     // False, with a message, where a rock's stone cannot be shaped from its picture.
     bool buildTerrain(LevelWriter& writer);
+    // Whether the sub-level is a maze, whose water runs in corridors between walls of stone; the
+    // walls, each stone solid where it is drawn, and the corridors' middles and passages noted.
+    bool isMaze() const;
+    bool buildMaze(LevelWriter& writer);
+    double mazeCorridorWidth() const;
+    // The middle of the corridor of that index, from the top; where a passage opens on a corridor,
+    // the corridor's middle beside it.
+    double mazeCorridorAt(int index) const;
+    double mazeCorridorNear(double y) const;
+    // How far off a corridor's middle what is put in it may lie.
+    static constexpr double kInTheCorridor = 100.0;
+    std::vector<Vector2> mazePassageMouths() const;
     // A rock of open water: one of the level's round stones with a smaller one or two at its foot,
     // none of them reaching further than `reach` from the middle, each solid where it is drawn.
     bool buildRock(LevelWriter& writer, const Vector2& centre, double reach);
@@ -525,6 +537,11 @@ private:
                  const std::vector<Obstacle>* keepOff) const;
     int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
                  const std::vector<Obstacle>* keepOff) const;
+    // There and back along the middle of the corridor of the maze where `at` lies.
+    int planCorridorPatrol(MovementPlan& plan, const Vector2& at, double radius,
+                           const std::vector<Obstacle>* keepOff) const;
+    // How far to either side of its place a patrol in the maze reaches at the most.
+    static constexpr double kCorridorPatrolReach = 1400.0;
     // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff) const;
@@ -607,7 +624,7 @@ private:
     // A paced count goal lays its creatures this far apart along their route, at least and at most
     // this many.
     static constexpr double kPacedSpecialsApart = 700.0;
-    static constexpr double kSweepShareOfTheWay = 0.8;
+    static constexpr double kSweepShareOfTheWay = 0.7;
     static constexpr double kPacedSpecialsOffTheEdges = 800.0;
     static constexpr int kFewestPacedSpecials = 4;
     static constexpr int kMostPacedSpecials = 40;
@@ -693,8 +710,11 @@ private:
     std::vector<Obstacle> m_obstacles;
     // The columns of the stone drawn over each rock among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_rockSpans;
-    // The columns of the maze's blocks among the obstacles, in their order, each the highest of the
-    // stones piled there.
+    // The heights of the middles of the maze's corridors, from the top, and the middles of the
+    // passages through its walls.
+    std::vector<double> m_mazeCorridors;
+    std::vector<Vector2> m_mazePassages;
+    // The columns of the maze's stones among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_pileTops;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of; round those that leave a player

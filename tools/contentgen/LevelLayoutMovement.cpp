@@ -259,6 +259,27 @@ int LevelLayout::planLine(MovementPlan& plan, Lcg& random, const Vector2& throug
     return plan.addWay(std::move(best), false, radius, keepOff);
 }
 
+int LevelLayout::planCorridorPatrol(MovementPlan& plan, const Vector2& at, double radius,
+                                    const std::vector<Obstacle>* keepOff) const
+{
+    const double clearance = kBodyShare * radius;
+    // Along the middle of the corridor.
+    const Vector2 through(at.x, mazeCorridorNear(at.y));
+    if (!isOpenWater(through, clearance, keepOff))
+        return -1;
+    double ends[2] = {0.0, 0.0};
+    for (int side = 0; side < 2; ++side) {
+        const double sign = side == 0 ? -1.0 : 1.0;
+        while (ends[side] + kStep <= kCorridorPatrolReach &&
+               isOpenWater(through + Vector2(sign * (ends[side] + kStep), 0.0), clearance, keepOff))
+            ends[side] += kStep;
+    }
+    if (ends[0] + ends[1] < std::max(300.0, 4.0 * radius))
+        return -1;
+    const Vector2 back = through - Vector2(ends[0], 0.0);
+    return plan.addWay({back, through + Vector2(ends[1], 0.0), back}, false, radius, keepOff);
+}
+
 int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                                const std::vector<Obstacle>* keepOff) const
 {
@@ -684,6 +705,12 @@ void LevelLayout::buildMovement(LevelWriter& writer)
                          pace);
             continue;
         }
+        // In the maze what hunts patrols along its corridor, there and back, through whatever swims
+        // there, but clear of the water round where a player comes in.
+        if (isMaze() && resident.role == Role::Threat &&
+            takePath(i, planCorridorPatrol(plan, resident.at, radiusOf(resident), withBerths(resident, nullptr)),
+                     kSteerAhead, pace))
+            continue;
         switch (resident.role) {
         case Role::Threat:
             // A hunter patrols the water it guards, or swims a round in it; the one a first level's tip

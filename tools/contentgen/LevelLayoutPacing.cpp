@@ -22,7 +22,7 @@ constexpr double kSlownessPerGrowthRate = 0.2;
 // straight from one to the next along their route: it turns, and takes a meal on the way.
 constexpr double kCollectorSlowness = 1.05;
 // How long it takes it to find its way to the first of them.
-constexpr double kCollectorSettling = 4.0;
+constexpr double kCollectorSettling = 2.0;
 // What a meal gives where a sub-level is paced, at the least and at the most.
 constexpr double kSlowestPacedGrowthRate = 0.025;
 // Where something fires at a player, a meal gives at least this much: a steady player is hit now
@@ -124,13 +124,17 @@ std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count) const
     const double bottom =
         m_sideScroll ? themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef).seabedDepth - 300.0
                      : m_bottom - kPacedSpecialsOffTheEdges;
+    // In the maze the rows are its corridors, the start's first and then those further out.
+    std::vector<double> corridors = m_mazeCorridors;
+    std::stable_sort(corridors.begin(), corridors.end(),
+                     [&](double a, double b) { return std::fabs(a - m_start.y) < std::fabs(b - m_start.y); });
     std::vector<Vector2> route;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow;
         const int along = i % perRow;
         double y = rows <= 1 ? std::max(top, std::min(m_start.y, bottom)) : top + (bottom - top) * row / (rows - 1);
-        if (m_settings.family && m_settings.family->theme == LevelTheme::Maze)
-            y = row % 2 == 0 ? -525.0 : 525.0;
+        if (!corridors.empty())
+            y = corridors[static_cast<std::size_t>(row) % corridors.size()];
         const double x = row % 2 == 0 ? leftmost + along * apart : rightmost - along * apart;
         route.emplace_back(x, m_sideScroll ? std::min(y, seabedAt(x) - 200.0) : y);
     }
