@@ -26,7 +26,7 @@ constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
-constexpr double kMazeHunterSmallest = 2.2;
+constexpr double kMazeHunterSmallest = 1.4;
 
 // How fast a player at its start size crosses open water, in level units per second, and the
 // share of the gold time that the way past every special may take; the rest goes to turns,
@@ -838,8 +838,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
     double threatDistance = 1600.0;
     if (countGoal) {
-        // A short hunt among few hunters, which start at the far side of a maze.
-        threatCount = std::max(3, std::min(4, static_cast<int>(threats.size())));
+        // A short hunt among few hunters, which start at the far side of a maze: there two, each of
+        // its kinds, as what a maze collects lies along every corridor and a player meets them all.
+        threatCount = maze ? std::min(2, static_cast<int>(threats.size()))
+                           : std::max(3, std::min(4, static_cast<int>(threats.size())));
         threatDistance = maze ? 3500.0 : 2200.0;
     }
     // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
@@ -911,6 +913,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             };
             if (findNearestSpot(habitat, radius, m_start, distance, at, ahead))
                 return true;
+        }
+        // The hunter the tip warns of takes one of the places left open for it along the way.
+        if (!m_routeGaps.empty() && kindSort(kind) == m_settings.warnedSort) {
+            for (const Vector2& gap : m_routeGaps) {
+                if ((gap - m_start).length() >= distance && findSpotNear(gap, radius, 0.0, at, clearOfSpecials))
+                    return true;
+            }
         }
         bool found = findSpot(habitat, radius, distance, farthest, at, true, open, countGoal);
         if (!found && countGoal)
@@ -1156,13 +1165,13 @@ double LevelLayout::growthOnOffer() const
     return growth;
 }
 
-std::vector<Vector2> LevelLayout::specialsRoute(int count) const
+std::vector<Vector2> LevelLayout::specialsRoute(int count)
 {
     std::vector<Vector2> route;
     if (count <= 0)
         return route;
     if (m_settings.pacedSeconds > 0.0)
-        return pacedSpecialsRoute(count);
+        return pacedSpecialsRoute(count, &m_routeGaps);
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
     const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
     // Out of the start and along the level, turning back a row lower at the far side, along a gentle

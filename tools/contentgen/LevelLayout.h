@@ -176,6 +176,9 @@ struct SubLevelSettings {
     // player neither to the goal nor past its size.
     bool lesson = false;
     std::string lessonSort;
+    // The sort of the hunter the tip of a later level that collects things warns of: it lies on the
+    // way past what the level collects.
+    std::string warnedSort;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
@@ -247,8 +250,8 @@ public:
     // does not take it to the goal.
     double steadyPlayerSeconds(double growthRate) const;
     // How many creatures a paced count goal asks for: a steady player swimming at that cruise
-    // collects them along their route in about the paced time.
-    static int pacedSpecialCount(double pacedSeconds, double cruiseSpeed);
+    // collects them along their route in about the paced time, in a maze or in open water.
+    static int pacedSpecialCount(double pacedSeconds, double cruiseSpeed, bool maze);
     // How long the way past them is, from the first to the last.
     static double pacedSpecialsWay(double pacedSeconds, double cruiseSpeed);
     // How many creatures of the count goal found a place.
@@ -325,10 +328,10 @@ private:
     // Whether whatever else can hurt a player may lie there: further from the start than that hunter,
     // and well apart from it, so that a new player meets it first and alone.
     bool isBeyondTheLesson(const Vector2& at) const;
-    std::vector<Vector2> specialsRoute(int count) const;
+    std::vector<Vector2> specialsRoute(int count);
     // Where a paced count goal lays its creatures: a gap apart, along rows spread over the depth of
     // the water that snake from the start to the far side and back, as many rows as they need.
-    std::vector<Vector2> pacedSpecialsRoute(int count) const;
+    std::vector<Vector2> pacedSpecialsRoute(int count, std::vector<Vector2>* gaps = nullptr) const;
     // How much the meals placed so far that the player can eat before the goal grow it by.
     double growthOnOffer() const;
     // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
@@ -624,8 +627,9 @@ private:
     // A paced count goal lays its creatures this far apart along their route, at least and at most
     // this many.
     static constexpr double kPacedSpecialsApart = 700.0;
-    static constexpr double kSweepShareOfTheWay = 0.7;
+    static constexpr double kSweepShareOfTheWay = 0.85;
     static constexpr double kPacedSpecialsOffTheEdges = 800.0;
+    static constexpr int kPacedSlotsPerGap = 4;
     static constexpr int kFewestPacedSpecials = 4;
     static constexpr int kMostPacedSpecials = 40;
     // How far meals keep from the edges of the level.
@@ -729,6 +733,8 @@ private:
     std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
+    // The places left open along a paced count goal's way, where what hunts there lies.
+    std::vector<Vector2> m_routeGaps;
     std::vector<Vector2> m_headingWays;
     std::vector<Vector2> m_earlyHeadingWays;
     std::vector<Vector2> m_titleKindSpots;

@@ -21,6 +21,8 @@ constexpr double kSlownessPerGrowthRate = 0.2;
 // How many times longer a steady player takes to collect what a count goal asks for than to swim
 // straight from one to the next along their route: it turns, and takes a meal on the way.
 constexpr double kCollectorSlowness = 1.05;
+// How much longer the way from one to the next is in a maze.
+constexpr double kMazeDetour = 1.5;
 // How long it takes it to find its way to the first of them.
 constexpr double kCollectorSettling = 2.0;
 // What a meal gives where a sub-level is paced, at the least and at the most.
@@ -28,7 +30,7 @@ constexpr double kSlowestPacedGrowthRate = 0.025;
 // Where something fires at a player, a meal gives at least this much: a steady player is hit now
 // and then whatever it does, and growing slower than the hits take away it would never win.
 constexpr double kSlowestGrowthUnderFire = 0.05;
-constexpr double kQuickestPacedGrowthRate = 0.25;
+constexpr double kQuickestPacedGrowthRate = 0.15;
 // The food holds the goal even at this fraction of what a meal gives: a player finds or catches not
 // every meal, and others eat some.
 constexpr double kFoodRoom = 1.0 / 3.0;
@@ -102,21 +104,33 @@ double LevelLayout::pacedSpecialsWay(double pacedSeconds, double cruiseSpeed)
     return std::max(0.0, pacedSeconds - kCollectorSettling) * cruiseSpeed / kCollectorSlowness;
 }
 
-int LevelLayout::pacedSpecialCount(double pacedSeconds, double cruiseSpeed)
+int LevelLayout::pacedSpecialCount(double pacedSeconds, double cruiseSpeed, bool maze)
 {
-    const int count = static_cast<int>(std::lround(pacedSpecialsWay(pacedSeconds, cruiseSpeed) / kPacedSpecialsApart));
+    // In a maze the way from one to the next turns through the passages between the corridors.
+    const double apart = kPacedSpecialsApart * (maze ? kMazeDetour : 1.0);
+    const int count = static_cast<int>(std::lround(pacedSpecialsWay(pacedSeconds, cruiseSpeed) / apart));
     return std::max(kFewestPacedSpecials, std::min(kMostPacedSpecials, count));
 }
 
-std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count) const
+std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count, std::vector<Vector2>* gaps) const
 {
     const double leftmost = m_start.x + 350.0;
     const double rightmost = m_right - 350.0;
+    // In open water, where the tip warns of a hunter, every few places along the way one is left open
+    // for it: a player who collects the rest swims past it.
+    const bool withGaps = !m_sideScroll && m_mazeCorridors.empty() && !m_settings.warnedSort.empty();
+    const int slots = withGaps ? count + count / (kPacedSlotsPerGap - 1) : count;
     // Where the most they come leave the way short, they lie further apart.
     const double apart =
-        std::max(kPacedSpecialsApart, pacedSpecialsWay(m_settings.pacedSeconds, m_settings.startCruiseSpeed) / count);
-    const int perRow = std::max(1, static_cast<int>((rightmost - leftmost) / apart) + 1);
-    const int rows = (count + perRow - 1) / perRow;
+        std::max(kPacedSpecialsApart, pacedSpecialsWay(m_settings.pacedSeconds, m_settings.startCruiseSpeed) / slots);
+    int perRow = std::max(1, static_cast<int>((rightmost - leftmost) / apart) + 1);
+    // In the maze they lie along every corridor, so that a player who collects them all meets what
+    // patrols each.
+    if (!m_mazeCorridors.empty())
+        perRow = std::min(perRow, (slots + static_cast<int>(m_mazeCorridors.size()) - 1) /
+                                      static_cast<int>(m_mazeCorridors.size()));
+    const int rows = (slots + perRow - 1) / perRow;
+    const double step = perRow > 1 ? std::min(apart, (rightmost - leftmost) / (perRow - 1)) : apart;
     // Under a surface the rows keep below the band where it is drawn and above the seabed's hollows;
     // in open water well off its edges, where a grown player could not turn its mouth to what sinks
     // there.
@@ -129,14 +143,20 @@ std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count) const
     std::stable_sort(corridors.begin(), corridors.end(),
                      [&](double a, double b) { return std::fabs(a - m_start.y) < std::fabs(b - m_start.y); });
     std::vector<Vector2> route;
-    for (int i = 0; i < count; ++i) {
-        const int row = i / perRow;
-        const int along = i % perRow;
+    for (int slot = 0; static_cast<int>(route.size()) < count; ++slot) {
+        const int row = slot / perRow;
+        const int along = slot % perRow;
         double y = rows <= 1 ? std::max(top, std::min(m_start.y, bottom)) : top + (bottom - top) * row / (rows - 1);
         if (!corridors.empty())
             y = corridors[static_cast<std::size_t>(row) % corridors.size()];
-        const double x = row % 2 == 0 ? leftmost + along * apart : rightmost - along * apart;
-        route.emplace_back(x, m_sideScroll ? std::min(y, seabedAt(x) - 200.0) : y);
+        const double x = row % 2 == 0 ? leftmost + along * step : rightmost - along * step;
+        const Vector2 at(x, m_sideScroll ? std::min(y, seabedAt(x) - 200.0) : y);
+        if (withGaps && slot % kPacedSlotsPerGap == kPacedSlotsPerGap - 1) {
+            if (gaps)
+                gaps->push_back(at);
+            continue;
+        }
+        route.push_back(at);
     }
     return route;
 }

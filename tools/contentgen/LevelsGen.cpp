@@ -220,6 +220,9 @@ std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
 // where a leap reaches them, instead of resting on the surface.
 const std::set<std::string> kLeapingFamilies = {"jump1"};
 
+// The share of its gold time a level where a hurt ends it is paced for, against one where it does not.
+constexpr double kDeadlyLevelCare = 0.75;
+
 // How many levels at the head of the list a new player plays before meeting what fires at it.
 constexpr int kFirstLevels = 10;
 
@@ -243,13 +246,18 @@ struct Lesson {
     const char* sort;
 };
 
-// The hunter the tip of each of the first levels warns of, by the part of its entry's name before the
-// first '_'. A new player meets it on the way out before it can win there; where a first level's tip
-// names none, the first hunter of the level serves.
+// The hunter the tip of each of the first levels warns of, and of the later levels whose tips warn of
+// one, by the part of its entry's name before the first '_'. A player meets it on the way out before
+// it can win there; where a first level's tip names none, the first hunter of the level serves.
 const Lesson kLessons[] = {
     {"ducky1", "fish"},    {"lobster1", "lobster"}, {"jump1", "sealion"}, {"sink1part2", "sealion"},
     {"paddlers1", "barracuda"}, {"crab1", "barracuda"}, {"grass1", "fish"},
+    {"torpedo1", "jumbosquid"}, {"plankton1part1", "plankton2"},
 };
+
+// The hunter the tip of a later level that collects things warns of, by sort: it lies on the way past
+// what the level collects, where a player meets it.
+const Lesson kWarnedHunters[] = {{"junk1", "greatwhiteshark"}};
 
 const char* lessonSortOf(const std::string& level)
 {
@@ -933,7 +941,9 @@ double pacedGoldSeconds(const SubLevelFamily& family, int index)
         const LevelDefinition* definition = definitionFor(plan.name);
         if (!definition || plan.subCount <= 0 || !playsSubLevel(plan, family, index))
             continue;
-        const double share = definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
+        // Where a hurt ends the level, a player keeps further from what hunts it, and takes longer.
+        const double care = definition->deadly ? kDeadlyLevelCare : 1.0;
+        const double share = care * definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
         if (least <= 0.0 || share < least)
             least = share;
     }
@@ -1286,7 +1296,8 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.chainPacedSeconds = chainPacedSeconds;
         if (!settings.specials.empty())
             settings.specialCount = settings.pacedSeconds > 0.0
-                                        ? LevelLayout::pacedSpecialCount(settings.pacedSeconds, settings.startCruiseSpeed)
+                                        ? LevelLayout::pacedSpecialCount(settings.pacedSeconds, settings.startCruiseSpeed,
+                                                                         family.theme == LevelTheme::Maze && !family.sideScroll)
                                         : specialCountFor(settings.goldSeconds);
         // Every plan of a family asks for the same growth of a sub-level.
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
@@ -1303,12 +1314,13 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         settings.mealsFlyLow = kLeapingFamilies.count(family.base) != 0;
-        // A first level after the first shows a new player the hunter its tip warns of in the stretch
-        // where it starts: one of the hunters there of that sort, else the one of the chain's kinds of
-        // that sort that hunts as it should and goes for a player from the least far.
+        // A first level after the first, and a later one whose tip warns of a hunter, shows a player the
+        // hunter its tip warns of in the stretch where it starts: one of the hunters there of that sort,
+        // else the one of the chain's kinds of that sort that hunts as it should and goes for a player
+        // from the least far.
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
-            if (&plan == first || !isAFirstLevel(plan) || plan.firstSub != index ||
-                family.base != std::string(plan.family))
+            if (&plan == first || (!isAFirstLevel(plan) && *lessonSortOf(plan.name) == '\0') ||
+                plan.firstSub != index || family.base != std::string(plan.family))
                 continue;
             const std::string sort = lessonSortOf(plan.name);
             auto teaches = [&](const CreatureKind& kind) { return sort.empty() || kindBase(kind.name) == sort; };
@@ -1332,6 +1344,13 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             for (std::vector<CreatureKind>* kinds :
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
+        }
+        for (const Lesson& warned : kWarnedHunters) {
+            if (std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+                    return plan.name == std::string(warned.level) && plan.firstSub == index &&
+                           family.base == std::string(plan.family);
+                }))
+                settings.warnedSort = warned.sort;
         }
         settings.stones = &stones;
         settings.namedKinds = namedKindsOf(family);
