@@ -27,6 +27,7 @@ constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
 constexpr double kMazeHunterSmallest = 1.4;
+constexpr double kMazeGiantSmallest = 2.2;
 
 // How fast a player at its start size crosses open water, in level units per second, and the
 // share of the gold time that the way past every special may take; the rest goes to turns,
@@ -625,8 +626,9 @@ LevelLayout::KindsByRole LevelLayout::kindsByRole() const
     kinds.food.insert(kinds.food.begin(), named.begin(), named.end());
     for (const CreatureKind& kind : m_settings.themeFood)
         kinds.food.push_back(kind);
-    // The setting's giants, the first two of them that may be giants here.
-    if (kinds.threats.size() < 2) {
+    // The setting's giants, the first two of them that may be giants here; in a maze that collects
+    // things beside its hunters, which a player soon outgrows there.
+    if (kinds.threats.size() < 2 || (isMaze() && countGoal)) {
         int giants = 0;
         for (const CreatureKind& kind : m_settings.themeThreats) {
             if (giants < kSettingGiants && mayBeAGiant(kind)) {
@@ -838,15 +840,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
     double threatDistance = 1600.0;
     if (countGoal) {
-        // A short hunt among few hunters, which start at the far side of a maze: there two, each of
-        // its kinds, as what a maze collects lies along every corridor and a player meets them all.
-        threatCount = maze ? std::min(2, static_cast<int>(threats.size()))
-                           : std::max(3, std::min(4, static_cast<int>(threats.size())));
-        threatDistance = maze ? 3500.0 : 2200.0;
+        // A short hunt among few hunters, which start well away: in a maze one of each kind, as what
+        // it collects lies along every corridor and a player meets them all.
+        threatCount = maze ? static_cast<int>(threats.size()) : std::max(3, std::min(4, static_cast<int>(threats.size())));
+        threatDistance = 2200.0;
     }
     // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
     // turn; no corridor is long enough to outswim them.
-    const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
+    const double threatSmallest = countGoal && maze ? kMazeGiantSmallest : kThreatSmallest;
     for (const PlacedThreat& threat : m_settings.carriedThreats) {
         const double reach = threat.reachPerRootArea * std::sqrt(threat.area);
         m_guarded.push_back({threat.at, kWaryDistance + reach});
@@ -993,7 +994,8 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     // close in on a player from two sides, and one that flees the first swims into the second.
     bool chaserPlaced = false;
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
-        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
+        const double size = random01();
+        double area = 0.0;
         // In a count goal a kind that finds no room gives way to the next.
         const CreatureKind* placed = nullptr;
         Vector2 at;
@@ -1005,6 +1007,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (chaserPlaced && staysBehind(kind))
                 continue;
             ++tried;
+            // In the maze what hunts comes at a size the player soon outgrows; its giants stay giants.
+            area = sizeBetween(countGoal && maze && kind.hurtsPlayer ? kMazeHunterSmallest : threatSmallest,
+                               kThreatSpanLog2, size);
             if (hasAFloorFor(kind) &&
                 findThreatSpot(kind, area, threatDistance, 1e9, false, false, at, habitat, guard))
                 placed = &kind;

@@ -22,7 +22,7 @@ constexpr double kSlownessPerGrowthRate = 0.2;
 // straight from one to the next along their route: it turns, and takes a meal on the way.
 constexpr double kCollectorSlowness = 1.05;
 // How much longer the way from one to the next is in a maze.
-constexpr double kMazeDetour = 1.5;
+constexpr double kMazeDetour = 1.8;
 // How long it takes it to find its way to the first of them.
 constexpr double kCollectorSettling = 2.0;
 // What a meal gives where a sub-level is paced, at the least and at the most.
@@ -164,7 +164,17 @@ std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count, std::vector<Vect
 bool LevelLayout::paceTheGrowth()
 {
     const double wanted = m_settings.pacedSeconds;
-    auto holds = [&](double rate) { return steadyPlayerSeconds(rate * kFoodRoom) >= 0.0; };
+    // The food holds the goal with room to spare: a steady player reaches it even where it gets only a
+    // share of what a meal gives, and what the meals give adds up to more than the goal asks.
+    double food = 0.0;
+    for (const Resident& resident : m_residents) {
+        if (resident.role == Role::Meal && resident.kind.edible && resident.area < m_settings.triggerArea)
+            food += resident.area;
+    }
+    const double growth = m_settings.triggerArea - m_settings.startArea;
+    auto holds = [&](double rate) {
+        return food * rate >= kFoodOverTheGoal * growth && steadyPlayerSeconds(rate * kFoodRoom) >= 0.0;
+    };
     // The player takes longer the less a meal gives, till the food no longer takes it to the goal.
     double quick = kQuickestPacedGrowthRate;
     const bool underFire = std::any_of(m_residents.begin(), m_residents.end(),
