@@ -49,6 +49,7 @@ constexpr double kQuickestGrowthRate = 0.25;
 constexpr double kSlowestGrowthRate = 0.1;
 constexpr double kChainGrowthRate = 0.2;
 constexpr double kGrowthSeconds = 6.0;
+constexpr double kPacedCollectorGrowthRate = 0.15;
 
 // The room that the hunter a first level's tip warns of keeps about its spot for its haunt, which
 // keeps the same berths.
@@ -437,6 +438,10 @@ double LevelLayout::growthRate() const
     // keeps a quicker rate, and a count goal needs no growth at all.
     if (m_pacedGrowthRate > 0.0)
         return m_pacedGrowthRate;
+    // A paced count goal lays more to eat on its longer way, and would grow a player past what a view
+    // frames: a meal gives it less.
+    if (!m_settings.specials.empty() && m_settings.pacedSeconds > 0.0)
+        return kPacedCollectorGrowthRate;
     const bool chain = m_settings.family && m_settings.family->count > 1;
     if (!m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
         return kQuickestGrowthRate;

@@ -138,17 +138,20 @@ std::vector<Vector2> LevelLayout::pacedSpecialsRoute(int count, std::vector<Vect
     const double bottom =
         m_sideScroll ? themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef).seabedDepth - 300.0
                      : m_bottom - kPacedSpecialsOffTheEdges;
-    // In the maze the rows are its corridors, the start's first and then those further out.
+    // The rows from the start's own out, evenly over the water, or in the maze its corridors.
     std::vector<double> corridors = m_mazeCorridors;
+    if (corridors.empty() && rows > 1) {
+        for (int row = 0; row < rows; ++row)
+            corridors.push_back(top + (bottom - top) * row / (rows - 1));
+    }
     std::stable_sort(corridors.begin(), corridors.end(),
                      [&](double a, double b) { return std::fabs(a - m_start.y) < std::fabs(b - m_start.y); });
     std::vector<Vector2> route;
     for (int slot = 0; static_cast<int>(route.size()) < count; ++slot) {
         const int row = slot / perRow;
         const int along = slot % perRow;
-        double y = rows <= 1 ? std::max(top, std::min(m_start.y, bottom)) : top + (bottom - top) * row / (rows - 1);
-        if (!corridors.empty())
-            y = corridors[static_cast<std::size_t>(row) % corridors.size()];
+        const double y = corridors.empty() ? std::max(top, std::min(m_start.y, bottom))
+                                           : corridors[static_cast<std::size_t>(row) % corridors.size()];
         const double x = row % 2 == 0 ? leftmost + along * step : rightmost - along * step;
         const Vector2 at(x, m_sideScroll ? std::min(y, seabedAt(x) - 200.0) : y);
         if (withGaps && slot % kPacedSlotsPerGap == kPacedSlotsPerGap - 1) {

@@ -158,6 +158,7 @@ const TitleKindRow kTitleKinds[] = {
     {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
     {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
     {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
+    {"squid1", "squid_base", 3, 0.3, 0.6, false},
     {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
     {"clampdown2", "clam_normal", 3, 0.3, 0.6, false},
     {"crocodile1", "crocodile_base", 2, 0.4, 0.7, false},
