@@ -118,6 +118,10 @@ public:
     double computeSurfaceOffset(const Matrix2x3& viewTransform, const LayerDrawState& transition,
                                 bool& outFlag) const;
     double offsetToSurfaceY(double offset) const { return m_restSurfaceY + kOffsetUnit * offset; }
+    // The top of the band of surface drawn under the horizon in a view centred on the surface line:
+    // the most of the band a player in the water sees (a view risen out of the water sees more).
+    // Whatever is drawn below it reads as lying on the water far off.
+    double getSwimmersHorizonY() const;
 
     // Borrows the four engines once; a second call changes nothing until they are released.
     void acquireEngines();

@@ -136,6 +136,15 @@ double WaterAreas::depthBelowWave(double x, double y) const
     return area ? area->waveDepthAt(x, y) : y - kNoWaterSurface;
 }
 
+bool WaterAreas::findSwimmersHorizonY(double x, double y, double& horizonY) const
+{
+    const WaterArea* area = areaAt(x, y);
+    if (!area || !area->hasSurface())
+        return false;
+    horizonY = area->getSwimmersHorizonY();
+    return true;
+}
+
 AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double x, double y) const
 {
     const WaterArea* area = areaAt(x, y);

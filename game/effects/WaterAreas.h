@@ -67,6 +67,10 @@ public:
     double depthBelowSurface(double x, double y) const;
     // The same against the wave point under x; y - 1000 without an area.
     double depthBelowWave(double x, double y) const;
+    // The top of the band of surface drawn under the horizon of the area found at the point, as a
+    // player swimming at the surface sees it (`WaterArea::getSwimmersHorizonY`); false where no area
+    // holds the point or the one found draws no surface.
+    bool findSwimmersHorizonY(double x, double y, double& horizonY) const;
 
     // The splash an entity makes entering (strength above 0) or leaving (below 0) the water, and
     // the foam it leaves moving just under the surface; nothing outside every area.
