@@ -40,6 +40,7 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
 #include "pzui/Paths.h"
+#include "pzui/Shapes.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
@@ -54,6 +55,9 @@
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
 #include "tools/contentgen/TreasureLike.h"
+
+#include "KEngine.h"
+#include "KGraphic.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -674,6 +678,38 @@ SeenBox seenBoxOf(const ImageMapCell& cell, const contenttest::PicturePixels& sh
     }
     return box;
 }
+
+// Whether a picture reads as a post: its seen pixels fill most of an upright column several times as
+// tall as it is wide. The floor's sand and its fill stand in columns of their own, under the floor.
+class PostPictures {
+public:
+    explicit PostPictures(contenttest::DrawnPictures& pictures) : m_pictures(pictures)
+    {
+        for (const std::string& cell : contentgen::floorSandCells())
+            m_known[cell] = false;
+        for (const char* cell : contentgen::kDeepSandCells)
+            m_known[cell] = false;
+    }
+
+    bool isAPost(const std::string& cell)
+    {
+        constexpr double kColumnFill = 0.6;
+        constexpr double kColumnAspect = 4.0;
+        auto known = m_known.find(cell);
+        if (known != m_known.end())
+            return known->second;
+        const ImageMapCell* found = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        bool post = false;
+        if (m_pictures.find(cell, found, sheet))
+            post = seenBoxOf(*found, *sheet).isAColumn(kColumnFill, kColumnAspect);
+        return m_known.emplace(cell, post).first->second;
+    }
+
+private:
+    contenttest::DrawnPictures& m_pictures;
+    std::map<std::string, bool> m_known;
+};
 
 
 // One look means one behaviour in every level: a player who has eaten a rubber duck in one level
@@ -1503,6 +1539,13 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 if (contentgen::isDriftingSpeck(cell))
                     continue;
+                // A picture the decoration clips to its rows above the surface stands in the air.
+                contenttest::DrawnPictures::Placed placed;
+                if (level->isSideScroll() &&
+                    pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed) &&
+                    placed.toLevel(0, placed.cell->y2 - placed.cell->y1 - placed.clipBottom).y <=
+                        level->getWaterLevel())
+                    continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
                                           std::to_string(std::lround(element->getPosition().x)) + ", " +
@@ -1897,43 +1940,29 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     EXPECT_GT(passengers, 2000);
 }
 
-// A post stands as a pier's posts stand, whole, from under the floor up through the surface: one that
-// ends in mid-water, its rounded top there, reads as a shaft of light, and one drawn crisp above the
-// surface and pale below it as two things. So every post a player sees (a picture whose seen pixels
-// fill most of an upright column several times as tall as it is wide) on a layer drawn in front of the
-// water stands in an unbroken column of pieces on its layer, all drawn from one picture in one tint,
-// whose top rises over the surface and whose foot lies under the floor's top in every column of the
-// plane it can show over while the view's middle stays over the level, and one behind the creatures is
-// no paler than the water round it; open water, which has neither a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
-// sub-level the lists play.
-TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurface)
+// A pier reads as a pier: a deck on piles. Every post a player sees (a picture whose seen pixels fill
+// most of an upright column several times as tall as it is wide), on a layer drawn in front of the
+// water or where it shows above the surface, is a pile of the level's one pier: one picture for every
+// post of the level, as a second kind of post beside the piles reads as something else, standing in an
+// unbroken column of pieces on its layer whose foot lies under the floor's top in every column of the
+// plane it can show over while the view's middle stays over the level, whose head lies behind the deck
+// drawn over it there, as one that ends with its rounded top in the air or in mid-water reads as a
+// shaft of light, and drawn in the air in one tint of wood, not of the water, and under water in one no
+// paler than the water round it; open water, which has neither a surface nor a floor, has no post.
+// Read from the sheets' pixels as the game draws them, every sub-level the lists play.
+TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
 {
     ASSERT_TRUE(m_window.isOpen());
-    constexpr double kColumnFill = 0.6;
-    constexpr double kColumnAspect = 4.0;
     // The most a column of pieces may open between two of them, for the pixels they are drawn to.
     constexpr double kLeastGap = 2.0;
+    // How far under the surface the part of a post in the air may reach: where a player at the surface
+    // sees the water's near face meet the plane, at most.
+    constexpr double kWaterline = 40.0;
     contenttest::DrawnPictures pictures;
-    // The floor's sand and its fill stand in columns of their own, under the floor.
-    std::map<std::string, bool> postLike;
-    for (const std::string& cell : contentgen::floorSandCells())
-        postLike[cell] = false;
-    for (const char* cell : contentgen::kDeepSandCells)
-        postLike[cell] = false;
-    auto isAPost = [&](const std::string& cell) {
-        auto known = postLike.find(cell);
-        if (known != postLike.end())
-            return known->second;
-        const ImageMapCell* found = nullptr;
-        const contenttest::PicturePixels* sheet = nullptr;
-        bool post = false;
-        if (pictures.find(cell, found, sheet))
-            post = seenBoxOf(*found, *sheet).isAColumn(kColumnFill, kColumnAspect);
-        return postLike.emplace(cell, post).first->second;
-    };
-    // By cell, the luminance of the mean colour of its seen pixels, for each channel's tint.
+    PostPictures posts(pictures);
+    // By cell, the mean colour of its seen pixels.
     std::map<std::string, std::array<double, 3>> meanColours;
-    auto luminanceOf = [&](const std::string& cell, const Colour& tint) {
+    auto colourOf = [&](const std::string& cell, const Colour& tint) {
         auto known = meanColours.find(cell);
         if (known == meanColours.end()) {
             std::array<double, 3> mean = {0.0, 0.0, 0.0};
@@ -1957,9 +1986,16 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
             known = meanColours.emplace(cell, mean).first;
         }
         const std::array<double, 3>& mean = known->second;
-        return 0.2126 * mean[0] * tint.r + 0.7152 * mean[1] * tint.g + 0.0722 * mean[2] * tint.b;
+        return std::array<double, 3>{mean[0] * tint.r, mean[1] * tint.g, mean[2] * tint.b};
     };
-    int posts = 0;
+    auto luminanceOf = [](const std::array<double, 3>& colour) {
+        return contentgen::luminance(colour[0], colour[1], colour[2]);
+    };
+    auto sameTint = [](const Colour& a, const Colour& b) {
+        return std::fabs(a.r - b.r) <= 1.0 / 255.0 && std::fabs(a.g - b.g) <= 1.0 / 255.0 &&
+               std::fabs(a.b - b.b) <= 1.0 / 255.0 && std::fabs(a.a - b.a) <= 1.0 / 255.0;
+    };
+    int postsRead = 0;
     int brokenPosts = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
@@ -1975,19 +2011,22 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
             if (element->getElementType() == Element::kWater)
                 WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
         }
-        const double waterLuminance = 0.2126 * water[0] + 0.7152 * water[1] + 0.0722 * water[2];
+        const double waterLuminance = contentgen::luminance(water[0], water[1], water[2]);
+        const double surface = level->getWaterLevel();
+        std::set<std::string> postPictures;
         for (int index = 0; index < engine.getLayerCount(); ++index) {
             const Layer& layer = *engine.getLayer(index);
             // Below the surface the water hides the layers it is drawn in front of.
-            if (!layer.getDrawAbove() && index <= level->getFarBackWaterLayer())
-                continue;
+            const bool hiddenUnderWater = !layer.getDrawAbove() && index <= level->getFarBackWaterLayer();
             struct Piece {
                 std::string cell;
                 Colour tint;
                 double width = 0.0;
+                int priority = 0;
                 contenttest::DrawnPictures::Placed placed;
             };
             std::vector<std::vector<Piece>> stacks;
+            std::vector<Piece> drawn;
             std::vector<Element*> elements;
             layer.collectAll(elements);
             for (const Element* element : elements) {
@@ -1995,10 +2034,16 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                     continue;
                 const auto& decoration = *static_cast<const ElementDecoration*>(element);
                 Piece piece{element->getDebugName().substr(std::string("Decoration ").size()), decoration.getColour(),
-                            decoration.getWidth(), {}};
-                if (std::fabs(decoration.getAngle()) > 30.0 || !isAPost(piece.cell))
-                    continue;
+                            decoration.getWidth(), decoration.getPriority(), {}};
                 ASSERT_TRUE(pictures.place(decoration, piece.cell, piece.placed)) << piece.cell;
+                drawn.push_back(piece);
+                if (std::fabs(decoration.getAngle()) > 30.0 || !posts.isAPost(piece.cell))
+                    continue;
+                double top = 0.0;
+                double bottom = 0.0;
+                if (hiddenUnderWater &&
+                    (!piece.placed.columnSpan(std::round(piece.placed.middle.x), top, bottom) || top >= surface))
+                    continue;
                 // The pieces of one post stand on one middle, whatever picture each is drawn from.
                 auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<Piece>& pieces) {
                     return std::fabs(pieces.front().placed.middle.x - piece.placed.middle.x) <= 1.0;
@@ -2009,42 +2054,51 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                     stack->push_back(piece);
             }
             for (const std::vector<Piece>& stack : stacks) {
-                ++posts;
+                ++postsRead;
                 const Piece& first = stack.front();
                 const double x = std::round(first.placed.middle.x);
                 const std::string where = entry.name + " " + layer.getName() + ": the post of " + first.cell +
                                           " at x = " + std::to_string(std::lround(x));
                 std::vector<std::string> faults;
-                std::vector<std::pair<double, double>> spans;
-                bool twoThings = false;
+                // Each piece's span in the post's column, its tint and whether it lies in the air.
+                struct Span {
+                    double top;
+                    double bottom;
+                    const Piece* piece;
+                };
+                std::vector<Span> spans;
                 for (const Piece& piece : stack) {
-                    if (!twoThings &&
-                        (piece.cell != first.cell || std::fabs(piece.tint.r - first.tint.r) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.g - first.tint.g) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.b - first.tint.b) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.a - first.tint.a) > 1.0 / 255.0)) {
-                        twoThings = true;
-                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell +
-                                         " or in another tint, as two things");
-                    }
+                    postPictures.insert(contentgen::solidPicture(piece.cell));
+                    if (piece.cell != first.cell)
+                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell + ", as two things");
                     double top = 0.0;
                     double bottom = 0.0;
                     if (piece.placed.columnSpan(x, top, bottom))
-                        spans.push_back({top, bottom});
+                        spans.push_back({top, bottom, &piece});
                 }
-                std::sort(spans.begin(), spans.end());
-                double top = spans.empty() ? 0.0 : spans.front().first;
+                std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
+                const double top = spans.empty() ? 0.0 : spans.front().top;
                 double bottom = top;
-                for (const auto& [from, to] : spans) {
-                    if (from > bottom + kLeastGap)
+                const Piece* inAir = nullptr;
+                const Piece* underWater = nullptr;
+                for (const Span& span : spans) {
+                    if (span.top > bottom + kLeastGap)
                         faults.push_back("opens between y = " + std::to_string(std::lround(bottom)) + " and " +
-                                         std::to_string(std::lround(from)));
-                    bottom = std::max(bottom, to);
+                                         std::to_string(std::lround(span.top)));
+                    bottom = std::max(bottom, span.bottom);
+                    // A piece in the air ends about at the surface, as a player at the surface sees it meet
+                    // the water; the pieces under it lie under water.
+                    const Piece*& kind = span.bottom <= surface + kWaterline ? inAir : underWater;
+                    if (kind && !sameTint(kind->tint, span.piece->tint))
+                        faults.push_back("is drawn in more than one tint " +
+                                         std::string(&kind == &inAir ? "in the air" : "under water"));
+                    if (!kind)
+                        kind = span.piece;
                 }
                 if (!level->isSideScroll()) {
                     faults.push_back("stands in open water, which has no surface nor floor");
                 } else {
-                    if (top >= level->getWaterLevel())
+                    if (top >= surface)
                         faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(top)));
                     const double behind = 1.0 - layer.getParallaxX();
                     const double half = 0.5 * first.width;
@@ -2058,19 +2112,218 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                             break;
                         }
                     }
+                    // Its head lies behind a deck: pictures drawn after it on its layer show just below its top,
+                    // across its middle half.
+                    auto covered = [&](double across) {
+                        return std::any_of(drawn.begin(), drawn.end(), [&](const Piece& over) {
+                            return over.priority > first.priority && over.placed.shows(x + across, top + 2.0);
+                        });
+                    };
+                    const bool underADeck =
+                        covered(-0.25 * first.width) && covered(0.0) && covered(0.25 * first.width);
+                    if (!underADeck)
+                        faults.push_back("ends at y = " + std::to_string(std::lround(top)) + " with no deck over it");
                 }
-                // A post behind, paler than the water round it, reads as a shaft of light.
-                if (layer.getParallaxX() < 1.0 && luminanceOf(first.cell, first.tint) > waterLuminance)
+                // Wood in the air, not the colour of the water; under water, behind the creatures, no paler
+                // than the water round it, where it reads as a shaft of light.
+                if (inAir) {
+                    const std::array<double, 3> colour = colourOf(inAir->cell, inAir->tint);
+                    if (colour[0] <= colour[2])
+                        faults.push_back("is drawn in the air in the water's colour, not in wood's");
+                }
+                if (underWater && layer.getParallaxX() < 1.0 &&
+                    luminanceOf(colourOf(underWater->cell, underWater->tint)) > waterLuminance)
                     faults.push_back("is lighter than the water round it, as a shaft of light");
                 brokenPosts += faults.empty() ? 0 : 1;
                 for (const std::string& fault : faults)
                     ADD_FAILURE() << where << " " << fault;
             }
         }
+        if (postPictures.size() > 1) {
+            std::string names;
+            for (const std::string& name : postPictures)
+                names += " " + name;
+            ADD_FAILURE() << entry.name << " shows posts of more than one kind:" << names;
+        }
     }
     EXPECT_EQ(brokenPosts, 0);
     // The piers' posts were read.
-    EXPECT_GT(posts, 10);
+    EXPECT_GT(postsRead, 10);
+}
+
+// Where a pier's pile passes the surface it shows whole, as above it: the water's near face, which the
+// game draws over all that lies behind the creatures there, would leave a faint stretch of it between
+// its part in the air and its part under water, and it would read as two things. Drawn as the game
+// draws a view of the level (the creatures taken out) with the surface in view from two heights of the
+// camera, which raise the band of the near face differently: in the middle columns of each pile in view,
+// from the top of the view down to the foam line along the water's edge, every pixel shows as much of
+// the pile as it does with no water drawn at all, read from drawings with the piles tinted black and
+// white (what lies over a pile, its deck, shows alike in both and is left out).
+TEST_F(LevelContentTest, EveryPileShowsWholeWhereItPassesTheSurface)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // The least share of the pile a pixel there shows against the same pixel drawn with no water, and
+    // how much of the pile must show there with no water for the pixel to be judged.
+    constexpr double kWholeShare = 0.85;
+    constexpr double kJudged = 0.25;
+    Options* options = Options::getInstance();
+    const int savedWidth = options->getViewWidth();
+    const int savedHeight = options->getViewHeight();
+    const int width = 1366;
+    const int height = 768;
+    options->setViewWidth(width);
+    options->setViewHeight(height);
+    for (const auto& entry : ImageMaps::getInstance()->getMaps())
+        entry.second->load();
+    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+    ASSERT_TRUE(target && target->makeRenderTarget(width, height, true, true, false));
+    contenttest::DrawnPictures pictures;
+    PostPictures posts(pictures);
+    int pilesRead = 0;
+    std::set<std::string> read;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        if (!read.insert(entry.name).second)
+            continue;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        if (!level->isSideScroll())
+            continue;
+        ElementEngine& engine = *level->getElementEngine();
+        // The piles: the pieces of the posts on the layers behind, by layer and middle.
+        struct Pile {
+            int layer;
+            double x;
+            double width;
+            std::vector<ElementDecoration*> pieces;
+        };
+        std::vector<Pile> piles;
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            for (Element* element : elements) {
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (element->getElementType() != Element::kDecoration || !posts.isAPost(cell))
+                    continue;
+                auto* decoration = static_cast<ElementDecoration*>(element);
+                auto pile = std::find_if(piles.begin(), piles.end(), [&](const Pile& other) {
+                    return other.layer == index && std::fabs(other.x - decoration->getPosition().x) <= 1.0;
+                });
+                if (pile == piles.end())
+                    piles.push_back({index, decoration->getPosition().x, decoration->getWidth(), {decoration}});
+                else
+                    pile->pieces.push_back(decoration);
+            }
+        }
+        if (piles.empty())
+            continue;
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        engine.collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities)
+            entity->removeQuietly();
+        level->refreshSprites();
+        WaterAreas* waters = level->getWaterAreas();
+        const WaterArea* water = waters ? waters->getArea(0) : nullptr;
+        ASSERT_NE(water, nullptr) << entry.name;
+        // How much of the piles each pixel shows: the view drawn with them black and with them white.
+        auto shown = [&](const Camera& camera) {
+            std::vector<uint32_t> drawings[2];
+            for (int shade = 0; shade < 2; ++shade) {
+                for (const Pile& pile : piles) {
+                    for (ElementDecoration* piece : pile.pieces)
+                        piece->setColour(static_cast<float>(shade), static_cast<float>(shade),
+                                         static_cast<float>(shade), 1.0f);
+                }
+                target->beginRenderToTarget();
+                Shapes::getInstance()->fillRect(nullptr, 0, 0, width, height, 0.0, 0.0, 0.0, 1.0);
+                engine.drawLayers(camera, 0, 0, width, height, LayerDrawState());
+                target->endRenderToTarget();
+                uint32_t* pixels = nullptr;
+                target->readPixels(&pixels);
+                if (pixels)
+                    drawings[shade].assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+                delete[] pixels;
+            }
+            std::vector<double> difference(static_cast<std::size_t>(width) * height, 0.0);
+            for (std::size_t i = 0; i < difference.size() && drawings[0].size() == difference.size() &&
+                                    drawings[1].size() == difference.size();
+                 ++i) {
+                auto luminanceOf = [](uint32_t pixel) {
+                    return contentgen::luminance((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+                };
+                difference[i] = luminanceOf(drawings[1][i]) - luminanceOf(drawings[0][i]);
+            }
+            return difference;
+        };
+        // Views at the surface across the level, with the camera over it and under it.
+        std::vector<std::unique_ptr<Camera>> cameras;
+        for (const double y : {-150.0, 100.0}) {
+            for (const double across : {0.25, 0.5, 0.75}) {
+                cameras.push_back(std::make_unique<Camera>());
+                cameras.back()->setLevel(level.get());
+                cameras.back()->setPosition(
+                    Vector2(level->getEdgeLeft() + across * (level->getEdgeRight() - level->getEdgeLeft()), y));
+            }
+        }
+        std::vector<std::vector<double>> withWater;
+        std::vector<std::vector<int>> foamTops;
+        for (const std::unique_ptr<Camera>& each : cameras) {
+            const Camera& camera = *each;
+            withWater.push_back(shown(camera));
+            // The top of the foam line along the water's edge in each column of the screen: four units
+            // over the wave there, lowered by the surface's offset.
+            LayerView view;
+            view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, initDrawRecord());
+            const Matrix2x3& transform = view.getTransform();
+            bool below = false;
+            const double offset = water->computeSurfaceOffset(transform, LayerDrawState(), below);
+            std::vector<int> tops;
+            for (int column = 0; column < width; ++column) {
+                const double x = transform.inverse().transform(Vector2(column + 0.5, 0.0)).x;
+                const double along = (x - water->getStripLeftX()) / WaterArea::kSegment;
+                const int k = std::clamp(static_cast<int>(std::floor(along)), 0, water->getPointCount() - 2);
+                const double t = std::clamp(along - k, 0.0, 1.0);
+                const double wave = water->getPoint(k).height * (1.0 - t) + water->getPoint(k + 1).height * t;
+                tops.push_back(static_cast<int>(
+                    std::floor(transform.transform(Vector2(x, water->getRestSurfaceY() + wave - offset - 4.0)).y)));
+            }
+            foamTops.push_back(tops);
+        }
+        waters->clear();
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            const Camera& camera = *cameras[i];
+            const std::vector<double> dry = shown(camera);
+            for (const Pile& pile : piles) {
+                LayerView view;
+                view.computeForLayer(camera, *engine.getLayer(pile.layer), 0, 0, width, height, LayerDrawState());
+                const int middle =
+                    static_cast<int>(std::lround(view.getTransform().transform(Vector2(pile.x, 0.0)).x));
+                const int columns = std::max(1, static_cast<int>(0.125 * pile.width / camera.getZoom()));
+                if (middle - columns < 0 || middle + columns >= width)
+                    continue;
+                ++pilesRead;
+                int faint = 0;
+                int firstFaintRow = -1;
+                for (int x = middle - columns; x <= middle + columns; ++x) {
+                    double most = 0.0;
+                    for (int y = 0; y < height; ++y)
+                        most = std::max(most, dry[static_cast<std::size_t>(y) * width + x]);
+                    for (int y = 0; y < std::min(height, foamTops[i][static_cast<std::size_t>(x)] - 1); ++y) {
+                        const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                        if (dry[at] < kJudged * most || withWater[i][at] >= kWholeShare * dry[at])
+                            continue;
+                        firstFaintRow = faint++ == 0 ? y : firstFaintRow;
+                    }
+                }
+                EXPECT_EQ(faint, 0) << entry.name << ": the pile at x = " << std::lround(pile.x) << " seen from ("
+                                    << camera.getPosition().x << ", " << camera.getPosition().y << ") shows faintly in "
+                                    << faint << " pixels over the water's edge, the first in row " << firstFaintRow;
+            }
+        }
+    }
+    options->setViewWidth(savedWidth);
+    options->setViewHeight(savedHeight);
+    // The piers of the levels with one were read.
+    EXPECT_GT(pilesRead, 10);
 }
 
 } // namespace

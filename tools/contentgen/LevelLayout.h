@@ -231,6 +231,8 @@ public:
     // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
     // under water, each of which shows there as its distant picture.
     static std::vector<std::string> picturesDrawnBehind();
+    // The pictures a pier is drawn from, far behind.
+    static std::vector<std::string> pierCells();
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -545,8 +547,11 @@ private:
     using Carry = std::function<void(const Anchor&, const std::string&, double, double, const float*, bool, int)>;
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& putBehind, const Carry& carry);
     bool buildFloorSand(LevelWriter& writer);
-    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind);
+    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put);
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
+    // The pier of a side-scrolling level, given the colour of the water round what lies behind (as a
+    // tint of the distant pictures) and the air's haze; false when its pictures are missing.
+    bool buildPier(LevelWriter& writer, const float water[3], const float haze[3]);
 
     // The side of the square that an entity of this area roughly fills.
     static double roughRadius(double area);

@@ -80,7 +80,7 @@ bool isStone(const std::string& cell)
 
 // Domes shaded with the stones' ink edge, which a player takes for stones, and a pier's posts, upright
 // walls of shaded wood: a player expects to meet them as it meets the stones.
-const char* const kStoneLike[] = {"braincoral1", "braincoral2", "pier_post2"};
+const char* const kStoneLike[] = {"braincoral1", "braincoral2", "pier_pile"};
 
 // Everyday things, as wide as this many player creatures at their start size.
 const struct {
@@ -307,6 +307,8 @@ std::vector<std::string> LevelLayout::picturesDrawnBehind()
     for (const auto& prop : kPropSizes)
         cells.insert(prop.cell);
     cells.insert(kSand);
+    for (const std::string& cell : pierCells())
+        cells.insert(cell);
     std::vector<std::string> pictures;
     for (const std::string& cell : cells) {
         if (!isStone(cell) && !isDriftingSpeck(cell))
@@ -819,7 +821,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnTheSeabed(cell, x, width, tint, flip, -30 - extra.below(10));
     }
     if (m_sideScroll)
-        buildSeabedBackdrop(level, extra, put, putBehind);
+        buildSeabedBackdrop(level, extra, put);
+    if (m_sideScroll && level.pier)
+        ok = buildPier(writer, water, haze) && ok;
     buildDrifts(level, extra, put);
     // The middle distance on the layers behind, spread over what their parallax shows; in a
     // side-scrolling level they stand on the seabed, smaller the further back.
@@ -1109,7 +1113,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     return anchors;
 }
 
-void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind)
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put)
 {
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
@@ -1145,18 +1149,6 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
         const bool flip = extra.below(2) == 0;
         const int priority = extra.below(20);
-        if (cell == "pier_post2") {
-            // Posts piled from under the seabed up through the surface, as a pier stands, and seen as far
-            // off all along, above the surface too: drawn crisp above it and pale below, one post would
-            // read as two things. Dark wood, darker than the water and the sky: a pale post reads as a
-            // shaft of light.
-            const double width = extra.range(80.0, 120.0);
-            const double height = width * aspect;
-            const float wood[3] = {0.45f, 0.34f, 0.26f};
-            for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
-                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, wood, flip, priority, 1.0f);
-            continue;
-        }
         // As tall as about half the water.
         const double height = extra.range(0.3, 0.55) * look.seabedDepth;
         const double widths = propWidths(cell);

@@ -223,7 +223,8 @@ void LevelLayout::cutWhatTheFloorHides()
             const double firstCovered = std::ceil((covered - at.y) / zoom + 0.5 * cell.imageHeight - cell.cropOffsetY);
             const int cut = cell.rectHeight - static_cast<int>(std::max(firstCovered, 1.0));
             if (cut > 0)
-                decoration->setClip(0, 0, 0, cut);
+                decoration->setClip(decoration->getClipLeft(), decoration->getClipTop(), decoration->getClipRight(),
+                                    cut);
         }
     }
 }

@@ -1048,6 +1048,29 @@ void drawScenery(std::vector<SheetCell>& cells)
                            disc(42, -214, 22) | disc(72, -150, 22) | disc(96, -96, 20);
         s.lit(trees & region(Box{-156, -306, 156, -40}), lit(hexColour(0x3A7A34), 40, 0.25));
     });
+    // A pier: round timber piles driven into the seabed and standing up out of the water, and across
+    // their heads a bay of its deck, planks on a heavy beam, braced crosswise under it from pile to
+    // pile. A pile is one long picture, so that nothing of it shows a joint where a player looks for
+    // the water line.
+    add(cells, "pier_pile", Box{-18, -6, 18, 606}, [](Sketch& s) {
+        // Lit from the upper left, a round pile is lighter on its left.
+        const Paint round = [](double x, double) {
+            return mixColour(hexColour(0x9A6E42), hexColour(0x4E3220), std::clamp((x + 15.0) / 30.0, 0.0, 1.0));
+        };
+        const Form pile = rect(-15, -2, 15, 602, 6);
+        s.lit(pile, material(round, 6, 0.1));
+        for (const double x : {-8.0, -1.0, 7.0})
+            s.fill(stick(x, 8, x + 1.5, 594, 0.7) & pile, hexColour(0x3A2414), 0.45);
+    });
+    add(cells, "pier_deck", Box{-150, -14, 150, 58}, [](Sketch& s) {
+        const Form braces = stick(-128, 6, 128, 50, 3.5) | stick(128, 6, -128, 50, 3.5) | stick(-132, 50, 132, 50, 3);
+        s.lit(braces, lit(kDarkWood, 10, 0.1));
+        s.lit(rect(-150, -3, 150, 9, 2.5), lit(kDarkWood, 12, 0.1));
+        const Form planks = rect(-150, -12, 150, -3, 2);
+        s.lit(planks, lit(kWood, 10, 0.15));
+        for (int i = 1; i < 10; ++i)
+            s.fill(stick(-150 + i * 30, -11, -150 + i * 30, -4, 0.8) & planks, hexColour(0x4A2E16), 0.7);
+    });
 }
 
 } // namespace
