@@ -711,6 +711,104 @@ private:
     std::map<std::string, bool> m_known;
 };
 
+// How light what a player sees of a picture is drawn, tint and all: its seen pixels summed from its
+// cell's corner (a count and the three channels), read once for each picture, so that any patch of it
+// is read at once.
+class LightPatches {
+public:
+    // The mean luminance of the lightest patch of the picture as drawn: a square `kLightPatch` level
+    // units across, wherever enough of it is seen, looked for a quarter of its side apart.
+    double lightest(const std::string& name, const contenttest::DrawnPictures::Placed& placed, const Colour& tint)
+    {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
+        double lightest = 0.0;
+        for (const std::array<double, 3>& patch : patchesOf(name, sums, side))
+            lightest = std::max(lightest, contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b));
+        return lightest;
+    }
+
+    // The mean luminance of the whole of what a player sees of the picture as drawn.
+    double mean(const std::string& name, const contenttest::DrawnPictures::Placed& placed, const Colour& tint)
+    {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const double* all = sums.at(sums.width, sums.height);
+        return all[0] > 0.0 ? contentgen::luminance(all[1] * tint.r, all[2] * tint.g, all[3] * tint.b) / all[0] : 0.0;
+    }
+
+private:
+    struct Sums {
+        int width = 0;
+        int height = 0;
+        std::vector<double> sums;
+        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
+    };
+
+    const Sums& sumsFor(const std::string& name, const ImageMapCell& cell, const contenttest::PicturePixels& sheet)
+    {
+        auto known = m_sums.find(name);
+        if (known != m_sums.end())
+            return known->second;
+        Sums sums;
+        sums.width = cell.x2 - cell.x1;
+        sums.height = cell.y2 - cell.y1;
+        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
+        for (int y = 0; y < sums.height; ++y) {
+            for (int x = 0; x < sums.width; ++x) {
+                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
+                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
+                const double* left = sums.at(x, y + 1);
+                const double* up = sums.at(x + 1, y);
+                const double* corner = sums.at(x, y);
+                const bool seen = pixel[3] >= 128;
+                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
+                                       seen ? pixel[2] / 255.0 : 0.0};
+                for (int c = 0; c < 4; ++c)
+                    here[c] = own[c] + left[c] + up[c] - corner[c];
+            }
+        }
+        return m_sums.emplace(name, std::move(sums)).first->second;
+    }
+
+    // The mean colours of the patches of that side, those no other outshines in every channel: whatever
+    // the tint, the lightest is among them.
+    const std::vector<std::array<double, 3>>& patchesOf(const std::string& name, const Sums& sums, int side)
+    {
+        auto [known, fresh] = m_patches.try_emplace({name, side});
+        if (!fresh)
+            return known->second;
+        const int stride = std::max(1, side / 4);
+        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
+        std::vector<std::array<double, 3>> colours;
+        for (int y = 0; y + side <= sums.height; y += stride) {
+            for (int x = 0; x + side <= sums.width; x += stride) {
+                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
+                                            sums.at(x, y)};
+                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
+                if (seen < least)
+                    continue;
+                std::array<double, 3> patch;
+                for (int c = 0; c < 3; ++c)
+                    patch[static_cast<std::size_t>(c)] =
+                        (corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1]) / seen;
+                colours.push_back(patch);
+            }
+        }
+        std::sort(colours.begin(), colours.end(), std::greater<>());
+        for (const std::array<double, 3>& colour : colours) {
+            const bool outshone = std::any_of(known->second.begin(), known->second.end(), [&](const auto& other) {
+                return other[0] >= colour[0] && other[1] >= colour[1] && other[2] >= colour[2];
+            });
+            if (!outshone)
+                known->second.push_back(colour);
+        }
+        return known->second;
+    }
+
+    std::map<std::string, Sums> m_sums;
+    std::map<std::pair<std::string, int>, std::vector<std::array<double, 3>>> m_patches;
+};
+
 
 // One look means one behaviour in every level: a player who has eaten a rubber duck in one level
 // swims to the next one it sees, and one who has been hurt by a mine keeps away from every mine
@@ -1586,8 +1684,8 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     }
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
-    // A score of pictures besides the stones.
-    EXPECT_GE(checkedPictures.size() - stonesChecked, 20u);
+    // Fifteen pictures and more besides the stones: far off, no life ring, tyre or buoy is drawn.
+    EXPECT_GE(checkedPictures.size() - stonesChecked, 15u);
 }
 
 // What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player
@@ -1660,66 +1758,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         }
         return seenOf.emplace(name, seen).first->second;
     };
-    // Each picture's seen pixels summed from its corner, a count and the three channels, so that any
-    // patch of it is read at once.
-    struct Sums {
-        int width = 0;
-        int height = 0;
-        std::vector<double> sums;
-        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
-    };
-    std::map<std::string, Sums> sumsOf;
-    auto sumsFor = [&](const std::string& name, const ImageMapCell& cell,
-                       const contenttest::PicturePixels& sheet) -> const Sums& {
-        auto known = sumsOf.find(name);
-        if (known != sumsOf.end())
-            return known->second;
-        Sums sums;
-        sums.width = cell.x2 - cell.x1;
-        sums.height = cell.y2 - cell.y1;
-        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
-        for (int y = 0; y < sums.height; ++y) {
-            for (int x = 0; x < sums.width; ++x) {
-                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
-                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
-                const double* left = sums.at(x, y + 1);
-                const double* up = sums.at(x + 1, y);
-                const double* corner = sums.at(x, y);
-                const bool seen = pixel[3] >= 128;
-                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
-                                       seen ? pixel[2] / 255.0 : 0.0};
-                for (int c = 0; c < 4; ++c)
-                    here[c] = own[c] + left[c] + up[c] - corner[c];
-            }
-        }
-        return sumsOf.emplace(name, std::move(sums)).first->second;
-    };
-    // The mean luminance, tint and all, of the lightest patch of what a player sees of a picture as
-    // drawn: a square `kLightPatch` level units across, wherever enough of it is seen, looked for a
-    // quarter of its side apart.
-    auto lightestPatch = [&](const std::string& name, const contenttest::DrawnPictures::Placed& placed,
-                             const Colour& tint) {
-        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
-        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
-        const int stride = std::max(1, side / 4);
-        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
-        double lightest = 0.0;
-        for (int y = 0; y + side <= sums.height; y += stride) {
-            for (int x = 0; x + side <= sums.width; x += stride) {
-                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
-                                            sums.at(x, y)};
-                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
-                if (seen < least)
-                    continue;
-                double patch[3];
-                for (int c = 0; c < 3; ++c)
-                    patch[c] = corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1];
-                lightest = std::max(lightest,
-                                    contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b) / seen);
-            }
-        }
-        return lightest;
-    };
+    LightPatches patches;
     // The pixels a player sees of each picture, from its cell's corner.
     std::map<std::string, std::vector<std::pair<int, int>>> seenPixelsOf;
     auto seenPixels = [&](const std::string& name, const ImageMapCell& cell,
@@ -1828,7 +1867,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                 const Colour tint = decoration.getColour();
                 thing.brightness =
                     contentgen::luminance(seen.colour[0] * tint.r, seen.colour[1] * tint.g, seen.colour[2] * tint.b);
-                thing.lightestPatch = lightestPatch(thing.cell, thing.placed, tint);
+                thing.lightestPatch = patches.lightest(thing.cell, thing.placed, tint);
                 far.push_back(thing);
             }
             for (const Far& thing : far) {
@@ -1938,6 +1977,251 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     EXPECT_EQ(lighterPatches, 0);
     EXPECT_EQ(touchingPairs, 0);
     EXPECT_GT(passengers, 2000);
+}
+
+// Nothing far away floats that would not, and nothing far glows. On every layer behind the plane the
+// creatures swim in that a player sees under water, a far thing that neither swims nor drifts rests
+// wholly on the ground: under a surface its foot (the stretch of its lower edge it stands on) lies in the
+// ground of its layer (the far ridge's sand or a stone) or under the floor in front in every column of
+// the plane it can show over, as a pile of pebbles over open water reads as a cloud; in open water every
+// column of a thing other than a stone lies over a stone of its layer, as the end of a plank past its
+// rock's side hangs over nothing. No picture there is drawn much lighter than the water round it, on the
+// whole or in any patch of it (the bound a thing on a far rock keeps against its rock), as a pale sheet
+// reads as a glowing shell or a cloud. And far life rings and buoys, told from hoops and bells by their
+// colours alone, which the distance takes, are not drawn. Read from the sheets' pixels as the game
+// draws them, every sub-level the lists play (what a picture clips off is not drawn).
+TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // How far from the ground a foot may stand, for the pixels the pictures are drawn to and their
+    // softened edges; and of the middle fifth of a thing's columns, those it stands on: those whose lowest
+    // seen point lies within this share of its height, or two units, of their lowest.
+    constexpr double kFootTolerance = 4.0;
+    constexpr double kFootRise = 0.04;
+    constexpr double kFarthestInView = contentgen::LevelLayout::kFarthestSeen;
+    contenttest::DrawnPictures pictures;
+    LightPatches patches;
+    const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
+    const std::vector<std::string> groundCells = contentgen::LevelLayout::farGroundCells();
+    const std::vector<std::string> pierCells = contentgen::LevelLayout::pierCells();
+    auto isOneOf = [](const std::vector<std::string>& cells, const std::string& cell) {
+        return std::find(cells.begin(), cells.end(), contentgen::solidPicture(cell)) != cells.end();
+    };
+    std::map<std::string, SeenBox> seenBoxes;
+    int thingsRead = 0;
+    int floating = 0;
+    int overOpenWater = 0;
+    int glowing = 0;
+    int ringsAndBuoys = 0;
+    std::set<std::string> read;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        if (!read.insert(entry.name).second)
+            continue;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        const ElementEngine& engine = *level->getElementEngine();
+        std::vector<Element*> plane;
+        engine.getLayer(level->getCharacterLayer())->collectAll(plane);
+        float water[3] = {1.0f, 1.0f, 1.0f};
+        for (const Element* element : plane) {
+            if (element->getElementType() == Element::kWater)
+                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
+        }
+        const double brightest =
+            contentgen::kMostLighterThanItsRock * contentgen::luminance(water[0], water[1], water[2]) + 1.0 / 255.0;
+        // The floor's top in the plane, every 8 units across the level, where it has one.
+        const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
+        constexpr double kFloorStep = 8.0;
+        std::vector<double> floorTops;
+        for (double x = level->getEdgeLeft(); level->isSideScroll() && x <= level->getEdgeRight(); x += kFloorStep) {
+            double top = -1e18;
+            contenttest::topOf(floor, x, top);
+            floorTops.push_back(top);
+        }
+        // The deepest the floor's top lies over the plane's columns from left to right.
+        auto deepestFloor = [&](double left, double right) {
+            double deepest = -1e18;
+            const double first = std::max(0.0, std::floor((left - level->getEdgeLeft()) / kFloorStep));
+            for (std::size_t i = static_cast<std::size_t>(first);
+                 i < floorTops.size() && level->getEdgeLeft() + i * kFloorStep <= right; ++i)
+                deepest = std::max(deepest, floorTops[i]);
+            return deepest;
+        };
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            // Under a surface the water's body hides what the layers drawn before it show under water.
+            if (level->isSideScroll() && index <= level->getFarBackWaterLayer())
+                continue;
+            const Layer& layer = *engine.getLayer(index);
+            const double behind = 1.0 - layer.getParallaxX();
+            struct Far {
+                std::string cell;
+                const ElementDecoration* decoration = nullptr;
+                contenttest::DrawnPictures::Placed placed;
+                double left = 0.0;
+                double right = 0.0;
+                double bottom = 0.0;
+                bool stone = false;
+                bool ground = false;
+                // Its seen span in each column it covers, read once: top, bottom, and whether it was read.
+                mutable std::vector<std::array<double, 3>> columns;
+
+                // Its seen span in the level's column at x; false where it shows nothing there.
+                bool spanAt(double x, double& top, double& bottom) const
+                {
+                    if (x < left - 1.0 || x > right + 1.0)
+                        return false;
+                    const auto index = static_cast<std::size_t>(std::lround(x - left + 1.0));
+                    if (columns.size() <= index)
+                        columns.resize(static_cast<std::size_t>(right - left) + 4, {0.0, 0.0, -1.0});
+                    std::array<double, 3>& column = columns[index];
+                    if (column[2] < 0.0)
+                        column[2] = placed.columnSpan(x, column[0], column[1]) ? 1.0 : 0.0;
+                    top = column[0];
+                    bottom = column[1];
+                    return column[2] > 0.0;
+                }
+            };
+            std::vector<Far> far;
+            std::vector<Element*> elements;
+            layer.collectAll(elements);
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                Far thing;
+                thing.cell = element->getDebugName().substr(std::string("Decoration ").size());
+                thing.decoration = static_cast<const ElementDecoration*>(element);
+                if (contentgen::isDriftingSpeck(thing.cell) || isOneOf(pierCells, thing.cell))
+                    continue;
+                ASSERT_TRUE(pictures.place(*thing.decoration, thing.cell, thing.placed)) << thing.cell;
+                const ImageMapCell& cell = *thing.placed.cell;
+                const Vector2 corners[2] = {thing.placed.toLevel(0, 0),
+                                            thing.placed.toLevel(cell.x2 - cell.x1, cell.y2 - cell.y1)};
+                thing.left = std::floor(std::min(corners[0].x, corners[1].x));
+                thing.right = std::ceil(std::max(corners[0].x, corners[1].x));
+                thing.bottom = thing.placed.toLevel(0, cell.y2 - cell.y1 - thing.placed.clipBottom).y;
+                // What stands in the air over a surface is no thing under water.
+                if (level->isSideScroll() && thing.bottom <= level->getWaterLevel())
+                    continue;
+                thing.stone = isOneOf(stoneCells, thing.cell);
+                thing.ground = isOneOf(groundCells, thing.cell);
+                far.push_back(thing);
+            }
+            for (const Far& thing : far) {
+                ++thingsRead;
+                const std::string where = entry.name + " " + layer.getName() + ": " + thing.cell + " at (" +
+                                          std::to_string(std::lround(thing.placed.middle.x)) + ", " +
+                                          std::to_string(std::lround(thing.placed.middle.y)) + ")";
+                const Colour tint = thing.decoration->getColour();
+                const double light = std::max(patches.mean(thing.cell, thing.placed, tint),
+                                              patches.lightest(thing.cell, thing.placed, tint));
+                if (light > brightest) {
+                    ++glowing;
+                    ADD_FAILURE() << where << " is drawn "
+                                  << light / contentgen::luminance(water[0], water[1], water[2])
+                                  << " times as light as the water round it";
+                }
+                const std::string solid = contentgen::solidPicture(thing.cell);
+                if (solid == "lifering" || solid == "buoy") {
+                    ++ringsAndBuoys;
+                    ADD_FAILURE() << where << " is a far " << solid << ", which the distance takes its colours from";
+                }
+                if (!level->isSideScroll() && thing.stone)
+                    continue;
+                // Its lowest seen point in a column, the rows it clips off included: only what the floor in
+                // front hides is clipped off there.
+                contenttest::DrawnPictures::Placed whole = thing.placed;
+                whole.clipBottom = 0;
+                auto lowestAt = [&](double x, double& low) {
+                    double top = 0.0;
+                    return whole.columnSpan(x, top, low);
+                };
+                // Its seen columns, a level unit apart: the first and the last, looked for from about where
+                // its cell's seen box has them, and in open water each.
+                const SeenBox& box = seenBoxes.try_emplace(thing.cell, seenBoxOf(*whole.cell, *whole.sheet)).first->second;
+                if (box.seen == 0)
+                    continue;
+                const double ends[2] = {whole.levelPoint(box.left - whole.cell->x1, 0).x,
+                                        whole.levelPoint(box.right - whole.cell->x1, 0).x};
+                double first = std::floor(std::min(ends[0], ends[1]) - whole.zoom) - 1.0;
+                double last = std::ceil(std::max(ends[0], ends[1]) + whole.zoom) + 1.0;
+                double low = 0.0;
+                while (first <= last && !lowestAt(first, low))
+                    first += 1.0;
+                while (last >= first && !lowestAt(last, low))
+                    last -= 1.0;
+                if (first > last)
+                    continue;
+                const double fifth = 0.2 * (last - first);
+                const double middle = 0.5 * (first + last);
+                std::vector<std::pair<double, double>> lowest;
+                for (double x = std::ceil(middle - 0.5 * fifth); x <= middle + 0.5 * fifth; x += 1.0) {
+                    if (lowestAt(x, low))
+                        lowest.push_back({x, low});
+                }
+                // Where it rests: the lowest of the middle fifth of its columns.
+                double footBottom = -1e18;
+                for (const auto& column : lowest)
+                    footBottom = std::max(footBottom, column.second);
+                if (!level->isSideScroll()) {
+                    // An everyday thing lies within its rock's top: in every column of it a stone of its layer
+                    // rises as high as where it rests (a plant's leaves may spread past its rock).
+                    if (!contentgen::LevelLayout::liesAlong(thing.cell))
+                        continue;
+                    for (double x = first; x <= last; x += 1.0) {
+                        const bool overARock = std::any_of(far.begin(), far.end(), [&](const Far& rock) {
+                            double top = 0.0;
+                            double bottom = 0.0;
+                            return rock.stone && rock.spanAt(x, top, bottom) && top <= footBottom + kFootTolerance;
+                        });
+                        if (overARock)
+                            continue;
+                        ++overOpenWater;
+                        ADD_FAILURE() << where << " reaches over open water past its rock at x = " << std::lround(x);
+                        break;
+                    }
+                    continue;
+                }
+                // Under a surface its foot, the lowest of the middle fifth of its columns, rests in the
+                // ground of its layer or under the floor in front: in each of them its lowest seen point lies behind
+                // ground drawn in front of it, on the top of ground drawn behind it, or under the floor's
+                // top in every column of the plane it shows over while a view shows it, a layer's point at x
+                // showing over the plane's x + (1 - its parallax) x the view's middle. (Ground drawn with it
+                // or in front of it, as the ridge's sand piled on its sand, holds it too.)
+                // Of its middle fifth, the columns it stands on: a plant on its stem, not on a leaf over it.
+                const double footRise = std::max(2.0, kFootRise * (whole.toLevel(0, whole.cell->y2 - whole.cell->y1).y -
+                                                                   whole.toLevel(0, 0).y));
+                const double seenFrom = thing.placed.middle.x / layer.getParallaxX();
+                const double hidden = deepestFloor(
+                    middle - 0.5 * fifth + behind * std::max(level->getEdgeLeft(), seenFrom - kFarthestInView),
+                    middle + 0.5 * fifth + behind * std::min(level->getEdgeRight(), seenFrom + kFarthestInView));
+                for (const auto& [x, low] : lowest) {
+                    if (low < footBottom - footRise || low + kFootTolerance >= hidden)
+                        continue;
+                    const bool onGround = std::any_of(far.begin(), far.end(), [&](const Far& ground) {
+                        if (&ground == &thing || !ground.ground || x < ground.left - 1.0 || x > ground.right + 1.0)
+                            return false;
+                        if (ground.decoration->getPriority() >= thing.decoration->getPriority() &&
+                            ground.placed.shows(x, low))
+                            return true;
+                        double top = 0.0;
+                        double bottom = 0.0;
+                        return ground.spanAt(x, top, bottom) && std::fabs(top - low) <= kFootTolerance;
+                    });
+                    if (onGround)
+                        continue;
+                    ++floating;
+                    ADD_FAILURE() << where << " hangs over open water, its foot at (" << std::lround(x) << ", "
+                                  << std::lround(low) << "), the floor in front as deep as " << std::lround(hidden);
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(floating, 0);
+    EXPECT_EQ(overOpenWater, 0);
+    EXPECT_EQ(glowing, 0);
+    EXPECT_EQ(ringsAndBuoys, 0);
+    EXPECT_GT(thingsRead, 5000);
 }
 
 // A pier reads as a pier: a deck on piles. Every post a player sees (a picture whose seen pixels fill

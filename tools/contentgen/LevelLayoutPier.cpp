@@ -49,8 +49,9 @@ constexpr double kDeckOverlap = 1.04;
 constexpr double kHeadUnderTheDeck = 14.0;
 // Where a pile turns to the water's colour: at the surface at rest.
 constexpr double kPileWaterline = 0.0;
-// Behind what else its layer holds: the deck in front of the piles' heads.
-constexpr int kPilePriority = -31;
+// Behind what else its layer holds: the deck in front of the piles' heads, each piece of a pile in
+// front of the one above it.
+constexpr int kPilePriority = -40;
 constexpr int kDeckPriority = -30;
 
 const ImageMapCell* cellNamed(const std::string& name)
@@ -107,9 +108,9 @@ bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const flo
 
     // A pile, as wide as a pile a player's creature would pass, from its head, level with the deck's
     // top and hidden behind the deck, down past the bedrock: the pile's picture stacked as often as
-    // that takes, each piece showing only the rows between where the piece above ends and where the
-    // one below starts, so that no end shows but the pile's head and foot, and the rows above the
-    // waterline in the air's tint.
+    // that takes, each piece below drawn over the rounded foot of the one above it and showing none of
+    // its own rounded head, so that no end shows but the pile's head and foot; the rows above the
+    // waterline in the air's tint, the rest in the water's.
     const double pileScale = kPileWidth / (pileSpans.back().x - pileSpans.front().x);
     const double pileWidth = kTrial * pileScale;
     const double pileZoom = pileWidth / pile->imageWidth;
@@ -129,20 +130,21 @@ bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const flo
         int from;
         int to;
         bool inAir;
+        int priority;
     };
     std::vector<Piece> pieces;
-    for (double middle = headY;; middle += (rows - 2 * ends) * pileZoom) {
-        const int from = pieces.empty() ? 0 : ends;
-        const bool last = rowY(middle, rows - ends) >= bedrock + kUnderTheBedrock;
-        const int to = last ? rows : rows - ends;
+    for (int piece = 0;; ++piece) {
+        const double middle = headY + piece * (rows - 2 * ends) * pileZoom;
+        const int from = piece == 0 ? 0 : ends;
         const int water = rowAt(middle, kPileWaterline);
-        if (water > from && water < to) {
-            pieces.push_back({middle, from, water, true});
-            pieces.push_back({middle, water, to, false});
+        const int priority = kPilePriority + piece;
+        if (water > from && water < rows) {
+            pieces.push_back({middle, from, water, true, priority});
+            pieces.push_back({middle, water, rows, false, priority});
         } else {
-            pieces.push_back({middle, from, to, water >= to});
+            pieces.push_back({middle, from, rows, water >= rows, priority});
         }
-        if (last)
+        if (rowY(middle, rows - ends) >= bedrock + kUnderTheBedrock)
             break;
     }
     // A bay of the deck reaches from the middle of one pile to the middle of the next and a little
@@ -165,7 +167,7 @@ bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const flo
             const float* tint = piece.inAir ? inAir : underWater;
             ElementDecoration* drawn = writer.placeDecoration(layer, pilePicture, Vector2(x, piece.middle), pileWidth,
                                                               0.0, false, tint[0], tint[1], tint[2], 1.0f,
-                                                              kPilePriority);
+                                                              piece.priority);
             if (!drawn)
                 return false;
             drawn->setClip(0, piece.from, 0, rows - piece.to);
