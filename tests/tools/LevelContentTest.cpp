@@ -1976,7 +1976,8 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     }
     EXPECT_EQ(lighterPatches, 0);
     EXPECT_EQ(touchingPairs, 0);
-    EXPECT_GT(passengers, 2000);
+    // The rocks carry well over a thousand things on the layers the water's body leaves in sight.
+    EXPECT_GT(passengers, 1500);
 }
 
 // Nothing far away floats that would not, and nothing far glows. On every layer behind the plane the

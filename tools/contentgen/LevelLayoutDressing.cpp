@@ -544,9 +544,16 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] + (water[c] - colour[c]) * share;
     };
+    // The water's body is drawn over what the layers drawn before it show under the surface: in open
+    // water over all of them, under a surface over what lies wholly below it. What it hides is not drawn.
+    auto hiddenByTheWater = [&](const Layer* layer, const std::string& cell, const Vector2& at, double width) {
+        const auto drawnBefore = m_layers + kFarBackWaterLayer + 1;
+        return std::find(m_layers, drawnBefore, layer) != drawnBefore &&
+               (!m_sideScroll || at.y - 0.5 * width * cellAspect(cell) > 0.0);
+    };
     auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
                          const float colour[3], bool flip, int priority, float) {
-        if (toldByItsColoursAlone(cell))
+        if (toldByItsColoursAlone(cell) || hiddenByTheWater(layer, cell, at, width))
             return;
         float own[3] = {colour[0], colour[1], colour[2]};
         dimBelow(*layer, cell, width, kMostLighterThanTheWater * waterLuminance(), own);
@@ -566,6 +573,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
             return;
         }
+        if (underWater && hiddenByTheWater(layer, cell, at, width))
+            return;
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
