@@ -444,35 +444,31 @@ void WaterArea::drawNearFace(const LayerView& view, double alpha, const LayerDra
     }
     std::sort(m_uprightColumns.begin(), m_uprightColumns.end());
     std::size_t merged = 0;
-    for (std::size_t i = 0; i < m_uprightColumns.size(); ++i) {
-        if (merged > 0 && m_uprightColumns[i].first <= m_uprightColumns[merged - 1].second)
-            m_uprightColumns[merged - 1].second = std::max(m_uprightColumns[merged - 1].second, m_uprightColumns[i].second);
+    for (const std::pair<float, float>& column : m_uprightColumns) {
+        if (merged > 0 && column.first <= m_uprightColumns[merged - 1].second)
+            m_uprightColumns[merged - 1].second = std::max(m_uprightColumns[merged - 1].second, column.second);
         else
-            m_uprightColumns[merged++] = m_uprightColumns[i];
+            m_uprightColumns[merged++] = column;
     }
     m_uprightColumns.resize(merged);
     // The tile repeats along the whole strip and down the bands.
     tile->setTextureWrap(1);
-    if (m_uprightColumns.empty()) {
-        if (!inTheirColumns)
-            submit(m_scratch, m_bandList, tile, Matrix2x3());
-        tile->setTextureWrap(0);
-        return;
-    }
-    const float lowest = std::numeric_limits<float>::lowest();
-    float from = lowest;
-    for (std::size_t i = 0; i <= m_uprightColumns.size(); ++i) {
-        const bool last = i == m_uprightColumns.size();
-        if (inTheirColumns && last)
-            break;
-        if (inTheirColumns)
-            stripBetween(m_scratch, m_uprightColumns[i].first, m_uprightColumns[i].second, m_scratchPiece);
-        else
-            stripBetween(m_scratch, from, last ? std::numeric_limits<float>::max() : m_uprightColumns[i].first,
-                         m_scratchPiece);
+    if (inTheirColumns) {
+        for (const auto& [left, right] : m_uprightColumns) {
+            stripBetween(m_scratch, left, right, m_scratchPiece);
+            submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
+        }
+    } else if (m_uprightColumns.empty()) {
+        submit(m_scratch, m_bandList, tile, Matrix2x3());
+    } else {
+        float from = std::numeric_limits<float>::lowest();
+        for (const auto& [left, right] : m_uprightColumns) {
+            stripBetween(m_scratch, from, left, m_scratchPiece);
+            submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
+            from = right;
+        }
+        stripBetween(m_scratch, from, std::numeric_limits<float>::max(), m_scratchPiece);
         submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
-        if (!last)
-            from = m_uprightColumns[i].second;
     }
     tile->setTextureWrap(0);
 }

@@ -724,7 +724,8 @@ public:
         const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
         double lightest = 0.0;
         for (const std::array<double, 3>& patch : patchesOf(name, sums, side))
-            lightest = std::max(lightest, contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b));
+            lightest =
+                std::max(lightest, contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b));
         return lightest;
     }
 
@@ -808,7 +809,6 @@ private:
     std::map<std::string, Sums> m_sums;
     std::map<std::pair<std::string, int>, std::vector<std::array<double, 3>>> m_patches;
 };
-
 
 // One look means one behaviour in every level: a player who has eaten a rubber duck in one level
 // swims to the next one it sees, and one who has been hurt by a mine keeps away from every mine
@@ -2138,7 +2138,8 @@ TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
                 };
                 // Its seen columns, a level unit apart: the first and the last, looked for from about where
                 // its cell's seen box has them, and in open water each.
-                const SeenBox& box = seenBoxes.try_emplace(thing.cell, seenBoxOf(*whole.cell, *whole.sheet)).first->second;
+                const SeenBox& box =
+                    seenBoxes.try_emplace(thing.cell, seenBoxOf(*whole.cell, *whole.sheet)).first->second;
                 if (box.seen == 0)
                     continue;
                 const double ends[2] = {whole.levelPoint(box.left - whole.cell->x1, 0).x,
@@ -2189,8 +2190,8 @@ TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
                 // showing over the plane's x + (1 - its parallax) x the view's middle. (Ground drawn with it
                 // or in front of it, as the ridge's sand piled on its sand, holds it too.)
                 // Of its middle fifth, the columns it stands on: a plant on its stem, not on a leaf over it.
-                const double footRise = std::max(2.0, kFootRise * (whole.toLevel(0, whole.cell->y2 - whole.cell->y1).y -
-                                                                   whole.toLevel(0, 0).y));
+                const double footRise = std::max(
+                    2.0, kFootRise * (whole.toLevel(0, whole.cell->y2 - whole.cell->y1).y - whole.toLevel(0, 0).y));
                 const double seenFrom = thing.placed.middle.x / layer.getParallaxX();
                 const double hidden = deepestFloor(
                     middle - 0.5 * fifth + behind * std::max(level->getEdgeLeft(), seenFrom - kFarthestInView),
@@ -2318,8 +2319,11 @@ TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
                 if (element->getElementType() != Element::kDecoration)
                     continue;
                 const auto& decoration = *static_cast<const ElementDecoration*>(element);
-                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()), decoration.getColour(),
-                            decoration.getWidth(), decoration.getPriority(), {}};
+                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()),
+                            decoration.getColour(),
+                            decoration.getWidth(),
+                            decoration.getPriority(),
+                            {}};
                 ASSERT_TRUE(pictures.place(decoration, piece.cell, piece.placed)) << piece.cell;
                 drawn.push_back(piece);
                 if (std::fabs(decoration.getAngle()) > 30.0 || !posts.isAPost(piece.cell))
@@ -2404,8 +2408,7 @@ TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
                             return over.priority > first.priority && over.placed.shows(x + across, top + 2.0);
                         });
                     };
-                    const bool underADeck =
-                        covered(-0.25 * first.width) && covered(0.0) && covered(0.25 * first.width);
+                    const bool underADeck = covered(-0.25 * first.width) && covered(0.0) && covered(0.25 * first.width);
                     if (!underADeck)
                         faults.push_back("ends at y = " + std::to_string(std::lround(top)) + " with no deck over it");
                 }
@@ -2580,8 +2583,7 @@ TEST_F(LevelContentTest, EveryPileShowsWholeWhereItPassesTheSurface)
             for (const Pile& pile : piles) {
                 LayerView view;
                 view.computeForLayer(camera, *engine.getLayer(pile.layer), 0, 0, width, height, LayerDrawState());
-                const int middle =
-                    static_cast<int>(std::lround(view.getTransform().transform(Vector2(pile.x, 0.0)).x));
+                const int middle = static_cast<int>(std::lround(view.getTransform().transform(Vector2(pile.x, 0.0)).x));
                 const int columns = std::max(1, static_cast<int>(0.125 * pile.width / camera.getZoom()));
                 if (middle - columns < 0 || middle + columns >= width)
                     continue;

@@ -471,8 +471,9 @@ TEST_F(SeabedSandContentTest, NoLineNorRimShowsWherePiecesOfSandMeet)
 // What a picture behind the plane the creatures swim in leaves undrawn is what the sand covers: the
 // rows it cuts off lie below the floor's top, read from the walls, in every column of the plane it
 // can show over while the view's middle stays over the level, where the sand and the fill under it
-// hide them; or the rest of the picture, drawn in its place in a tint of its own, draws them. Layers behind keep to the plane's height under a surface; one of them shows its point
-// at x over the plane's x + (1 - its parallax) * the view's middle.
+// hide them; or the rest of the picture, drawn in its place in a tint of its own, draws them. Layers
+// behind keep to the plane's height under a surface; one of them shows its point at x over the plane's
+// x + (1 - its parallax) * the view's middle.
 TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
 {
     // Below the floor's top, past the light rim of the sand.

@@ -576,6 +576,9 @@ private:
     // How bright the water a player sees round what lies behind looks: the middle of its climate's
     // gradient.
     double waterLuminance() const;
+    // Under a surface, the depth below the lowest the seabed lies that what stands behind the plane
+    // reaches down to, where the floor in front hides its foot in every view.
+    double bedrockDepth() const;
     // The pier of a side-scrolling level, given the colour of the water round what lies behind (as a
     // tint of the distant pictures) and the air's haze; false when its pictures are missing.
     bool buildPier(LevelWriter& writer, const float water[3], const float haze[3]);

@@ -467,6 +467,12 @@ LevelLook LevelLayout::withoutActingPictures(const LevelLook& look) const
     return result;
 }
 
+double LevelLayout::bedrockDepth() const
+{
+    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    return look.seabedDepth + look.seabedRoughness + 60.0;
+}
+
 double LevelLayout::waterLuminance() const
 {
     float water[3];
@@ -837,8 +843,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             float rockTint[3];
             tintBehind(anchor.layer, anchor.colour, rockTint);
             dimBelow(*anchor.layer, cell, width,
-                     kMostLighterThanItsRock * luminance(rockShade[0] * rockTint[0], rockShade[1] * rockTint[1],
-                                                         rockShade[2] * rockTint[2]),
+                     kMostLighterThanItsRock *
+                         luminance(rockShade[0] * rockTint[0], rockShade[1] * rockTint[1], rockShade[2] * rockTint[2]),
                      own);
         }
         putBehind(anchor.layer, cell, at, width, anchor.depth, own, flip, priority, 1.0f);
@@ -952,14 +958,15 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             // On the far ridge's layer it rests on the ridge; nearer, on the seabed behind the plane, where
             // the sand in front hides its foot in every view.
             if (layerIndex == kRidgeLayer) {
-                const std::string onTheCrest = isStone(cell) && !stoneOf(cell).dome ? stoneFor(m_stoneDraws, true) : cell;
+                const std::string onTheCrest =
+                    isStone(cell) && !stoneOf(cell).dome ? stoneFor(m_stoneDraws, true) : cell;
                 carry(ridgeAt(x, width, level.ground), onTheCrest, 0.0, width, tint, flip,
                       kOnTheRidge - 1 - priority / 10);
                 continue;
             }
             const double ground = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width) + sunk;
-            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, ground)), width, depth, tint, flip, priority,
-                1.0f);
+            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, ground)), width, depth, tint, flip,
+                priority, 1.0f);
         }
     }
     // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
@@ -1230,7 +1237,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
 void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Carry& carry)
 {
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
+    const double bedrock = bedrockDepth();
     // A ridge behind, hazy so that it looks far away, with a stone here and there.
     Layer* far = m_layers[kRidgeLayer];
     const double farParallax = far->getParallaxX();
@@ -1296,10 +1303,10 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const double width =
             widths > 0.0 ? widths * m_settings.startWidth * (1.0 - 0.5 * depth) : std::min(height / aspect, 900.0);
         // A plant's foot in the bedrock, an everyday thing's where the sand in front hides it in every view.
-        const double y = widths > 0.0
-                             ? onTheFloorBehind(cell, width, flip,
-                                                seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width))
-                             : bedrock - 0.5 * width * aspect;
+        const double y =
+            widths > 0.0
+                ? onTheFloorBehind(cell, width, flip, seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width))
+                : bedrock - 0.5 * width * aspect;
         put(layer, cell, Vector2(x, y), width, depth, kUntinted, flip, priority, 1.0f);
     }
 }

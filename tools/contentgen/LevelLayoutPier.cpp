@@ -69,8 +69,7 @@ std::vector<std::string> LevelLayout::pierCells() { return {kPile, kDeck}; }
 
 bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const float haze[3])
 {
-    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
+    const double bedrock = bedrockDepth();
     const std::string pilePicture = distantPicture(kPile);
     const std::string deckPicture = distantPicture(kDeck);
     const ImageMapCell* pile = cellNamed(pilePicture);
@@ -156,8 +155,8 @@ bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const flo
     // A bay of the deck over each pile's either side, so that every head lies behind one.
     bool ok = true;
     auto addDeck = [&](double middle) {
-        ok = writer.addDecoration(layer, deckPicture, Vector2(middle, deckY), deckWidth, 0.0, false, inAir[0],
-                                  inAir[1], inAir[2], 1.0f, kDeckPriority) &&
+        ok = writer.addDecoration(layer, deckPicture, Vector2(middle, deckY), deckWidth, 0.0, false, inAir[0], inAir[1],
+                                  inAir[2], 1.0f, kDeckPriority) &&
              ok;
     };
     const double first = left + draws.range(0.0, bay);
@@ -165,9 +164,9 @@ bool LevelLayout::buildPier(LevelWriter& writer, const float water[3], const flo
     for (double x = first; x <= right; x += bay) {
         for (const Piece& piece : pieces) {
             const float* tint = piece.inAir ? inAir : underWater;
-            ElementDecoration* drawn = writer.placeDecoration(layer, pilePicture, Vector2(x, piece.middle), pileWidth,
-                                                              0.0, false, tint[0], tint[1], tint[2], 1.0f,
-                                                              piece.priority);
+            ElementDecoration* drawn =
+                writer.placeDecoration(layer, pilePicture, Vector2(x, piece.middle), pileWidth, 0.0, false, tint[0],
+                                       tint[1], tint[2], 1.0f, piece.priority);
             if (!drawn)
                 return false;
             drawn->setClip(0, piece.from, 0, rows - piece.to);

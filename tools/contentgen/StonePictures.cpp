@@ -150,10 +150,12 @@ std::vector<StonePictures::Span> StonePictures::spans(const DrawnStone& stone) c
             if (mask.highest[stored] < 0)
                 continue;
             highest = std::max(
-                0, static_cast<int>(std::floor(stone.centre.y + (mask.highest[stored] - mask.middleY) * zoom - top)) - 1);
+                0,
+                static_cast<int>(std::floor(stone.centre.y + (mask.highest[stored] - mask.middleY) * zoom - top)) - 1);
             lowest = std::min(
                 columns - 1,
-                static_cast<int>(std::ceil(stone.centre.y + (mask.lowest[stored] + 1 - mask.middleY) * zoom - top)) + 1);
+                static_cast<int>(std::ceil(stone.centre.y + (mask.lowest[stored] + 1 - mask.middleY) * zoom - top)) +
+                    1);
         }
         int first = highest;
         while (first <= lowest && !seen(x, top + first))
