@@ -256,7 +256,7 @@ void WaterAreas::drawWaterBody(LayerView& view, double alpha, const LayerDrawSta
 void WaterAreas::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& drawState)
 {
     for (const std::unique_ptr<WaterArea>& area : m_areas)
-        area->drawSurfaceBack(view, alpha, drawState);
+        area->drawSurfaceBack(view, alpha, drawState, m_uprights);
 }
 
 void WaterAreas::drawParticles(LayerView& view, double alpha)
@@ -268,7 +268,7 @@ void WaterAreas::drawParticles(LayerView& view, double alpha)
 void WaterAreas::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState)
 {
     for (const std::unique_ptr<WaterArea>& area : m_areas)
-        area->drawSurfaceFront(view, alpha, drawState);
+        area->drawSurfaceFront(view, alpha, drawState, m_uprights);
 }
 
 bool WaterAreas::planAvoidWater(const EntityController& controller, double factor, double minimum,

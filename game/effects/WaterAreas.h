@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/effects/ScreenRect.h"
 #include "game/world/LayerDrawState.h"
 #include "pzui/Vector2.h"
 
@@ -52,6 +53,10 @@ public:
     // start flat.
     void warmUp(const Matrix2x3& viewTransform, double x);
 
+    // What stands up out of the water on the layers behind the creatures in the view drawn next, in
+    // its screen rectangles: the surface passes draw the water's near face behind it (WaterArea).
+    void setUprights(const std::vector<ScreenRect>& uprights) { m_uprights = uprights; }
+    const std::vector<ScreenRect>& getUprights() const { return m_uprights; }
     // The water passes of the level draw; alpha is the view's opacity.
     virtual void drawBackdrop(LayerView& view, double alpha, const LayerDrawState& drawState);
     virtual void drawWaterBody(LayerView& view, double alpha, const LayerDrawState& drawState);
@@ -98,4 +103,5 @@ private:
     void handOverLeftBlood();
 
     std::vector<std::unique_ptr<WaterArea>> m_areas;
+    std::vector<ScreenRect> m_uprights;
 };
