@@ -73,6 +73,7 @@ enum class Op {
     AirAngularDamping,
     AngularDamping,
     PassesWalls,
+    KeepsAloft,
     BuoyancyPoint,
     BuoyancyPointAt,
     BuoyancyTriangle,
@@ -175,6 +176,7 @@ const Word kOperations[] = {
     {"setAirAngularDamping", Op::AirAngularDamping, 0, {}},
     {"setAngularDamping", Op::AngularDamping, 0, {}},
     {"setPassesWalls", Op::PassesWalls, 0, {}},
+    {"setKeepsAloft", Op::KeepsAloft, 0, {}},
     {"addBuoyancyPoint", Op::BuoyancyPoint, 0, {}},
     {"addBuoyancyPointAt", Op::BuoyancyPointAt, 0, {}},
     {"addBuoyancyTriangle", Op::BuoyancyTriangle, 0, {}},
@@ -250,6 +252,7 @@ const Word kShortForms[] = {
     {"steer force", Op::SteerForceLimit, 0, {}},
     {"forcelimit", Op::SteerForceLimit, 0, {}},
     {"steerA off", Op::SteerFlagA, 1, {0}},
+    {"rests afloat", Op::KeepsAloft, 1, {0}},
     {"steerB", Op::SteerParamB, 0, {}},
     {"still steering", Op::SteerFlags, 2, {0, 0}},
     {"fast update", Op::FastUpdate, 1, {1}},
@@ -639,6 +642,9 @@ void applySetting(ElementEntity& entity, const Setting& setting)
         break;
     case Op::DiesOnWall:
         entity.setDiesOnWall();
+        break;
+    case Op::KeepsAloft:
+        entity.setKeepsAloft(b(0));
         break;
     case Op::DeathEffectBurst:
         entity.setDeathEffectBurst();

@@ -522,7 +522,7 @@ const LevelVariantRow kThirdGroup[] = {
      "1:player:smaller:3:d; 0:missile_base:all:4; 1:missile_base:all:4; 0:bullet_base:all:4; 1:bullet_base:all:4",
      "Avoid(-; 2/8; dist 0.25); AvoidWater(-; 2/8; dist 0.25); ContinueDirection(-; 1/4; horizontal); Attack(player; "
      "2/8; dist 400; fires missile_sink1a: speed 15, width ratio 0.22, period 1, offset (0.4, 0.15), angle 40)",
-     "damage 400"},
+     "damage 400, rests afloat"},
     {"bullet_fighterjet1", "bullet_base", "0:player:all:5; 0:any:all:4", "",
      "low 0.15 at 0.05, high 0.035 at 0.0035, no alias"},
     {"bullet_fighterjet2", "bullet_base", "0:player:all:5; 0:any:all:4", "", "damage 1100, no alias"},
@@ -552,7 +552,7 @@ const LevelVariantRow kThirdGroup[] = {
     {"helicopter_sink1a", "helicopter_base",
      "1:player:smaller:3:d; 0:helicopter_base:all:0; 0:missile_base:all:4; 1:missile_base:all:4; "
      "0:attackhelicopter_base:all:4; 1:attackhelicopter_base:all:4",
-     "", "low 0.2 at 5, high 0.05 at 1"},
+     "", "low 0.2 at 5, high 0.05 at 1, rests afloat"},
     {"helicopter_dolphin2a", "helicopter_base",
      "1:player:smaller:3:d; 0:helicopter_base:all:0; 0:bullet_base:all:4; 1:bullet_base:all:4; "
      "0:fighterjet_base:all:4; 1:fighterjet_base:all:4",
@@ -561,7 +561,7 @@ const LevelVariantRow kThirdGroup[] = {
      "low 0.2 at 10, high 0.05 at 1"},
     {"jumbojet_flying2", "jumbojet_base", "0:player:smaller:3",
      "Evade(player larger; 2/20); Avoid(any largerequal; 2/20)", "damage 50"},
-    {"jumbojet_sink1", "jumbojet_base", "0:jumbojet_base:all:0", "AvoidWater(-; 2/20)", ""},
+    {"jumbojet_sink1", "jumbojet_base", "0:jumbojet_base:all:0", "AvoidWater(-; 2/20)", "rests afloat"},
     {"jumbojet_dolphin2", "jumbojet_base", "0:jumbojet_base:all:0", "AvoidWater(-; 2/20)", ""},
     {"jumbojet_plankton1a", "jumbojet_base", "0:jumbojet_base:all:0", "AvoidWater(-; 2/20)", ""},
     {"crab_lab1", "crab_base", "0:any:all:0", "", ""},

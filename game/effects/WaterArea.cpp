@@ -45,6 +45,9 @@ constexpr Slope kAbove[] = {{7, 1.3},  {14, 1.6}, {21, 1.3}, {28, 1.0}, {35, 0.8
 constexpr Slope kBelow[] = {{-20, 1.0},      {-27, 0.8},      {-34, 0.64},     {-41, 0.512}, {-48, 0.4096},
                             {-55, 0.32768}, {-62, 0.262144}, {-69, 0.21}, {-76, 0.1}};
 
+// Where on the curve a view centred on the surface line stands.
+constexpr double kOffsetCurveAtLine = -20.0;
+
 double offsetCurve(double u)
 {
     double result = 0.0;
@@ -286,9 +289,14 @@ double WaterArea::surfaceOffsetCurve(const Matrix2x3& viewTransform, double line
     if (!m_surfacePerspective)
         return kFlatOffset;
     const Vector2 centre = viewCentreInWorld(viewTransform);
-    const double u = (centre.y - lineY) * 0.1 - 20.0;
+    const double u = (centre.y - lineY) * 0.1 + kOffsetCurveAtLine;
     outFlag = u >= 0.0;
     return offsetCurve(u);
+}
+
+double WaterArea::getSwimmersHorizonY() const
+{
+    return offsetToSurfaceY(m_surfacePerspective ? offsetCurve(kOffsetCurveAtLine) : kFlatOffset);
 }
 
 double WaterArea::computeSurfaceOffset(const Matrix2x3& viewTransform, const LayerDrawState& transition,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "game/effects/ScreenRect.h"
 #include "pzui/Vector2.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AirBloodEngine;
@@ -118,6 +120,10 @@ public:
     double computeSurfaceOffset(const Matrix2x3& viewTransform, const LayerDrawState& transition,
                                 bool& outFlag) const;
     double offsetToSurfaceY(double offset) const { return m_restSurfaceY + kOffsetUnit * offset; }
+    // The top of the band of surface drawn under the horizon in a view centred on the surface line:
+    // the most of the band a player in the water sees (a view risen out of the water sees more).
+    // Whatever is drawn below it reads as lying on the water far off.
+    double getSwimmersHorizonY() const;
 
     // Borrows the four engines once; a second call changes nothing until they are released.
     void acquireEngines();
@@ -162,12 +168,19 @@ public:
     // what a player sees of it most: red, green and blue, 0..1. White for an unknown climate.
     static void middleColour(int climate, float colour[3]);
 
-    // The water passes of the level draw.
+    // The water passes of the level draw. The near face of the water (band kind -1) lies in front of
+    // what the layers between the back and the front surface draw, but for the columns of those of
+    // the uprights (pictures on the layers behind the creatures, in the view's screen rectangles) that
+    // reach across it: what stands up out of the water there would show only faintly through it where
+    // it passes the surface, so there the back pass draws the near face behind it and the front pass
+    // leaves it out.
     void drawBackdrop(LayerView& view, double alpha, const LayerDrawState& transition);
     void drawWaterBody(LayerView& view, double alpha, const LayerDrawState& transition);
-    void drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& transition);
+    void drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& transition,
+                         const std::vector<ScreenRect>& uprights = {});
     void drawParticles(LayerView& view, double alpha);
-    void drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& transition);
+    void drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& transition,
+                          const std::vector<ScreenRect>& uprights = {});
 
     // Surface band kind -1 to 3 (the passes ask for -1 to 2) of the visible range, in screen
     // coordinates, as it would be drawn; empty when fewer than 3 points are visible.
@@ -213,6 +226,10 @@ private:
     // The motes and light rays of one slot: 0 with the water body, 1 behind and 2 in front of the surface.
     void drawEffects(int slot, const Matrix2x3& viewTransform, double alpha) const;
     void drawSurfaceBand(const LayerView& view, int kind, double alpha, const LayerDrawState& transition);
+    // The near face (band kind -1) within the columns of the uprights that reach across it, or
+    // everywhere else.
+    void drawNearFace(const LayerView& view, double alpha, const LayerDrawState& transition,
+                      const std::vector<ScreenRect>& uprights, bool inTheirColumns);
     void drawFoamLine(const LayerView& view, double alpha, bool flat, const LayerDrawState& transition);
     void drawSurfaceOverlay(const LayerView& view, double alpha, const LayerDrawState& transition);
     void drawPerspectiveStrips(const LayerView& view, double alpha, double offset);
@@ -270,6 +287,9 @@ private:
     bool m_texturesSet = false;
     // Reused every frame; made on the first draw.
     KVertexList* m_bandList = nullptr;
+    // The screen columns the near face is drawn behind, and a piece of its strip; reused every frame.
+    std::vector<std::pair<float, float>> m_uprightColumns;
+    std::vector<WaterVertex> m_scratchPiece;
     KVertexList* m_overlayList = nullptr;
     KVertexList* m_closingList = nullptr;
     KVertexList* m_overlayEndList = nullptr;

@@ -26,6 +26,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -127,6 +128,50 @@ void toWholePixels(const Matrix2x3& transform, bool wholeTops, std::vector<Water
         const Vector2 at = transform.transform(Vector2(vertex.x, vertex.y));
         vertex.x = static_cast<float>(std::round(at.x));
         vertex.y = static_cast<float>(wholeTops || i % 2 == 1 ? std::round(at.y) : at.y);
+    }
+}
+
+// The top and bottom vertices of a strip at screen x between its columns i and i + 1.
+void appendBetween(const std::vector<WaterVertex>& strip, std::size_t i, float x, std::vector<WaterVertex>& out)
+{
+    const float from = strip[2 * i].x;
+    const float to = strip[2 * i + 2].x;
+    const float t = to > from ? (x - from) / (to - from) : 0.0f;
+    for (std::size_t row = 0; row < 2; ++row) {
+        const WaterVertex& a = strip[2 * i + row];
+        const WaterVertex& b = strip[2 * i + 2 + row];
+        WaterVertex vertex;
+        vertex.x = x;
+        vertex.y = a.y + (b.y - a.y) * t;
+        vertex.u = a.u + (b.u - a.u) * t;
+        vertex.v = a.v + (b.v - a.v) * t;
+        vertex.r = a.r + (b.r - a.r) * t;
+        vertex.g = a.g + (b.g - a.g) * t;
+        vertex.b = a.b + (b.b - a.b) * t;
+        vertex.a = a.a + (b.a - a.a) * t;
+        out.push_back(vertex);
+    }
+}
+
+// The piece of a strip whose columns (a top and a bottom vertex at one screen x, left to right)
+// lie between screen x from and to; empty where none does.
+void stripBetween(const std::vector<WaterVertex>& strip, float from, float to, std::vector<WaterVertex>& out)
+{
+    out.clear();
+    const std::size_t columns = strip.size() / 2;
+    for (std::size_t i = 0; i + 1 < columns; ++i) {
+        const float left = strip[2 * i].x;
+        const float right = strip[2 * i + 2].x;
+        if (right <= from || left >= to)
+            continue;
+        if (out.empty())
+            appendBetween(strip, i, std::max(left, from), out);
+        if (right < to) {
+            out.push_back(strip[2 * i + 2]);
+            out.push_back(strip[2 * i + 3]);
+        } else {
+            appendBetween(strip, i, to, out);
+        }
     }
 }
 
@@ -375,6 +420,59 @@ void WaterArea::drawSurfaceBand(const LayerView& view, int kind, double alpha, c
     tile->setTextureWrap(0);
 }
 
+void WaterArea::drawNearFace(const LayerView& view, double alpha, const LayerDrawState& transition,
+                             const std::vector<ScreenRect>& uprights, bool inTheirColumns)
+{
+    KGraphic* tile = m_texturesSet ? m_tile : pictureOf(m_climate);
+    if (!tile)
+        return;
+    buildSurfaceBand(view, -1, alpha, transition, m_scratch);
+    if (m_scratch.size() < 2)
+        return;
+    // The face's rows, whichever way the surface offset turns it.
+    float top = m_scratch[0].y;
+    float bottom = m_scratch[0].y;
+    for (const WaterVertex& vertex : m_scratch) {
+        top = std::min(top, vertex.y);
+        bottom = std::max(bottom, vertex.y);
+    }
+    // The columns, left to right, of what reaches from above the face to below it.
+    m_uprightColumns.clear();
+    for (const ScreenRect& upright : uprights) {
+        if (upright.top <= top && upright.bottom >= bottom && upright.right > upright.left)
+            m_uprightColumns.emplace_back(upright.left, upright.right);
+    }
+    std::sort(m_uprightColumns.begin(), m_uprightColumns.end());
+    std::size_t merged = 0;
+    for (const std::pair<float, float>& column : m_uprightColumns) {
+        if (merged > 0 && column.first <= m_uprightColumns[merged - 1].second)
+            m_uprightColumns[merged - 1].second = std::max(m_uprightColumns[merged - 1].second, column.second);
+        else
+            m_uprightColumns[merged++] = column;
+    }
+    m_uprightColumns.resize(merged);
+    // The tile repeats along the whole strip and down the bands.
+    tile->setTextureWrap(1);
+    if (inTheirColumns) {
+        for (const auto& [left, right] : m_uprightColumns) {
+            stripBetween(m_scratch, left, right, m_scratchPiece);
+            submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
+        }
+    } else if (m_uprightColumns.empty()) {
+        submit(m_scratch, m_bandList, tile, Matrix2x3());
+    } else {
+        float from = std::numeric_limits<float>::lowest();
+        for (const auto& [left, right] : m_uprightColumns) {
+            stripBetween(m_scratch, from, left, m_scratchPiece);
+            submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
+            from = right;
+        }
+        stripBetween(m_scratch, from, std::numeric_limits<float>::max(), m_scratchPiece);
+        submit(m_scratchPiece, m_bandList, tile, Matrix2x3());
+    }
+    tile->setTextureWrap(0);
+}
+
 void WaterArea::drawFoamLine(const LayerView& view, double alpha, bool flat, const LayerDrawState& transition)
 {
     static const std::string kFoamCell = "waterfoam";
@@ -556,7 +654,8 @@ void WaterArea::drawWaterBody(LayerView& view, double alpha, const LayerDrawStat
     submit(m_scratch, m_quadList, white, transform);
 }
 
-void WaterArea::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& transition)
+void WaterArea::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& transition,
+                                const std::vector<ScreenRect>& uprights)
 {
     bool below = false;
     const double offset = computeSurfaceOffset(view.getTransform(), transition, below);
@@ -570,6 +669,8 @@ void WaterArea::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawSt
     drawSurfaceBand(view, 1, alpha, transition);
     drawSurfaceBand(view, 0, alpha, transition);
     drawEffects(1, view.getTransform(), alpha);
+    if (hasKnownClimate() && !uprights.empty())
+        drawNearFace(view, alpha, transition, uprights, true);
 }
 
 void WaterArea::drawEffects(int slot, const Matrix2x3& viewTransform, double alpha) const
@@ -592,12 +693,13 @@ void WaterArea::drawParticles(LayerView& view, double alpha)
     m_driftEngine->draw(view, alpha);
 }
 
-void WaterArea::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& transition)
+void WaterArea::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& transition,
+                                 const std::vector<ScreenRect>& uprights)
 {
     if (!m_surface)
         return;
     if (hasKnownClimate())
-        drawSurfaceBand(view, -1, alpha, transition);
+        drawNearFace(view, alpha, transition, uprights, false);
     drawEffects(2, view.getTransform(), alpha);
     drawSurfaceOverlay(view, alpha, transition);
     if (hasKnownClimate())

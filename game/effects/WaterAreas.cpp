@@ -136,6 +136,15 @@ double WaterAreas::depthBelowWave(double x, double y) const
     return area ? area->waveDepthAt(x, y) : y - kNoWaterSurface;
 }
 
+bool WaterAreas::findSwimmersHorizonY(double x, double y, double& horizonY) const
+{
+    const WaterArea* area = areaAt(x, y);
+    if (!area || !area->hasSurface())
+        return false;
+    horizonY = area->getSwimmersHorizonY();
+    return true;
+}
+
 AirBubbleEngine* WaterAreas::getAirBubbleEngineAt(double x, double y) const
 {
     const WaterArea* area = areaAt(x, y);
@@ -247,7 +256,7 @@ void WaterAreas::drawWaterBody(LayerView& view, double alpha, const LayerDrawSta
 void WaterAreas::drawSurfaceBack(LayerView& view, double alpha, const LayerDrawState& drawState)
 {
     for (const std::unique_ptr<WaterArea>& area : m_areas)
-        area->drawSurfaceBack(view, alpha, drawState);
+        area->drawSurfaceBack(view, alpha, drawState, m_uprights);
 }
 
 void WaterAreas::drawParticles(LayerView& view, double alpha)
@@ -259,7 +268,7 @@ void WaterAreas::drawParticles(LayerView& view, double alpha)
 void WaterAreas::drawSurfaceFront(LayerView& view, double alpha, const LayerDrawState& drawState)
 {
     for (const std::unique_ptr<WaterArea>& area : m_areas)
-        area->drawSurfaceFront(view, alpha, drawState);
+        area->drawSurfaceFront(view, alpha, drawState, m_uprights);
 }
 
 bool WaterAreas::planAvoidWater(const EntityController& controller, double factor, double minimum,

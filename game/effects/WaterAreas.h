@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/effects/ScreenRect.h"
 #include "game/world/LayerDrawState.h"
 #include "pzui/Vector2.h"
 
@@ -52,6 +53,10 @@ public:
     // start flat.
     void warmUp(const Matrix2x3& viewTransform, double x);
 
+    // What stands up out of the water on the layers behind the creatures in the view drawn next, in
+    // its screen rectangles: the surface passes draw the water's near face behind it (WaterArea).
+    void setUprights(const std::vector<ScreenRect>& uprights) { m_uprights = uprights; }
+    const std::vector<ScreenRect>& getUprights() const { return m_uprights; }
     // The water passes of the level draw; alpha is the view's opacity.
     virtual void drawBackdrop(LayerView& view, double alpha, const LayerDrawState& drawState);
     virtual void drawWaterBody(LayerView& view, double alpha, const LayerDrawState& drawState);
@@ -67,6 +72,10 @@ public:
     double depthBelowSurface(double x, double y) const;
     // The same against the wave point under x; y - 1000 without an area.
     double depthBelowWave(double x, double y) const;
+    // The top of the band of surface drawn under the horizon of the area found at the point, as a
+    // player swimming at the surface sees it (`WaterArea::getSwimmersHorizonY`); false where no area
+    // holds the point or the one found draws no surface.
+    bool findSwimmersHorizonY(double x, double y, double& horizonY) const;
 
     // The splash an entity makes entering (strength above 0) or leaving (below 0) the water, and
     // the foam it leaves moving just under the surface; nothing outside every area.
@@ -94,4 +103,5 @@ private:
     void handOverLeftBlood();
 
     std::vector<std::unique_ptr<WaterArea>> m_areas;
+    std::vector<ScreenRect> m_uprights;
 };

@@ -533,6 +533,11 @@ public:
     bool passesWalls() const { return m_passesWalls; }
     void setDiesOnWall() { m_diesOnWall = true; }
     bool diesOnWall() const { return m_diesOnWall; }
+    // An aircraft that never comes down on the water: over it, once in the air, whatever steers it,
+    // the lowest point of its figure keeps above the band of surface a player at the surface sees
+    // drawn under the horizon, where it would read as lying on the sea far off.
+    void setKeepsAloft(bool keeps) { m_keepsAloft = keeps; }
+    bool keepsAloft() const { return m_keepsAloft; }
     void setFastUpdate(bool fast) { m_fastUpdate = fast; }
     void setRocking(bool rocking) { m_rocking = rocking; }
     bool isRocking() const { return m_rocking; }
@@ -553,6 +558,8 @@ public:
     double getOutsideTime() const { return m_outsideTime; }
     // The sideways drag of a creature that swims with fins.
     void applyLateralDrag();
+    // How far below its middle the lowest point of its figure lies, turned and mirrored as it is now.
+    double getLowestBelowMiddle() const;
 
     // Steering and turning.
     // One update's push toward a point (turning first for fin swimmers); speed and acceleration
@@ -861,6 +868,7 @@ private:
     void updateBodyComponents();
     void applyRocking();
     void applyWater();
+    void keepAloft();
     void playLoopSound();
     void updateDisplaySprite();
     // The burst of crumbs at 30 % of a swallow, and bubbles under water for a player's meal.
@@ -1021,6 +1029,8 @@ private:
     bool m_needsWaterToSteer = false;
     bool m_passesWalls = false;
     bool m_diesOnWall = false;
+    bool m_keepsAloft = false;
+    bool m_aloft = false;
     bool m_flipsWhenUpsideDown = false;
     bool m_turnsToHeading = false;
     bool m_spriteTimeFlag = false;

@@ -18,6 +18,7 @@
 #include "game/world/Level.h"
 #include "game/world/LevelPlay.h"
 #include "game/world/PhysicsScale.h"
+#include "game/world/ShapeDefs.h"
 #include "pzui/ImageMapSprite.h"
 #include "pzui/Input.h"
 #include "pzui/Timer.h"
@@ -25,6 +26,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,6 +41,12 @@ constexpr double kRockingPush = 60.0;
 constexpr int kDeathRumblePad = 0;
 constexpr double kDeathRumbleStrength = 1.0;
 constexpr double kDeathRumbleSeconds = 0.33;
+// An aircraft keeping aloft holds its lowest point this far above the band under the horizon, and
+// descends toward it at most this many times its height above it per second.
+constexpr double kAloftMargin = 1.0;
+constexpr double kAloftLevellingPerSecond = 4.0;
+// One launched from below the band climbs out of it at least this many of its widths per second.
+constexpr double kTakeOffWidthsPerSecond = 3.0;
 
 double foldDegrees(double degrees)
 {
@@ -101,8 +109,10 @@ void ElementEntity::update()
     bleedFromMouth();
     if (m_rocking && m_body)
         applyRocking();
-    if (m_level && m_level->isSideScroll())
+    if (m_level && m_level->isSideScroll()) {
         applyWater();
+        keepAloft();
+    }
     applyLateralDrag();
     updateExtraSprite();
     playLoopSound();
@@ -303,6 +313,51 @@ void ElementEntity::applyWater()
         }
     }
     water->emitWake(*this);
+}
+
+double ElementEntity::getLowestBelowMiddle() const
+{
+    const ShapeDefs* figure =
+        m_outlineShapes && !m_outlineShapes->getShapes().empty() ? m_outlineShapes.get() : m_collisionShapes.get();
+    if (!figure || figure->getShapes().empty())
+        return getRadius();
+    Vector2 top;
+    Vector2 bottom;
+    double forward = 0.0;
+    figure->getExtentsAlong(-m_angle, m_flipY, top, bottom, forward);
+    Vector2 lowest = bottom * m_width;
+    lowest.rotate(m_angle);
+    return lowest.y;
+}
+
+void ElementEntity::keepAloft()
+{
+    if (!m_keepsAloft || m_dead || m_beingSwallowed || !m_body || m_body->GetType() != b2_dynamicBody)
+        return;
+    const WaterAreas* water = getWaterAreas();
+    double horizonY = 0.0;
+    if (!water || !water->findSwimmersHorizonY(m_position.x, m_position.y, horizonY))
+        return;
+    const double clearance = horizonY - kAloftMargin - (m_position.y + getLowestBelowMiddle());
+    const Vector2 velocity = getVelocity();
+    if (!m_aloft && clearance < 0.0) {
+        // One launched from a deck takes off: it climbs out through the band, then stays above it.
+        const double slowestClimb = -kTakeOffWidthsPerSecond * m_width;
+        if (velocity.y > slowestClimb)
+            setVelocity(velocity.x, slowestClimb);
+        return;
+    }
+    m_aloft = true;
+    // It levels out of a dive over the last stretch above the band rather than stopping dead on it.
+    const double fastestDescent = std::max(clearance, 0.0) * kAloftLevellingPerSecond;
+    if (velocity.y > fastestDescent)
+        setVelocity(velocity.x, fastestDescent);
+    if (clearance < 0.0) {
+        const Vector2 lifted(m_position.x, m_position.y + clearance);
+        const b2Vec2 bodyAt(static_cast<float>(lifted.x * physicsScale), static_cast<float>(lifted.y * physicsScale));
+        m_body->SetTransform(bodyAt, m_body->GetAngle());
+        setPosition(lifted);
+    }
 }
 
 void ElementEntity::applyLateralDrag()

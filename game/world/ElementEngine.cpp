@@ -453,8 +453,11 @@ void ElementEngine::drawLayers(const Camera& camera, int screenX, int screenY, i
     if (hasWater)
         water->drawWaterBody(waterView, layerScale, drawState);
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[2]);
-    if (hasWater)
+    if (hasWater) {
+        collectUprights(camera, screenX, screenY, width, height, drawState, groups[3]);
+        water->setUprights(m_uprights);
         water->drawSurfaceBack(waterView, layerScale, drawState);
+    }
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[3]);
     LevelPlay* gameWindow = LevelPlay::getRunning();
     if (gameWindow)
@@ -470,6 +473,42 @@ void ElementEngine::drawLayers(const Camera& camera, int screenX, int screenY, i
     if (hasWater)
         water->drawSurfaceFront(waterView, layerScale, drawState);
     drawLayerSet(camera, screenX, screenY, width, height, drawState, groups[4]);
+}
+
+void ElementEngine::collectUprights(const Camera& camera, int screenX, int screenY, int width, int height,
+                                    const LayerDrawState& drawState, const std::vector<int>& layerIndexes)
+{
+    m_uprights.clear();
+    const int front = m_level ? m_level->getFrontWaterLayer() : 7;
+    auto rounded = [](double edge) { return static_cast<int32_t>(std::floor(edge + 0.5)); };
+    for (int index : layerIndexes) {
+        Layer* layer = getLayer(index);
+        if (!layer || index >= front)
+            continue;
+        LayerView view;
+        view.computeForLayer(camera, *layer, screenX, screenY, width, height, drawState);
+        m_gathered.clear();
+        layer->collectDecorationsIn(rounded(view.getWorldLeft()), rounded(view.getWorldTop()),
+                                    rounded(view.getWorldRight()), rounded(view.getWorldBottom()), m_gathered);
+        const Matrix2x3& transform = view.getTransform();
+        for (const std::shared_ptr<Element>& element : m_gathered) {
+            if (element->isRemoved())
+                continue;
+            // The picture's own rectangle, turned: a decoration's bounds are the circle round it.
+            const double radians = element->getAngle() * degreesToRadians;
+            const double c = std::fabs(std::cos(radians));
+            const double sn = std::fabs(std::sin(radians));
+            const double halfWidth = 0.5 * (c * element->getWidth() + sn * element->getHeight());
+            const double halfHeight = 0.5 * (sn * element->getWidth() + c * element->getHeight());
+            const Vector2 middle(element->getX(), element->getY());
+            const Vector2 a = transform.transform(middle - Vector2(halfWidth, halfHeight));
+            const Vector2 b = transform.transform(middle + Vector2(halfWidth, halfHeight));
+            m_uprights.push_back({static_cast<float>(std::min(a.x, b.x)), static_cast<float>(std::min(a.y, b.y)),
+                                  static_cast<float>(std::max(a.x, b.x)), static_cast<float>(std::max(a.y, b.y))});
+        }
+        // The elements stay the layer's alone.
+        m_gathered.clear();
+    }
 }
 
 void ElementEngine::drawAboveLayers(const Camera& camera, int screenX, int screenY, int width, int height,

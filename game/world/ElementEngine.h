@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effects/ScreenRect.h"
 #include "pzui/Vector2.h"
 
 class BinaryReader;
@@ -148,6 +149,10 @@ public:
 private:
     void sweepRemoved();
     void shareDecorationSprites();
+    // The screen rectangles of the decorations that those of the layers lying behind the plane the
+    // creatures swim in show in the view, into m_uprights.
+    void collectUprights(const Camera& camera, int screenX, int screenY, int width, int height,
+                         const LayerDrawState& drawState, const std::vector<int>& layerIndexes);
 
     LevelPlay* m_owner = nullptr;
     bool m_editing = false;
@@ -160,4 +165,7 @@ private:
     bool m_physicsOutlines = false;
     std::unique_ptr<ElementContactListener> m_contactListener;
     std::unique_ptr<ElementContactFilter> m_contactFilter;
+    // Reused by every draw.
+    std::vector<ScreenRect> m_uprights;
+    std::vector<std::shared_ptr<Element>> m_gathered;
 };

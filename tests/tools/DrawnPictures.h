@@ -17,7 +17,8 @@ namespace contenttest {
 
 // The pixels a player sees of the pictures drawn in a level (alpha at least a half), read from their
 // sheets and taken through the game's drawing: a picture centred on its place at its width, turned
-// about its middle (screen-anticlockwise for a positive angle), the turned picture mirrored.
+// about its middle (screen-anticlockwise for a positive angle), the turned picture mirrored, the rows
+// and columns a decoration clips off left undrawn.
 class DrawnPictures {
 public:
     // How a decoration's picture lies in the level.
@@ -31,6 +32,11 @@ public:
         bool flip = false;
         // No pixel of the picture lies further than this from its middle.
         double reach = 0.0;
+        // The columns and rows of its stored rectangle the decoration leaves undrawn at each side.
+        int clipLeft = 0;
+        int clipTop = 0;
+        int clipRight = 0;
+        int clipBottom = 0;
 
         // The picture's straight-alpha pixel at the level point; null outside its rectangle.
         const unsigned char* pixel(double x, double y) const
@@ -39,7 +45,8 @@ public:
             const double down = (y - middle.y) / zoom;
             const double px = cos * across - sin * down + cell->halfImageWidth - cell->cropOffsetX;
             const double py = sin * across + cos * down + cell->halfImageHeight - cell->cropOffsetY;
-            if (px < 0.0 || py < 0.0 || px >= cell->x2 - cell->x1 || py >= cell->y2 - cell->y1)
+            if (px < clipLeft || py < clipTop || px >= cell->x2 - cell->x1 - clipRight ||
+                py >= cell->y2 - cell->y1 - clipBottom)
                 return nullptr;
             return sheet->at(cell->x1 + static_cast<int>(px), cell->y1 + static_cast<int>(py));
         }
@@ -141,6 +148,10 @@ public:
         placed.sin = std::sin(radians);
         placed.flip = decoration.getFlipX();
         placed.reach = 0.5 * placed.zoom * std::hypot(cell->imageWidth, cell->imageHeight);
+        placed.clipLeft = decoration.getClipLeft();
+        placed.clipTop = decoration.getClipTop();
+        placed.clipRight = decoration.getClipRight();
+        placed.clipBottom = decoration.getClipBottom();
         return true;
     }
 

@@ -6,7 +6,6 @@
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"
 #include "game/world/Level.h"
-#include "game/world/ShapeDefs.h"
 #include "pzui/Path.h"
 #include "tests/tools/ListedSubLevels.h"
 #include "tests/tools/SubLevelFilesTest.h"
@@ -24,8 +23,8 @@
 // What flies is in the air: every aircraft and every bird on the wing that a level lays is laid, and
 // keeps to a way or a haunt, plainly above the band of surface the game draws under the horizon, where
 // whatever is low over the water reads as lying in it far off; on the water rests only what floats
-// there (a bird, a floatplane on its floats, a toy in the sink). So what goes off in the air goes off
-// above the band too.
+// there (a bird, a floatplane on its floats, a toy in the sink), and the game keeps every other flyer
+// in the air. So what goes off in the air goes off above the band too.
 namespace {
 
 // How far over the water the lowest point of what is laid on it may lie.
@@ -52,21 +51,6 @@ std::vector<std::shared_ptr<ElementEntity>> flyersIn(const Level& level)
             flyers.push_back(entity);
     }
     return flyers;
-}
-
-// How far below its middle the lowest point of the creature's figure lies, posed as it is now.
-double lowestBelowMiddle(const ElementEntity& creature)
-{
-    const std::shared_ptr<ShapeDefs>& outline = creature.getOutlineShapes();
-    if (!outline || outline->getShapes().empty())
-        return 0.5 * creature.getHeight();
-    Vector2 top;
-    Vector2 bottom;
-    double forward = 0.0;
-    outline->getExtentsAlong(-creature.getAngle(), creature.getFlipY(), top, bottom, forward);
-    Vector2 lowest = bottom * creature.getWidth();
-    lowest.rotate(creature.getAngle());
-    return lowest.y;
 }
 
 // The lowest its middle comes on the way or in the haunt the level gives it; its place without either.
@@ -103,12 +87,17 @@ TEST_F(FlightContentTest, WhatFliesIsLaidAboveTheSurfaceBandAndOnlyWhatFloatsRes
         if (!level->isSideScroll())
             continue;
         for (const auto& flyer : flyersIn(*level)) {
+            // What the levels lay and what the game lets come down on the water are one list.
+            EXPECT_NE(flyer->keepsAloft(), contentgen::restsAfloat(flyer->getName()))
+                << entry.name << ": " << flyer->getName()
+                << (flyer->keepsAloft() ? " floats, but the game keeps it aloft"
+                                        : " does not float, but the game lets it down");
             const Vector2 at = flyer->getPosition();
             const WaterArea* water = contenttest::surfaceAreaUnder(*level, at.x);
             if (!water)
                 continue;
             const double surface = water->getRestSurfaceY();
-            const double below = lowestBelowMiddle(*flyer);
+            const double below = contenttest::lowestBelowMiddle(*flyer);
             if (at.y + below >= surface - kOnTheWater) {
                 ++onTheWater;
                 EXPECT_TRUE(contentgen::restsAfloat(flyer->getName()))

@@ -40,6 +40,7 @@
 #include "pzui/ImageMaps.h"
 #include "pzui/Path.h"
 #include "pzui/Paths.h"
+#include "pzui/Shapes.h"
 #include "tests/support/HeadlessWindow.h"
 #include "tests/support/LogCapture.h"
 #include "tests/tools/DrawnPictures.h"
@@ -55,6 +56,9 @@
 #include "tools/contentgen/FloorSand.h"
 #include "tools/contentgen/LevelLayout.h"
 #include "tools/contentgen/ListedLevels.h"
+
+#include "KEngine.h"
+#include "KGraphic.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -637,6 +641,136 @@ SeenBox seenBoxOf(const ImageMapCell& cell, const contenttest::PicturePixels& sh
     return box;
 }
 
+// Whether a picture reads as a post: its seen pixels fill most of an upright column several times as
+// tall as it is wide. The floor's sand and its fill stand in columns of their own, under the floor.
+class PostPictures {
+public:
+    explicit PostPictures(contenttest::DrawnPictures& pictures) : m_pictures(pictures)
+    {
+        for (const std::string& cell : contentgen::floorSandCells())
+            m_known[cell] = false;
+        for (const char* cell : contentgen::kDeepSandCells)
+            m_known[cell] = false;
+    }
+
+    bool isAPost(const std::string& cell)
+    {
+        constexpr double kColumnFill = 0.6;
+        constexpr double kColumnAspect = 4.0;
+        auto known = m_known.find(cell);
+        if (known != m_known.end())
+            return known->second;
+        const ImageMapCell* found = nullptr;
+        const contenttest::PicturePixels* sheet = nullptr;
+        bool post = false;
+        if (m_pictures.find(cell, found, sheet))
+            post = seenBoxOf(*found, *sheet).isAColumn(kColumnFill, kColumnAspect);
+        return m_known.emplace(cell, post).first->second;
+    }
+
+private:
+    contenttest::DrawnPictures& m_pictures;
+    std::map<std::string, bool> m_known;
+};
+
+// How light what a player sees of a picture is drawn, tint and all: its seen pixels summed from its
+// cell's corner (a count and the three channels), read once for each picture, so that any patch of it
+// is read at once.
+class LightPatches {
+public:
+    // The mean luminance of the lightest patch of the picture as drawn: a square `kLightPatch` level
+    // units across, wherever enough of it is seen, looked for a quarter of its side apart.
+    double lightest(const std::string& name, const contenttest::DrawnPictures::Placed& placed, const Colour& tint)
+    {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
+        double lightest = 0.0;
+        for (const std::array<double, 3>& patch : patchesOf(name, sums, side))
+            lightest =
+                std::max(lightest, contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b));
+        return lightest;
+    }
+
+    // The mean luminance of the whole of what a player sees of the picture as drawn.
+    double mean(const std::string& name, const contenttest::DrawnPictures::Placed& placed, const Colour& tint)
+    {
+        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
+        const double* all = sums.at(sums.width, sums.height);
+        return all[0] > 0.0 ? contentgen::luminance(all[1] * tint.r, all[2] * tint.g, all[3] * tint.b) / all[0] : 0.0;
+    }
+
+private:
+    struct Sums {
+        int width = 0;
+        int height = 0;
+        std::vector<double> sums;
+        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
+    };
+
+    const Sums& sumsFor(const std::string& name, const ImageMapCell& cell, const contenttest::PicturePixels& sheet)
+    {
+        auto known = m_sums.find(name);
+        if (known != m_sums.end())
+            return known->second;
+        Sums sums;
+        sums.width = cell.x2 - cell.x1;
+        sums.height = cell.y2 - cell.y1;
+        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
+        for (int y = 0; y < sums.height; ++y) {
+            for (int x = 0; x < sums.width; ++x) {
+                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
+                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
+                const double* left = sums.at(x, y + 1);
+                const double* up = sums.at(x + 1, y);
+                const double* corner = sums.at(x, y);
+                const bool seen = pixel[3] >= 128;
+                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
+                                       seen ? pixel[2] / 255.0 : 0.0};
+                for (int c = 0; c < 4; ++c)
+                    here[c] = own[c] + left[c] + up[c] - corner[c];
+            }
+        }
+        return m_sums.emplace(name, std::move(sums)).first->second;
+    }
+
+    // The mean colours of the patches of that side, those no other outshines in every channel: whatever
+    // the tint, the lightest is among them.
+    const std::vector<std::array<double, 3>>& patchesOf(const std::string& name, const Sums& sums, int side)
+    {
+        auto [known, fresh] = m_patches.try_emplace({name, side});
+        if (!fresh)
+            return known->second;
+        const int stride = std::max(1, side / 4);
+        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
+        std::vector<std::array<double, 3>> colours;
+        for (int y = 0; y + side <= sums.height; y += stride) {
+            for (int x = 0; x + side <= sums.width; x += stride) {
+                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
+                                            sums.at(x, y)};
+                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
+                if (seen < least)
+                    continue;
+                std::array<double, 3> patch;
+                for (int c = 0; c < 3; ++c)
+                    patch[static_cast<std::size_t>(c)] =
+                        (corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1]) / seen;
+                colours.push_back(patch);
+            }
+        }
+        std::sort(colours.begin(), colours.end(), std::greater<>());
+        for (const std::array<double, 3>& colour : colours) {
+            const bool outshone = std::any_of(known->second.begin(), known->second.end(), [&](const auto& other) {
+                return other[0] >= colour[0] && other[1] >= colour[1] && other[2] >= colour[2];
+            });
+            if (!outshone)
+                known->second.push_back(colour);
+        }
+        return known->second;
+    }
+
+    std::map<std::string, Sums> m_sums;
+    std::map<std::pair<std::string, int>, std::vector<std::array<double, 3>>> m_patches;
+};
 
 // One look means one behaviour in every level: a player who has eaten a rubber duck in one level
 // swims to the next one it sees, and one who has been hurt by a mine keeps away from every mine
@@ -1468,6 +1602,13 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 if (contentgen::isDriftingSpeck(cell))
                     continue;
+                // A picture the decoration clips to its rows above the surface stands in the air.
+                contenttest::DrawnPictures::Placed placed;
+                if (level->isSideScroll() &&
+                    pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed) &&
+                    placed.toLevel(0, placed.cell->y2 - placed.cell->y1 - placed.clipBottom).y <=
+                        level->getWaterLevel())
+                    continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
                                           std::to_string(std::lround(element->getPosition().x)) + ", " +
@@ -1508,8 +1649,9 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
     }
     EXPECT_GT(behind, 10000);
     EXPECT_EQ(stonesChecked, static_cast<int>(stoneCells.size()));
-    // Some eighteen pictures besides the stones.
-    EXPECT_GE(checkedPictures.size() - stonesChecked, 18u);
+    // Fourteen pictures and more besides the stones: far off, no life ring, tyre or buoy is drawn, and
+    // a collecting level lays nothing that looks like what it collects.
+    EXPECT_GE(checkedPictures.size() - stonesChecked, 14u);
 }
 
 // What lies on a rock far behind rests on it and reads as what it is, as on the rocks a player
@@ -1582,66 +1724,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
         }
         return seenOf.emplace(name, seen).first->second;
     };
-    // Each picture's seen pixels summed from its corner, a count and the three channels, so that any
-    // patch of it is read at once.
-    struct Sums {
-        int width = 0;
-        int height = 0;
-        std::vector<double> sums;
-        const double* at(int x, int y) const { return &sums[(static_cast<std::size_t>(y) * (width + 1) + x) * 4]; }
-    };
-    std::map<std::string, Sums> sumsOf;
-    auto sumsFor = [&](const std::string& name, const ImageMapCell& cell,
-                       const contenttest::PicturePixels& sheet) -> const Sums& {
-        auto known = sumsOf.find(name);
-        if (known != sumsOf.end())
-            return known->second;
-        Sums sums;
-        sums.width = cell.x2 - cell.x1;
-        sums.height = cell.y2 - cell.y1;
-        sums.sums.assign(static_cast<std::size_t>(sums.width + 1) * (sums.height + 1) * 4, 0.0);
-        for (int y = 0; y < sums.height; ++y) {
-            for (int x = 0; x < sums.width; ++x) {
-                const unsigned char* pixel = sheet.at(cell.x1 + x, cell.y1 + y);
-                double* here = &sums.sums[(static_cast<std::size_t>(y + 1) * (sums.width + 1) + x + 1) * 4];
-                const double* left = sums.at(x, y + 1);
-                const double* up = sums.at(x + 1, y);
-                const double* corner = sums.at(x, y);
-                const bool seen = pixel[3] >= 128;
-                const double own[4] = {seen ? 1.0 : 0.0, seen ? pixel[0] / 255.0 : 0.0, seen ? pixel[1] / 255.0 : 0.0,
-                                       seen ? pixel[2] / 255.0 : 0.0};
-                for (int c = 0; c < 4; ++c)
-                    here[c] = own[c] + left[c] + up[c] - corner[c];
-            }
-        }
-        return sumsOf.emplace(name, std::move(sums)).first->second;
-    };
-    // The mean luminance, tint and all, of the lightest patch of what a player sees of a picture as
-    // drawn: a square `kLightPatch` level units across, wherever enough of it is seen, looked for a
-    // quarter of its side apart.
-    auto lightestPatch = [&](const std::string& name, const contenttest::DrawnPictures::Placed& placed,
-                             const Colour& tint) {
-        const Sums& sums = sumsFor(name, *placed.cell, *placed.sheet);
-        const int side = contentgen::lightPatchPixels(placed.zoom, sums.width, sums.height);
-        const int stride = std::max(1, side / 4);
-        const double least = std::max(1.0, contentgen::kLeastSeenOfAPatch * side * side);
-        double lightest = 0.0;
-        for (int y = 0; y + side <= sums.height; y += stride) {
-            for (int x = 0; x + side <= sums.width; x += stride) {
-                const double* corners[4] = {sums.at(x + side, y + side), sums.at(x, y + side), sums.at(x + side, y),
-                                            sums.at(x, y)};
-                const double seen = corners[0][0] - corners[1][0] - corners[2][0] + corners[3][0];
-                if (seen < least)
-                    continue;
-                double patch[3];
-                for (int c = 0; c < 3; ++c)
-                    patch[c] = corners[0][c + 1] - corners[1][c + 1] - corners[2][c + 1] + corners[3][c + 1];
-                lightest = std::max(lightest,
-                                    contentgen::luminance(patch[0] * tint.r, patch[1] * tint.g, patch[2] * tint.b) / seen);
-            }
-        }
-        return lightest;
-    };
+    LightPatches patches;
     // The pixels a player sees of each picture, from its cell's corner.
     std::map<std::string, std::vector<std::pair<int, int>>> seenPixelsOf;
     auto seenPixels = [&](const std::string& name, const ImageMapCell& cell,
@@ -1750,7 +1833,7 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
                 const Colour tint = decoration.getColour();
                 thing.brightness =
                     contentgen::luminance(seen.colour[0] * tint.r, seen.colour[1] * tint.g, seen.colour[2] * tint.b);
-                thing.lightestPatch = lightestPatch(thing.cell, thing.placed, tint);
+                thing.lightestPatch = patches.lightest(thing.cell, thing.placed, tint);
                 far.push_back(thing);
             }
             for (const Far& thing : far) {
@@ -1859,46 +1942,279 @@ TEST_F(LevelContentTest, WhatRestsOnAFarRockRestsOnItAndReadsAsWhatItIs)
     }
     EXPECT_EQ(lighterPatches, 0);
     EXPECT_EQ(touchingPairs, 0);
-    EXPECT_GT(passengers, 2000);
+    // The rocks carry well over a thousand things on the layers the water's body leaves in sight.
+    EXPECT_GT(passengers, 1500);
 }
 
-// A post stands as a pier's posts stand, whole, from under the floor up through the surface: one that
-// ends in mid-water, its rounded top there, reads as a shaft of light, and one drawn crisp above the
-// surface and pale below it as two things. So every post a player sees (a picture whose seen pixels
-// fill most of an upright column several times as tall as it is wide) on a layer drawn in front of the
-// water stands in an unbroken column of pieces on its layer, all drawn from one picture in one tint,
-// whose top rises over the surface and whose foot lies under the floor's top in every column of the
-// plane it can show over while the view's middle stays over the level, and one behind the creatures is
-// no paler than the water round it; open water, which has neither a surface nor a floor, has no post. Read from the sheets' pixels as the game draws them, every
-// sub-level the lists play.
-TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurface)
+// Nothing far away floats that would not, and nothing far glows. On every layer behind the plane the
+// creatures swim in that a player sees under water, a far thing that neither swims nor drifts rests
+// wholly on the ground: under a surface its foot (the stretch of its lower edge it stands on) lies in the
+// ground of its layer (the far ridge's sand or a stone) or under the floor in front in every column of
+// the plane it can show over, as a pile of pebbles over open water reads as a cloud; in open water every
+// column of a thing other than a stone lies over a stone of its layer, as the end of a plank past its
+// rock's side hangs over nothing. No picture there is drawn much lighter than the water round it, on the
+// whole or in any patch of it (the bound a thing on a far rock keeps against its rock), as a pale sheet
+// reads as a glowing shell or a cloud. And far life rings and buoys, told from hoops and bells by their
+// colours alone, which the distance takes, are not drawn. Read from the sheets' pixels as the game
+// draws them, every sub-level the lists play (what a picture clips off is not drawn).
+TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
 {
     ASSERT_TRUE(m_window.isOpen());
-    constexpr double kColumnFill = 0.6;
-    constexpr double kColumnAspect = 4.0;
+    // How far from the ground a foot may stand, for the pixels the pictures are drawn to and their
+    // softened edges; and of the middle fifth of a thing's columns, those it stands on: those whose lowest
+    // seen point lies within this share of its height, or two units, of their lowest.
+    constexpr double kFootTolerance = 4.0;
+    constexpr double kFootRise = 0.04;
+    constexpr double kFarthestInView = contentgen::LevelLayout::kFarthestSeen;
+    contenttest::DrawnPictures pictures;
+    LightPatches patches;
+    const std::vector<std::string> stoneCells = contentgen::LevelLayout::stoneCells();
+    const std::vector<std::string> groundCells = contentgen::LevelLayout::farGroundCells();
+    const std::vector<std::string> pierCells = contentgen::LevelLayout::pierCells();
+    auto isOneOf = [](const std::vector<std::string>& cells, const std::string& cell) {
+        return std::find(cells.begin(), cells.end(), contentgen::solidPicture(cell)) != cells.end();
+    };
+    std::map<std::string, SeenBox> seenBoxes;
+    int thingsRead = 0;
+    int floating = 0;
+    int overOpenWater = 0;
+    int glowing = 0;
+    int ringsAndBuoys = 0;
+    std::set<std::string> read;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        if (!read.insert(entry.name).second)
+            continue;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        const ElementEngine& engine = *level->getElementEngine();
+        std::vector<Element*> plane;
+        engine.getLayer(level->getCharacterLayer())->collectAll(plane);
+        float water[3] = {1.0f, 1.0f, 1.0f};
+        for (const Element* element : plane) {
+            if (element->getElementType() == Element::kWater)
+                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
+        }
+        const double brightest =
+            contentgen::kMostLighterThanItsRock * contentgen::luminance(water[0], water[1], water[2]) + 1.0 / 255.0;
+        // The floor's top in the plane, every 8 units across the level, where it has one.
+        const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
+        constexpr double kFloorStep = 8.0;
+        std::vector<double> floorTops;
+        for (double x = level->getEdgeLeft(); level->isSideScroll() && x <= level->getEdgeRight(); x += kFloorStep) {
+            double top = -1e18;
+            contenttest::topOf(floor, x, top);
+            floorTops.push_back(top);
+        }
+        // The deepest the floor's top lies over the plane's columns from left to right.
+        auto deepestFloor = [&](double left, double right) {
+            double deepest = -1e18;
+            const double first = std::max(0.0, std::floor((left - level->getEdgeLeft()) / kFloorStep));
+            for (std::size_t i = static_cast<std::size_t>(first);
+                 i < floorTops.size() && level->getEdgeLeft() + i * kFloorStep <= right; ++i)
+                deepest = std::max(deepest, floorTops[i]);
+            return deepest;
+        };
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            // Under a surface the water's body hides what the layers drawn before it show under water.
+            if (level->isSideScroll() && index <= level->getFarBackWaterLayer())
+                continue;
+            const Layer& layer = *engine.getLayer(index);
+            const double behind = 1.0 - layer.getParallaxX();
+            struct Far {
+                std::string cell;
+                const ElementDecoration* decoration = nullptr;
+                contenttest::DrawnPictures::Placed placed;
+                double left = 0.0;
+                double right = 0.0;
+                double bottom = 0.0;
+                bool stone = false;
+                bool ground = false;
+                // Its seen span in each column it covers, read once: top, bottom, and whether it was read.
+                mutable std::vector<std::array<double, 3>> columns;
+
+                // Its seen span in the level's column at x; false where it shows nothing there.
+                bool spanAt(double x, double& top, double& bottom) const
+                {
+                    if (x < left - 1.0 || x > right + 1.0)
+                        return false;
+                    const auto index = static_cast<std::size_t>(std::lround(x - left + 1.0));
+                    if (columns.size() <= index)
+                        columns.resize(static_cast<std::size_t>(right - left) + 4, {0.0, 0.0, -1.0});
+                    std::array<double, 3>& column = columns[index];
+                    if (column[2] < 0.0)
+                        column[2] = placed.columnSpan(x, column[0], column[1]) ? 1.0 : 0.0;
+                    top = column[0];
+                    bottom = column[1];
+                    return column[2] > 0.0;
+                }
+            };
+            std::vector<Far> far;
+            std::vector<Element*> elements;
+            layer.collectAll(elements);
+            for (const Element* element : elements) {
+                if (element->getElementType() != Element::kDecoration)
+                    continue;
+                Far thing;
+                thing.cell = element->getDebugName().substr(std::string("Decoration ").size());
+                thing.decoration = static_cast<const ElementDecoration*>(element);
+                if (contentgen::isDriftingSpeck(thing.cell) || isOneOf(pierCells, thing.cell))
+                    continue;
+                ASSERT_TRUE(pictures.place(*thing.decoration, thing.cell, thing.placed)) << thing.cell;
+                const ImageMapCell& cell = *thing.placed.cell;
+                const Vector2 corners[2] = {thing.placed.toLevel(0, 0),
+                                            thing.placed.toLevel(cell.x2 - cell.x1, cell.y2 - cell.y1)};
+                thing.left = std::floor(std::min(corners[0].x, corners[1].x));
+                thing.right = std::ceil(std::max(corners[0].x, corners[1].x));
+                thing.bottom = thing.placed.toLevel(0, cell.y2 - cell.y1 - thing.placed.clipBottom).y;
+                // What stands in the air over a surface is no thing under water.
+                if (level->isSideScroll() && thing.bottom <= level->getWaterLevel())
+                    continue;
+                thing.stone = isOneOf(stoneCells, thing.cell);
+                thing.ground = isOneOf(groundCells, thing.cell);
+                far.push_back(thing);
+            }
+            for (const Far& thing : far) {
+                ++thingsRead;
+                const std::string where = entry.name + " " + layer.getName() + ": " + thing.cell + " at (" +
+                                          std::to_string(std::lround(thing.placed.middle.x)) + ", " +
+                                          std::to_string(std::lround(thing.placed.middle.y)) + ")";
+                const Colour tint = thing.decoration->getColour();
+                const double light = std::max(patches.mean(thing.cell, thing.placed, tint),
+                                              patches.lightest(thing.cell, thing.placed, tint));
+                if (light > brightest) {
+                    ++glowing;
+                    ADD_FAILURE() << where << " is drawn "
+                                  << light / contentgen::luminance(water[0], water[1], water[2])
+                                  << " times as light as the water round it";
+                }
+                const std::string solid = contentgen::solidPicture(thing.cell);
+                if (solid == "lifering" || solid == "buoy") {
+                    ++ringsAndBuoys;
+                    ADD_FAILURE() << where << " is a far " << solid << ", which the distance takes its colours from";
+                }
+                if (!level->isSideScroll() && thing.stone)
+                    continue;
+                // Its lowest seen point in a column, the rows it clips off included: only what the floor in
+                // front hides is clipped off there.
+                contenttest::DrawnPictures::Placed whole = thing.placed;
+                whole.clipBottom = 0;
+                auto lowestAt = [&](double x, double& low) {
+                    double top = 0.0;
+                    return whole.columnSpan(x, top, low);
+                };
+                // Its seen columns, a level unit apart: the first and the last, looked for from about where
+                // its cell's seen box has them, and in open water each.
+                const SeenBox& box =
+                    seenBoxes.try_emplace(thing.cell, seenBoxOf(*whole.cell, *whole.sheet)).first->second;
+                if (box.seen == 0)
+                    continue;
+                const double ends[2] = {whole.levelPoint(box.left - whole.cell->x1, 0).x,
+                                        whole.levelPoint(box.right - whole.cell->x1, 0).x};
+                double first = std::floor(std::min(ends[0], ends[1]) - whole.zoom) - 1.0;
+                double last = std::ceil(std::max(ends[0], ends[1]) + whole.zoom) + 1.0;
+                double low = 0.0;
+                while (first <= last && !lowestAt(first, low))
+                    first += 1.0;
+                while (last >= first && !lowestAt(last, low))
+                    last -= 1.0;
+                if (first > last)
+                    continue;
+                const double fifth = 0.2 * (last - first);
+                const double middle = 0.5 * (first + last);
+                std::vector<std::pair<double, double>> lowest;
+                for (double x = std::ceil(middle - 0.5 * fifth); x <= middle + 0.5 * fifth; x += 1.0) {
+                    if (lowestAt(x, low))
+                        lowest.push_back({x, low});
+                }
+                // Where it rests: the lowest of the middle fifth of its columns.
+                double footBottom = -1e18;
+                for (const auto& column : lowest)
+                    footBottom = std::max(footBottom, column.second);
+                if (!level->isSideScroll()) {
+                    // An everyday thing lies within its rock's top: in every column of it a stone of its layer
+                    // rises as high as where it rests (a plant's leaves may spread past its rock).
+                    if (!contentgen::LevelLayout::liesAlong(thing.cell))
+                        continue;
+                    for (double x = first; x <= last; x += 1.0) {
+                        const bool overARock = std::any_of(far.begin(), far.end(), [&](const Far& rock) {
+                            double top = 0.0;
+                            double bottom = 0.0;
+                            return rock.stone && rock.spanAt(x, top, bottom) && top <= footBottom + kFootTolerance;
+                        });
+                        if (overARock)
+                            continue;
+                        ++overOpenWater;
+                        ADD_FAILURE() << where << " reaches over open water past its rock at x = " << std::lround(x);
+                        break;
+                    }
+                    continue;
+                }
+                // Under a surface its foot, the lowest of the middle fifth of its columns, rests in the
+                // ground of its layer or under the floor in front: in each of them its lowest seen point lies behind
+                // ground drawn in front of it, on the top of ground drawn behind it, or under the floor's
+                // top in every column of the plane it shows over while a view shows it, a layer's point at x
+                // showing over the plane's x + (1 - its parallax) x the view's middle. (Ground drawn with it
+                // or in front of it, as the ridge's sand piled on its sand, holds it too.)
+                // Of its middle fifth, the columns it stands on: a plant on its stem, not on a leaf over it.
+                const double footRise = std::max(
+                    2.0, kFootRise * (whole.toLevel(0, whole.cell->y2 - whole.cell->y1).y - whole.toLevel(0, 0).y));
+                const double seenFrom = thing.placed.middle.x / layer.getParallaxX();
+                const double hidden = deepestFloor(
+                    middle - 0.5 * fifth + behind * std::max(level->getEdgeLeft(), seenFrom - kFarthestInView),
+                    middle + 0.5 * fifth + behind * std::min(level->getEdgeRight(), seenFrom + kFarthestInView));
+                for (const auto& [x, low] : lowest) {
+                    if (low < footBottom - footRise || low + kFootTolerance >= hidden)
+                        continue;
+                    const bool onGround = std::any_of(far.begin(), far.end(), [&](const Far& ground) {
+                        if (&ground == &thing || !ground.ground || x < ground.left - 1.0 || x > ground.right + 1.0)
+                            return false;
+                        if (ground.decoration->getPriority() >= thing.decoration->getPriority() &&
+                            ground.placed.shows(x, low))
+                            return true;
+                        double top = 0.0;
+                        double bottom = 0.0;
+                        return ground.spanAt(x, top, bottom) && std::fabs(top - low) <= kFootTolerance;
+                    });
+                    if (onGround)
+                        continue;
+                    ++floating;
+                    ADD_FAILURE() << where << " hangs over open water, its foot at (" << std::lround(x) << ", "
+                                  << std::lround(low) << "), the floor in front as deep as " << std::lround(hidden);
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(floating, 0);
+    EXPECT_EQ(overOpenWater, 0);
+    EXPECT_EQ(glowing, 0);
+    EXPECT_EQ(ringsAndBuoys, 0);
+    EXPECT_GT(thingsRead, 5000);
+}
+
+// A pier reads as a pier: a deck on piles. Every post a player sees (a picture whose seen pixels fill
+// most of an upright column several times as tall as it is wide), on a layer drawn in front of the
+// water or where it shows above the surface, is a pile of the level's one pier: one picture for every
+// post of the level, as a second kind of post beside the piles reads as something else, standing in an
+// unbroken column of pieces on its layer whose foot lies under the floor's top in every column of the
+// plane it can show over while the view's middle stays over the level, whose head lies behind the deck
+// drawn over it there, as one that ends with its rounded top in the air or in mid-water reads as a
+// shaft of light, and drawn in the air in one tint of wood, not of the water, and under water in one no
+// paler than the water round it; open water, which has neither a surface nor a floor, has no post.
+// Read from the sheets' pixels as the game draws them, every sub-level the lists play.
+TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
+{
+    ASSERT_TRUE(m_window.isOpen());
     // The most a column of pieces may open between two of them, for the pixels they are drawn to.
     constexpr double kLeastGap = 2.0;
+    // How far under the surface the part of a post in the air may reach: where a player at the surface
+    // sees the water's near face meet the plane, at most.
+    constexpr double kWaterline = 40.0;
     contenttest::DrawnPictures pictures;
-    // The floor's sand and its fill stand in columns of their own, under the floor.
-    std::map<std::string, bool> postLike;
-    for (const std::string& cell : contentgen::floorSandCells())
-        postLike[cell] = false;
-    for (const char* cell : contentgen::kDeepSandCells)
-        postLike[cell] = false;
-    auto isAPost = [&](const std::string& cell) {
-        auto known = postLike.find(cell);
-        if (known != postLike.end())
-            return known->second;
-        const ImageMapCell* found = nullptr;
-        const contenttest::PicturePixels* sheet = nullptr;
-        bool post = false;
-        if (pictures.find(cell, found, sheet))
-            post = seenBoxOf(*found, *sheet).isAColumn(kColumnFill, kColumnAspect);
-        return postLike.emplace(cell, post).first->second;
-    };
-    // By cell, the luminance of the mean colour of its seen pixels, for each channel's tint.
+    PostPictures posts(pictures);
+    // By cell, the mean colour of its seen pixels.
     std::map<std::string, std::array<double, 3>> meanColours;
-    auto luminanceOf = [&](const std::string& cell, const Colour& tint) {
+    auto colourOf = [&](const std::string& cell, const Colour& tint) {
         auto known = meanColours.find(cell);
         if (known == meanColours.end()) {
             std::array<double, 3> mean = {0.0, 0.0, 0.0};
@@ -1922,9 +2238,16 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
             known = meanColours.emplace(cell, mean).first;
         }
         const std::array<double, 3>& mean = known->second;
-        return 0.2126 * mean[0] * tint.r + 0.7152 * mean[1] * tint.g + 0.0722 * mean[2] * tint.b;
+        return std::array<double, 3>{mean[0] * tint.r, mean[1] * tint.g, mean[2] * tint.b};
     };
-    int posts = 0;
+    auto luminanceOf = [](const std::array<double, 3>& colour) {
+        return contentgen::luminance(colour[0], colour[1], colour[2]);
+    };
+    auto sameTint = [](const Colour& a, const Colour& b) {
+        return std::fabs(a.r - b.r) <= 1.0 / 255.0 && std::fabs(a.g - b.g) <= 1.0 / 255.0 &&
+               std::fabs(a.b - b.b) <= 1.0 / 255.0 && std::fabs(a.a - b.a) <= 1.0 / 255.0;
+    };
+    int postsRead = 0;
     int brokenPosts = 0;
     for (const SubLevelEntry& entry : listedSubLevels()) {
         std::unique_ptr<Level> level = loadSubLevel(entry.name);
@@ -1940,30 +2263,42 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
             if (element->getElementType() == Element::kWater)
                 WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
         }
-        const double waterLuminance = 0.2126 * water[0] + 0.7152 * water[1] + 0.0722 * water[2];
+        const double waterLuminance = contentgen::luminance(water[0], water[1], water[2]);
+        const double surface = level->getWaterLevel();
+        std::set<std::string> postPictures;
         for (int index = 0; index < engine.getLayerCount(); ++index) {
             const Layer& layer = *engine.getLayer(index);
             // Below the surface the water hides the layers it is drawn in front of.
-            if (!layer.getDrawAbove() && index <= level->getFarBackWaterLayer())
-                continue;
+            const bool hiddenUnderWater = !layer.getDrawAbove() && index <= level->getFarBackWaterLayer();
             struct Piece {
                 std::string cell;
                 Colour tint;
                 double width = 0.0;
+                int priority = 0;
                 contenttest::DrawnPictures::Placed placed;
             };
             std::vector<std::vector<Piece>> stacks;
+            std::vector<Piece> drawn;
             std::vector<Element*> elements;
             layer.collectAll(elements);
             for (const Element* element : elements) {
                 if (element->getElementType() != Element::kDecoration)
                     continue;
                 const auto& decoration = *static_cast<const ElementDecoration*>(element);
-                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()), decoration.getColour(),
-                            decoration.getWidth(), {}};
-                if (std::fabs(decoration.getAngle()) > 30.0 || !isAPost(piece.cell))
-                    continue;
+                Piece piece{element->getDebugName().substr(std::string("Decoration ").size()),
+                            decoration.getColour(),
+                            decoration.getWidth(),
+                            decoration.getPriority(),
+                            {}};
                 ASSERT_TRUE(pictures.place(decoration, piece.cell, piece.placed)) << piece.cell;
+                drawn.push_back(piece);
+                if (std::fabs(decoration.getAngle()) > 30.0 || !posts.isAPost(piece.cell))
+                    continue;
+                double top = 0.0;
+                double bottom = 0.0;
+                if (hiddenUnderWater &&
+                    (!piece.placed.columnSpan(std::round(piece.placed.middle.x), top, bottom) || top >= surface))
+                    continue;
                 // The pieces of one post stand on one middle, whatever picture each is drawn from.
                 auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<Piece>& pieces) {
                     return std::fabs(pieces.front().placed.middle.x - piece.placed.middle.x) <= 1.0;
@@ -1974,42 +2309,51 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                     stack->push_back(piece);
             }
             for (const std::vector<Piece>& stack : stacks) {
-                ++posts;
+                ++postsRead;
                 const Piece& first = stack.front();
                 const double x = std::round(first.placed.middle.x);
                 const std::string where = entry.name + " " + layer.getName() + ": the post of " + first.cell +
                                           " at x = " + std::to_string(std::lround(x));
                 std::vector<std::string> faults;
-                std::vector<std::pair<double, double>> spans;
-                bool twoThings = false;
+                // Each piece's span in the post's column, its tint and whether it lies in the air.
+                struct Span {
+                    double top;
+                    double bottom;
+                    const Piece* piece;
+                };
+                std::vector<Span> spans;
                 for (const Piece& piece : stack) {
-                    if (!twoThings &&
-                        (piece.cell != first.cell || std::fabs(piece.tint.r - first.tint.r) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.g - first.tint.g) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.b - first.tint.b) > 1.0 / 255.0 ||
-                         std::fabs(piece.tint.a - first.tint.a) > 1.0 / 255.0)) {
-                        twoThings = true;
-                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell +
-                                         " or in another tint, as two things");
-                    }
+                    postPictures.insert(contentgen::solidPicture(piece.cell));
+                    if (piece.cell != first.cell)
+                        faults.push_back("is drawn as " + first.cell + " and as " + piece.cell + ", as two things");
                     double top = 0.0;
                     double bottom = 0.0;
                     if (piece.placed.columnSpan(x, top, bottom))
-                        spans.push_back({top, bottom});
+                        spans.push_back({top, bottom, &piece});
                 }
-                std::sort(spans.begin(), spans.end());
-                double top = spans.empty() ? 0.0 : spans.front().first;
+                std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
+                const double top = spans.empty() ? 0.0 : spans.front().top;
                 double bottom = top;
-                for (const auto& [from, to] : spans) {
-                    if (from > bottom + kLeastGap)
+                const Piece* inAir = nullptr;
+                const Piece* underWater = nullptr;
+                for (const Span& span : spans) {
+                    if (span.top > bottom + kLeastGap)
                         faults.push_back("opens between y = " + std::to_string(std::lround(bottom)) + " and " +
-                                         std::to_string(std::lround(from)));
-                    bottom = std::max(bottom, to);
+                                         std::to_string(std::lround(span.top)));
+                    bottom = std::max(bottom, span.bottom);
+                    // A piece in the air ends about at the surface, as a player at the surface sees it meet
+                    // the water; the pieces under it lie under water.
+                    const Piece*& kind = span.bottom <= surface + kWaterline ? inAir : underWater;
+                    if (kind && !sameTint(kind->tint, span.piece->tint))
+                        faults.push_back("is drawn in more than one tint " +
+                                         std::string(&kind == &inAir ? "in the air" : "under water"));
+                    if (!kind)
+                        kind = span.piece;
                 }
                 if (!level->isSideScroll()) {
                     faults.push_back("stands in open water, which has no surface nor floor");
                 } else {
-                    if (top >= level->getWaterLevel())
+                    if (top >= surface)
                         faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(top)));
                     const double behind = 1.0 - layer.getParallaxX();
                     const double half = 0.5 * first.width;
@@ -2023,19 +2367,216 @@ TEST_F(LevelContentTest, EveryPostStandsWholeFromUnderTheFloorUpThroughTheSurfac
                             break;
                         }
                     }
+                    // Its head lies behind a deck: pictures drawn after it on its layer show just below its top,
+                    // across its middle half.
+                    auto covered = [&](double across) {
+                        return std::any_of(drawn.begin(), drawn.end(), [&](const Piece& over) {
+                            return over.priority > first.priority && over.placed.shows(x + across, top + 2.0);
+                        });
+                    };
+                    const bool underADeck = covered(-0.25 * first.width) && covered(0.0) && covered(0.25 * first.width);
+                    if (!underADeck)
+                        faults.push_back("ends at y = " + std::to_string(std::lround(top)) + " with no deck over it");
                 }
-                // A post behind, paler than the water round it, reads as a shaft of light.
-                if (layer.getParallaxX() < 1.0 && luminanceOf(first.cell, first.tint) > waterLuminance)
+                // Wood in the air, not the colour of the water; under water, behind the creatures, no paler
+                // than the water round it, where it reads as a shaft of light.
+                if (inAir) {
+                    const std::array<double, 3> colour = colourOf(inAir->cell, inAir->tint);
+                    if (colour[0] <= colour[2])
+                        faults.push_back("is drawn in the air in the water's colour, not in wood's");
+                }
+                if (underWater && layer.getParallaxX() < 1.0 &&
+                    luminanceOf(colourOf(underWater->cell, underWater->tint)) > waterLuminance)
                     faults.push_back("is lighter than the water round it, as a shaft of light");
                 brokenPosts += faults.empty() ? 0 : 1;
                 for (const std::string& fault : faults)
                     ADD_FAILURE() << where << " " << fault;
             }
         }
+        if (postPictures.size() > 1) {
+            std::string names;
+            for (const std::string& name : postPictures)
+                names += " " + name;
+            ADD_FAILURE() << entry.name << " shows posts of more than one kind:" << names;
+        }
     }
     EXPECT_EQ(brokenPosts, 0);
     // The piers' posts were read.
-    EXPECT_GT(posts, 10);
+    EXPECT_GT(postsRead, 10);
+}
+
+// Where a pier's pile passes the surface it shows whole, as above it: the water's near face, which the
+// game draws over all that lies behind the creatures there, would leave a faint stretch of it between
+// its part in the air and its part under water, and it would read as two things. Drawn as the game
+// draws a view of the level (the creatures taken out) with the surface in view from two heights of the
+// camera, which raise the band of the near face differently: in the middle columns of each pile in view,
+// from the top of the view down to the foam line along the water's edge, every pixel shows as much of
+// the pile as it does with no water drawn at all, read from drawings with the piles tinted black and
+// white (what lies over a pile, its deck, shows alike in both and is left out).
+TEST_F(LevelContentTest, EveryPileShowsWholeWhereItPassesTheSurface)
+{
+    ASSERT_TRUE(m_window.isOpen());
+    // The least share of the pile a pixel there shows against the same pixel drawn with no water, and
+    // how much of the pile must show there with no water for the pixel to be judged.
+    constexpr double kWholeShare = 0.85;
+    constexpr double kJudged = 0.25;
+    Options* options = Options::getInstance();
+    const int savedWidth = options->getViewWidth();
+    const int savedHeight = options->getViewHeight();
+    const int width = 1366;
+    const int height = 768;
+    options->setViewWidth(width);
+    options->setViewHeight(height);
+    for (const auto& entry : ImageMaps::getInstance()->getMaps())
+        entry.second->load();
+    std::unique_ptr<KGraphic> target(KEngine::createKGraphic());
+    ASSERT_TRUE(target && target->makeRenderTarget(width, height, true, true, false));
+    contenttest::DrawnPictures pictures;
+    PostPictures posts(pictures);
+    int pilesRead = 0;
+    std::set<std::string> read;
+    for (const SubLevelEntry& entry : listedSubLevels()) {
+        if (!read.insert(entry.name).second)
+            continue;
+        std::unique_ptr<Level> level = loadSubLevel(entry.name);
+        ASSERT_NE(level, nullptr) << entry.name;
+        if (!level->isSideScroll())
+            continue;
+        ElementEngine& engine = *level->getElementEngine();
+        // The piles: the pieces of the posts on the layers behind, by layer and middle.
+        struct Pile {
+            int layer;
+            double x;
+            double width;
+            std::vector<ElementDecoration*> pieces;
+        };
+        std::vector<Pile> piles;
+        for (int index = 0; index < level->getCharacterLayer(); ++index) {
+            std::vector<Element*> elements;
+            engine.getLayer(index)->collectAll(elements);
+            for (Element* element : elements) {
+                const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
+                if (element->getElementType() != Element::kDecoration || !posts.isAPost(cell))
+                    continue;
+                auto* decoration = static_cast<ElementDecoration*>(element);
+                auto pile = std::find_if(piles.begin(), piles.end(), [&](const Pile& other) {
+                    return other.layer == index && std::fabs(other.x - decoration->getPosition().x) <= 1.0;
+                });
+                if (pile == piles.end())
+                    piles.push_back({index, decoration->getPosition().x, decoration->getWidth(), {decoration}});
+                else
+                    pile->pieces.push_back(decoration);
+            }
+        }
+        if (piles.empty())
+            continue;
+        std::vector<std::shared_ptr<ElementEntity>> entities;
+        engine.collectEntities(entities);
+        for (const std::shared_ptr<ElementEntity>& entity : entities)
+            entity->removeQuietly();
+        level->refreshSprites();
+        WaterAreas* waters = level->getWaterAreas();
+        const WaterArea* water = waters ? waters->getArea(0) : nullptr;
+        ASSERT_NE(water, nullptr) << entry.name;
+        // How much of the piles each pixel shows: the view drawn with them black and with them white.
+        auto shown = [&](const Camera& camera) {
+            std::vector<uint32_t> drawings[2];
+            for (int shade = 0; shade < 2; ++shade) {
+                for (const Pile& pile : piles) {
+                    for (ElementDecoration* piece : pile.pieces)
+                        piece->setColour(static_cast<float>(shade), static_cast<float>(shade),
+                                         static_cast<float>(shade), 1.0f);
+                }
+                target->beginRenderToTarget();
+                Shapes::getInstance()->fillRect(nullptr, 0, 0, width, height, 0.0, 0.0, 0.0, 1.0);
+                engine.drawLayers(camera, 0, 0, width, height, LayerDrawState());
+                target->endRenderToTarget();
+                uint32_t* pixels = nullptr;
+                target->readPixels(&pixels);
+                if (pixels)
+                    drawings[shade].assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+                delete[] pixels;
+            }
+            std::vector<double> difference(static_cast<std::size_t>(width) * height, 0.0);
+            for (std::size_t i = 0; i < difference.size() && drawings[0].size() == difference.size() &&
+                                    drawings[1].size() == difference.size();
+                 ++i) {
+                auto luminanceOf = [](uint32_t pixel) {
+                    return contentgen::luminance((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+                };
+                difference[i] = luminanceOf(drawings[1][i]) - luminanceOf(drawings[0][i]);
+            }
+            return difference;
+        };
+        // Views at the surface across the level, with the camera over it and under it.
+        std::vector<std::unique_ptr<Camera>> cameras;
+        for (const double y : {-150.0, 100.0}) {
+            for (const double across : {0.25, 0.5, 0.75}) {
+                cameras.push_back(std::make_unique<Camera>());
+                cameras.back()->setLevel(level.get());
+                cameras.back()->setPosition(
+                    Vector2(level->getEdgeLeft() + across * (level->getEdgeRight() - level->getEdgeLeft()), y));
+            }
+        }
+        std::vector<std::vector<double>> withWater;
+        std::vector<std::vector<int>> foamTops;
+        for (const std::unique_ptr<Camera>& each : cameras) {
+            const Camera& camera = *each;
+            withWater.push_back(shown(camera));
+            // The top of the foam line along the water's edge in each column of the screen: four units
+            // over the wave there, lowered by the surface's offset.
+            LayerView view;
+            view.compute(camera, 1.0, 1.0, 0, 0, width, height, false, initDrawRecord());
+            const Matrix2x3& transform = view.getTransform();
+            bool below = false;
+            const double offset = water->computeSurfaceOffset(transform, LayerDrawState(), below);
+            std::vector<int> tops;
+            for (int column = 0; column < width; ++column) {
+                const double x = transform.inverse().transform(Vector2(column + 0.5, 0.0)).x;
+                const double along = (x - water->getStripLeftX()) / WaterArea::kSegment;
+                const int k = std::clamp(static_cast<int>(std::floor(along)), 0, water->getPointCount() - 2);
+                const double t = std::clamp(along - k, 0.0, 1.0);
+                const double wave = water->getPoint(k).height * (1.0 - t) + water->getPoint(k + 1).height * t;
+                tops.push_back(static_cast<int>(
+                    std::floor(transform.transform(Vector2(x, water->getRestSurfaceY() + wave - offset - 4.0)).y)));
+            }
+            foamTops.push_back(tops);
+        }
+        waters->clear();
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            const Camera& camera = *cameras[i];
+            const std::vector<double> dry = shown(camera);
+            for (const Pile& pile : piles) {
+                LayerView view;
+                view.computeForLayer(camera, *engine.getLayer(pile.layer), 0, 0, width, height, LayerDrawState());
+                const int middle = static_cast<int>(std::lround(view.getTransform().transform(Vector2(pile.x, 0.0)).x));
+                const int columns = std::max(1, static_cast<int>(0.125 * pile.width / camera.getZoom()));
+                if (middle - columns < 0 || middle + columns >= width)
+                    continue;
+                ++pilesRead;
+                int faint = 0;
+                int firstFaintRow = -1;
+                for (int x = middle - columns; x <= middle + columns; ++x) {
+                    double most = 0.0;
+                    for (int y = 0; y < height; ++y)
+                        most = std::max(most, dry[static_cast<std::size_t>(y) * width + x]);
+                    for (int y = 0; y < std::min(height, foamTops[i][static_cast<std::size_t>(x)] - 1); ++y) {
+                        const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                        if (dry[at] < kJudged * most || withWater[i][at] >= kWholeShare * dry[at])
+                            continue;
+                        firstFaintRow = faint++ == 0 ? y : firstFaintRow;
+                    }
+                }
+                EXPECT_EQ(faint, 0) << entry.name << ": the pile at x = " << std::lround(pile.x) << " seen from ("
+                                    << camera.getPosition().x << ", " << camera.getPosition().y << ") shows faintly in "
+                                    << faint << " pixels over the water's edge, the first in row " << firstFaintRow;
+            }
+        }
+    }
+    options->setViewWidth(savedWidth);
+    options->setViewHeight(savedHeight);
+    // The piers of the levels with one were read.
+    EXPECT_GT(pilesRead, 10);
 }
 
 } // namespace

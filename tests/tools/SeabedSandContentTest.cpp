@@ -20,7 +20,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -469,8 +471,9 @@ TEST_F(SeabedSandContentTest, NoLineNorRimShowsWherePiecesOfSandMeet)
 // What a picture behind the plane the creatures swim in leaves undrawn is what the sand covers: the
 // rows it cuts off lie below the floor's top, read from the walls, in every column of the plane it
 // can show over while the view's middle stays over the level, where the sand and the fill under it
-// hide them. Layers behind keep to the plane's height under a surface; one of them shows its point
-// at x over the plane's x + (1 - its parallax) * the view's middle.
+// hide them; or the rest of the picture, drawn in its place in a tint of its own, draws them. Layers
+// behind keep to the plane's height under a surface; one of them shows its point at x over the plane's
+// x + (1 - its parallax) * the view's middle.
 TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
 {
     // Below the floor's top, past the light rim of the sand.
@@ -490,12 +493,26 @@ TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
             const Layer* layer = engine->getLayer(index);
             std::vector<Element*> elements;
             layer->collectAll(elements);
+            // The pictures drawn from a row down, by picture, place, width and row.
+            std::set<std::tuple<std::string, double, double, double, int>> rests;
+            for (const Element* element : elements) {
+                const auto* decoration = static_cast<const ElementDecoration*>(element);
+                if (element->getElementType() == Element::kDecoration && decoration->getClipTop() > 0)
+                    rests.insert({decoration->getDebugName(), decoration->getX(), decoration->getY(),
+                                  decoration->getWidth(), decoration->getClipTop()});
+            }
             for (const Element* element : elements) {
                 if (element->getElementType() != Element::kDecoration)
                     continue;
                 const auto* decoration = static_cast<const ElementDecoration*>(element);
                 const ImageMapSprite* sprite = decoration->getSprite();
                 if (decoration->getClipBottom() <= 0 || !sprite || !sprite->getImageMap())
+                    continue;
+                // The rows it leaves are drawn by the rest of the same picture in its place, in a tint of
+                // its own: a pier's pile, wood in the air and the water's colour under it.
+                const int rows = sprite->getImageMap()->getCell(sprite->getCellIndex()).rectHeight;
+                if (rests.count({decoration->getDebugName(), decoration->getX(), decoration->getY(),
+                                 decoration->getWidth(), rows - decoration->getClipBottom()}) > 0)
                     continue;
                 ++cut;
                 const ImageMapCell& cell = sprite->getImageMap()->getCell(sprite->getCellIndex());

@@ -3,14 +3,18 @@
 #include "game/app/player/Options.h"
 #include "game/effects/WaterArea.h"
 #include "game/effects/WaterAreas.h"
+#include "game/entities/ElementEntity.h"
 #include "game/world/Camera.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/LayerView.h"
 #include "game/world/Level.h"
+#include "game/world/ShapeDefs.h"
 #include "pzui/Vector2.h"
 
+#include <memory>
+
 // The band of surface the game draws under the horizon, in which whatever is drawn reads as lying on
-// or under the water far off.
+// or under the water far off, and what flies over it.
 namespace contenttest {
 
 // Where the game draws the top of the surface's band (its texture, up to the horizon) over the water
@@ -50,6 +54,22 @@ inline const WaterArea* surfaceAreaUnder(const Level& level, double x)
             return area;
     }
     return nullptr;
+}
+
+// How far below its middle the lowest point of the creature's figure (its measured outline) lies,
+// posed as it is now.
+inline double lowestBelowMiddle(const ElementEntity& creature)
+{
+    const std::shared_ptr<ShapeDefs>& outline = creature.getOutlineShapes();
+    if (!outline || outline->getShapes().empty())
+        return 0.5 * creature.getHeight();
+    Vector2 top;
+    Vector2 bottom;
+    double forward = 0.0;
+    outline->getExtentsAlong(-creature.getAngle(), creature.getFlipY(), top, bottom, forward);
+    Vector2 lowest = bottom * creature.getWidth();
+    lowest.rotate(creature.getAngle());
+    return lowest.y;
 }
 
 } // namespace contenttest

@@ -29,6 +29,10 @@ constexpr double kDistantContrast = 0.5;
 // the pixels a player sees of each, tint and all: a pale thing on a dark rock reads as a hole in it or
 // a glow, not as something lying there.
 constexpr double kMostLighterThanItsRock = 1.2;
+// Nor is anything far behind drawn lighter than the water round it (the middle of its climate's
+// gradient) by more than that, on the whole or in any patch: a pale sheet or blade in the water reads
+// as a glowing shell or a cloud.
+constexpr double kMostLighterThanTheWater = kMostLighterThanItsRock;
 // Nor anywhere over its body: no patch of what a player sees of it, a square this many level units
 // across (ten pixels at the start zoom) wherever at least this share of it is seen, is lighter than
 // that either, for a light stripe or blade over a darker body shows as a glow of its own.
@@ -51,6 +55,13 @@ constexpr double kDrawnTwiceWidths = 1.5;
 
 // How bright a colour looks, its channels weighed as the eye weighs them.
 inline double luminance(double red, double green, double blue) { return 0.2126 * red + 0.7152 * green + 0.0722 * blue; }
+
+// What is told from other things by its colours alone, which the distance takes: far off, a life ring or
+// a tyre reads as a hoop and a buoy as a bell, so none is drawn there.
+inline bool toldByItsColoursAlone(const std::string& cell)
+{
+    return cell == "lifering" || cell == "tyre" || cell == "buoy";
+}
 
 // The picture of a thing as it shows further back: pale, flat and soft edged, with no ink.
 inline std::string distantPicture(const std::string& cell) { return cell + "_far"; }

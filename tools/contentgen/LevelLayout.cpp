@@ -472,7 +472,7 @@ bool LevelLayout::build(LevelWriter& writer)
     }
     Level& level = writer.level();
     level.setSideScroll(m_sideScroll);
-    level.setWaterLayers(3, 4, kCharacterLayer);
+    level.setWaterLayers(kFarBackWaterLayer, kBackWaterLayer, kCharacterLayer);
 
     const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
     const std::string name = m_settings.family ? subLevelName(*m_settings.family, m_settings.index) : "";

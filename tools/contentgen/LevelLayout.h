@@ -225,6 +225,8 @@ public:
     // The narrowest view a player starts with: one of two side by side on the narrowest screen the
     // game lays out at full size, 1024 x 768, at the split screen's zoom of 1.1 units a pixel.
     static constexpr double kSplitViewWidth = 512.0 * 1.1;
+    // How far from its middle a view shows, in level units, for a player grown to twice its start zoom.
+    static constexpr double kFarthestSeen = kStartViewWidth;
 
     explicit LevelLayout(const SubLevelSettings& settings);
 
@@ -232,6 +234,9 @@ public:
     static Vector2 playerStart(const SubLevelFamily& family, StartDepth depth);
     // The picture cells of the stones the layouts lay.
     static std::vector<std::string> stoneCells();
+    // The picture cells of what far behind is ground for what rests on it: the stones and the far
+    // ridge's sand.
+    static std::vector<std::string> farGroundCells();
     // The picture cells whose pixels the layouts read back: the stones, which shape the rocks;
     // everything that may stand on a seabed, which stands there on its foot; and the distant pictures
     // of the stones and of what lies on them far behind, which rests on their tops and is drawn not
@@ -240,9 +245,14 @@ public:
     // Whether a decoration of that cell is drawn like a stone, which a player takes for one and
     // expects to meet: the stones, what is shaded and shaped as they are, and a pier's posts.
     static bool drawnLikeStone(const std::string& cell);
+    // Whether a decoration of that cell (or its distant picture) is an everyday thing, which lies along
+    // what it rests on, where a plant stands on its foot.
+    static bool liesAlong(const std::string& cell);
     // The cells other than stones that the dressing may draw behind the plane the creatures swim in,
     // under water, each of which shows there as its distant picture.
     static std::vector<std::string> picturesDrawnBehind();
+    // The pictures a pier is drawn from, far behind.
+    static std::vector<std::string> pierCells();
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
@@ -274,6 +284,11 @@ private:
     double seabedLowest(double left, double right) const;
     // The highest it lies there.
     double seabedHighest(double left, double right) const;
+    // The lowest the floor lies under what a layer behind the plane shows from left to right across, in
+    // the layer's units, while a view shows it: a layer's point at x shows over the plane's x + (1 - its
+    // parallax) x the view's middle. Where what stands there has its foot under it, the sand in front
+    // hides its foot in every view.
+    double seabedLowestSeenBehind(const Layer& layer, double left, double right) const;
     // Lays the floor through the knots: straight from knot to knot, and round each bend on an arc
     // that leaves the straight stretches on either side as tangents, so that the floor never kinks.
     void roundSeabed();
@@ -597,8 +612,28 @@ private:
     using Carry = std::function<void(const Anchor&, const std::string&, double, double, const float*, bool, int)>;
     std::vector<Anchor> buildOutcrops(const LevelLook& level, Lcg& extra, const Put& putBehind, const Carry& carry);
     bool buildFloorSand(LevelWriter& writer);
-    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind);
+    void buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Carry& carry);
+    // A stretch of the far ridge's drawn top round x, as a rock for what rests on it, that far to either
+    // side, the ridge's sand of that colour before the water's.
+    Anchor ridgeAt(double x, double radius, const float colour[3]) const;
+    // Where to centre a far picture of the cell drawn upright at that width on the seabed behind the
+    // plane, its foot a little under the ground given.
+    double onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const;
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
+    // Dims the colour a far picture of the cell drawn at that width on that layer is tinted from (before
+    // the water's share of its tint) so that it is drawn no lighter than `most` (a luminance, tint and
+    // all), on the whole nor in any patch: the water's share stays, its own colour dims as far as its
+    // lightest part needs.
+    void dimBelow(const Layer& layer, const std::string& cell, double width, double most, float colour[3]) const;
+    // How bright the water a player sees round what lies behind looks: the middle of its climate's
+    // gradient.
+    double waterLuminance() const;
+    // Under a surface, the depth below the lowest the seabed lies that what stands behind the plane
+    // reaches down to, where the floor in front hides its foot in every view.
+    double bedrockDepth() const;
+    // The pier of a side-scrolling level, given the colour of the water round what lies behind (as a
+    // tint of the distant pictures) and the air's haze; false when its pictures are missing.
+    bool buildPier(LevelWriter& writer, const float water[3], const float haze[3]);
 
     // The side of the square that an entity of this area roughly fills.
     static double roughRadius(double area);
@@ -692,9 +727,16 @@ private:
     static constexpr double kFloorFootBelow = 300.0;
     static constexpr int kLayerCount = 9;
     static constexpr int kCharacterLayer = 7;
+    // The water's body is drawn over the layers up to the first, its surface's back over those up to the
+    // second; the far ridge of a seabed lies on the layer between.
+    static constexpr int kFarBackWaterLayer = 3;
+    static constexpr int kBackWaterLayer = 4;
+    static constexpr int kRidgeLayer = 4;
 
     SubLevelSettings m_settings;
     LevelLook m_look;
+    // The far ridge's drawn top, a column a unit apart, left to right: the top of its sand.
+    std::vector<StonePictures::Span> m_ridgeTop;
     // Draws for the shapes, sizes and shades of the stones, apart from the layout's generator.
     Lcg m_stoneDraws{1};
     Layer* m_layers[kLayerCount] = {};

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
 
 // The dressing of a sub-level: its seabed, the rocks and outcrops, what lies on them, and the
 // distance behind. The level's own stones give the floor its shapes; everyday things keep one
@@ -147,8 +148,10 @@ constexpr int kDeepSandPriority = -100;
 constexpr int kBehindTheSand = -100;
 constexpr double kFootSunk = 4.0;
 constexpr double kFootRise = 0.04;
-// How far back the ridge behind the seabed looks, by the haze it takes on.
+// How far back the ridge behind the seabed looks, by the haze it takes on; and the priority of what
+// rests on it, behind its sand, which hides its foot.
 constexpr float kRidgeDepth = 0.6f;
+constexpr int kOnTheRidge = -21;
 // How far apart the middles of two outcrops of one layer keep, in the sum of their radii: a stone
 // drawn over one reaches about 1.2 radii from its middle, with the smaller ones leaning on it; and how
 // many times a quarter of its radius one that falls on another moves to either side at the most.
@@ -169,14 +172,17 @@ const StonePictures::Span* LevelLayout::Anchor::columnAt(double across) const
 {
     if (spans.empty())
         return nullptr;
-    // The stone's columns lie a level unit apart; past its sides, the nearest of them.
+    // The stone's columns lie a level unit apart, left to right; past its sides, the nearest of them,
+    // the left one of two as near.
     const double x = centre.x + across;
-    const StonePictures::Span* nearest = &spans.front();
-    for (const StonePictures::Span& span : spans) {
-        if (std::fabs(span.x - x) < std::fabs(nearest->x - x))
-            nearest = &span;
-    }
-    return nearest;
+    const auto right = std::lower_bound(spans.begin(), spans.end(), x,
+                                        [](const StonePictures::Span& span, double at) { return span.x < at; });
+    if (right == spans.begin())
+        return &spans.front();
+    if (right == spans.end())
+        return &spans.back();
+    const auto left = std::prev(right);
+    return std::fabs(left->x - x) <= std::fabs(right->x - x) ? &*left : &*right;
 }
 
 double LevelLayout::Anchor::topAt(double across) const
@@ -186,6 +192,21 @@ double LevelLayout::Anchor::topAt(double across) const
     // Rocks are rounded: lower toward their sides.
     const double side = across / (1.15 * radius);
     return centre.y - crown * radius * std::max(0.3, 1.0 - side * side);
+}
+
+LevelLayout::Anchor LevelLayout::ridgeAt(double x, double radius, const float colour[3]) const
+{
+    Anchor anchor{m_layers[kRidgeLayer], Vector2(x, 0.0), radius, kRidgeDepth, -20, 0.0, {}};
+    anchor.picture = distantPicture(kSand);
+    std::copy(colour, colour + 3, anchor.colour);
+    // The columns a thing there may move over to keep clear of another.
+    for (const StonePictures::Span& span : m_ridgeTop) {
+        if (std::fabs(span.x - x) <= 3.0 * radius)
+            anchor.spans.push_back(span);
+    }
+    if (const StonePictures::Span* column = anchor.columnAt(0.0))
+        anchor.centre.y = column->top;
+    return anchor;
 }
 
 bool LevelLayout::buildRock(LevelWriter& writer, const Vector2& centre, double reach)
@@ -294,6 +315,15 @@ std::vector<std::string> LevelLayout::stoneCells()
     return cells;
 }
 
+std::vector<std::string> LevelLayout::farGroundCells()
+{
+    std::vector<std::string> cells = stoneCells();
+    cells.push_back(kSand);
+    return cells;
+}
+
+bool LevelLayout::liesAlong(const std::string& cell) { return propWidths(solidPicture(cell)) > 0.0; }
+
 bool LevelLayout::drawnLikeStone(const std::string& cell)
 {
     return isStone(cell) || std::find(std::begin(kStoneLike), std::end(kStoneLike), cell) != std::end(kStoneLike);
@@ -307,6 +337,8 @@ std::vector<std::string> LevelLayout::picturesDrawnBehind()
     for (const auto& prop : kPropSizes)
         cells.insert(prop.cell);
     cells.insert(kSand);
+    for (const std::string& cell : pierCells())
+        cells.insert(cell);
     std::vector<std::string> pictures;
     for (const std::string& cell : cells) {
         if (!isStone(cell) && !isDriftingSpeck(cell))
@@ -438,6 +470,62 @@ LevelLook LevelLayout::withoutActingPictures(const LevelLook& look) const
     return result;
 }
 
+double LevelLayout::bedrockDepth() const
+{
+    const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
+    return look.seabedDepth + look.seabedRoughness + 60.0;
+}
+
+double LevelLayout::waterLuminance() const
+{
+    float water[3];
+    WaterArea::middleColour(waterClimateFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef), water);
+    return luminance(water[0], water[1], water[2]);
+}
+
+void LevelLayout::dimBelow(const Layer& layer, const std::string& cell, double width, double most,
+                           float colour[3]) const
+{
+    if (!m_settings.stones)
+        return;
+    // Its colours on the whole and in every patch of it, at about the size it is drawn: a patch is
+    // whole pixels of the picture, which a level's width, kept to its files' precision, may round either
+    // way.
+    const std::string picture = distantPicture(cell);
+    std::vector<std::array<double, 3>> shades;
+    double mean[3];
+    if (m_settings.stones->meanColour(picture, mean))
+        shades.push_back({mean[0], mean[1], mean[2]});
+    const int side = m_settings.stones->patchSide(picture, distantWidth(cell, width));
+    for (int patch = std::max(1, side - 1); side > 0 && patch <= side + 1; ++patch) {
+        const std::vector<std::array<double, 3>>& patches = m_settings.stones->lightestPatchColours(picture, patch);
+        shades.insert(shades.end(), patches.begin(), patches.end());
+    }
+    float water[3];
+    WaterArea::middleColour(waterClimateFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef), water);
+    const double share = hazeBehind(layer.getParallaxX());
+    auto brightness = [](const std::array<double, 3>& pixels, const double by[3]) {
+        return luminance(pixels[0] * by[0], pixels[1] * by[1], pixels[2] * by[2]);
+    };
+    double tint[3];
+    double waterOnly[3];
+    for (int c = 0; c < 3; ++c) {
+        const double far = std::min(1.0, water[c] / kDistantPictureBrightness);
+        tint[c] = colour[c] + (far - colour[c]) * share;
+        waterOnly[c] = far * share;
+    }
+    // The water's share of the tint stays; the thing's own colour dims, as far as its lightest part needs.
+    double dim = 1.0;
+    for (const std::array<double, 3>& shade : shades) {
+        const double drawn = brightness(shade, tint);
+        const double fromWater = brightness(shade, waterOnly);
+        if (drawn > most && drawn > fromWater)
+            dim = std::min(dim, std::max(0.0, (most - fromWater) / (drawn - fromWater)));
+    }
+    for (int c = 0; c < 3; ++c)
+        colour[c] = static_cast<float>(colour[c] * dim);
+}
+
 // The dressing draws from the layout's generator exactly as many times as the creatures that
 // follow expect, whatever the level's look keeps or adds; what it adds draws from its own.
 bool LevelLayout::buildDressing(LevelWriter& writer)
@@ -451,9 +539,10 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // The colour of the water as a player sees it round what lies behind, as a tint of the pale
     // pictures of far stones.
     float water[3];
-    WaterArea::middleColour(waterClimateFor(look.theme), water);
+    float middle[3];
+    WaterArea::middleColour(waterClimateFor(look.theme), middle);
     for (int c = 0; c < 3; ++c)
-        water[c] = static_cast<float>(std::min(1.0, water[c] / kDistantPictureBrightness));
+        water[c] = static_cast<float>(std::min(1.0, middle[c] / kDistantPictureBrightness));
     bool ok = true;
     // A player swims in front of what lies behind the plane the creatures swim in, so everything under
     // water there shows as far away at a glance, and as far as the layer it lies on: drawn from its
@@ -464,10 +553,21 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] + (water[c] - colour[c]) * share;
     };
+    // The water's body is drawn over what the layers drawn before it show under the surface: in open
+    // water over all of them, under a surface over what lies wholly below it. What it hides is not drawn.
+    auto hiddenByTheWater = [&](const Layer* layer, const std::string& cell, const Vector2& at, double width) {
+        const auto drawnBefore = m_layers + kFarBackWaterLayer + 1;
+        return std::find(m_layers, drawnBefore, layer) != drawnBefore &&
+               (!m_sideScroll || at.y - 0.5 * width * cellAspect(cell) > 0.0);
+    };
     auto putBehind = [&](Layer* layer, const std::string& cell, const Vector2& at, double width, float,
                          const float colour[3], bool flip, int priority, float) {
+        if (toldByItsColoursAlone(cell) || hiddenByTheWater(layer, cell, at, width))
+            return;
+        float own[3] = {colour[0], colour[1], colour[2]};
+        dimBelow(*layer, cell, width, kMostLighterThanTheWater * waterLuminance(), own);
         float tint[3];
-        tintBehind(layer, colour, tint);
+        tintBehind(layer, own, tint);
         ok = writer.addDecoration(layer, distantPicture(cell), at, distantWidth(cell, width), 0.0, flip, tint[0],
                                   tint[1], tint[2], 1.0f, priority) &&
              ok;
@@ -482,6 +582,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             putBehind(layer, cell, at, width, depth, colour, flip, priority, alpha);
             return;
         }
+        if (underWater && hiddenByTheWater(layer, cell, at, width))
+            return;
         float tint[3];
         for (int c = 0; c < 3; ++c)
             tint[c] = colour[c] * (haze[c] + (1.0f - haze[c]) * (1.0f - depth));
@@ -501,7 +603,13 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     };
     // The ground a stone of the seabed rests on: the lowest the floor lies under most of its width,
     // so that the sand in front hides its foot on a slope too.
-    auto stoneGround = [&](double x, double width) { return seabedLowest(x - 0.4 * width, x + 0.4 * width); };
+    // Just behind the plane, on the nearest layer behind, the lowest the floor lies under most of its
+    // width while a view shows it there, so that the sand in front hides its foot on a slope too.
+    auto stoneGround = [&](double x, double width) {
+        const Layer& near = *m_layers[kCharacterLayer - 1];
+        const double at = x * near.getParallaxX();
+        return seabedLowestSeenBehind(near, at - 0.4 * width, at + 0.4 * width);
+    };
     // The foot of a picture drawn upright at that width; the whole lower edge of one not read.
     auto footOf = [&](const std::string& cell, double width, bool flip) {
         const double height = width * cellAspect(cell);
@@ -523,8 +631,11 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                               int priority) {
         if (drawnLikeStone(cell)) {
             Layer* near = m_layers[kCharacterLayer - 1];
-            put(near, cell, Vector2(x * near->getParallaxX(), standing(cell, stoneGround(x, width), width)), width,
-                0.0f, tint, flip, priority, 1.0f);
+            const double ground = stoneGround(x, width);
+            put(near, cell,
+                Vector2(x * near->getParallaxX(),
+                        std::max(standing(cell, ground, width), onTheFloorBehind(cell, width, flip, ground))),
+                width, 0.0f, tint, flip, priority, 1.0f);
             return;
         }
         // The foot as the picture is drawn unmirrored; the game turns a picture, then mirrors it.
@@ -596,7 +707,11 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             // Just behind the plane the creatures swim in, so that the sand hides its foot and a
             // player sees the seabed it meets in front of it.
             Layer* near = m_layers[kCharacterLayer - 1];
-            put(near, cell, Vector2(stoneX * near->getParallaxX(), stoneGround(stoneX, width) + (0.5 - rise) * height),
+            // Its foot at the least under the sand's edge, however little of it the stone sinks.
+            const double ground = stoneGround(stoneX, width);
+            put(near, cell,
+                Vector2(stoneX * near->getParallaxX(),
+                        std::max(ground + (0.5 - rise) * height, onTheFloorBehind(cell, width, flipStone, ground))),
                 width, 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
@@ -639,6 +754,8 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     };
     const Carry carry = [&](const Anchor& anchor, const std::string& cell, double across, double width,
                             const float colour[3], bool flip, int priority) {
+        if (toldByItsColoursAlone(cell))
+            return;
         const std::string picture = distantPicture(cell);
         const double drawnWidth = distantWidth(cell, width);
         // Where it rests at a place along its rock, and what a player sees of it there.
@@ -690,16 +807,35 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                 return drawnTwice || (!other.stone && !drawn.stone && touching(other, drawn));
             });
         };
-        // Where it would clash, it moves along the top of its rock to the nearest room, or is left off.
+        // An everyday thing lies within its rock's top: in every column of it the rock's top lies no lower
+        // than where it rests, as a plank's end past a rock's side hangs over the water.
+        const bool lies = liesAlong(cell);
+        auto overTheRock = [&](const Carried& drawn) {
+            if (!lies || drawn.columns.empty())
+                return true;
+            const double middle = 0.5 * (drawn.columns.front().x + drawn.columns.back().x);
+            const double fifth = 0.2 * (drawn.columns.back().x - drawn.columns.front().x);
+            double foot = -1e18;
+            for (const StonePictures::Span& column : drawn.columns) {
+                if (std::fabs(column.x - middle) <= 0.5 * fifth)
+                    foot = std::max(foot, column.bottom);
+            }
+            return std::all_of(drawn.columns.begin(), drawn.columns.end(), [&](const StonePictures::Span& column) {
+                const StonePictures::Span* rock = anchor.columnAt(column.x - anchor.centre.x);
+                return rock && std::fabs(rock->x - column.x) <= 1.0 && rock->top <= foot;
+            });
+        };
+        // Where it would clash or reach out so, it moves along the top of its rock to the nearest room, or
+        // is left off.
         Vector2 at;
         Carried drawn = resting(across, at);
-        bool roomy = !clashes(drawn);
+        bool roomy = !clashes(drawn) && overTheRock(drawn);
         for (int step = 1; !roomy && step <= 2 * kCarriedShifts; ++step) {
             const double along = across + (step % 2 == 1 ? 1.0 : -1.0) * ((step + 1) / 2) * 0.1 * anchor.radius;
             if (std::fabs(along) > kCarriedReach * anchor.radius)
                 continue;
             drawn = resting(along, at);
-            roomy = !clashes(drawn);
+            roomy = !clashes(drawn) && overTheRock(drawn);
         }
         if (!roomy)
             return;
@@ -707,40 +843,12 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         float own[3] = {colour[0], colour[1], colour[2]};
         double rockShade[3];
         if (m_settings.stones && m_settings.stones->meanColour(anchor.picture, rockShade)) {
-            // Its colours on the whole and in every patch of it, at about the size it is drawn: a patch
-            // is whole pixels of the picture, which a level's width, kept to its files' precision, may
-            // round either way.
-            std::vector<std::array<double, 3>> shades;
-            double mean[3];
-            if (m_settings.stones->meanColour(picture, mean))
-                shades.push_back({mean[0], mean[1], mean[2]});
-            const int side = m_settings.stones->patchSide(picture, drawnWidth);
-            for (int patch = std::max(1, side - 1); side > 0 && patch <= side + 1; ++patch) {
-                const std::vector<std::array<double, 3>> patches = m_settings.stones->patchColours(picture, patch);
-                shades.insert(shades.end(), patches.begin(), patches.end());
-            }
             float rockTint[3];
-            float tint[3];
-            float waterOnly[3];
-            const float none[3] = {0.0f, 0.0f, 0.0f};
             tintBehind(anchor.layer, anchor.colour, rockTint);
-            tintBehind(anchor.layer, colour, tint);
-            tintBehind(anchor.layer, none, waterOnly);
-            auto brightness = [&](const double pixels[3], const float by[3]) {
-                return luminance(pixels[0] * by[0], pixels[1] * by[1], pixels[2] * by[2]);
-            };
-            const double most = kMostLighterThanItsRock * brightness(rockShade, rockTint);
-            // The water's share of the tint stays; the thing's own colour dims, as far as its lightest
-            // part needs.
-            double dim = 1.0;
-            for (const std::array<double, 3>& shade : shades) {
-                const double drawnBrightness = brightness(shade.data(), tint);
-                const double fromWater = brightness(shade.data(), waterOnly);
-                if (drawnBrightness > most && drawnBrightness > fromWater)
-                    dim = std::min(dim, std::max(0.0, (most - fromWater) / (drawnBrightness - fromWater)));
-            }
-            for (float& channel : own)
-                channel = static_cast<float>(channel * dim);
+            dimBelow(*anchor.layer, cell, width,
+                     kMostLighterThanItsRock *
+                         luminance(rockShade[0] * rockTint[0], rockShade[1] * rockTint[1], rockShade[2] * rockTint[2]),
+                     own);
         }
         putBehind(anchor.layer, cell, at, width, anchor.depth, own, flip, priority, 1.0f);
     };
@@ -822,7 +930,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnTheSeabed(cell, x, width, tint, flip, -30 - extra.below(10));
     }
     if (m_sideScroll)
-        buildSeabedBackdrop(level, extra, put, putBehind);
+        buildSeabedBackdrop(level, extra, put, carry);
+    if (m_sideScroll && level.pier)
+        ok = buildPier(writer, water, haze) && ok;
     buildDrifts(level, extra, put);
     // The middle distance on the layers behind, spread over what their parallax shows; in a
     // side-scrolling level they stand on the seabed, smaller the further back.
@@ -844,9 +954,22 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                 continue;
             float tint[3];
             itemTint(cell, tint);
-            const double y =
-                isStone(cell) ? look.seabedDepth - width * 0.3 + sunk : standing(cell, look.seabedDepth + sunk, width);
-            put(m_layers[layerIndex], cell, Vector2(x, y), width, depth, tint, flip, priority, 1.0f);
+            Layer* layer = m_layers[layerIndex];
+            // Under the surface the water's body hides what the layers drawn before it show.
+            if (layerIndex <= kFarBackWaterLayer)
+                continue;
+            // On the far ridge's layer it rests on the ridge; nearer, on the seabed behind the plane, where
+            // the sand in front hides its foot in every view.
+            if (layerIndex == kRidgeLayer) {
+                const std::string onTheCrest =
+                    isStone(cell) && !stoneOf(cell).dome ? stoneFor(m_stoneDraws, true) : cell;
+                carry(ridgeAt(x, width, level.ground), onTheCrest, 0.0, width, tint, flip,
+                      kOnTheRidge - 1 - priority / 10);
+                continue;
+            }
+            const double ground = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width) + sunk;
+            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, ground)), width, depth, tint, flip,
+                priority, 1.0f);
         }
     }
     // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
@@ -1071,6 +1194,8 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
             for (int c = 0; c < 3; ++c)
                 tint[c] = static_cast<float>(std::min(1.0, level.ground[c] * light));
             const DrawnStone stone{cell, centre, radius * 2.3, 0.0, extra.below(2) == 0};
+            // What rests on it is weighed against the stone as drawn, no lighter than the water.
+            dimBelow(*layer, cell, stone.width, kMostLighterThanTheWater * waterLuminance(), tint);
             put(layer, cell, centre, stone.width, depth, tint, stone.flip, -10, 1.0f);
             // What it carries rests on the top of the stone as drawn, its distant picture, as on the
             // rocks a player meets.
@@ -1113,30 +1238,57 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
     return anchors;
 }
 
-void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Put& putBehind)
+void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const Put& put, const Carry& carry)
 {
     const ThemeLook& look = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
-    const double bedrock = look.seabedDepth + look.seabedRoughness + 60.0;
+    const double bedrock = bedrockDepth();
     // A ridge behind, hazy so that it looks far away, with a stone here and there.
-    Layer* far = m_layers[4];
+    Layer* far = m_layers[kRidgeLayer];
     const double farParallax = far->getParallaxX();
     const double farLeft = m_left * farParallax - 400.0;
     const double farRight = m_right * farParallax + 400.0;
+    struct RidgeStone {
+        std::string cell;
+        double x;
+        double width;
+        bool flip;
+    };
+    std::vector<RidgeStone> stones;
+    m_ridgeTop.clear();
+    std::map<long, StonePictures::Span> ridge;
     for (double x = farLeft; x <= farRight; x += 230.0) {
         const double wave = sinTurns(level.ridgeWaves * (x - farLeft) / (farRight - farLeft) + level.ridgePhase);
         const double top = look.seabedDepth - level.ridgeHeight * (0.55 + 0.45 * wave);
         const double width = extra.range(420.0, 580.0);
         // Sand piled down to the bedrock, so that none floats, in neighbours that overlap well.
-        for (double centre = top + kSandDepthShare * width; centre - 0.5 * width < bedrock; centre += 0.8 * width)
-            put(far, kSand, Vector2(x + extra.range(-40.0, 40.0), centre), 1.4 * width, kRidgeDepth, level.ground,
-                extra.below(2) == 0, -20, 1.0f);
+        for (double centre = top + kSandDepthShare * width; centre - 0.5 * width < bedrock; centre += 0.8 * width) {
+            const bool flip = extra.below(2) == 0;
+            const Vector2 at(x + extra.range(-40.0, 40.0), centre);
+            put(far, kSand, at, 1.4 * width, kRidgeDepth, level.ground, flip, -20, 1.0f);
+            if (!m_settings.stones)
+                continue;
+            for (const StonePictures::Span& span :
+                 m_settings.stones->spans({distantPicture(kSand), at, distantWidth(kSand, 1.4 * width), 0.0, flip})) {
+                auto [column, fresh] = ridge.try_emplace(std::lround(span.x), span);
+                if (!fresh) {
+                    column->second.top = std::min(column->second.top, span.top);
+                    column->second.bottom = std::max(column->second.bottom, span.bottom);
+                }
+            }
+        }
+        // Only round stones: far off, on the ridge's crest against the water, a pile of pebbles reads as
+        // a cloud.
         if (m_stoneDraws.unit() < 0.3) {
-            const std::string cell = stoneFor(m_stoneDraws, false);
-            const double stoneWidth = 0.6 * width * stoneOf(cell).widthShare;
-            put(far, cell, Vector2(x, top + (0.5 - stoneOf(cell).riseHigh) * stoneWidth * cellAspect(cell)),
-                stoneWidth, kRidgeDepth, level.ground, m_stoneDraws.below(2) == 0, -19, 1.0f);
+            const std::string cell = stoneFor(m_stoneDraws, true);
+            stones.push_back({cell, x, 0.6 * width * stoneOf(cell).widthShare, m_stoneDraws.below(2) == 0});
         }
     }
+    for (const auto& column : ridge)
+        m_ridgeTop.push_back(column.second);
+    // Its stones rest on the ridge's drawn top, their feet in the sand.
+    for (const RidgeStone& stone : stones)
+        carry(ridgeAt(stone.x, stone.width, level.ground), stone.cell, 0.0, stone.width, level.ground, stone.flip,
+              kOnTheRidge);
     // Tall things of the setting behind the player, their feet hidden by the ground in front;
     // everyday things among them keep their own size.
     for (int i = 0; i < alongTheWidth(level.tallCount); ++i) {
@@ -1149,26 +1301,39 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
         const bool flip = extra.below(2) == 0;
         const int priority = extra.below(20);
-        if (cell == "pier_post2") {
-            // Posts piled from under the seabed up through the surface, as a pier stands, and seen as far
-            // off all along, above the surface too: drawn crisp above it and pale below, one post would
-            // read as two things. Dark wood, darker than the water and the sky: a pale post reads as a
-            // shaft of light.
-            const double width = extra.range(80.0, 120.0);
-            const double height = width * aspect;
-            const float wood[3] = {0.45f, 0.34f, 0.26f};
-            for (double top = -0.95 * height; top < bedrock; top += 0.95 * height)
-                putBehind(layer, cell, Vector2(x, top + 0.5 * height), width, depth, wood, flip, priority, 1.0f);
-            continue;
-        }
         // As tall as about half the water.
         const double height = extra.range(0.3, 0.55) * look.seabedDepth;
         const double widths = propWidths(cell);
         const double width =
             widths > 0.0 ? widths * m_settings.startWidth * (1.0 - 0.5 * depth) : std::min(height / aspect, 900.0);
-        const double foot = widths > 0.0 ? look.seabedDepth + 40.0 : bedrock;
-        put(layer, cell, Vector2(x, foot - 0.5 * width * aspect), width, depth, kUntinted, flip, priority, 1.0f);
+        // A plant's foot in the bedrock, an everyday thing's where the sand in front hides it in every view.
+        const double y =
+            widths > 0.0
+                ? onTheFloorBehind(cell, width, flip, seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width))
+                : bedrock - 0.5 * width * aspect;
+        put(layer, cell, Vector2(x, y), width, depth, kUntinted, flip, priority, 1.0f);
     }
+}
+
+double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const
+{
+    // The lowest a player sees of the middle fifth of the columns of its distant picture drawn there,
+    // where it stands, read back from the sheet.
+    double lowest = 0.5 * width * cellAspect(cell);
+    const std::vector<StonePictures::Span> spans =
+        m_settings.stones
+            ? m_settings.stones->spans({distantPicture(cell), Vector2(0.0, 0.0), distantWidth(cell, width), 0.0, flip})
+            : std::vector<StonePictures::Span>();
+    if (!spans.empty()) {
+        const double middle = 0.5 * (spans.front().x + spans.back().x);
+        const double fifth = 0.2 * (spans.back().x - spans.front().x);
+        lowest = -1e18;
+        for (const StonePictures::Span& span : spans) {
+            if (std::fabs(span.x - middle) <= 0.5 * fifth)
+                lowest = std::max(lowest, span.bottom);
+        }
+    }
+    return ground + kFootSunk - lowest;
 }
 
 void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)

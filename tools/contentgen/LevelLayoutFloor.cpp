@@ -96,6 +96,16 @@ double LevelLayout::seabedLowest(double left, double right) const
     return lowest;
 }
 
+double LevelLayout::seabedLowestSeenBehind(const Layer& layer, double left, double right) const
+{
+    const double parallax = layer.getParallaxX();
+    const double behind = 1.0 - parallax;
+    const double middle = 0.5 * (left + right) / parallax;
+    const double first = std::max(m_left, middle - kFarthestSeen);
+    const double last = std::min(m_right, middle + kFarthestSeen);
+    return seabedLowest(left + behind * first, right + behind * last);
+}
+
 double LevelLayout::seabedHighest(double left, double right) const
 {
     double highest = std::min(seabedAt(left), seabedAt(right));
@@ -223,7 +233,8 @@ void LevelLayout::cutWhatTheFloorHides()
             const double firstCovered = std::ceil((covered - at.y) / zoom + 0.5 * cell.imageHeight - cell.cropOffsetY);
             const int cut = cell.rectHeight - static_cast<int>(std::max(firstCovered, 1.0));
             if (cut > 0)
-                decoration->setClip(0, 0, 0, cut);
+                decoration->setClip(decoration->getClipLeft(), decoration->getClipTop(), decoration->getClipRight(),
+                                    cut);
         }
     }
 }

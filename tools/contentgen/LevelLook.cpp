@@ -90,7 +90,7 @@ const SettingLook kSettings[] = {
      {"rock_mossy1", "rock_boulder1", "rock_middle1", "rock_flat1", "rock_pebbles1"}},
     {T::Pier,
      {0.72f, 0.68f, 0.62f},
-     {"pier_post2", "pier_post2", "seaweed1"},
+     {"seaweed1", "seaweed2", "seaweed1"},
      {"rock_middle1", "rock_flat1", "rock_pebbles1", "rock_mossy1", "rock_boulder1"}},
     {T::Ice,
      {0.86f, 0.95f, 1.0f},
@@ -178,7 +178,7 @@ const ThemeLook kLooks[] = {
      {"barnacle_body2", "barnacle_body4", "seaweed1", "rock_middle2", "starfish", "seaweed2", "barnacle_body2",
       "rock_middle1"},
      {"rock_middle2", "rock_middle1", "seaweed2", "seaweed1"},
-     {"lighthouse", "pier_post2", "rock_middle2"},
+     {"lighthouse", "house", "rock_middle2"},
      {0.5f, 0.65f, 0.7f},
      1150.0,
      100.0},
@@ -351,6 +351,7 @@ LevelLook lookOfLevel(LevelTheme theme, const std::string& subLevel, const std::
             look.tall.push_back(cell);
     }
     look.tallCount = look.tall.empty() ? 0 : 4 + random.below(10);
+    look.pier = theme == T::Pier;
     // Stand-ins for a silhouette that is one of the creatures: the setting's others first, then
     // shapes any coast may have far off.
     std::vector<std::string> skyline;

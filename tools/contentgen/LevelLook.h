@@ -26,6 +26,8 @@ struct LevelLook {
     // Tall things standing behind the player in side-scrolling levels, and how many of them.
     std::vector<std::string> tall;
     int tallCount = 0;
+    // A pier stands behind the player in side-scrolling levels of its setting.
+    bool pier = false;
     // The four things the middle distance picks among: the setting's, with a stone in the place of
     // any that no decoration here may wear.
     std::string back[4];

@@ -104,9 +104,16 @@ void LevelWriter::addWater(Layer* layer, const std::string& name, const Vector2&
 bool LevelWriter::addDecoration(Layer* layer, const std::string& cell, const Vector2& at, double width, double angle,
                                 bool flipX, float r, float g, float b, float a, int priority)
 {
+    return placeDecoration(layer, cell, at, width, angle, flipX, r, g, b, a, priority) != nullptr;
+}
+
+ElementDecoration* LevelWriter::placeDecoration(Layer* layer, const std::string& cell, const Vector2& at,
+                                                double width, double angle, bool flipX, float r, float g, float b,
+                                                float a, int priority)
+{
     if (!ImageMaps::getInstance()->findCell(cell)) {
         std::fprintf(stderr, "contentgen: no picture cell '%s' for a decoration\n", cell.c_str());
-        return false;
+        return nullptr;
     }
     auto decoration = std::make_shared<ElementDecoration>();
     decoration->setImageCell(cell);
@@ -118,7 +125,7 @@ bool LevelWriter::addDecoration(Layer* layer, const std::string& cell, const Vec
     decoration->onSizeChanged();
     decoration->setPriority(Element::kLoadedPriorityOffset + priority);
     layer->addElement(decoration);
-    return true;
+    return decoration.get();
 }
 
 void LevelWriter::curveThrough(const std::vector<Vector2>& points, bool smooth, PZUI::Path& curve)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class ElementDecoration;
 class ElementEntity;
 namespace PZUI {
 class Path;
@@ -42,6 +43,10 @@ public:
     // False when no image map holds the cell.
     bool addDecoration(Layer* layer, const std::string& cell, const Vector2& at, double width, double angle,
                        bool flipX, float r, float g, float b, float a, int priority);
+    // The same, giving the decoration added to the layer, which the layer owns; null when no image map
+    // holds the cell.
+    ElementDecoration* placeDecoration(Layer* layer, const std::string& cell, const Vector2& at, double width,
+                                       double angle, bool flipX, float r, float g, float b, float a, int priority);
     // A path through the points. Smooth: the curve leaves each point along the line from the point
     // before to the one after; a loop that repeats its first point last is smooth at the seam too.
     void addPath(Layer* layer, const std::string& name, const std::vector<Vector2>& points, bool smooth = false);

@@ -313,19 +313,27 @@ void drawShips(std::vector<SheetCell>& cells)
         s.fill(strand({{-100, -40}, {-40, -60}, {30, -30}}, 2.5, 1.0) & ice, hexColour(0xB8DCF0), 0.8);
         s.fill(strand({{40, 40}, {110, 70}, {140, 130}}, 2.5, 1.0) & ice, hexColour(0x9ACAE4), 0.8);
     });
-    add(cells, "pier_boardwalk1", Box{-150, -30, 150, 200}, [](Sketch& s) {
-        for (double x : {-130.0, -44.0, 44.0, 130.0})
-            s.lit(rect(x - 9, -4, x + 9, 200, 2), lit(kDarkWood, 30, 0.15));
-        s.lit(rect(-150, -24, 150, 0, 2), lit(kWood, 40, 0.2));
-        for (int i = 0; i < 12; ++i)
-            s.fill(stick(-150 + i * 25, -24, -150 + i * 25, 0, 0.8), hexColour(0x5A3A1E), 0.7);
-        s.fill(stick(-130, 20, 130, 100, 3) | stick(130, 20, -130, 100, 3), kDarkWood, 0.9);
+    // A pier: a round timber pile driven into the seabed and standing up out of the water, and a bay of
+    // its deck, planks on a heavy beam, braced crosswise under it from pile to pile. A pile is one long
+    // picture, so that nothing of it shows a joint where a player looks for the water line.
+    add(cells, "pier_post2", Box{-18, -6, 18, 606}, [](Sketch& s) {
+        // Lit from the upper left, a round pile is lighter on its left.
+        const Paint round = [](double x, double) {
+            return mixColour(hexColour(0x9A6E42), hexColour(0x4E3220), std::clamp((x + 15.0) / 30.0, 0.0, 1.0));
+        };
+        const Form pile = rect(-15, -2, 15, 602, 6);
+        s.lit(pile, material(round, 6, 0.1));
+        for (const double x : {-8.0, -1.0, 7.0})
+            s.fill(stick(x, 8, x + 1.5, 594, 0.7) & pile, hexColour(0x3A2414), 0.45);
     });
-    add(cells, "pier_post2", Box{-20, -20, 20, 230}, [](Sketch& s) {
-        s.lit(rect(-14, -14, 14, 230, 4), lit(kDarkWood, 30, 0.15));
-        s.fill(oval(0, -14, 14, 5), hexColour(0xB08A5A));
-        for (int i = 0; i < 8; ++i)
-            s.fill(disc(-10 + (i % 3) * 9, 150 + i * 9, 4) & rect(-14, -14, 14, 230), hexColour(0x4A7A4A), 0.7);
+    add(cells, "pier_boardwalk1", Box{-150, -14, 150, 58}, [](Sketch& s) {
+        const Form braces = stick(-128, 6, 128, 50, 3.5) | stick(128, 6, -128, 50, 3.5) | stick(-132, 50, 132, 50, 3);
+        s.lit(braces, lit(kDarkWood, 10, 0.1));
+        s.lit(rect(-150, -3, 150, 9, 2.5), lit(kDarkWood, 12, 0.1));
+        const Form planks = rect(-150, -12, 150, -3, 2);
+        s.lit(planks, lit(kWood, 10, 0.15));
+        for (int i = 1; i < 10; ++i)
+            s.fill(stick(-150 + i * 30, -11, -150 + i * 30, -4, 0.8) & planks, hexColour(0x4A2E16), 0.7);
     });
 }
 

@@ -65,6 +65,7 @@ bool StonePictures::read(const std::vector<std::string>& cells)
         mask.pictureHeight = cell.imageHeight;
         mask.seen.resize(static_cast<std::size_t>(mask.width) * mask.height);
         mask.lowest.assign(static_cast<std::size_t>(mask.width), -1);
+        mask.highest.assign(static_cast<std::size_t>(mask.width), -1);
         long sums[3] = {0, 0, 0};
         long count = 0;
         const std::size_t across = static_cast<std::size_t>(mask.width) + 1;
@@ -77,6 +78,8 @@ bool StonePictures::read(const std::vector<std::string>& cells)
                 mask.seen[static_cast<std::size_t>(y) * mask.width + x] = seen ? 1 : 0;
                 if (seen)
                     mask.lowest[static_cast<std::size_t>(x)] = y;
+                if (seen && mask.highest[static_cast<std::size_t>(x)] < 0)
+                    mask.highest[static_cast<std::size_t>(x)] = y;
                 for (int c = 0; c < 3 && seen; ++c)
                     sums[c] += pixel[c];
                 count += seen ? 1 : 0;
@@ -124,14 +127,42 @@ std::vector<StonePictures::Span> StonePictures::spans(const DrawnStone& stone) c
     const double left = std::floor(stone.centre.x - reach);
     const double top = std::floor(stone.centre.y - reach);
     const int columns = static_cast<int>(2.0 * reach) + 2;
-    for (int column = 0; column < columns; ++column) {
+    // Upright, only the rows and columns over the stored pixels can show them, and in a column only the
+    // rows from the first seen pixel of the stored column it shows to its last: the rest of the square
+    // the turned picture could reach is looked at no more (a unit's room either way for the rounding).
+    const bool upright = s == 0.0 && c == 1.0;
+    int firstColumn = 0;
+    int lastColumn = columns - 1;
+    if (upright) {
+        const double across = std::max(mask.middleX, mask.width - mask.middleX) * zoom;
+        firstColumn = std::max(0, static_cast<int>(std::floor(stone.centre.x - across - left)) - 1);
+        lastColumn = std::min(columns - 1, static_cast<int>(std::ceil(stone.centre.x + across - left)) + 1);
+    }
+    for (int column = firstColumn; column <= lastColumn; ++column) {
         const double x = left + column;
-        int first = 0;
-        while (first < columns && !seen(x, top + first))
+        int highest = 0;
+        int lowest = columns - 1;
+        if (upright) {
+            const double px = (stone.flip ? stone.centre.x - x : x - stone.centre.x) / zoom + mask.middleX;
+            if (px < 0.0 || px >= mask.width)
+                continue;
+            const std::size_t stored = static_cast<std::size_t>(px);
+            if (mask.highest[stored] < 0)
+                continue;
+            highest = std::max(
+                0,
+                static_cast<int>(std::floor(stone.centre.y + (mask.highest[stored] - mask.middleY) * zoom - top)) - 1);
+            lowest = std::min(
+                columns - 1,
+                static_cast<int>(std::ceil(stone.centre.y + (mask.lowest[stored] + 1 - mask.middleY) * zoom - top)) +
+                    1);
+        }
+        int first = highest;
+        while (first <= lowest && !seen(x, top + first))
             ++first;
-        if (first == columns)
+        if (first > lowest)
             continue;
-        int last = columns - 1;
+        int last = lowest;
         while (last > first && !seen(x, top + last))
             --last;
         spans.push_back({x, top + first, top + last});
@@ -157,17 +188,20 @@ int StonePictures::patchSide(const std::string& cell, double width) const
     return lightPatchPixels(width / mask.pictureWidth, mask.width, mask.height);
 }
 
-std::vector<std::array<double, 3>> StonePictures::patchColours(const std::string& cell, int side) const
+const std::vector<std::array<double, 3>>& StonePictures::lightestPatchColours(const std::string& cell, int side) const
 {
-    std::vector<std::array<double, 3>> colours;
+    auto [known, fresh] = m_lightestPatches.try_emplace({cell, side});
+    std::vector<std::array<double, 3>>& lightest = known->second;
     const auto found = m_masks.find(cell);
-    if (found == m_masks.end() || side < 1)
-        return colours;
+    if (!fresh || found == m_masks.end() || side < 1)
+        return lightest;
     const Mask& mask = found->second;
     const std::size_t across = static_cast<std::size_t>(mask.width) + 1;
     const double least = std::max(1.0, kLeastSeenOfAPatch * side * side);
-    for (int y = 0; y + side <= mask.height; ++y) {
-        for (int x = 0; x + side <= mask.width; ++x) {
+    const int stride = std::max(1, side / 4);
+    std::vector<std::array<double, 3>> colours;
+    for (int y = 0; y + side <= mask.height; y += stride) {
+        for (int x = 0; x + side <= mask.width; x += stride) {
             double patch[4];
             for (int c = 0; c < 4; ++c)
                 patch[c] = mask.sums[((y + side) * across + x + side) * 4 + c] -
@@ -177,7 +211,22 @@ std::vector<std::array<double, 3>> StonePictures::patchColours(const std::string
                 colours.push_back({patch[1] / patch[0], patch[2] / patch[0], patch[3] / patch[0]});
         }
     }
-    return colours;
+    // Reddest first; of those, each kept where none before it is at least as green and as blue. The
+    // ones kept so far, by green, hold less blue the greener they are.
+    std::sort(colours.begin(), colours.end(),
+              [](const std::array<double, 3>& a, const std::array<double, 3>& b) { return a > b; });
+    std::map<double, double> greenToBlue;
+    for (const std::array<double, 3>& colour : colours) {
+        const auto greener = greenToBlue.lower_bound(colour[1]);
+        if (greener != greenToBlue.end() && greener->second >= colour[2])
+            continue;
+        lightest.push_back(colour);
+        auto outshone = greenToBlue.upper_bound(colour[1]);
+        while (outshone != greenToBlue.begin() && std::prev(outshone)->second <= colour[2])
+            outshone = greenToBlue.erase(std::prev(outshone));
+        greenToBlue[colour[1]] = colour[2];
+    }
+    return lightest;
 }
 
 bool StonePictures::foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const

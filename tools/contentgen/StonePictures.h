@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace contentgen {
@@ -54,9 +55,11 @@ public:
     // How many of the cell's pixels a patch of what a player sees of it spans, drawn at that width
     // (`lightPatchPixels`); 0 for a cell not read.
     int patchSide(const std::string& cell, double width) const;
-    // The mean colour of the seen pixels of every square of the cell `side` pixels across that is at
-    // least `kLeastSeenOfAPatch` seen; empty for a cell not read.
-    std::vector<std::array<double, 3>> patchColours(const std::string& cell, int side) const;
+    // The mean colours of the seen pixels of the squares of the cell `side` pixels across, looked for a
+    // quarter of their side apart, that are at least `kLeastSeenOfAPatch` seen, those that no other square
+    // outshines in every channel: whatever weighs the channels, the lightest square is among them. Empty
+    // for a cell not read; kept for the next call.
+    const std::vector<std::array<double, 3>>& lightestPatchColours(const std::string& cell, int side) const;
     // The foot of the picture drawn upright at that width, mirrored as asked: the columns whose lowest
     // seen pixel lies within `rise` level units of the lowest of all. False for a cell not read.
     bool foot(const std::string& cell, double width, bool flip, double rise, Foot& foot) const;
@@ -76,11 +79,13 @@ private:
         // The seen pixels summed from the corner, a count and the three channels, (width + 1) x
         // (height + 1) of them, so that any patch is read at once.
         std::vector<double> sums;
-        // Each column's lowest seen row, -1 where it shows nothing.
+        // Each column's lowest and highest seen row, -1 where it shows nothing.
         std::vector<int> lowest;
+        std::vector<int> highest;
     };
 
     std::map<std::string, Mask> m_masks;
+    mutable std::map<std::pair<std::string, int>, std::vector<std::array<double, 3>>> m_lightestPatches;
 };
 
 } // namespace contentgen

@@ -331,6 +331,52 @@ TEST_F(WaterAreaDrawTest, TheDistantWaveStripsTileTheWholeViewWhereTheWorldTrans
     }
 }
 
+// The water's near face lies behind what stands up out of it behind the creatures (a pier's pile): in the
+// columns of a picture that reaches across it, the back pass draws the face, so that the picture drawn
+// after it stands in front, and the front pass leaves it out; a picture that only dips into it is
+// veiled as before. Between them the two passes draw each pixel of it once, as the front pass alone did.
+TEST_F(WaterAreaDrawTest, TheNearFaceLiesBehindWhatStandsUpThroughIt)
+{
+    ASSERT_TRUE(m_tileMade);
+    const std::unique_ptr<WaterArea> area = makeArea();
+    // The near face spans rows 80 (the surface) to 95 (15 under it); the first picture reaches across it,
+    // the second starts inside it.
+    const std::vector<ScreenRect> uprights = {{60.0f, 20.0f, 80.0f, 140.0f}, {120.0f, 88.0f, 140.0f, 140.0f}};
+    LayerView view = m_view;
+    area->drawSurfaceFront(view, 1.0, initDrawRecord());
+    const std::vector<uint32_t> alone = m_screen.readPixels();
+    auto aloneAt = [&](int x, int y) { return alone[static_cast<std::size_t>(y) * 200 + x]; };
+    ASSERT_NE(aloneAt(70, 85), 0xFF000000u);
+
+    m_screen.clear(0, 0, 0);
+    area->drawSurfaceBack(view, 1.0, initDrawRecord(), uprights);
+    for (int y = 82; y <= 93; ++y) {
+        EXPECT_EQ(pixel(70, y), aloneAt(70, y)) << "behind the pile, row " << y;
+        EXPECT_EQ(pixel(30, y), 0xFF000000u) << "beside it, row " << y;
+        EXPECT_EQ(pixel(130, y), 0xFF000000u) << "behind what dips into it, row " << y;
+    }
+
+    m_screen.clear(0, 0, 0);
+    area->drawSurfaceFront(view, 1.0, initDrawRecord(), uprights);
+    for (int y = 82; y <= 93; ++y) {
+        EXPECT_EQ(pixel(70, y), 0xFF000000u) << "over the pile, row " << y;
+        EXPECT_EQ(pixel(30, y), aloneAt(30, y)) << "beside it, row " << y;
+        EXPECT_EQ(pixel(130, y), aloneAt(130, y)) << "over what dips into it, row " << y;
+    }
+
+    // Both passes: the face as the front pass alone drew it, every column but where they meet.
+    m_screen.clear(0, 0, 0);
+    area->drawSurfaceBack(view, 1.0, initDrawRecord(), uprights);
+    area->drawSurfaceFront(view, 1.0, initDrawRecord(), uprights);
+    for (int y = 81; y <= 94; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (std::abs(x - 60) <= 1 || std::abs(x - 80) <= 1)
+                continue;
+            ASSERT_EQ(pixel(x, y), aloneAt(x, y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(WaterAreaDrawTest, AnUnknownClimateIsLoggedOnceAndDrawsOnlyItsUntexturedLayers)
 {
     ASSERT_TRUE(m_tileMade);

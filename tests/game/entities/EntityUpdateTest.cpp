@@ -14,7 +14,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -199,6 +201,68 @@ TEST_F(EntityUpdateTest, FinSwimmersLoseTheirSidewaysSpeedButNeverMoreThanTheyHa
         const Vector2 force = PhysicsBridge::getAccumulatedForce(fish->getBody());
         EXPECT_NEAR(force.y / (fish->getBody()->GetMass() * physicsScale), -c.drag, 1e-3) << c.sideways;
         EXPECT_NEAR(force.x, 0.0, 1e-9);
+    }
+}
+
+TEST_F(EntityUpdateTest, AnAircraftLevelsOutOfADiveAboveTheBandUnderTheHorizonButWhatFloatsComesDown)
+{
+    // A view centred on the surface draws the band up to 100 units over it.
+    constexpr double kBandTop = -100.0;
+    constexpr double kHalfHeight = 15.0;
+    struct Case {
+        bool keepsAloft;
+        bool surfaceDrawn;
+        bool held;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.keepsAloft) + " " + std::to_string(c.surfaceDrawn));
+        worldtest::TestLevel level;
+        level.addWater(0.0, c.surfaceDrawn);
+        auto plane = makeCreature("plane", 2 * kHalfHeight);
+        plane->setPosition(Vector2(0, -300));
+        plane->setKeepsAloft(c.keepsAloft);
+        level.add(plane);
+        plane->setVelocity(120, 400);
+        double lowest = -1e9;
+        for (int i = 0; i < 120; ++i) {
+            level.step();
+            lowest = std::max(lowest, plane->getPosition().y + kHalfHeight);
+        }
+        if (!c.held) {
+            EXPECT_GT(lowest, kBandTop + 50.0);
+            continue;
+        }
+        EXPECT_LE(lowest, kBandTop);
+        EXPECT_NEAR(plane->getPosition().y + kHalfHeight, kBandTop, 2.0) << "it levels out just over the band";
+        EXPECT_GT(plane->getPosition().x, 150.0) << "it flies on";
+    }
+}
+
+TEST_F(EntityUpdateTest, AnAircraftLaunchedFromADeckClimbsOutThroughTheBandAndStaysAboveItFromThenOn)
+{
+    constexpr double kBandTop = -100.0;
+    constexpr double kHalfHeight = 15.0;
+    worldtest::TestLevel level;
+    level.addWater(0.0, true);
+    auto plane = makeCreature("plane", 2 * kHalfHeight);
+    plane->setPosition(Vector2(0, -20));
+    plane->setKeepsAloft(true);
+    level.add(plane);
+    plane->setVelocity(50, 0);
+    double before = plane->getPosition().y;
+    for (int i = 0; i < 10; ++i) {
+        level.step();
+        const double climbed = before - plane->getPosition().y;
+        EXPECT_GT(climbed, 0.0) << "it takes off";
+        EXPECT_LT(climbed, 3.0) << "no leap out of the band";
+        before = plane->getPosition().y;
+    }
+    for (int i = 0; i < 200 && plane->getPosition().y + kHalfHeight > kBandTop - 10.0; ++i)
+        level.step();
+    plane->setVelocity(0, 400);
+    for (int i = 0; i < 60; ++i) {
+        level.step();
+        EXPECT_LE(plane->getPosition().y + kHalfHeight, kBandTop);
     }
 }
 

@@ -1,6 +1,8 @@
+#include "game/effects/WaterAreas.h"
 #include "game/world/Camera.h"
 #include "game/world/ElementDecoration.h"
 #include "game/world/ElementEngine.h"
+#include "game/world/ElementWater.h"
 #include "game/world/Layer.h"
 #include "game/world/LayerDrawState.h"
 #include "game/world/Level.h"
@@ -143,6 +145,39 @@ TEST_F(ElementEngineTest, LayersDrawInFourGroupsAroundTheWater)
     const int expected[] = {1, 1, 1, 1, 2, 3, 0, 3, 4, 4};
     for (int i = 0; i < m_engine->getLayerCount(); ++i)
         EXPECT_EQ(m_engine->drawGroupOf(i), expected[i]) << i;
+}
+
+// The water's near face lies behind what stands up out of the water on the layers behind the creatures
+// (WaterArea), so the water is told what those layers show in the view: their pictures' screen
+// rectangles, at their parallax; nothing of the creatures' own layer, of those in front or behind
+// the water's body.
+TEST_F(ElementEngineTest, TheWaterIsToldWhatTheLayersBehindTheCreaturesShowInTheView)
+{
+    for (int i = 0; i < 8; ++i)
+        m_engine->addLayer();
+    m_level.setWaterLayers(3, 4, 7);
+    auto water = std::make_shared<ElementWater>();
+    water->setCorner2(Vector2(1000, 1000));
+    water->setCorner1(Vector2(-1000, 0));
+    m_level.getWaterAreas()->addWaterArea(water);
+    auto put = [&](int layer, double x) {
+        auto probe = std::make_shared<Probe>("layer " + std::to_string(layer), x, 0, 2, &m_events);
+        m_engine->getLayer(layer)->addElement(probe);
+    };
+    m_engine->getLayer(5)->setParallax(0.5, 1.0);
+    for (int layer : {2, 4, 5, 7, 8})
+        put(layer, 100.0);
+    put(5, 5000.0);
+    m_camera.setPosition(Vector2(200.0, 0.0));
+    m_engine->drawLayers(m_camera, 0, 0, 640, 480, initDrawRecord());
+
+    // At half the parallax the probe 20 units wide at x 100 stands 100 - 0.5 x 200 from the middle.
+    const std::vector<ScreenRect>& uprights = m_level.getWaterAreas()->getUprights();
+    ASSERT_EQ(uprights.size(), 1u);
+    EXPECT_FLOAT_EQ(uprights[0].left, 310.0f);
+    EXPECT_FLOAT_EQ(uprights[0].right, 330.0f);
+    EXPECT_FLOAT_EQ(uprights[0].top, 230.0f);
+    EXPECT_FLOAT_EQ(uprights[0].bottom, 250.0f);
 }
 
 TEST_F(ElementEngineTest, LayerIndexesOutsideTheLevelAreRefused)

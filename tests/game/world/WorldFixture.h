@@ -98,10 +98,13 @@ public:
         return element;
     }
 
-    // Water 4000 deep from the surface at y, across the level; the level side-scrolls.
-    void addWater(double surface)
+    // Water 4000 deep from the surface at y, across the level; the level side-scrolls. A drawn
+    // surface is drawn as it is seen from above and below.
+    void addWater(double surface, bool drawnSurface = false)
     {
         auto water = std::make_shared<ElementWater>();
+        water->setShowSurface(drawnSurface);
+        water->setSurfaceTracking(drawnSurface);
         water->setCentre(Vector2(0, surface));
         water->setCorner2(Vector2(3000, 4000));
         water->setCorner1(Vector2(-3000, 0));
