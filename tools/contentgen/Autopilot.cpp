@@ -65,6 +65,7 @@ bool Autopilot::start(const std::string& name, int playerCount)
     m_hungrySeconds = 0.0;
     m_lastArea = 0.0;
     m_chasedIn = nullptr;
+    m_ways.reset();
     m_food = nullptr;
     m_heldAt = Vector2();
     m_heldSince = 0.0;
@@ -132,6 +133,13 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
             threatAt = entity->getPosition();
         }
     }
+    // A meal behind a wall is swum to by the way round it.
+    if (food && m_ways) {
+        const Vector2 aim = m_ways->towards(player.getPosition(), food->getPosition());
+        const Vector2 offset = aim - player.getPosition();
+        if ((aim - food->getPosition()).length() > 1.0 && offset.length() > 1.0)
+            toFood = offset * (1.0 / offset.length());
+    }
     // Backing away from a threat that lies between the player and its meal would hold it there for
     // good: it swims round the threat instead, on the side of the meal, else toward the surface.
     if (food && nearestThreat < 1e18 && dot(toFood, away) < -kBlockedCosine) {
@@ -158,6 +166,7 @@ void Autopilot::steer()
         if (level != m_chasedIn) {
             m_memory = Memory();
             m_chasedIn = level;
+            m_ways = std::make_unique<WayFinder>(*level);
             m_lastArea = player->getArea();
             m_hungrySeconds = 0.0;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/contentgen/WayFinder.h"
+
 #include "pzui/Vector2.h"
 
 #include <map>
@@ -31,8 +33,8 @@ struct AutopilotOutcome {
     int specialsWanted = 0;
 };
 
-// A player steered by a simple rule (toward the nearest creature it can eat, away from the
-// nearest larger one) through the game window's own updates. It knows nothing of any level in
+// A player steered by a simple rule (toward the nearest creature it can eat, by the way round the
+// walls between, away from the nearest larger one) through the game window's own updates. It knows nothing of any level in
 // particular. The window must outlive the autopilot; ZOLVANE_AUTOPILOT_TRACE=1 prints the course.
 class Autopilot {
 public:
@@ -88,6 +90,8 @@ private:
     double m_hungrySeconds = 0.0;
     double m_lastArea = 0.0;
     const Level* m_chasedIn = nullptr;
+    // The way round the walls of the sub-level it plays.
+    std::unique_ptr<WayFinder> m_ways;
     const ElementEntity* m_food = nullptr;
     // Where and since when it has been held up, and which way it swims aside until when.
     Vector2 m_heldAt;

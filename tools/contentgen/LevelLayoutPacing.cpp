@@ -25,6 +25,9 @@ constexpr double kCollectorSlowness = 1.05;
 constexpr double kMazeDetour = 1.8;
 // How long it takes it to find its way to the first of them.
 constexpr double kCollectorSettling = 2.0;
+// How much longer a meal that flies over the water takes: a leap out after it, and now and then
+// another when the first falls short.
+constexpr double kLeapSeconds = 5.0;
 // What a meal gives where a sub-level is paced, at the least and at the most.
 constexpr double kSlowestPacedGrowthRate = 0.025;
 // Where something fires at a player, a meal gives at least this much: a steady player is hit now
@@ -47,6 +50,7 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
         bool eaten;
         // The largest creature that lies in the water a wary player keeps out of round it.
         double guardedBy;
+        bool aloft;
     };
     // What a wary player keeps away from while it is the larger: the threats, carried in or laid.
     std::vector<PlacedThreat> large;
@@ -67,7 +71,8 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
             if (other.area > resident.area && (other.at - resident.at).length() < reach)
                 guardedBy = std::max(guardedBy, other.area);
         }
-        meals.push_back({resident.at, resident.area, resident.kind.foodValue, special, false, guardedBy});
+        const bool aloft = m_sideScroll && resident.habitat == Habitat::Air && !resident.kind.restsAfloat;
+        meals.push_back({resident.at, resident.area, resident.kind.foodValue, special, false, guardedBy, aloft});
         specialsLeft += special ? 1 : 0;
     }
     const bool countGoal = !m_settings.specials.empty();
@@ -91,7 +96,7 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
         if (!nearest)
             return -1.0;
         nearest->eaten = true;
-        seconds += nearestDistance / speed;
+        seconds += nearestDistance / speed + (nearest->aloft ? kLeapSeconds : 0.0);
         at = nearest->at;
         area += nearest->value * growthRate * nearest->area;
         specialsLeft -= nearest->special ? 1 : 0;
