@@ -1,4 +1,5 @@
 #include "tools/contentgen/LevelLayout.h"
+#include "tools/contentgen/LevelPacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,6 @@ constexpr double kCollectorSlowness = 1.05;
 constexpr double kMazeDetour = 1.8;
 // How long it takes it to find its way to the first of them.
 constexpr double kCollectorSettling = 2.0;
-// How much longer a meal that flies over the water takes: a leap out after it, and now and then
-// another when the first falls short.
-constexpr double kLeapSeconds = 5.0;
 // What a meal gives where a sub-level is paced, at the least and at the most.
 constexpr double kSlowestPacedGrowthRate = 0.025;
 // Where something fires at a player, a meal gives at least this much: a steady player is hit now
@@ -87,7 +85,8 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
         for (Meal& meal : meals) {
             if (meal.eaten || meal.area >= kEdibleShare * area || meal.guardedBy > area)
                 continue;
-            const double distance = (meal.at - at).length();
+            // A meal that flies over the water is a dive under it and a leap further off.
+            const double distance = (meal.at - at).length() + (meal.aloft ? kLeapWay : 0.0);
             if (distance < nearestDistance) {
                 nearestDistance = distance;
                 nearest = &meal;
@@ -96,7 +95,7 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
         if (!nearest)
             return -1.0;
         nearest->eaten = true;
-        seconds += nearestDistance / speed + (nearest->aloft ? kLeapSeconds : 0.0);
+        seconds += nearestDistance / speed;
         at = nearest->at;
         area += nearest->value * growthRate * nearest->area;
         specialsLeft -= nearest->special ? 1 : 0;

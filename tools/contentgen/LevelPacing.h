@@ -16,6 +16,12 @@ constexpr double kSoonestShareOfGold = 0.3;
 // inside that range, so that a small change elsewhere tips no level over either bound.
 constexpr double kPacedShareOfGold = 0.55;
 
+// How much further off a meal that flies over the water lies than the straight way to it: a player
+// dives this far under it, and leaps out straight up after it at a boost. The steady player goes after
+// it so, and the generator counts the same.
+constexpr double kLeapDepth = 220.0;
+constexpr double kLeapWay = 2.0 * kLeapDepth;
+
 // How long the steady player takes over a sub-level paced for that much gold time.
 inline double pacedSeconds(double goldSeconds) { return kPacedShareOfGold * goldSeconds; }
 
