@@ -17,6 +17,8 @@ namespace {
 // and the more of them it gives up on or loses to a bite: it takes longer still, by the power of the
 // ratio of the shares.
 constexpr double kSteadyPlayerSlowness = 1.4;
+// In open water less holds it up: no surface it leaps out of or turns under, no seabed to swim round.
+constexpr double kOpenWaterSlowness = 1.1;
 constexpr double kUsualGrowthRate = 0.05;
 constexpr double kSlownessPerGrowthRate = 0.2;
 // How many times longer a steady player takes to collect what a count goal asks for than to swim
@@ -100,7 +102,8 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
         area += nearest->value * growthRate * nearest->area;
         specialsLeft -= nearest->special ? 1 : 0;
     }
-    return seconds * kSteadyPlayerSlowness * std::pow(kUsualGrowthRate / growthRate, kSlownessPerGrowthRate);
+    const double slowness = m_sideScroll ? kSteadyPlayerSlowness : kOpenWaterSlowness;
+    return seconds * slowness * std::pow(kUsualGrowthRate / growthRate, kSlownessPerGrowthRate);
 }
 
 double LevelLayout::pacedSpecialsWay(double pacedSeconds, double cruiseSpeed)
