@@ -1609,12 +1609,14 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 if (contentgen::isDriftingSpeck(cell))
                     continue;
-                // A picture the decoration clips to its rows above the surface stands in the air.
+                // A picture the decoration clips to its rows above the surface stands in the air; a
+                // pier's pile keeps its wood down to the foam line a player at the surface sees.
                 contenttest::DrawnPictures::Placed placed;
+                const bool pier = contentgen::solidPicture(cell) == contentgen::LevelLayout::pierCells().front();
                 if (level->isSideScroll() &&
                     pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed) &&
                     placed.toLevel(0, placed.cell->y2 - placed.cell->y1 - placed.clipBottom).y <=
-                        level->getWaterLevel())
+                        level->getWaterLevel() + (pier ? contentgen::LevelLayout::kPileWaterline : 0.0))
                     continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
