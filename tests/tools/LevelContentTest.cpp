@@ -90,6 +90,16 @@ std::string multiLevelPath(const std::string& name) { return contenttest::multiL
 
 std::vector<SubLevelEntry> listedSubLevels() { return contenttest::listedSubLevels(kLevels); }
 
+// The middle colour of the water the plane the creatures swim in holds; white where it holds none.
+void waterColourOf(const std::vector<Element*>& plane, float water[3])
+{
+    water[0] = water[1] = water[2] = 1.0f;
+    for (const Element* element : plane) {
+        if (element->getElementType() == Element::kWater)
+            WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
+    }
+}
+
 class LevelContentTest : public contenttest::SubLevelFilesTest {
 protected:
     LevelContentTest() { m_log.clear(); }
@@ -1585,11 +1595,8 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
         const ElementEngine& engine = *level->getElementEngine();
         std::vector<Element*> characters;
         engine.getLayer(level->getCharacterLayer())->collectAll(characters);
-        float water[3] = {1.0f, 1.0f, 1.0f};
-        for (const Element* element : characters) {
-            if (element->getElementType() == Element::kWater)
-                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
-        }
+        float water[3];
+        waterColourOf(characters, water);
         for (int index = 0; index < level->getCharacterLayer(); ++index) {
             const Layer& layer = *engine.getLayer(index);
             const double haze = contentgen::hazeBehind(layer.getParallaxX());
@@ -1602,12 +1609,14 @@ TEST_F(LevelContentTest, EverythingUnderWaterBehindThePlayPlaneShowsFarAwayAtAGl
                 const std::string cell = element->getDebugName().substr(std::string("Decoration ").size());
                 if (contentgen::isDriftingSpeck(cell))
                     continue;
-                // A picture the decoration clips to its rows above the surface stands in the air.
+                // A picture the decoration clips to its rows above the surface stands in the air; a
+                // pier's pile keeps its wood down to the foam line a player at the surface sees.
                 contenttest::DrawnPictures::Placed placed;
+                const bool pier = contentgen::solidPicture(cell) == contentgen::LevelLayout::pierCells().front();
                 if (level->isSideScroll() &&
                     pictures.place(*static_cast<const ElementDecoration*>(element), cell, placed) &&
                     placed.toLevel(0, placed.cell->y2 - placed.cell->y1 - placed.clipBottom).y <=
-                        level->getWaterLevel())
+                        level->getWaterLevel() + (pier ? contentgen::LevelLayout::kPileWaterline : 0.0))
                     continue;
                 ++behind;
                 const std::string where = entry.name + " " + layer.getName() + ": " + cell + " at (" +
@@ -1989,11 +1998,8 @@ TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
         const ElementEngine& engine = *level->getElementEngine();
         std::vector<Element*> plane;
         engine.getLayer(level->getCharacterLayer())->collectAll(plane);
-        float water[3] = {1.0f, 1.0f, 1.0f};
-        for (const Element* element : plane) {
-            if (element->getElementType() == Element::kWater)
-                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
-        }
+        float water[3];
+        waterColourOf(plane, water);
         const double brightest =
             contentgen::kMostLighterThanItsRock * contentgen::luminance(water[0], water[1], water[2]) + 1.0 / 255.0;
         // The floor's top in the plane, every 8 units across the level, where it has one.
@@ -2258,11 +2264,8 @@ TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
         std::vector<Element*> plane;
         engine.getLayer(level->getCharacterLayer())->collectAll(plane);
         const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
-        float water[3] = {1.0f, 1.0f, 1.0f};
-        for (const Element* element : plane) {
-            if (element->getElementType() == Element::kWater)
-                WaterArea::middleColour(static_cast<const ElementWater*>(element)->getClimate(), water);
-        }
+        float water[3];
+        waterColourOf(plane, water);
         const double waterLuminance = contentgen::luminance(water[0], water[1], water[2]);
         const double surface = level->getWaterLevel();
         std::set<std::string> postPictures;

@@ -253,6 +253,10 @@ public:
     static std::vector<std::string> picturesDrawnBehind();
     // The pictures a pier is drawn from, far behind.
     static std::vector<std::string> pierCells();
+    // How far under the surface at rest a pier's pile keeps the colour of its wood: down to where the
+    // foam line lies for a player at the surface, so that the wood runs through the whole band of the
+    // surface there.
+    static constexpr double kPileWaterline = 20.0;
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);

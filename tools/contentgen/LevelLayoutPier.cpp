@@ -47,8 +47,6 @@ constexpr int kPileEndShare = 12;
 constexpr double kDeckOverlap = 1.04;
 // How far under the deck's top a pile's head lies, behind its planks.
 constexpr double kHeadUnderTheDeck = 14.0;
-// Where a pile turns to the water's colour: at the surface at rest.
-constexpr double kPileWaterline = 0.0;
 // Behind what else its layer holds: the deck in front of the piles' heads, each piece of a pile in
 // front of the one above it.
 constexpr int kPilePriority = -40;
