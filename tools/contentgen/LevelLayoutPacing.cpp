@@ -62,7 +62,9 @@ double LevelLayout::steadyPlayerSeconds(double growthRate) const
     std::vector<Meal> meals;
     int specialsLeft = 0;
     for (const Resident& resident : m_residents) {
-        if ((resident.role != Role::Meal && resident.role != Role::Special) || !resident.kind.edible)
+        // A threat the player outgrows is a meal too, and a large one.
+        if ((resident.role != Role::Meal && resident.role != Role::Special && resident.role != Role::Threat) ||
+            !resident.kind.edible)
             continue;
         const bool special = resident.role == Role::Special;
         double guardedBy = 0.0;

@@ -929,15 +929,22 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     });
 }
 
+// How far toward the most of the shares below a sub-level's pace lies, on a ratio scale.
+constexpr double kMostShareWeight = 0.25;
+
 // The gold time that falls to a sub-level that no first level plays: each level that plays it shares
-// its own evenly among its sub-levels, and the sub-level takes the least of those shares, so that
-// every level that plays it is paced within its time. 0 where a first level plays it, which keeps
-// the pace it has.
+// its own evenly among its sub-levels, and the sub-level takes a share between the least and the most
+// of those: a chain played whole has more time a sub-level than a part of it played alone, and paced
+// for the least alone, the whole chain ended sooner than its pace. It lies nearer the least, as a
+// sub-level paced slower than the steady player's model takes it far longer than in proportion (it
+// grows slower and stays longer among what hunts it), and one paced quicker ends only a little sooner.
+// 0 where a first level plays it, which keeps the pace it has.
 double pacedGoldSeconds(const SubLevelFamily& family, int index)
 {
     if (playedByTheFirstLevels(family, index))
         return 0.0;
     double least = 0.0;
+    double most = 0.0;
     for (const MultiLevelPlan& plan : multiLevelPlans()) {
         const LevelDefinition* definition = definitionFor(plan.name);
         if (!definition || plan.subCount <= 0 || !playsSubLevel(plan, family, index))
@@ -947,8 +954,9 @@ double pacedGoldSeconds(const SubLevelFamily& family, int index)
         const double share = care * definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
         if (least <= 0.0 || share < least)
             least = share;
+        most = std::max(most, share);
     }
-    return least;
+    return std::pow(least, 1.0 - kMostShareWeight) * std::pow(most, kMostShareWeight);
 }
 
 // Under a surface the player starts where what the title names lives: near the surface for what
