@@ -920,8 +920,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (findNearestSpot(habitat, radius, m_start, distance, at, ahead))
                 return true;
         }
-        // The hunter the tip warns of takes one of the places left open for it along the way.
-        if (!m_routeGaps.empty() && kindSort(kind) == m_settings.warnedSort) {
+        // The hunter the tip warns of takes one of the places left open for it along the way; a
+        // threat of its sort that goes after other creatures would soon leave it.
+        if (early && !m_routeGaps.empty() && kindSort(kind) == m_settings.warnedSort) {
             for (const Vector2& gap : m_routeGaps) {
                 if ((gap - m_start).length() >= distance && findSpotNear(gap, radius, 0.0, at, clearOfSpecials))
                     return true;
@@ -995,6 +996,12 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else if (standIn != m_settings.standInHunters.end())
             putHunter(*standIn, true);
     }
+    // The hunter the tip of a later level warns of comes too, whatever else there hurts a player: on
+    // the way past what the level collects.
+    const bool warnedFirst = !m_settings.warnedSort.empty() && !m_settings.hunters.empty() &&
+                             kindSort(m_settings.hunters.front()) == m_settings.warnedSort;
+    if (warnedFirst)
+        putHunter(m_settings.hunters.front(), false);
     // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
     // close in on a player from two sides, and one that flees the first swims into the second.
     bool chaserPlaced = false;
@@ -1037,7 +1044,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
-    for (int i = m_lessonPlaced ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
+    for (int i = m_lessonPlaced || warnedFirst ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
         putHunter(m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()], false);
     m_obstacles.resize(obstacleCount);
     buildSeated(writer, seated);

@@ -177,7 +177,8 @@ struct SubLevelSettings {
     bool lesson = false;
     std::string lessonSort;
     // The sort of the hunter the tip of a later level that collects things warns of: it lies on the
-    // way past what the level collects.
+    // way past what the level collects, the first of the hunters where one of that sort goes for
+    // nothing but the player.
     std::string warnedSort;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.

@@ -1020,6 +1020,31 @@ std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelF
     return hunters;
 }
 
+// The hunter of that sort a tip warns of: of the chain's kinds, else of the settings' hunters, one that
+// goes for nothing but the player, from the least far. One after other creatures would chase them out
+// of the way past what the level collects, where the tip sends a player to meet it.
+const CreatureKind* warnedHunterFor(const Catalogue& catalogue, const std::string& sort,
+                                    const std::vector<CreatureKind>& general,
+                                    const std::vector<std::vector<CreatureKind>>& perSubLevel)
+{
+    std::vector<const CreatureKind*> candidates;
+    for (const CreatureKind& kind : general)
+        candidates.push_back(&kind);
+    for (const std::vector<CreatureKind>& own : perSubLevel) {
+        for (const CreatureKind& kind : own)
+            candidates.push_back(&kind);
+    }
+    for (const ThemeCreatures& creatures : kThemeCreatures)
+        candidates.push_back(catalogue.find(creatures.hunter));
+    const CreatureKind* hunter = nullptr;
+    for (const CreatureKind* kind : candidates) {
+        if (kind && kindBase(kind->name) == sort && huntsAsItShould(*kind, false) &&
+            (!hunter || kind->playerChaseReach < hunter->playerChaseReach))
+            hunter = kind;
+    }
+    return hunter;
+}
+
 // How fast the player creature of that kind swims without a boost at that area, by its own steering.
 double cruiseSpeedFor(int playerKind, double area)
 {
@@ -1355,11 +1380,19 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
         }
         for (const Lesson& warned : kWarnedHunters) {
-            if (std::any_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+            if (std::none_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
                     return plan.name == std::string(warned.level) && plan.firstSub == index &&
                            family.base == std::string(plan.family);
                 }))
-                settings.warnedSort = warned.sort;
+                continue;
+            settings.warnedSort = warned.sort;
+            if (const CreatureKind* found = warnedHunterFor(catalogue, warned.sort, general, perSubLevel)) {
+                const CreatureKind hunter = *found;
+                settings.hunters.erase(std::remove_if(settings.hunters.begin(), settings.hunters.end(),
+                                                      [&](const CreatureKind& kind) { return kind.name == hunter.name; }),
+                                       settings.hunters.end());
+                settings.hunters.insert(settings.hunters.begin(), hunter);
+            }
         }
         settings.stones = &stones;
         settings.namedKinds = namedKindsOf(family);
