@@ -2,6 +2,8 @@
 #include "game/controllers/EntityController.h"
 #include "game/entities/AffectEntity.h"
 #include "game/entities/ElementEntity.h"
+#include "game/entities/InteractionRule.h"
+#include "game/entities/InteractionRuleLists.h"
 #include "game/world/Element.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"
@@ -25,7 +27,9 @@
 
 // A maze holds the corridors its tips speak of: the water of every sub-level of a maze, from its first
 // wall of stone to its far side, runs between walls, as the game reads them from the level's files, and
-// what goes for a player there patrols along a corridor.
+// what goes for a player there patrols along a corridor. What the maze collects lies along the same
+// corridors, and what would eat it swims its way clear of it: one it swam into would be gone, and the
+// maze could not be won.
 namespace {
 
 // No water of the maze lies further from a wall than half the widest a corridor may be: what is wider
@@ -179,6 +183,25 @@ bool goesForAPlayer(const ElementEntity& entity)
     return false;
 }
 
+const ElementPath* pathOf(const ElementEntity& entity)
+{
+    const ElementPath* path = nullptr;
+    for (int i = 0; i < entity.getControllerCount(); ++i) {
+        if (const auto* follower = dynamic_cast<const ControllerPathFollow*>(entity.getController(i).get()))
+            path = follower->getPath().get();
+    }
+    return path;
+}
+
+bool eats(const ElementEntity& eater, const ElementEntity& meal)
+{
+    for (int list = 0; list < InteractionRuleLists::kListCount; ++list) {
+        if (InteractionRuleLists::getCode(eater, meal, list) == InteractionRule::kEat)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(MazeContentTest, TheMazesWaterRunsInCorridorsBetweenWallsAndWhatHuntsTherePatrolsThem)
 {
     ASSERT_TRUE(m_window.isOpen());
@@ -210,11 +233,7 @@ TEST_F(MazeContentTest, TheMazesWaterRunsInCorridorsBetweenWallsAndWhatHuntsTher
                 if (!goesForAPlayer(*entity))
                     continue;
                 SCOPED_TRACE(entity->getName());
-                const ElementPath* path = nullptr;
-                for (int i = 0; i < entity->getControllerCount(); ++i) {
-                    if (const auto* follower = dynamic_cast<const ControllerPathFollow*>(entity->getController(i).get()))
-                        path = follower->getPath().get();
-                }
+                const ElementPath* path = pathOf(*entity);
                 ASSERT_NE(path, nullptr) << "goes for a player without a patrol";
                 ++patrols;
                 // Along its corridor: level, and clear of the walls by half its body all the way.
@@ -230,6 +249,25 @@ TEST_F(MazeContentTest, TheMazesWaterRunsInCorridorsBetweenWallsAndWhatHuntsTher
                 EXPECT_LT(lowest - highest, kLevelPatrol) << "its patrol turns out of its corridor";
             }
             patrolsInAll += patrols;
+
+            for (const auto& eater : entities) {
+                const ElementPath* path = pathOf(*eater);
+                if (!path)
+                    continue;
+                for (const auto& collected : entities) {
+                    if (collected->getSpecial() <= 0 || !eats(*eater, *collected))
+                        continue;
+                    // Edge to edge, all along its way there and back.
+                    double closest = 1e18;
+                    for (double along = 0.0; along <= 1.0; along += 0.002) {
+                        const double apart = (path->getPath()->getPositionAt(along) - collected->getPosition()).length();
+                        closest = std::min(closest, apart - eater->getRadius() - collected->getRadius());
+                    }
+                    EXPECT_GT(closest, 0.0) << eater->getName() << " swims into the " << collected->getName()
+                                            << " the maze collects at (" << collected->getPosition().x << ", "
+                                            << collected->getPosition().y << ")";
+                }
+            }
         }
     }
     EXPECT_GT(mazes, 0);

@@ -805,8 +805,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
         const bool carried = !meal && !staysOnItsFloor(kind);
         bool offTheWays = true;
+        auto besideASpecial = [&](const Vector2& spot) {
+            return maze && std::any_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                       return (spot - special).length() < kSpecialBerthInMaze;
+                   });
+        };
         auto allowed = [&](const Vector2& spot) {
-            return (!meal || (isMealReachable(spot, area, reach) && leavesTheLessonAhead(spot, kind, area))) &&
+            return (!meal || (isMealReachable(spot, area, reach) && leavesTheLessonAhead(spot, kind, area) &&
+                              !besideASpecial(spot))) &&
                    isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;

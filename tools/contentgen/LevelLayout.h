@@ -680,6 +680,9 @@ private:
     static constexpr double kGentleGiantBerth = 360.0;
     // How far the hunters of a count goal keep from what it counts.
     static constexpr double kSpecialGuardDistance = 450.0;
+    // How far the meals of a maze lie and amble from what it counts, which lies in their corridors and
+    // never rights itself once knocked onto its back.
+    static constexpr double kSpecialBerthInMaze = 90.0;
     // How many seated meals lie along a seabed, the fewest and the most on one rock, and their sizes
     // against the player as it enters.
     static constexpr int kSeatedOnTheFloor = 14;

@@ -50,6 +50,8 @@ constexpr double kSmallestHauntInRadii = 3.0;
 // The radii given here reach the tips of fins and tails; the water a creature needs round its
 // middle is about half of that.
 constexpr double kBodyShare = 0.55;
+// How far a meal brushing past what a count goal counts may nudge it.
+constexpr double kSpecialNudge = 100.0;
 // How far inside the view of the start what the title names keeps as it moves.
 constexpr double kInsideStartView = 20.0;
 // How far above the surface flyers keep, and how close to the top of the level they may come.
@@ -445,9 +447,14 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     std::map<std::tuple<bool, int, int>, std::vector<Obstacle>> zonesByReach;
     std::vector<Obstacle> guardedOrLarge;
     // Under a surface what a count goal counts sinks to the floor; meals swimming through its way
-    // down would nudge it aside, maybe beside a hunter.
+    // down would nudge it aside, maybe beside a hunter. In the maze it lies still in a corridor, where
+    // the meals amble along: one ambling through it would knock it onto its back.
     std::vector<Obstacle> falls;
-    for (const Vector2& special : m_sideScroll ? m_specialSpots : std::vector<Vector2>()) {
+    for (const Vector2& special : m_sideScroll || isMaze() ? m_specialSpots : std::vector<Vector2>()) {
+        if (!m_sideScroll) {
+            falls.push_back({special, kSpecialBerthInMaze});
+            continue;
+        }
         for (double y = special.y; y < seabedAt(special.x); y += 80.0)
             falls.push_back({Vector2(special.x, y), 120.0});
     }
@@ -528,6 +535,20 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             }
         }
         return &zones;
+    };
+    // What a count goal counts lies along the maze's corridors too, and a hunter eats what it swims
+    // into: its patrol turns short of each by both their bodies and a nudge.
+    std::map<int, std::vector<Obstacle>> patrolZonesByReach;
+    auto patrolKeepOffOf = [&](const Resident& resident) {
+        const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
+        std::vector<Obstacle>& zones = patrolZonesByReach[reachSteps];
+        if (zones.empty()) {
+            for (const Resident& special : m_residents) {
+                if (special.role == Role::Special)
+                    zones.push_back({special.at, reachSteps * kReachStep + radiusOf(special) + kSpecialNudge});
+            }
+        }
+        return withBerths(resident, zones.empty() ? nullptr : &zones);
     };
     auto mayRoam = [&](const Resident& resident) { return !canHurtOnArrival(resident.kind, resident.area); };
     // Some meals amble about close to where they lie, on ways and in haunts little beyond the least
@@ -706,9 +727,10 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             continue;
         }
         // In the maze what hunts patrols along its corridor, there and back, through whatever swims
-        // there, but clear of the water round where a player comes in.
+        // there, but short of what is collected there and clear of the water round where a player
+        // comes in.
         if (isMaze() && resident.role == Role::Threat &&
-            takePath(i, planCorridorPatrol(plan, resident.at, radiusOf(resident), withBerths(resident, nullptr)),
+            takePath(i, planCorridorPatrol(plan, resident.at, radiusOf(resident), patrolKeepOffOf(resident)),
                      kSteerAhead, pace))
             continue;
         switch (resident.role) {
@@ -796,10 +818,11 @@ void LevelLayout::buildMovement(LevelWriter& writer)
 
     // A creature placed to look alive swims. One that the water it keeps off left without a way keeps
     // to the least haunt round the place it was given; where that water leaves no room there, it keeps
-    // off only the water round the entrances, and what cannot hurt a player not even that, as it lies
-    // there already. Without a way it would hang where it was put, and a wave or a bump would roll it
-    // over with nothing to right it. A meal that flies, resting on the surface, keeps to a short
-    // stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
+    // off only the water round the entrances (and in the maze what is collected there), and what
+    // cannot hurt a player not even that, as it lies there already. Without a way it would hang where
+    // it was put, and a wave or a bump would roll it over with nothing to right it. A meal that flies,
+    // resting on the surface, keeps to a short stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
+    const std::vector<Obstacle>* mazeBerths = isMaze() && !falls.empty() ? &falls : nullptr;
     for (std::size_t i = 0; i < m_residents.size(); ++i) {
         const Resident& resident = m_residents[i];
         const bool resting =
@@ -813,7 +836,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const double halfHeight = std::max(0.5 * halfWidth, 1.5 * radius);
         int haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, keepOffOf(resident));
         if (haunt < 0 && !resident.named)
-            haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, withBerths(resident, nullptr));
+            haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight,
+                              withBerths(resident, mazeBerths));
         if (haunt < 0 && mayRoam(resident)) {
             // The least box round its place, where the water there allows it.
             Vector2 topLeft = resident.at - Vector2(halfWidth, halfHeight);
