@@ -565,9 +565,10 @@ private:
                            const std::vector<Obstacle>* keepOff) const;
     // How far to either side of its place a patrol in the maze reaches at the most.
     static constexpr double kCorridorPatrolReach = 1400.0;
-    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
+    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it; walksFrom
+    // is where along the seabed the walker is to be put to walk it.
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
-                      const std::vector<Obstacle>* keepOff) const;
+                      const std::vector<Obstacle>* keepOff, double& walksFrom) const;
     // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
                   double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false,

@@ -121,8 +121,14 @@ struct LevelLayout::MovementPlan {
         const std::vector<Obstacle>* keepOff = nullptr;
         int users = 0;
     };
+    // The floor a walker walks or stands on, its body's reach either side included.
+    struct Footing {
+        double left = 0.0;
+        double right = 0.0;
+    };
     std::vector<Way> ways;
     std::vector<Haunt> haunts;
+    std::vector<Footing> footings;
 
     int addWay(std::vector<Vector2> points, bool smooth, double radius, const std::vector<Obstacle>* keepOff)
     {
@@ -283,7 +289,7 @@ int LevelLayout::planCorridorPatrol(MovementPlan& plan, const Vector2& at, doubl
 }
 
 int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
-                               const std::vector<Obstacle>* keepOff) const
+                               const std::vector<Obstacle>* keepOff, double& walksFrom) const
 {
     const double reach = random.range(200.0, 450.0);
     auto walkable = [&](double x) {
@@ -297,39 +303,72 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     // game's samples of a way that turns back on itself leap ahead at the turn, and a way over a
     // bend would be sampled across it, through the water or the ground.
     // One placed by the level's edge walks from the nearest place it may walk.
-    const double middle = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    // Walkers keep off the floor another walks or stands on: the larger would climb onto the smaller
+    // and walk on over its back, afloat. One placed where another walks walks from the nearest floor
+    // left free; where the others leave it too little, it walks as if alone. (The levels laid out
+    // before pacing keep the walks they were played and measured with.)
+    const bool paced = m_settings.pacedSeconds > 0.0;
     if (m_floor.size() < 2)
         return -1;
-    std::size_t piece = 0;
-    while (piece + 2 < m_floor.size() && m_floor[piece + 1].x <= middle)
-        ++piece;
-    auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
-        left = middle;
-        right = middle;
-        while (middle - left + kStep <= reach && left - kStep >= leftmost && walkable(left - kStep))
-            left -= kStep;
-        while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep))
-            right += kStep;
-        return right - left >= 200.0;
-    };
-    double left = middle;
-    double right = middle;
-    if (stretch(m_floor[piece].x, m_floor[piece + 1].x, left, right)) {
-        const Vector2 from(left, seabedAt(left) - feetBelow);
-        return plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff);
+    const double placed = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    for (const bool keepsApart : {paced, false}) {
+        auto taken = [&](double x) {
+            return keepsApart &&
+                   std::any_of(plan.footings.begin(), plan.footings.end(), [&](const MovementPlan::Footing& other) {
+                       return x > other.left - radius && x < other.right + radius;
+                   });
+        };
+        double middle = placed;
+        for (double off = kStep; taken(middle) && off <= reach; off += kStep) {
+            if (!taken(placed - off))
+                middle = placed - off;
+            else if (!taken(placed + off))
+                middle = placed + off;
+        }
+        if (taken(middle))
+            continue;
+        // Away from where it was put, it is put where it walks from, rather than walk there over another.
+        walksFrom = middle != placed ? middle : at.x;
+        std::size_t piece = 0;
+        while (piece + 2 < m_floor.size() && m_floor[piece + 1].x <= middle)
+            ++piece;
+        auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
+            left = middle;
+            right = middle;
+            while (middle - left + kStep <= reach && left - kStep >= leftmost && walkable(left - kStep) &&
+                   !taken(left - kStep))
+                left -= kStep;
+            while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep) &&
+                   !taken(right + kStep))
+                right += kStep;
+            return right - left >= 200.0;
+        };
+        auto walks = [&](double left, double right, int way) {
+            if (paced)
+                plan.footings.push_back({left - radius, right + radius});
+            return way;
+        };
+        double left = middle;
+        double right = middle;
+        if (stretch(m_floor[piece].x, m_floor[piece + 1].x, left, right)) {
+            const Vector2 from(left, seabedAt(left) - feetBelow);
+            return walks(left, right,
+                         plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff));
+        }
+        // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
+        if (!stretch(m_left, m_right, left, right))
+            continue;
+        std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
+        for (const Vector2& bend : m_floor) {
+            if (bend.x > left && bend.x < right)
+                points.emplace_back(bend.x, bend.y - feetBelow);
+        }
+        points.emplace_back(right, seabedAt(right) - feetBelow);
+        std::vector<Vector2> back(points.rbegin() + 1, points.rend());
+        points.insert(points.end(), back.begin(), back.end());
+        return walks(left, right, plan.addWay(std::move(points), false, radius, keepOff));
     }
-    // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
-    if (!stretch(m_left, m_right, left, right))
-        return -1;
-    std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
-    for (const Vector2& bend : m_floor) {
-        if (bend.x > left && bend.x < right)
-            points.emplace_back(bend.x, bend.y - feetBelow);
-    }
-    points.emplace_back(right, seabedAt(right) - feetBelow);
-    std::vector<Vector2> back(points.rbegin() + 1, points.rend());
-    points.insert(points.end(), back.begin(), back.end());
-    return plan.addWay(std::move(points), false, radius, keepOff);
+    return -1;
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
@@ -672,13 +711,31 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         // The members keep their offsets from the guide, up to twice the spread either side.
         int way =
             planLoop(plan, random, through, radius, 2.0 * spread, 2.0 * spread + random.range(150.0, 300.0), keepOff);
+        const bool thereAndBack = way < 0;
         if (way < 0)
             way = planLine(plan, random, through, radius, 2.0 * spread, 2.0 * spread + 300.0, keepOff);
         if (way < 0)
             continue;
+        // A member keeps its place beside a way there and back on the side it started, so past a turn
+        // that place lies across the way. One that starts further beside the way than it aims ahead,
+        // where its aim already lies past a turn, would be sent across the way and back by turns and
+        // never get going: it follows the way itself. (The levels laid out before pacing keep the
+        // schools they were played and measured with.)
+        const std::vector<Vector2>& line = plan.ways[static_cast<std::size_t>(way)].points;
+        auto aimsPastATurn = [&](const Resident& member) {
+            if (!thereAndBack || m_settings.pacedSeconds <= 0.0)
+                return false;
+            const Vector2 along = line[1] - line[0];
+            const double length = along.length();
+            const Vector2 offset = member.at - line[0];
+            const double at = dot(offset, along) / length;
+            const double beside = std::fabs(offset.x * along.y - offset.y * along.x) / length;
+            const double aim = kAimAheadWidths * widthOf(member);
+            return beside > aim && at + aim > length;
+        };
         for (const std::size_t member : school) {
             schooled[member] = true;
-            takePath(member, way, kSteerWithOffset, pace);
+            takePath(member, way, aimsPastATurn(m_residents[member]) ? kSteerAhead : kSteerWithOffset, pace);
         }
     }
 
@@ -702,9 +759,16 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
             const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
             // One with nowhere to walk stands where it is, on its feet.
-            if (!takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff),
-                          kSteerAhead, pace))
+            double walksFrom = resident.at.x;
+            const int walk =
+                planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff, walksFrom);
+            if (!takePath(i, walk, kSteerAhead, pace)) {
                 resident.entity->setPosition(Vector2(resident.at.x, seabedAt(resident.at.x) - feetBelow));
+                if (m_settings.pacedSeconds > 0.0)
+                    plan.footings.push_back({resident.at.x - radiusOf(resident), resident.at.x + radiusOf(resident)});
+            } else if (walksFrom != resident.at.x) {
+                resident.entity->setPosition(Vector2(walksFrom, seabedAt(walksFrom) - feetBelow));
+            }
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
