@@ -932,6 +932,39 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
 // How far toward the most of the shares below a sub-level's pace lies, on a ratio scale.
 constexpr double kMostShareWeight = 0.25;
 
+// The gold time a first level gives each of its sub-levels; 0 where no first level plays it.
+double firstLevelsShare(const SubLevelFamily& family, int index)
+{
+    double least = 0.0;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        const LevelDefinition* definition = definitionFor(plan.name);
+        if (!definition || plan.subCount <= 0 || !isAFirstLevel(plan) || !playsSubLevel(plan, family, index))
+            continue;
+        const double share = definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
+        if (least <= 0.0 || share < least)
+            least = share;
+    }
+    return least;
+}
+
+// The share of a level's gold time that falls to each of its sub-levels that no first level plays. A
+// chain played whole that starts with the first levels' sub-levels passes them about as soon as those
+// levels are won (`kSoonestShareOfGold` of their time): they keep the quick pace they teach at, and the
+// paced sub-levels after them have the rest of the level's time.
+double pacedShareOf(const MultiLevelPlan& plan, const SubLevelFamily& family, double gold)
+{
+    const double even = gold / static_cast<double>(plan.subCount);
+    double firstLevelsTake = 0.0;
+    int paced = 0;
+    for (int index = plan.firstSub; index < plan.firstSub + plan.subCount; ++index) {
+        const double first = firstLevelsShare(family, index);
+        firstLevelsTake += kSoonestShareOfGold * first;
+        paced += first > 0.0 ? 0 : 1;
+    }
+    const double left = gold - firstLevelsTake / kPacedShareOfGold;
+    return paced > 0 && left > 0.0 ? std::max(even, left / paced) : even;
+}
+
 // The gold time that falls to a sub-level that no first level plays: each level that plays it shares
 // its own evenly among its sub-levels, and the sub-level takes a share between the least and the most
 // of those: a chain played whole has more time a sub-level than a part of it played alone, and paced
@@ -951,7 +984,7 @@ double pacedGoldSeconds(const SubLevelFamily& family, int index)
             continue;
         // Where a hurt ends the level, a player keeps further from what hunts it, and takes longer.
         const double care = definition->deadly ? kDeadlyLevelCare : 1.0;
-        const double share = care * definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
+        const double share = care * pacedShareOf(plan, family, definition->getGoldTime(kPacedDifficulty));
         if (least <= 0.0 || share < least)
             least = share;
         most = std::max(most, share);
