@@ -1084,6 +1084,32 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
                  [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
     buildLessonLures(writer, swimmers);
+    // Where the level starts, what its title names shows in the view of the start: where none of it
+    // lies there yet, a few of the named kinds that swim take spots over that view before the first
+    // meals, drawn anywhere in the level's width, crowd them out, as long as the growth short of the
+    // lesson allows. They stay in that view.
+    std::vector<CreatureKind> namedSwimmers;
+    std::copy_if(swimmers.begin(), swimmers.end(), std::back_inserter(namedSwimmers),
+                 [&](const CreatureKind& kind) { return isNamed(kind); });
+    if (m_settings.index == 0 && m_titleKindSpots.empty() && !namedSwimmers.empty()) {
+        const std::vector<Vector2> spots = mealSpotsInViewOf(m_start);
+        int shown = 0;
+        for (std::size_t spot = 0; spot < spots.size() && shown < kMealsInView; ++spot) {
+            const Vector2 at = spots[spot];
+            const CreatureKind& kind = namedSwimmers[static_cast<std::size_t>(shown) % namedSwimmers.size()];
+            const double area = truthfulArea(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25));
+            const double reach = kind.reachPerRootArea * std::sqrt(area);
+            if (!isMealReachable(at, area, reach) || !isClearOfEntrances(at, kind, area, false) ||
+                !isFree(at, roughRadius(area)) || !leavesTheLessonAhead(at, kind, area))
+                continue;
+            const std::shared_ptr<ElementEntity> meal = seatMeal(writer, kind, at, area, roughRadius(area));
+            if (!meal)
+                continue;
+            addResident(meal, kind, area, Role::Meal, Habitat::Water);
+            m_residents.back().named = true;
+            ++shown;
+        }
+    }
     if (!food.empty()) {
         for (int i = 0; i < firstMealCount; ++i) {
             const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];

@@ -623,8 +623,9 @@ private:
     // side, the ridge's sand of that colour before the water's.
     Anchor ridgeAt(double x, double radius, const float colour[3]) const;
     // Where to centre a far picture of the cell drawn upright at that width on the seabed behind the
-    // plane, its foot a little under the ground given.
-    double onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const;
+    // plane, its foot a little under the ground given and every column it stands on under the floor's
+    // lowest (the ground, less what it sinks further).
+    double onTheFloorBehind(const std::string& cell, double width, bool flip, double ground, double floor) const;
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
     // Dims the colour a far picture of the cell drawn at that width on that layer is tinted from (before
     // the water's share of its tint) so that it is drawn no lighter than `most` (a luminance, tint and

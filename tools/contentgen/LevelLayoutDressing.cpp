@@ -634,7 +634,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             const double ground = stoneGround(x, width);
             put(near, cell,
                 Vector2(x * near->getParallaxX(),
-                        std::max(standing(cell, ground, width), onTheFloorBehind(cell, width, flip, ground))),
+                        std::max(standing(cell, ground, width), onTheFloorBehind(cell, width, flip, ground, ground))),
                 width, 0.0f, tint, flip, priority, 1.0f);
             return;
         }
@@ -710,8 +710,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             // Its foot at the least under the sand's edge, however little of it the stone sinks.
             const double ground = stoneGround(stoneX, width);
             put(near, cell,
-                Vector2(stoneX * near->getParallaxX(),
-                        std::max(ground + (0.5 - rise) * height, onTheFloorBehind(cell, width, flipStone, ground))),
+                Vector2(
+                    stoneX * near->getParallaxX(),
+                    std::max(ground + (0.5 - rise) * height, onTheFloorBehind(cell, width, flipStone, ground, ground))),
                 width, 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
@@ -967,9 +968,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                       kOnTheRidge - 1 - priority / 10);
                 continue;
             }
-            const double ground = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width) + sunk;
-            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, ground)), width, depth, tint, flip,
-                priority, 1.0f);
+            const double floor = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width);
+            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, floor + sunk, floor)), width, depth, tint,
+                flip, priority, 1.0f);
         }
     }
     // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
@@ -1307,19 +1308,23 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const double width =
             widths > 0.0 ? widths * m_settings.startWidth * (1.0 - 0.5 * depth) : std::min(height / aspect, 900.0);
         // A plant's foot in the bedrock, an everyday thing's where the sand in front hides it in every view.
+        const double floor = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width);
         const double y =
-            widths > 0.0
-                ? onTheFloorBehind(cell, width, flip, seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width))
-                : bedrock - 0.5 * width * aspect;
+            widths > 0.0 ? onTheFloorBehind(cell, width, flip, floor, floor) : bedrock - 0.5 * width * aspect;
         put(layer, cell, Vector2(x, y), width, depth, kUntinted, flip, priority, 1.0f);
     }
 }
 
-double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const
+double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool flip, double ground,
+                                     double floor) const
 {
     // The lowest a player sees of the middle fifth of the columns of its distant picture drawn there,
-    // where it stands, read back from the sheet.
-    double lowest = 0.5 * width * cellAspect(cell);
+    // where it stands, read back from the sheet; and the highest of those it stands on, those within the
+    // foot's rise of it, which a floor in front no deeper than `floor` still hides: a foot sunk only
+    // by its lowest point would show the rest of it over the water beyond.
+    const double height = width * cellAspect(cell);
+    double lowest = 0.5 * height;
+    double standing = lowest;
     const std::vector<StonePictures::Span> spans =
         m_settings.stones
             ? m_settings.stones->spans({distantPicture(cell), Vector2(0.0, 0.0), distantWidth(cell, width), 0.0, flip})
@@ -1327,13 +1332,20 @@ double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool
     if (!spans.empty()) {
         const double middle = 0.5 * (spans.front().x + spans.back().x);
         const double fifth = 0.2 * (spans.back().x - spans.front().x);
+        auto inTheMiddle = [&](const StonePictures::Span& span) { return std::fabs(span.x - middle) <= 0.5 * fifth; };
         lowest = -1e18;
         for (const StonePictures::Span& span : spans) {
-            if (std::fabs(span.x - middle) <= 0.5 * fifth)
+            if (inTheMiddle(span))
                 lowest = std::max(lowest, span.bottom);
         }
+        const double rise = std::max(2.0, kFootRise * height);
+        standing = lowest;
+        for (const StonePictures::Span& span : spans) {
+            if (inTheMiddle(span) && span.bottom >= lowest - rise)
+                standing = std::min(standing, span.bottom);
+        }
     }
-    return ground + kFootSunk - lowest;
+    return std::max(ground + kFootSunk - lowest, floor - standing);
 }
 
 void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
