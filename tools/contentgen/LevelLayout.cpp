@@ -796,6 +796,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
+        // A floater that would float on its back or ride the waves far from upright comes larger, at
+        // sizes of its own.
+        if (area < kind.leastArea)
+            area = kind.leastArea * randomRange(1.0, 2.0);
         Habitat habitat = habitatOf(kind);
         const bool flyingLow = meal && habitat == Habitat::Air && (m_settings.mealsFlyLow || !kind.restsAfloat);
         if (meal && habitat == Habitat::Air && !flyingLow)
