@@ -285,7 +285,8 @@ const std::set<std::string> kDriftingKinds = {"jellyfish"};
 // units. The oil platform's lifts ride a band of surface a few units deep whatever its size: from
 // about 22 to 32 units wide they hold it on its back once a bump turns it over, and under about 75
 // it rides the slopes of the crests the waves raise round a player's view (up to some 60 units tall
-// over 120 across) far from upright, for seconds after it has righted itself.
+// over 120 across) far from upright, for seconds after it has righted itself. The ducks, whose lifts
+// lie further below their middle, come at sizes at which they float upright.
 const std::map<std::string, double> kLeastWidthsAfloat = {{"oilplatform", 80.0}};
 
 // Shots are fired by the creatures that carry them, never placed on their own.
