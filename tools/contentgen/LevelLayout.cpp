@@ -796,6 +796,15 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
+        // A floater that would float on its back or ride the waves far from upright comes larger, at
+        // sizes of its own, but a meal still one the player swallows before it wins the sub-level: a
+        // larger one would only stand in its way. Where none is, it does not come.
+        if (area < kind.leastArea) {
+            const double most = meal && m_settings.triggerArea > 0.0 ? kEdibleShare * m_settings.triggerArea : 1e18;
+            area = truthfulArea(kind, kind.leastArea * randomRange(1.0, 2.0), most);
+            if (area < kind.leastArea)
+                return std::shared_ptr<ElementEntity>();
+        }
         Habitat habitat = habitatOf(kind);
         const bool flyingLow = meal && habitat == Habitat::Air && (m_settings.mealsFlyLow || !kind.restsAfloat);
         if (meal && habitat == Habitat::Air && !flyingLow)

@@ -98,6 +98,9 @@ struct CreatureKind {
     bool treadsWater = false;
     // It flies and may also rest on the water (`FlyingKinds.h`).
     bool restsAfloat = false;
+    // The least area it is laid at: smaller, a floater on a keel stays on its back or rides the waves
+    // far from upright.
+    double leastArea = 0.0;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.

@@ -281,6 +281,14 @@ const std::set<std::string> kHazardKinds = {"mine"};
 const std::set<std::string> kStationaryKinds = {"iceburg", "oilplatform"};
 const std::set<std::string> kDriftingKinds = {"jellyfish"};
 
+// The narrowest a kind that floats upright on a keel hung far below its middle is laid, in level
+// units. The oil platform's lifts ride a band of surface a few units deep whatever its size: from
+// about 22 to 32 units wide they hold it on its back once a bump turns it over, and under about 75
+// it rides the slopes of the crests the waves raise round a player's view (up to some 60 units tall
+// over 120 across) far from upright, for seconds after it has righted itself. The ducks, whose lifts
+// lie further below their middle, come at sizes at which they float upright.
+const std::map<std::string, double> kLeastWidthsAfloat = {{"oilplatform", 80.0}};
+
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
 
@@ -622,6 +630,11 @@ public:
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
+            // At the proportions the geometry file gives it, as the game sizes it.
+            const auto leastAfloat = kLeastWidthsAfloat.find(kindBase(entry.first));
+            EntityGeometry afloat;
+            if (leastAfloat != kLeastWidthsAfloat.end() && session.measure(entry.first, afloat))
+                kind.leastArea = leastAfloat->second * leastAfloat->second * afloat.coverage * afloat.aspectRatio;
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
