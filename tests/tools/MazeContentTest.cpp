@@ -7,12 +7,10 @@
 #include "game/world/Element.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/ElementPath.h"
-#include "game/world/ElementWall.h"
 #include "game/world/Layer.h"
 #include "game/world/Level.h"
-#include "game/world/ShapeDefConPoly.h"
-#include "game/world/ShapeDefs.h"
 #include "pzui/Path.h"
+#include "tests/tools/FloorOutlines.h"
 #include "tests/tools/SubLevelFilesTest.h"
 #include "tools/contentgen/LevelPlans.h"
 
@@ -52,21 +50,12 @@ std::vector<Outline> wallOutlines(Level& level, double& firstStoneX)
     level.getElementEngine()->getLayer(level.getCharacterLayer())->collectAll(elements);
     std::vector<Outline> outlines;
     firstStoneX = 1e18;
-    for (const Element* element : elements) {
-        if (element->getElementType() != Element::kWall)
-            continue;
-        const auto* wall = static_cast<const ElementWall*>(element);
-        for (const auto& shape : wall->getShapes()->getShapes()) {
-            if (shape->getShapeKind() != ShapeDef::kPolygon)
-                continue;
-            Outline outline;
-            for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
-                outline.push_back(wall->getPosition() + point * wall->getWidth());
-                if (wall->getWallType() != ElementWall::kEdge)
-                    firstStoneX = std::min(firstStoneX, outline.back().x);
-            }
-            outlines.push_back(outline);
+    for (const contenttest::WallOutline& wall : contenttest::wallOutlinesOf(elements)) {
+        for (const Vector2& point : wall.points) {
+            if (!wall.edge)
+                firstStoneX = std::min(firstStoneX, point.x);
         }
+        outlines.push_back(wall.points);
     }
     return outlines;
 }
