@@ -22,6 +22,8 @@ namespace contentgen {
 namespace {
 
 // log2 of the span between the smallest and the largest food, as a multiple of the start size.
+// What is placed keeps at least this share of the two radii from what was placed before.
+constexpr double kPlacedApartShare = 0.7;
 constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
@@ -255,7 +257,7 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
             return false;
     }
     for (const Obstacle& other : m_placed) {
-        if ((at - other.centre).length() < 0.7 * (other.radius + radius))
+        if ((at - other.centre).length() < kPlacedApartShare * (other.radius + radius))
             return false;
     }
     return true;
@@ -783,8 +785,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
     auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart; so
-    // do walkers on the floor, which would climb over each other.
+    // do walkers on the floor, which would climb over each other. Craft laid hull over hull shove
+    // each other under and onto their decks, and whatever takes off between them is shoved under
+    // with them: in a paced level they lie clear of each other. (The levels laid out before pacing
+    // keep the places they were played and measured with.)
     auto spacing = [&](const CreatureKind& kind, double area, Habitat habitat) {
+        if (habitat == Habitat::Surface && m_settings.pacedSeconds > 0.0)
+            return kind.reachPerRootArea * std::sqrt(area) / kPlacedApartShare;
         return habitat == Habitat::Surface || (m_sideScroll && kind.walks)
                    ? 0.8 * kind.reachPerRootArea * std::sqrt(area)
                    : roughRadius(area);
