@@ -21,9 +21,9 @@ namespace contentgen {
 
 namespace {
 
-// log2 of the span between the smallest and the largest food, as a multiple of the start size.
 // What is placed keeps at least this share of the two radii from what was placed before.
 constexpr double kPlacedApartShare = 0.7;
+// log2 of the span between the smallest and the largest food, as a multiple of the start size.
 constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
