@@ -817,6 +817,10 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
+        // Where the level is paced, walkers keep off the floor another walks (the larger would climb
+        // onto the smaller and walk on afloat): no more come than the floor holds.
+        if (m_settings.pacedSeconds > 0.0 && m_sideScroll && kind.walks && !floorHoldsAnotherWalker(reach))
+            return std::shared_ptr<ElementEntity>();
         // Food never lies where a wary player would not go, however crowded the level, and nothing
         // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
         const bool carried = !meal && !staysOnItsFloor(kind);

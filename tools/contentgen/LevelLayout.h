@@ -423,6 +423,8 @@ private:
     // How far what can hurt a player keeps off the heading ways beyond its reach and the player's,
     // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
+    // The shortest stretch of floor a walker walks to and fro.
+    static constexpr double kShortestFloorWalk = 200.0;
     static constexpr double kEarlyWayLength = 1800.0;
     // Whether the water stays open from one side of the level to the other with this guarded too;
     // besideWhatIsCarriedIn leaves out the water round what the game carries in from the stretch
@@ -570,6 +572,8 @@ private:
     static constexpr double kCorridorPatrolReach = 1400.0;
     // There and back along the seabed, with the creature's feet (feetBelow its middle) on it; walksFrom
     // is where along the seabed the walker is to be put to walk it.
+    static bool walksTheFloor(const Resident& resident);
+    bool floorHoldsAnotherWalker(double radius) const;
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                       const std::vector<Obstacle>* keepOff, double& walksFrom) const;
     // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.

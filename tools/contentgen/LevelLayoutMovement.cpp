@@ -288,10 +288,35 @@ int LevelLayout::planCorridorPatrol(MovementPlan& plan, const Vector2& at, doubl
     return plan.addWay({back, through + Vector2(ends[1], 0.0), back}, false, radius, keepOff);
 }
 
+bool LevelLayout::walksTheFloor(const Resident& resident)
+{
+    return resident.habitat == Habitat::Bottom && resident.kind.motion == Motion::Propelled;
+}
+
+// Each walker holds its shortest walk of the floor and its reach either side, and as many again
+// for the room the walks leave between them where they are put.
+bool LevelLayout::floorHoldsAnotherWalker(double radius) const
+{
+    auto held = [](double reach) { return 2.0 * (kShortestFloorWalk + 2.0 * reach); };
+    double taken = held(radius);
+    for (const Resident& resident : m_residents) {
+        if (walksTheFloor(resident))
+            taken += held(resident.kind.reachPerRootArea * std::sqrt(std::max(resident.area, 1.0)));
+    }
+    return taken <= m_right - m_left - 500.0;
+}
+
 int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
                                const std::vector<Obstacle>* keepOff, double& walksFrom) const
 {
-    const double reach = random.range(200.0, 450.0);
+    double reach = random.range(200.0, 450.0);
+    const bool paced = m_settings.pacedSeconds > 0.0;
+    if (paced) {
+        // Where many walk, each walks no further than its share of the floor.
+        const auto walkers = static_cast<double>(std::count_if(m_residents.begin(), m_residents.end(), walksTheFloor));
+        const double share = (m_right - m_left - 500.0) / std::max(1.0, walkers);
+        reach = std::min(reach, std::max(0.5 * kShortestFloorWalk, 0.5 * share - 2.0 * radius));
+    }
     auto walkable = [&](double x) {
         if (x < m_left + 250.0 + radius || x > m_right - 250.0 - radius)
             return false;
@@ -305,9 +330,9 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     // One placed by the level's edge walks from the nearest place it may walk.
     // Walkers keep off the floor another walks or stands on: the larger would climb onto the smaller
     // and walk on over its back, afloat. One placed where another walks walks from the nearest floor
-    // left free; where the others leave it too little, it walks as if alone. (The levels laid out
-    // before pacing keep the walks they were played and measured with.)
-    const bool paced = m_settings.pacedSeconds > 0.0;
+    // left free; where the others leave it too little to walk, it stands there, and only where they
+    // leave it no floor at all it walks as if alone. (The levels laid out before pacing keep the walks
+    // they were played and measured with.)
     if (m_floor.size() < 2)
         return -1;
     const double placed = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
@@ -318,14 +343,16 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
                        return x > other.left - radius && x < other.right + radius;
                    });
         };
+        // Kept apart, it is put only on floor it may stand on, wherever along the floor that is.
+        auto closed = [&](double x) { return taken(x) || (keepsApart && !walkable(x)); };
         double middle = placed;
-        for (double off = kStep; taken(middle) && off <= reach; off += kStep) {
-            if (!taken(placed - off))
+        for (double off = kStep; closed(middle) && off <= (keepsApart ? m_right - m_left : reach); off += kStep) {
+            if (!closed(placed - off))
                 middle = placed - off;
-            else if (!taken(placed + off))
+            else if (!closed(placed + off))
                 middle = placed + off;
         }
-        if (taken(middle))
+        if (closed(middle))
             continue;
         // Away from where it was put, it is put where it walks from, rather than walk there over another.
         walksFrom = middle != placed ? middle : at.x;
@@ -341,7 +368,7 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
             while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep) &&
                    !taken(right + kStep))
                 right += kStep;
-            return right - left >= 200.0;
+            return right - left >= kShortestFloorWalk;
         };
         auto walks = [&](double left, double right, int way) {
             if (paced)
@@ -356,8 +383,13 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
                          plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff));
         }
         // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
-        if (!stretch(m_left, m_right, left, right))
+        if (!stretch(m_left, m_right, left, right)) {
+            if (keepsApart) {
+                walksFrom = middle;
+                return -1;
+            }
             continue;
+        }
         std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
         for (const Vector2& bend : m_floor) {
             if (bend.x > left && bend.x < right)
@@ -758,14 +790,14 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
             const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
-            // One with nowhere to walk stands where it is, on its feet.
+            // One with nowhere to walk stands where it is, or on the free floor it was given, on its feet.
             double walksFrom = resident.at.x;
             const int walk =
                 planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff, walksFrom);
             if (!takePath(i, walk, kSteerAhead, pace)) {
-                resident.entity->setPosition(Vector2(resident.at.x, seabedAt(resident.at.x) - feetBelow));
+                resident.entity->setPosition(Vector2(walksFrom, seabedAt(walksFrom) - feetBelow));
                 if (m_settings.pacedSeconds > 0.0)
-                    plan.footings.push_back({resident.at.x - radiusOf(resident), resident.at.x + radiusOf(resident)});
+                    plan.footings.push_back({walksFrom - radiusOf(resident), walksFrom + radiusOf(resident)});
             } else if (walksFrom != resident.at.x) {
                 resident.entity->setPosition(Vector2(walksFrom, seabedAt(walksFrom) - feetBelow));
             }
