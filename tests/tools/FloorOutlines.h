@@ -12,12 +12,16 @@
 
 namespace contenttest {
 
-// The outlines of the walls of the plane that reach down to the foot of the level's sides, in level
-// units: the floor under a surface. `foot` is where they end.
-inline std::vector<std::vector<Vector2>> floorOutlines(const std::vector<Element*>& elements, double* foot = nullptr)
+// The outline of a wall of a plane in level units, and whether it is one of the level's edges.
+struct WallOutline {
+    std::vector<Vector2> points;
+    bool edge = false;
+};
+
+// The outlines of every wall among the elements, in level units.
+inline std::vector<WallOutline> wallOutlinesOf(const std::vector<Element*>& elements)
 {
-    std::vector<std::pair<std::vector<Vector2>, bool>> outlines;
-    double lowestWall = -1e18;
+    std::vector<WallOutline> outlines;
     for (const Element* element : elements) {
         if (element->getElementType() != Element::kWall)
             continue;
@@ -25,20 +29,32 @@ inline std::vector<std::vector<Vector2>> floorOutlines(const std::vector<Element
         for (const auto& shape : wall->getShapes()->getShapes()) {
             if (shape->getShapeKind() != ShapeDef::kPolygon)
                 continue;
-            std::vector<Vector2> outline;
-            for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints()) {
-                outline.push_back(wall->getPosition() + point * wall->getWidth());
-                lowestWall = std::max(lowestWall, outline.back().y);
-            }
-            outlines.push_back({outline, wall->getWallType() == ElementWall::kEdge});
+            WallOutline outline;
+            outline.edge = wall->getWallType() == ElementWall::kEdge;
+            for (const Vector2& point : static_cast<const ShapeDefConPoly&>(*shape).getPoints())
+                outline.points.push_back(wall->getPosition() + point * wall->getWidth());
+            outlines.push_back(std::move(outline));
         }
     }
+    return outlines;
+}
+
+// The outlines of the walls of the plane that reach down to the foot of the level's sides, in level
+// units: the floor under a surface. `foot` is where they end.
+inline std::vector<std::vector<Vector2>> floorOutlines(const std::vector<Element*>& elements, double* foot = nullptr)
+{
+    const std::vector<WallOutline> outlines = wallOutlinesOf(elements);
+    double lowestWall = -1e18;
+    for (const WallOutline& outline : outlines) {
+        for (const Vector2& point : outline.points)
+            lowestWall = std::max(lowestWall, point.y);
+    }
     std::vector<std::vector<Vector2>> floor;
-    for (const auto& [outline, edge] : outlines) {
-        const bool reachesTheFoot = std::any_of(outline.begin(), outline.end(),
+    for (const WallOutline& outline : outlines) {
+        const bool reachesTheFoot = std::any_of(outline.points.begin(), outline.points.end(),
                                                 [&](const Vector2& point) { return point.y >= lowestWall - 1.0; });
-        if (!edge && reachesTheFoot)
-            floor.push_back(outline);
+        if (!outline.edge && reachesTheFoot)
+            floor.push_back(outline.points);
     }
     if (foot)
         *foot = lowestWall;

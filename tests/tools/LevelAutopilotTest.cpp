@@ -1,11 +1,15 @@
 #include "tools/contentgen/Autopilot.h"
 #include "tests/tools/ContentGame.h"
 #include "tests/tools/DrawnLength.h"
+#include "tests/tools/ShownNames.h"
 #include "tests/tools/SubLevelArrival.h"
+#include "tests/tools/TitleNamesakes.h"
+#include "tools/contentgen/LevelPacing.h"
 #include "tools/contentgen/ListedLevels.h"
 #include "tools/contentgen/TruthfulSizes.h"
 
 #include "game/app/levels/LevelDefinition.h"
+#include "game/app/player/Options.h"
 #include "game/entities/InteractionRule.h"
 #include "game/entities/InteractionRuleLists.h"
 #include "game/world/ElementEngine.h"
@@ -24,7 +28,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,121 +35,32 @@
 // The autopilot plays every level of the list headless through the game window, sub-level after
 // sub-level, until the level is won, lost, or ten minutes of game time have passed. Its simple rule
 // earns the gold medal in every level; a level where it no longer does has grown harder or slower
-// than its medal times say. Every level starts from the same random draws. The whole list takes
-// seconds, so CI plays all of it, one case per family of levels (the numbered levels of one name,
-// and the "partN" entries that play stretches of a level) so the cases run side by side;
-// ZOLVANE_AUTOPILOT_LEVEL=name plays one level instead, and ZOLVANE_AUTOPILOT_TRACE=1 prints the
-// player's course.
+// than its medal times say. After the first levels of the list, which a new player learns on, a
+// level also lasts about as long as its medal times say: a level that it wins sooner than the paced
+// share of its gold time is over before a player meets what it holds. Every level starts from a
+// fresh game and the same random draws, so that what one level does tips no other; a case a level,
+// so the cases run side by side. ZOLVANE_AUTOPILOT_LEVEL=name plays one level only, and
+// ZOLVANE_AUTOPILOT_TRACE=1 prints the player's course.
 namespace {
 
 constexpr std::uint32_t kLevelSeed = 2;
 
-struct LevelFamily {
-    std::string name;
-    std::vector<std::string> levels;
-};
-
-void PrintTo(const LevelFamily& family, std::ostream* out)
-{
-    *out << family.name;
-}
-
-// The name without its numbers: "clampdown2" -> "clampdown", "sink1part2" -> "sink".
-std::string familyOf(const std::string& level)
-{
-    std::string family = level;
-    const std::size_t part = family.rfind("part");
-    if (part != std::string::npos && part > 0 && part + 4 < family.size() &&
-        family.find_first_not_of("0123456789", part + 4) == std::string::npos)
-        family.erase(part);
-    const std::size_t lastLetter = family.find_last_not_of("0123456789");
-    if (lastLetter == std::string::npos)
-        return level;
-    return family.substr(0, lastLetter + 1);
-}
-
-// The level list's levels by family, in list order; only the named level when
-// ZOLVANE_AUTOPILOT_LEVEL names one.
-std::vector<LevelFamily> levelFamilies()
+// The listed levels, or only the named one when ZOLVANE_AUTOPILOT_LEVEL names one.
+std::vector<std::string> autopilotLevels()
 {
     if (const char* named = std::getenv("ZOLVANE_AUTOPILOT_LEVEL"))
-        return {LevelFamily{familyOf(named), {named}}};
-    std::vector<LevelFamily> families;
-    for (const std::string& level : contentgen::listedLevels()) {
-        const std::string family = familyOf(level);
-        auto found = std::find_if(families.begin(), families.end(),
-                                  [&](const LevelFamily& known) { return known.name == family; });
-        if (found == families.end())
-            found = families.insert(families.end(), LevelFamily{family, {}});
-        found->levels.push_back(level);
-    }
-    // Each case starts from a fresh game.
-    LevelDefinitions::deleteInstance();
-    return families;
+        return {named};
+    return contenttest::levelCases();
 }
 
-contentgen::AutopilotOutcome play(contenttest::ContentGame& game, const std::string& name)
+bool isAFirstLevel(const std::string& name)
 {
-    // The same draws for every level, whichever levels its case played before it.
-    seedRandomDraw(kLevelSeed);
-    contentgen::Autopilot autopilot(game.window());
-    if (!autopilot.start(name)) {
-        ADD_FAILURE() << name << " does not start";
-        return autopilot.outcome();
-    }
-    autopilot.play();
-    std::printf("%s\n", autopilot.report().c_str());
-    return autopilot.outcome();
+    const std::vector<std::string> first = contenttest::firstLevelCases();
+    return std::find(first.begin(), first.end(), name) != first.end();
 }
-
-class LevelAutopilotTest : public ::testing::TestWithParam<LevelFamily> {};
-
-TEST_P(LevelAutopilotTest, TheAutopilotWinsEveryLevelWithinItsGoldTime)
-{
-    contenttest::ContentGame game;
-    ASSERT_TRUE(game.isOpen());
-    ASSERT_EQ(contentgen::listedLevels().size(), 73u);
-    for (const std::string& name : GetParam().levels) {
-        SCOPED_TRACE(name);
-        const contentgen::AutopilotOutcome outcome = play(game, name);
-        EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time") << " after " << outcome.seconds << " s in "
-                                 << outcome.subLevel << " at area " << outcome.area << " of " << outcome.goal << ", "
-                                 << outcome.specialsEaten << " of " << outcome.specialsWanted << " special eaten";
-        const LevelDefinition* entry = contentgen::findListedLevel(name);
-        const int gold = entry ? entry->getGoldTime(game.window().getDifficulty()) : 0;
-        EXPECT_GT(gold, 0) << "no medal times";
-        if (outcome.won && gold > 0) {
-            EXPECT_LE(outcome.seconds, gold) << "won after the gold time";
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(, LevelAutopilotTest, ::testing::ValuesIn(levelFamilies()),
-                         [](const ::testing::TestParamInfo<LevelFamily>& info) { return info.param.name; });
 
 // The draws the first levels are played from: a hunter met under one seed only is luck.
 const std::uint32_t kLessonSeeds[] = {1, 2, 3};
-
-// The hunter the tip of a first level warns of, by the name the game shows for it; the levels whose
-// tips name none teach with whatever can hurt a player.
-struct Warning {
-    const char* level;
-    const char* hunter;
-};
-
-const Warning kWarnings[] = {
-    {"ducky1", "Fish"},         {"lobster1", "Lobster"}, {"jump1", "Sea Lion"}, {"sink1part2", "Sea Lion"},
-    {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},  {"grass1", "Fish"},
-};
-
-std::string warnedOf(const std::string& level)
-{
-    for (const Warning& warning : kWarnings) {
-        if (level == warning.level)
-            return warning.hunter;
-    }
-    return {};
-}
 
 std::string lowered(std::string text)
 {
@@ -157,6 +71,8 @@ std::string lowered(std::string text)
 // How a new player's game of a first level ended, and when it was hurt.
 struct NewPlayersGame {
     contentgen::AutopilotOutcome outcome;
+    // The autopilot's line on how the game went.
+    std::string report;
     std::vector<std::string> hurts;
 };
 
@@ -194,6 +110,7 @@ NewPlayersGame playAsANewPlayer(GameWindow& window, const std::string& name, std
         watch(window, *player, now);
     }
     game.outcome = autopilot.finish();
+    game.report = autopilot.report();
     return game;
 }
 
@@ -210,6 +127,113 @@ std::vector<std::shared_ptr<ElementEntity>> creaturesOnScreen(GameWindow& window
                    entities.end());
     return entities;
 }
+
+// The hunter the tip of a first level, or of a later level that warns of one, warns of, by the name the
+// game shows for it; the first levels whose tips name none teach with whatever can hurt a player.
+struct Warning {
+    const char* level;
+    const char* hunter;
+};
+
+const Warning kWarnings[] = {
+    {"ducky1", "Fish"},         {"lobster1", "Lobster"}, {"jump1", "Sea Lion"}, {"sink1part2", "Sea Lion"},
+    {"paddlers1", "Barracuda"}, {"crab1", "Barracuda"},  {"grass1", "Fish"},
+    {"pac1", "Great White Shark"}, {"junk1", "Great White Shark"}, {"torpedo1", "Jumbo Squid"},
+    {"plankton1part1", "Zooplankton"},
+};
+
+std::string warnedOf(const std::string& level)
+{
+    for (const Warning& warning : kWarnings) {
+        if (level == warning.level)
+            return warning.hunter;
+    }
+    return {};
+}
+
+// What a title names and the hunter a tip warns of, by the name a player reads, and when each first
+// came on the player's screen; -1 until then.
+struct Meeting {
+    std::string what;
+    const contenttest::Namesake* namesake = nullptr;
+    std::string shownName;
+    double seen = -1.0;
+};
+
+std::vector<Meeting> meetingsOf(const std::string& level)
+{
+    std::vector<Meeting> meetings;
+    for (const contenttest::Namesake* namesake :
+         contenttest::namesakesOf(StringTable::getInstance()->getText(level + "_level"))) {
+        if (!namesake->kinds.empty())
+            meetings.push_back({std::string("the title's ") + namesake->words, namesake, "", -1.0});
+    }
+    const std::string hunter = warnedOf(level);
+    if (!hunter.empty())
+        meetings.push_back({"the " + hunter + " the tip warns of", nullptr, hunter, -1.0});
+    return meetings;
+}
+
+// Notes what of the meetings the creatures on the player's screen are.
+void notice(std::vector<Meeting>& meetings, GameWindow& window, double now)
+{
+    for (const auto& creature : creaturesOnScreen(window)) {
+        for (Meeting& meeting : meetings) {
+            const bool named = meeting.namesake ? contenttest::isOneOf(*meeting.namesake, *creature)
+                                                : creature->getDisplayName() == meeting.shownName;
+            if (named && meeting.seen < 0.0)
+                meeting.seen = now;
+        }
+    }
+}
+
+class LevelAutopilotTest : public ::testing::TestWithParam<std::string> {};
+
+// How often the player's screen is looked at for what the title and tip name.
+constexpr double kMeetingLookSeconds = 0.25;
+
+// After the first levels, what the title names and the hunters the tip warns of come on the player's
+// 1366 x 768 screen before it wins.
+TEST_P(LevelAutopilotTest, TheAutopilotWinsTheLevelWithinItsGoldTimeNoSoonerThanItsPaceHavingMetWhatItsTitleAndTipName)
+{
+    const std::string name = GetParam();
+    contenttest::ContentGame game;
+    ASSERT_TRUE(game.isOpen());
+    ASSERT_EQ(contentgen::listedLevels().size(), 73u);
+    ASSERT_EQ(game.window().getDifficulty(), contentgen::kPacedDifficulty);
+    Options::getInstance()->setViewWidth(1366);
+    Options::getInstance()->setViewHeight(768);
+    const bool later = !isAFirstLevel(name);
+    std::vector<Meeting> meetings = later ? meetingsOf(name) : std::vector<Meeting>();
+    double nextLook = 0.0;
+    const NewPlayersGame played =
+        playAsANewPlayer(game.window(), name, kLevelSeed, [&](GameWindow& window, ElementEntity&, double now) {
+            if (meetings.empty() || now < nextLook)
+                return;
+            nextLook = now + kMeetingLookSeconds;
+            notice(meetings, window, now);
+        });
+    const contentgen::AutopilotOutcome& outcome = played.outcome;
+    std::printf("%s\n", played.report.c_str());
+    EXPECT_TRUE(outcome.won) << (outcome.lost ? "lost" : "out of time") << " after " << outcome.seconds << " s in "
+                             << outcome.subLevel << " at area " << outcome.area << " of " << outcome.goal << ", "
+                             << outcome.specialsEaten << " of " << outcome.specialsWanted << " special eaten";
+    const LevelDefinition* entry = contentgen::findListedLevel(name);
+    const int gold = entry ? entry->getGoldTime(game.window().getDifficulty()) : 0;
+    ASSERT_GT(gold, 0) << "no medal times";
+    if (!outcome.won)
+        return;
+    EXPECT_LE(outcome.seconds, gold) << "won after the gold time";
+    if (!later)
+        return;
+    EXPECT_GE(outcome.seconds, contentgen::kSoonestShareOfGold * gold)
+        << "won after " << outcome.seconds << " s, sooner than " << contentgen::kSoonestShareOfGold
+        << " of the gold time " << gold << " s";
+    for (const Meeting& meeting : meetings)
+        EXPECT_GE(meeting.seen, 0.0) << meeting.what << " never came on the player's screen before it won";
+}
+
+INSTANTIATE_TEST_SUITE_P(, LevelAutopilotTest, ::testing::ValuesIn(autopilotLevels()), contenttest::levelCaseName);
 
 // What one game of a first level showed the autopilot: how it ended, the stretch the tip is shown for
 // (the first sub-level the level plays) and how long the player was in it, when the hunter the tip

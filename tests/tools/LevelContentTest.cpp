@@ -402,13 +402,13 @@ TEST_F(LevelContentTest, EveryCatalogueEntryNamedForALevelAppearsInIt)
 }
 
 // A count goal is a race past its specials: a decent player, swimming from the start to the
-// nearest special left until the goal is met, covers the way within half the gold time; the rest
-// of it goes to turns, detours and the creatures in between.
+// nearest special left until the goal is met at about the cruise it starts with, covers the way
+// within the gold time. How long a steady player takes over it is the autopilot test's concern.
 TEST_F(LevelContentTest, EveryCountGoalLaysItsSpecialsOnAWayThatFitsTheGoldTime)
 {
     ASSERT_TRUE(m_window.isOpen());
-    constexpr double kDecentSpeed = 400.0;
-    constexpr double kSwimmingShareOfGold = 0.5;
+    constexpr double kDecentSpeed = 500.0;
+    constexpr double kSwimmingShareOfGold = 1.0;
     int countGoals = 0;
     for (const std::string& name : contentgen::listedLevels()) {
         const std::string path = multiLevelPath(name);

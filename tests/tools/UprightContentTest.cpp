@@ -3,9 +3,12 @@
 #include "tests/tools/TitleNamesakes.h"
 #include "tools/contentgen/UprightKinds.h"
 
+#include "game/effects/WaterArea.h"
+#include "game/effects/WaterAreas.h"
 #include "game/entities/ElementEntity.h"
 #include "game/world/ElementEngine.h"
 #include "game/world/Level.h"
+#include "game/world/PhysicsScale.h"
 #include "pzui/Matrix2x3.h"
 #include "pzui/Timer.h"
 
@@ -166,8 +169,37 @@ TEST_P(UprightContentTest, NothingWithAClearUpLiesOnItsBack)
 INSTANTIATE_TEST_SUITE_P(, UprightContentTest, ::testing::ValuesIn(contenttest::levelCases()),
                          contenttest::levelCaseName);
 
+// The surface runs in waves only round a player's view and lies calm elsewhere: moves as many of the
+// floaters as fit a width and a half apart onto the waves, each at its own height; how many.
+int spreadOverTheWaves(GameWindow& window, const std::vector<std::shared_ptr<ElementEntity>>& floaters)
+{
+    const WaterAreas* waters = window.getLevel()->getWaterAreas();
+    const Vector2 first = floaters.front()->getPosition();
+    const WaterArea* water = waters ? waters->getArea(waters->findAreaIndex(first.x, first.y)) : nullptr;
+    if (!water)
+        return 0;
+    double widest = 0.0;
+    for (const auto& floater : floaters)
+        widest = std::max(widest, floater->getWidth());
+    const double apart = 1.5 * widest;
+    // The wave strip's first segment lies flat.
+    const double right = water->getStripLeftX() + (water->getPointCount() - 1) * WaterArea::kSegment;
+    double x = water->getStripLeftX() + WaterArea::kSegment + apart;
+    int spread = 0;
+    for (const auto& floater : floaters) {
+        if (x > right - apart)
+            break;
+        b2Body* body = floater->getBody();
+        body->SetTransform(b2Vec2(static_cast<float>(x * physicsScale), body->GetPosition().y), body->GetAngle());
+        x += apart;
+        ++spread;
+    }
+    return spread;
+}
+
 // A duck or a platform knocked onto its back (turned about its middle, at rest, as a hard bump or a
-// breaking wave leaves it) turns upright again within a few seconds, in calm water and in the waves.
+// breaking wave leaves it) turns upright again within a few seconds, in calm water and in the waves:
+// where the level lays it, and spread over the waves round a player's view.
 TEST(FloatersContentTest, DucksAndPlatformsRightThemselves)
 {
     constexpr double kSettleSeconds = 1.0;
@@ -182,31 +214,40 @@ TEST(FloatersContentTest, DucksAndPlatformsRightThemselves)
     } kFloaters[] = {{"ducky1", "rubberducky"}, {"iceburg2", "oilplatform"}, {"plankton1part1", "oilplatform"}};
     int knocked = 0;
     for (const auto& floaters : kFloaters) {
-        for (const double over : {150.0, -170.0}) {
-            const std::string subLevel = subLevelsOf(window, floaters.level).front();
-            SCOPED_TRACE(std::string(floaters.level) + " turned " + std::to_string(static_cast<int>(over)));
-            ASSERT_NO_FATAL_FAILURE(comeInto(window, floaters.level, subLevel));
-            ASSERT_TRUE(holdStill(window, subLevel, kSettleSeconds, [](double) {}));
-            std::vector<std::shared_ptr<ElementEntity>> turned;
-            for (const auto& entity : uprightKindsIn(window)) {
-                b2Body* body = entity->getBody();
-                if (kindOf(*entity) != floaters.sort || !body)
-                    continue;
-                body->SetTransform(body->GetPosition(),
-                                   body->GetAngle() + static_cast<float>(over * 3.14159265358979 / 180.0));
-                body->SetAngularVelocity(0.0f);
-                body->SetAwake(true);
-                turned.push_back(entity);
-            }
-            ASSERT_FALSE(turned.empty());
-            knocked += static_cast<int>(turned.size());
-            ASSERT_TRUE(holdStill(window, subLevel, kRightingSeconds, [](double) {}));
-            for (const auto& entity : turned) {
-                if (entity->isRemoved() || entity->isDead())
-                    continue;
-                EXPECT_LE(drawnTilt(*entity), kUpright)
-                    << entity->getName() << " at (" << entity->getPosition().x << ", " << entity->getPosition().y
-                    << ") still lies on its back";
+        for (const bool overTheWaves : {false, true}) {
+            for (const double over : {150.0, -170.0}) {
+                const std::string subLevel = subLevelsOf(window, floaters.level).front();
+                SCOPED_TRACE(std::string(floaters.level) + (overTheWaves ? " over the waves" : "") + " turned " +
+                             std::to_string(static_cast<int>(over)));
+                ASSERT_NO_FATAL_FAILURE(comeInto(window, floaters.level, subLevel));
+                std::vector<std::shared_ptr<ElementEntity>> turned;
+                for (const auto& entity : uprightKindsIn(window)) {
+                    if (kindOf(*entity) == floaters.sort && entity->getBody())
+                        turned.push_back(entity);
+                }
+                ASSERT_FALSE(turned.empty());
+                if (overTheWaves)
+                    turned.resize(static_cast<std::size_t>(spreadOverTheWaves(window, turned)));
+                ASSERT_FALSE(turned.empty());
+                ASSERT_TRUE(holdStill(window, subLevel, kSettleSeconds, [](double) {}));
+                for (const auto& entity : turned) {
+                    b2Body* body = entity->getBody();
+                    if (!body)
+                        continue;
+                    body->SetTransform(body->GetPosition(),
+                                       body->GetAngle() + static_cast<float>(over * 3.14159265358979 / 180.0));
+                    body->SetAngularVelocity(0.0f);
+                    body->SetAwake(true);
+                }
+                knocked += static_cast<int>(turned.size());
+                ASSERT_TRUE(holdStill(window, subLevel, kRightingSeconds, [](double) {}));
+                for (const auto& entity : turned) {
+                    if (entity->isRemoved() || entity->isDead())
+                        continue;
+                    EXPECT_LE(drawnTilt(*entity), kUpright)
+                        << entity->getName() << " at (" << entity->getPosition().x << ", " << entity->getPosition().y
+                        << ") still lies on its back";
+                }
             }
         }
     }

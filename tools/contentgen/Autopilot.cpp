@@ -1,5 +1,7 @@
 #include "tools/contentgen/Autopilot.h"
 
+#include "tools/contentgen/LevelPacing.h"
+
 #include "game/app/levels/LevelDefinition.h"
 #include "game/app/levels/LevelDefinitions.h"
 #include "game/entities/ElementEntity.h"
@@ -12,8 +14,11 @@
 #include "KInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace contentgen {
 
@@ -21,10 +26,25 @@ namespace {
 
 constexpr double kGiveUpSeconds = 8.0;
 constexpr double kForgetSeconds = 30.0;
+// What a count goal collects is tried again sooner, as a player who reads the counter does.
+constexpr double kForgetCountedSeconds = 8.0;
 constexpr double kBesideReach = 300.0;
+// Held up this long within this reach while it goes for a meal, it has met a rock or a wall it cannot
+// pass: it turns aside along it for a while, to one side and then the other.
+constexpr double kStuckSeconds = 1.0;
+constexpr double kStuckReach = 80.0;
+constexpr double kAsideSeconds = 1.5;
 // A threat lies between the player and its meal when the way to the meal and the way away from the
 // threat point this far apart (the cosine of the angle between them, negated).
 constexpr double kBlockedCosine = 0.7;
+// A meal this close to the body of something larger than the player is left to it.
+constexpr double kGuardedReach = 100.0;
+// What flies is gone after only where a leap reaches it: the lowest point of its figure no higher
+// over the water than this. A leap starts under it (`kLeapDepth`), straight up at a boost, as the tip
+// of the level that teaches it says: swim fast toward the surface.
+constexpr double kLeapReach = 220.0;
+// How long it keeps from leaping once shot at the surface.
+constexpr double kShotSeconds = 20.0;
 
 bool tracing()
 {
@@ -58,7 +78,15 @@ bool Autopilot::start(const std::string& name, int playerCount)
     m_hungrySeconds = 0.0;
     m_lastArea = 0.0;
     m_chasedIn = nullptr;
+    m_ways.reset();
     m_food = nullptr;
+    m_leap = false;
+    m_sideScroll = false;
+    m_heldAt = Vector2();
+    m_heldSince = 0.0;
+    m_aside = Vector2();
+    m_asideUntil = 0.0;
+    m_asides = 0;
     if (!m_window.startLevel(name, playerCount, false))
         return false;
     const MultiLevelDef* multiLevel = m_window.getMultiLevel();
@@ -81,7 +109,7 @@ const AutopilotOutcome& Autopilot::play(double gameSeconds)
 // Toward the nearest creature smaller than the player that can be eaten, and away from the
 // nearest larger one close by. Food is aimed at with the mouth, ahead of the body in the direction
 // of travel, so that a meal that slipped past makes the player turn.
-Vector2 Autopilot::choose(const ElementEntity& player, double now, const ElementEntity*& food) const
+Vector2 Autopilot::choose(const ElementEntity& player, double now, const ElementEntity*& food, bool& threatened) const
 {
     food = nullptr;
     const Vector2 velocity = player.getVelocity();
@@ -91,22 +119,44 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
     const double area = player.getArea();
     Vector2 toFood;
     double nearestFood = 1e18;
+    // What a count goal collects comes before any other meal, as it does to a player who reads the
+    // counter.
+    bool foodCounts = false;
     Vector2 away;
     Vector2 threatAt;
     double nearestThreat = 1e18;
+    // What is larger than the player and alive, and how far round it a wary player keeps its mouth off.
+    std::vector<std::pair<Vector2, double>> guards;
+    for (const auto& entity : m_entities) {
+        if (entity.get() != &player && !entity->isDead() && !entity->isRemoved() && !entity->isPlayer() &&
+            !entity->isInanimate() && entity->getArea() > area)
+            guards.emplace_back(entity->getPosition(), entity->getRadius() + player.getRadius() + kGuardedReach);
+    }
+    auto guarded = [&](const ElementEntity& meal) {
+        return std::any_of(guards.begin(), guards.end(), [&](const auto& guard) {
+            return (meal.getPosition() - guard.first).length() < guard.second;
+        });
+    };
     for (const auto& entity : m_entities) {
         if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer() ||
-            m_memory.avoids(*entity, now))
+            m_memory.avoids(*entity, now) ||
+            (flies(entity.get()) && (heightOverTheWater(*entity) > kLeapReach || now < m_memory.shotUntil)))
             continue;
         const Vector2 offset = entity->getPosition() - at;
         const double distance = offset.length();
         if (distance < 1.0)
             continue;
         if (entity->getEatenDefIndex() != -1 && entity->getArea() < 0.85 * area) {
-            if (distance < nearestFood) {
-                nearestFood = distance;
+            if (guarded(*entity))
+                continue;
+            const bool counts = m_outcome.specialsWanted > 0 && entity->getSpecial() > 0;
+            // What flies lies a dive under it and a leap further off.
+            const double way = distance + (flies(entity.get()) ? kLeapWay : 0.0);
+            if ((counts && !foodCounts) || (counts == foodCounts && way < nearestFood)) {
+                nearestFood = way;
                 food = entity.get();
                 toFood = offset * (1.0 / distance);
+                foodCounts = counts;
             }
         } else if (entity->getArea() > area && !entity->isInanimate() &&
                    distance < 350.0 + entity->getRadius() && distance < nearestThreat) {
@@ -114,6 +164,14 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
             away = offset * (-1.0 / distance);
             threatAt = entity->getPosition();
         }
+    }
+    threatened = nearestThreat < 1e18;
+    // A meal behind a wall is swum to by the way round it.
+    if (food && m_ways) {
+        const Vector2 aim = m_ways->towards(player.getPosition(), food->getPosition());
+        const Vector2 offset = aim - player.getPosition();
+        if ((aim - food->getPosition()).length() > 1.0 && offset.length() > 1.0)
+            toFood = offset * (1.0 / offset.length());
     }
     // Backing away from a threat that lies between the player and its meal would hold it there for
     // good: it swims round the threat instead, on the side of the meal, else toward the surface.
@@ -125,6 +183,41 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
         return toFood + away * 1.5 + aside * 2.0;
     }
     return toFood + away * 1.5;
+}
+
+double Autopilot::heightOverTheWater(const ElementEntity& entity) const
+{
+    if (!m_sideScroll)
+        return -1.0;
+    return -(entity.getWaterDepth() + entity.getLowestBelowMiddle());
+}
+
+bool Autopilot::flies(const ElementEntity* entity) const
+{
+    return entity && heightOverTheWater(*entity) > 0.0;
+}
+
+// A meal in the air is caught by a leap from right under it: the player swims down under where it will
+// be, then straight up at a boost. Out of the water it flies on as it left it. With a threat close by
+// it keeps away from it instead, as choose steers.
+void Autopilot::leapAfterWhatFlies(const ElementEntity& player)
+{
+    if (!flies(m_food) || player.getWaterDepth() <= 0.0)
+        return;
+    const Vector2 at = player.getPosition();
+    // Where the meal will be about when the player comes up under it.
+    const double ahead = m_food->getPosition().x + m_food->getVelocity().x * 0.3;
+    const double dx = ahead - at.x;
+    const double under = std::max(player.getRadius(), 40.0);
+    const bool rising = player.getVelocity().y < -200.0;
+    if (std::fabs(dx) < (rising ? 2.0 : 1.0) * under && (rising || player.getWaterDepth() > 0.5 * kLeapDepth)) {
+        m_direction = Vector2(0.5 * dx / under, -1.0);
+        m_leap = true;
+        return;
+    }
+    const Vector2 way = Vector2(ahead, at.y - player.getWaterDepth() + kLeapDepth) - at;
+    if (way.length() > 1.0)
+        m_direction = way * (1.0 / way.length());
 }
 
 void Autopilot::steer()
@@ -141,6 +234,8 @@ void Autopilot::steer()
         if (level != m_chasedIn) {
             m_memory = Memory();
             m_chasedIn = level;
+            m_ways = std::make_unique<WayFinder>(*level);
+            m_sideScroll = level->isSideScroll();
             m_lastArea = player->getArea();
             m_hungrySeconds = 0.0;
         }
@@ -154,23 +249,46 @@ void Autopilot::steer()
             return entity.get() != player.get() && !entity->isInanimate() && entity->getArea() > player->getArea() &&
                    besidePlayer(*entity);
         });
-        if (m_chased && player->getArea() < 0.97 * m_lastArea && besidePlayer(*m_chased) && !bitten)
+        // Hit near the surface by nothing beside it nor by its meal: what flies there fires at it, and it
+        // stays under the water for a while rather than leap.
+        const bool shrank = player->getArea() < 0.97 * m_lastArea;
+        if (m_chased && shrank && besidePlayer(*m_chased) && !bitten)
             m_memory.hurtingKinds.insert(m_chased->getName());
+        else if (shrank && !bitten && player->getWaterDepth() < kLeapDepth)
+            m_memory.shotUntil = now + kShotSeconds;
         m_hungrySeconds = player->getArea() > m_lastArea ? 0.0 : m_hungrySeconds + 8 * Timer::getFrameStep();
         m_lastArea = player->getArea();
-        m_direction = choose(*player, now, m_food);
+        bool threatened = false;
+        m_direction = choose(*player, now, m_food, threatened);
+        // With nothing else left to go for, the meals given up on are tried again at once.
+        if (!m_food && !m_memory.givenUpUntil.empty()) {
+            m_memory.givenUpUntil.clear();
+            m_direction = choose(*player, now, m_food, threatened);
+        }
+        // Keeping away from a threat close by comes before swimming aside along a wall, and a leap is
+        // no wall.
+        if (threatened)
+            m_asideUntil = 0.0;
+        else if (!flies(m_food))
+            turnAsideWhenHeldUp(*player, now);
+        m_leap = false;
+        if (!threatened)
+            leapAfterWhatFlies(*player);
         m_chasedSeconds = m_food == m_chased ? m_chasedSeconds + 8 * Timer::getFrameStep() : 0.0;
         m_chased = m_food;
         // A meal chased long is given up for a while; so are those beside the one chased when the chase
         // turns from one to another without a bite (meals on the far side of a rock).
+        auto forgetAfter = [&](const ElementEntity& entity) {
+            return now + (m_outcome.specialsWanted > 0 && entity.getSpecial() > 0 ? kForgetCountedSeconds : kForgetSeconds);
+        };
         if (m_food && m_chasedSeconds > kGiveUpSeconds) {
-            m_memory.givenUpUntil[m_food] = now + kForgetSeconds;
+            m_memory.givenUpUntil[m_food] = forgetAfter(*m_food);
             m_chasedSeconds = 0.0;
         }
         if (m_food && m_hungrySeconds > kGiveUpSeconds) {
             for (const auto& entity : m_entities) {
                 if ((entity->getPosition() - m_food->getPosition()).length() < kBesideReach)
-                    m_memory.givenUpUntil[entity.get()] = now + kForgetSeconds;
+                    m_memory.givenUpUntil[entity.get()] = forgetAfter(*entity);
             }
             m_chasedSeconds = 0.0;
             m_hungrySeconds = 0.0;
@@ -180,8 +298,30 @@ void Autopilot::steer()
     KInput::setKeyDown(kKeyLeft, m_direction.x < -0.25);
     KInput::setKeyDown(kKeyDown, m_direction.y > 0.25);
     KInput::setKeyDown(kKeyUp, m_direction.y < -0.25);
+    KInput::setKeyDown(kKeySpace, m_leap);
     if (tracing())
         trace(player.get(), level, m_food);
+}
+
+void Autopilot::turnAsideWhenHeldUp(const ElementEntity& player, double now)
+{
+    const Vector2 at = player.getPosition();
+    if (now < m_asideUntil) {
+        m_direction = m_aside;
+        return;
+    }
+    if (!m_food || (at - m_heldAt).length() > kStuckReach) {
+        m_heldAt = at;
+        m_heldSince = now;
+        return;
+    }
+    if (now - m_heldSince < kStuckSeconds || m_direction.length() < 1e-6)
+        return;
+    m_aside = Vector2(-m_direction.y, m_direction.x) * ((m_asides++ % 2 == 0 ? 1.0 : -1.0) / m_direction.length());
+    m_asideUntil = now + kAsideSeconds;
+    m_heldAt = at;
+    m_heldSince = now;
+    m_direction = m_aside;
 }
 
 void Autopilot::trace(const ElementEntity* player, const Level* level, const ElementEntity* food) const
@@ -200,8 +340,8 @@ void Autopilot::trace(const ElementEntity* player, const Level* level, const Ele
         }
     }
     if (player && food && m_frame % 500 == 0)
-        std::printf("    after %s at (%.0f, %.0f), area %.0f\n", food->getName().c_str(), food->getPosition().x,
-                    food->getPosition().y, food->getArea());
+        std::printf("    after %s at (%.0f, %.0f), area %.0f%s\n", food->getName().c_str(), food->getPosition().x,
+                    food->getPosition().y, food->getArea(), m_leap ? ", leaping" : "");
 }
 
 bool Autopilot::afterUpdate()

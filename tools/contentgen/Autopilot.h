@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/contentgen/WayFinder.h"
+
 #include "pzui/Vector2.h"
 
 #include <map>
@@ -31,8 +33,8 @@ struct AutopilotOutcome {
     int specialsWanted = 0;
 };
 
-// A player steered by a simple rule (toward the nearest creature it can eat, away from the
-// nearest larger one) through the game window's own updates. It knows nothing of any level in
+// A player steered by a simple rule (toward the nearest creature it can eat, by the way round the
+// walls between, away from the nearest larger one) through the game window's own updates. It knows nothing of any level in
 // particular. The window must outlive the autopilot; ZOLVANE_AUTOPILOT_TRACE=1 prints the course.
 class Autopilot {
 public:
@@ -66,11 +68,20 @@ private:
     struct Memory {
         std::map<const ElementEntity*, double> givenUpUntil;
         std::set<std::string> hurtingKinds;
+        double shotUntil = -1.0;
 
         bool avoids(const ElementEntity& entity, double now) const;
     };
 
-    Vector2 choose(const ElementEntity& player, double now, const ElementEntity*& food) const;
+    // The way to swim, the meal it goes for, and whether a larger creature is close by.
+    Vector2 choose(const ElementEntity& player, double now, const ElementEntity*& food, bool& threatened) const;
+    // Held up against a rock or a wall on its way to a meal, it swims aside along it for a while.
+    void turnAsideWhenHeldUp(const ElementEntity& player, double now);
+    // How high the lowest point of a creature's figure is over the water; below naught in it, and in
+    // open water always.
+    double heightOverTheWater(const ElementEntity& entity) const;
+    bool flies(const ElementEntity* entity) const;
+    void leapAfterWhatFlies(const ElementEntity& player);
     void trace(const ElementEntity* player, const Level* level, const ElementEntity* food) const;
 
     GameWindow& m_window;
@@ -86,7 +97,17 @@ private:
     double m_hungrySeconds = 0.0;
     double m_lastArea = 0.0;
     const Level* m_chasedIn = nullptr;
+    // The way round the walls of the sub-level it plays.
+    std::unique_ptr<WayFinder> m_ways;
     const ElementEntity* m_food = nullptr;
+    bool m_leap = false;
+    bool m_sideScroll = false;
+    // Where and since when it has been held up, and which way it swims aside until when.
+    Vector2 m_heldAt;
+    double m_heldSince = 0.0;
+    Vector2 m_aside;
+    double m_asideUntil = 0.0;
+    int m_asides = 0;
 };
 
 } // namespace contentgen

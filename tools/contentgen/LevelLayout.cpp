@@ -21,21 +21,15 @@ namespace contentgen {
 
 namespace {
 
+// What is placed keeps at least this share of the two radii from what was placed before.
+constexpr double kPlacedApartShare = 0.7;
 // log2 of the span between the smallest and the largest food, as a multiple of the start size.
 constexpr double kFoodSmallest = 0.12;
 constexpr double kFoodSpanLog2 = 4.4594316186372973; // log2(22)
 constexpr double kThreatSmallest = 6.0;
 constexpr double kThreatSpanLog2 = 1.0; // log2(2)
-constexpr double kMazeHunterSmallest = 2.2;
-
-// The maze: a grid of blocks whose gaps are the corridors. Blocks are kept small enough that the
-// corridors stay several player widths wide even after the player has grown.
-constexpr int kMazeColumns = 5;
-constexpr int kMazeRows = 3;
-constexpr double kMazeLeft = -1400.0;
-constexpr double kMazeTop = -1050.0;
-constexpr double kMazeColumnStep = 900.0;
-constexpr double kMazeRowStep = 1050.0;
+constexpr double kMazeHunterSmallest = 1.4;
+constexpr double kMazeGiantSmallest = 2.2;
 
 // How fast a player at its start size crosses open water, in level units per second, and the
 // share of the gold time that the way past every special may take; the rest goes to turns,
@@ -57,6 +51,7 @@ constexpr double kQuickestGrowthRate = 0.25;
 constexpr double kSlowestGrowthRate = 0.1;
 constexpr double kChainGrowthRate = 0.2;
 constexpr double kGrowthSeconds = 6.0;
+constexpr double kPacedCollectorGrowthRate = 0.15;
 
 // The room that the hunter a first level's tip warns of keeps about its spot for its haunt, which
 // keeps the same berths.
@@ -186,6 +181,28 @@ LevelLayout::LevelLayout(const SubLevelSettings& settings) : m_settings(settings
         m_bottom = 1700.0;
     }
     m_start = settings.family ? playerStart(*settings.family, settings.startDepth) : Vector2(-2300.0, 0.0);
+    m_right = m_left + kStandardWidth * widthFactor();
+}
+
+double LevelLayout::widthFactor() const
+{
+    if (m_settings.pacedSeconds <= 0.0)
+        return 1.0;
+    double factor = std::max(m_settings.pacedSeconds, m_settings.chainPacedSeconds) / kPacedSecondsPerStandardWidth;
+    // Under a surface what a count goal collects settles on the seabed, where a player passes it
+    // all in one sweep along the floor, the quicker as it grows: the level runs on along much of the
+    // way past it.
+    if (m_sideScroll && !m_settings.specials.empty())
+        factor = std::max(factor, kSweepShareOfTheWay *
+                                      pacedSpecialsWay(m_settings.pacedSeconds, m_settings.startCruiseSpeed) /
+                                      kStandardWidth);
+    return std::max(1.0, factor);
+}
+
+int LevelLayout::alongTheWidth(int count) const
+{
+    const double factor = widthFactor();
+    return factor > 1.0 ? static_cast<int>(std::lround(count * factor)) : count;
 }
 
 double LevelLayout::roughRadius(double area)
@@ -240,7 +257,7 @@ bool LevelLayout::isFree(const Vector2& at, double radius) const
             return false;
     }
     for (const Obstacle& other : m_placed) {
-        if ((at - other.centre).length() < 0.7 * (other.radius + radius))
+        if ((at - other.centre).length() < kPlacedApartShare * (other.radius + radius))
             return false;
     }
     return true;
@@ -375,7 +392,10 @@ bool LevelLayout::findSpot(Habitat habitat, double radius, double minStartDistan
     for (int attempt = 0; attempt < 60; ++attempt) {
         const double x = randomRange(m_left + 150.0 + radius, m_right - 150.0 - radius);
         double y = 0.0;
-        if (!m_sideScroll) {
+        if (isMaze()) {
+            // In the maze everything keeps to the corridors, not in the passages between them.
+            y = mazeCorridorAt(randomIndex(static_cast<int>(m_mazeCorridors.size()))) + randomRange(-90.0, 90.0);
+        } else if (!m_sideScroll) {
             y = randomRange(m_top + 150.0 + radius, m_bottom - 150.0 - radius);
         } else {
             const double floor = seabedAt(x);
@@ -418,6 +438,12 @@ double LevelLayout::growthRate() const
     // A level of one sub-level grows the slower the longer its gold time, so that the medals ask
     // for a good run; a chain's food is sized for the player as it enters each sub-level, so it
     // keeps a quicker rate, and a count goal needs no growth at all.
+    if (m_pacedGrowthRate > 0.0)
+        return m_pacedGrowthRate;
+    // A paced count goal lays more to eat on its longer way, and would grow a player past what a view
+    // frames: a meal gives it less.
+    if (!m_settings.specials.empty() && m_settings.pacedSeconds > 0.0)
+        return kPacedCollectorGrowthRate;
     const bool chain = m_settings.family && m_settings.family->count > 1;
     if (!m_settings.specials.empty() || m_settings.goldSeconds <= 0.0)
         return kQuickestGrowthRate;
@@ -448,7 +474,6 @@ bool LevelLayout::build(LevelWriter& writer)
     }
     Level& level = writer.level();
     level.setSideScroll(m_sideScroll);
-    level.setGrowthRate(growthRate());
     level.setWaterLayers(kFarBackWaterLayer, kBackWaterLayer, kCharacterLayer);
 
     const ThemeLook& setting = themeLookFor(m_settings.family ? m_settings.family->theme : LevelTheme::Reef);
@@ -480,6 +505,7 @@ bool LevelLayout::build(LevelWriter& writer)
                     Vector2(0.0, laneY - 200.0), Vector2(m_left + 300.0, laneY)});
 
     buildCreatures(writer);
+    level.setGrowthRate(growthRate());
 
     // The way out of the start, for the tutorial arrow: ahead, or toward the side where what the
     // title names lies. The whole arrow, its head too, must show in every view a player starts with:
@@ -521,7 +547,7 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                    ElementWall::kEdge);
 
     if (m_sideScroll) {
-        const int knots = 17;
+        const int knots = 1 + alongTheWidth(16);
         m_seabed.clear();
         // What a count goal needs settles on the floor; no hollow there may hide it, nor gather it
         // where it slides down to.
@@ -546,51 +572,13 @@ bool LevelLayout::buildTerrain(LevelWriter& writer)
                    {Vector2(m_left, m_bottom), Vector2(m_right, m_bottom), Vector2(m_right, m_bottom + margin),
                     Vector2(m_left, m_bottom + margin)},
                    ElementWall::kEdge);
-    if (look.theme == LevelTheme::Maze) {
-        // Blocks in a grid with corridors between them; the start column stays open.
-        for (int column = 0; column < kMazeColumns; ++column) {
-            for (int row = 0; row < kMazeRows; ++row) {
-                const Vector2 centre(kMazeLeft + column * kMazeColumnStep, kMazeTop + row * kMazeRowStep);
-                const double halfWidth = randomRange(150.0, 230.0);
-                const double halfHeight = randomRange(140.0, 230.0);
-                m_obstacles.push_back({centre, std::max(halfWidth, halfHeight) * 1.2});
-                // A block is a pile of stones, each solid where it is drawn; what it carries rests on
-                // the highest of them in each column.
-                std::map<long, StonePictures::Span> top;
-                for (double y = -halfHeight + 60.0; y <= halfHeight - 40.0; y += 110.0) {
-                    for (double x = -halfWidth + 60.0; x <= halfWidth - 40.0; x += 120.0) {
-                        const bool tilted = randomIndex(2) == 0;
-                        const double width = randomRange(170.0, 220.0);
-                        const bool flip = randomIndex(2) == 0;
-                        const int priority = -5 - randomIndex(3);
-                        const double angle = tilted ? m_stoneDraws.range(-12.0, 12.0) : 0.0;
-                        const float light = static_cast<float>(m_stoneDraws.range(0.8, 1.0));
-                        const DrawnStone stone{stoneFor(m_stoneDraws, true), centre + Vector2(x, y), width, angle,
-                                               flip};
-                        const std::vector<StonePictures::Span> spans = addSolidStone(writer, stone);
-                        if (spans.empty())
-                            return false;
-                        for (const StonePictures::Span& span : spans) {
-                            const auto [column, added] = top.insert({std::lround(span.x), span});
-                            if (!added)
-                                column->second.top = std::min(column->second.top, span.top);
-                        }
-                        writer.addDecoration(characters, stone.cell, stone.centre, width, angle, flip, light, light,
-                                             light, 1.0f, priority);
-                    }
-                }
-                m_pileTops.emplace_back();
-                for (const auto& column : top)
-                    m_pileTops.back().push_back(column.second);
-            }
-        }
-        return true;
-    }
+    if (isMaze())
+        return buildMaze(writer);
     // Rocks away from the start, each one of the level's stones with a smaller one or two at its
     // foot, solid where they are drawn and within the room the layout keeps for the rock; where the
     // title names creatures that sit on them, the first lies beside the start, a small one whose top
     // is in the view of the start.
-    const int rocks = 6 + randomIndex(4);
+    const int rocks = alongTheWidth(6 + randomIndex(4));
     for (int rock = 0; rock < rocks; ++rock) {
         for (int attempt = 0; attempt < 30; ++attempt) {
             double radius = randomRange(120.0, 260.0);
@@ -645,8 +633,9 @@ LevelLayout::KindsByRole LevelLayout::kindsByRole() const
     kinds.food.insert(kinds.food.begin(), named.begin(), named.end());
     for (const CreatureKind& kind : m_settings.themeFood)
         kinds.food.push_back(kind);
-    // The setting's giants, the first two of them that may be giants here.
-    if (kinds.threats.size() < 2) {
+    // The setting's giants, the first two of them that may be giants here; in a maze that collects
+    // things beside its hunters, which a player soon outgrows there.
+    if (kinds.threats.size() < 2 || (isMaze() && countGoal)) {
         int giants = 0;
         for (const CreatureKind& kind : m_settings.themeThreats) {
             if (giants < kSettingGiants && mayBeAGiant(kind)) {
@@ -796,8 +785,13 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     auto staysOnItsFloor = [&](const CreatureKind& kind) { return m_sideScroll && kind.walks; };
     auto hasAFloorFor = [&](const CreatureKind& kind) { return m_sideScroll || !kind.walks; };
     // Afloat, creatures lie side by side along one line, so they keep their whole length apart; so
-    // do walkers on the floor, which would climb over each other.
+    // do walkers on the floor, which would climb over each other. Craft laid hull over hull shove
+    // each other under and onto their decks, and whatever takes off between them is shoved under
+    // with them: in a paced level they lie clear of each other. (The levels laid out before pacing
+    // keep the places they were played and measured with.)
     auto spacing = [&](const CreatureKind& kind, double area, Habitat habitat) {
+        if (habitat == Habitat::Surface && m_settings.pacedSeconds > 0.0)
+            return kind.reachPerRootArea * std::sqrt(area) / kPlacedApartShare;
         return habitat == Habitat::Surface || (m_sideScroll && kind.walks)
                    ? 0.8 * kind.reachPerRootArea * std::sqrt(area)
                    : roughRadius(area);
@@ -809,17 +803,36 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (!hasAFloorFor(kind))
             return std::shared_ptr<ElementEntity>();
         area = truthfulArea(kind, area);
+        // A floater that would float on its back or ride the waves far from upright comes larger, at
+        // sizes of its own, but a meal still one the player swallows before it wins the sub-level: a
+        // larger one would only stand in its way. Where none is, it does not come.
+        if (area < kind.leastArea) {
+            const double most = meal && m_settings.triggerArea > 0.0 ? kEdibleShare * m_settings.triggerArea : 1e18;
+            area = truthfulArea(kind, kind.leastArea * randomRange(1.0, 2.0), most);
+            if (area < kind.leastArea)
+                return std::shared_ptr<ElementEntity>();
+        }
         Habitat habitat = habitatOf(kind);
         const bool flyingLow = meal && habitat == Habitat::Air && (m_settings.mealsFlyLow || !kind.restsAfloat);
         if (meal && habitat == Habitat::Air && !flyingLow)
             habitat = Habitat::Surface;
         const double reach = kind.reachPerRootArea * std::sqrt(area);
+        // Where the level is paced, walkers keep off the floor another walks (the larger would climb
+        // onto the smaller and walk on afloat): no more come than the floor holds.
+        if (m_settings.pacedSeconds > 0.0 && m_sideScroll && kind.walks && !floorHoldsAnotherWalker(reach))
+            return std::shared_ptr<ElementEntity>();
         // Food never lies where a wary player would not go, however crowded the level, and nothing
         // that can hurt a player lies in wait where one comes in. Meals stay in their sub-level.
         const bool carried = !meal && !staysOnItsFloor(kind);
         bool offTheWays = true;
+        auto besideASpecial = [&](const Vector2& spot) {
+            return maze && std::any_of(m_specialSpots.begin(), m_specialSpots.end(), [&](const Vector2& special) {
+                       return (spot - special).length() < kSpecialBerthInMaze;
+                   });
+        };
         auto allowed = [&](const Vector2& spot) {
-            return (!meal || (isMealReachable(spot, area, reach) && leavesTheLessonAhead(spot, kind, area))) &&
+            return (!meal || (isMealReachable(spot, area, reach) && leavesTheLessonAhead(spot, kind, area) &&
+                              !besideASpecial(spot))) &&
                    isClearOfEntrances(spot, kind, area, carried, offTheWays);
         };
         Vector2 at;
@@ -858,13 +871,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int threatCount = std::min(12, std::max(4 + randomIndex(3), static_cast<int>(threats.size())));
     double threatDistance = 1600.0;
     if (countGoal) {
-        // A short hunt among few hunters, which start at the far side of a maze.
-        threatCount = std::max(3, std::min(4, static_cast<int>(threats.size())));
-        threatDistance = maze ? 3500.0 : 2200.0;
+        // A short hunt among few hunters, which start well away: in a maze one of each kind, as what
+        // it collects lies along every corridor and a player meets them all.
+        threatCount = maze ? static_cast<int>(threats.size()) : std::max(3, std::min(4, static_cast<int>(threats.size())));
+        threatDistance = 2200.0;
     }
     // In the maze the hunters are of a size the player outgrows on the way, so that the chase can
     // turn; no corridor is long enough to outswim them.
-    const double threatSmallest = countGoal && maze ? kMazeHunterSmallest : kThreatSmallest;
+    const double threatSmallest = countGoal && maze ? kMazeGiantSmallest : kThreatSmallest;
     for (const PlacedThreat& threat : m_settings.carriedThreats) {
         const double reach = threat.reachPerRootArea * std::sqrt(threat.area);
         m_guarded.push_back({threat.at, kWaryDistance + reach});
@@ -931,6 +945,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             };
             if (findNearestSpot(habitat, radius, m_start, distance, at, ahead))
                 return true;
+        }
+        // The hunter the tip warns of takes one of the places left open for it along the way; a
+        // threat of its sort that goes after other creatures would soon leave it.
+        if (early && !m_routeGaps.empty() && kindSort(kind) == m_settings.warnedSort) {
+            for (const Vector2& gap : m_routeGaps) {
+                if ((gap - m_start).length() >= distance && findSpotNear(gap, radius, 0.0, at, clearOfSpecials))
+                    return true;
+            }
         }
         bool found = findSpot(habitat, radius, distance, farthest, at, true, open, countGoal);
         if (!found && countGoal)
@@ -1000,11 +1022,18 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         else if (standIn != m_settings.standInHunters.end())
             putHunter(*standIn, true);
     }
+    // The hunter the tip of a later level warns of comes too, whatever else there hurts a player: on
+    // the way past what the level collects.
+    const bool warnedFirst = !m_settings.warnedSort.empty() && !m_settings.hunters.empty() &&
+                             kindSort(m_settings.hunters.front()) == m_settings.warnedSort;
+    if (warnedFirst)
+        putHunter(m_settings.hunters.front(), false);
     // One creature in a sub-level notices a player from beyond the view and goes for it: two of them
     // close in on a player from two sides, and one that flees the first swims into the second.
     bool chaserPlaced = false;
     for (int i = 0; i < threatCount && !threats.empty(); ++i) {
-        const double area = sizeBetween(threatSmallest, kThreatSpanLog2, random01());
+        const double size = random01();
+        double area = 0.0;
         // In a count goal a kind that finds no room gives way to the next.
         const CreatureKind* placed = nullptr;
         Vector2 at;
@@ -1016,6 +1045,9 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
             if (chaserPlaced && staysBehind(kind))
                 continue;
             ++tried;
+            // In the maze what hunts comes at a size the player soon outgrows; its giants stay giants.
+            area = sizeBetween(countGoal && maze && kind.hurtsPlayer ? kMazeHunterSmallest : threatSmallest,
+                               kThreatSpanLog2, size);
             if (hasAFloorFor(kind) &&
                 findThreatSpot(kind, area, threatDistance, 1e9, false, false, at, habitat, guard))
                 placed = &kind;
@@ -1038,7 +1070,7 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         if (countGoal)
             m_obstacles.push_back({at, kSpecialGuardDistance * 1.5});
     }
-    for (int i = m_lessonPlaced ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
+    for (int i = m_lessonPlaced || warnedFirst ? 1 : 0; i < kHunterCount && needsHunters(); ++i)
         putHunter(m_settings.hunters[static_cast<std::size_t>(i) % m_settings.hunters.size()], false);
     m_obstacles.resize(obstacleCount);
     buildSeated(writer, seated);
@@ -1067,10 +1099,37 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
     int foodCount = m_settings.family && m_settings.family->theme == LevelTheme::Plankton ? 100 : 80;
     if (countGoal)
         foodCount = 30;
+    foodCount = alongTheWidth(foodCount);
     std::vector<CreatureKind> swimmers;
     std::copy_if(firstMeals.begin(), firstMeals.end(), std::back_inserter(swimmers),
                  [&](const CreatureKind& kind) { return habitatOf(kind) == Habitat::Water; });
     buildLessonLures(writer, swimmers);
+    // Where the level starts, what its title names shows in the view of the start: where none of it
+    // lies there yet, a few of the named kinds that swim take spots over that view before the first
+    // meals, drawn anywhere in the level's width, crowd them out, as long as the growth short of the
+    // lesson allows. They stay in that view.
+    std::vector<CreatureKind> namedSwimmers;
+    std::copy_if(swimmers.begin(), swimmers.end(), std::back_inserter(namedSwimmers),
+                 [&](const CreatureKind& kind) { return isNamed(kind); });
+    if (m_settings.index == 0 && m_titleKindSpots.empty() && !namedSwimmers.empty()) {
+        const std::vector<Vector2> spots = mealSpotsInViewOf(m_start);
+        int shown = 0;
+        for (std::size_t spot = 0; spot < spots.size() && shown < kMealsInView; ++spot) {
+            const Vector2 at = spots[spot];
+            const CreatureKind& kind = namedSwimmers[static_cast<std::size_t>(shown) % namedSwimmers.size()];
+            const double area = truthfulArea(kind, sizeBetween(kFoodSmallest, kFoodSpanLog2, random01() * 0.25));
+            const double reach = kind.reachPerRootArea * std::sqrt(area);
+            if (!isMealReachable(at, area, reach) || !isClearOfEntrances(at, kind, area, false) ||
+                !isFree(at, roughRadius(area)) || !leavesTheLessonAhead(at, kind, area))
+                continue;
+            const std::shared_ptr<ElementEntity> meal = seatMeal(writer, kind, at, area, roughRadius(area));
+            if (!meal)
+                continue;
+            addResident(meal, kind, area, Role::Meal, Habitat::Water);
+            m_residents.back().named = true;
+            ++shown;
+        }
+    }
     if (!food.empty()) {
         for (int i = 0; i < firstMealCount; ++i) {
             const CreatureKind& kind = firstMeals[static_cast<std::size_t>(i) % firstMeals.size()];
@@ -1142,6 +1201,14 @@ void LevelLayout::buildCreatures(LevelWriter& writer)
         };
         for (int i = 0; i < foodCount; ++i)
             placeFood();
+        // Where the sub-level is paced, more food comes until it holds the goal at the share of a
+        // meal that paces it.
+        if (m_settings.pacedSeconds > 0.0 && !countGoal) {
+            for (int added = 0; !paceTheGrowth() && added < kMostPacingFood; added += kPacingFoodBatch) {
+                for (int i = 0; i < kPacingFoodBatch; ++i)
+                    placeFood();
+            }
+        }
         // Where lengths are read, the kinds drawn longer than the player for their area come only as
         // small meals: more of them come, until the food holds what the goal asks with room to spare.
         if (m_settings.truthfulLengths && m_settings.triggerArea > start) {
@@ -1167,19 +1234,19 @@ double LevelLayout::growthOnOffer() const
     return growth;
 }
 
-std::vector<Vector2> LevelLayout::specialsRoute(int count) const
+std::vector<Vector2> LevelLayout::specialsRoute(int count)
 {
     std::vector<Vector2> route;
     if (count <= 0)
         return route;
+    if (m_settings.pacedSeconds > 0.0)
+        return pacedSpecialsRoute(count, &m_routeGaps);
     const double gold = m_settings.goldSeconds > 0.0 ? m_settings.goldSeconds : 120.0;
     const double spacing = std::max(250.0, std::min(700.0, kCruiseSpeed * gold * kRouteShareOfGold / count));
-    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    // Out of the start and along the level, turning back a row lower at the far side. In the maze
-    // the rows are the corridors between the blocks, elsewhere a gentle wave; under a surface the
-    // way back runs higher, clear of the seabed's hollows.
-    double rowHeight = maze ? kMazeRowStep : 900.0;
-    double firstRow = maze ? kMazeTop + kMazeRowStep * 0.5 : m_start.y;
+    // Out of the start and along the level, turning back a row lower at the far side, along a gentle
+    // wave; under a surface the way back runs higher, clear of the seabed's hollows.
+    double rowHeight = 900.0;
+    double firstRow = m_start.y;
     if (m_sideScroll) {
         firstRow = 500.0;
         rowHeight = -220.0;
@@ -1190,7 +1257,7 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
     double direction = 1.0;
     int row = 0;
     for (int i = 0; i < count; ++i) {
-        const double wave = maze ? 0.0 : 220.0 * sinTurns(i * 0.15);
+        const double wave = 220.0 * sinTurns(i * 0.15);
         double y = firstRow + row * rowHeight + wave;
         if (m_sideScroll)
             y = std::min(y, seabedAt(x) - 200.0);
@@ -1203,7 +1270,7 @@ std::vector<Vector2> LevelLayout::specialsRoute(int count) const
             ++row;
             const double nextRow = firstRow + row * rowHeight;
             if (nextRow > m_bottom - 250.0 || (m_sideScroll && nextRow < 250.0))
-                row = maze ? -1 : 0;
+                row = 0;
         }
     }
     return route;
@@ -1215,6 +1282,9 @@ bool LevelLayout::findSpotNear(const Vector2& wanted, double radius, double clea
     for (int attempt = 0; attempt < 40; ++attempt) {
         const double reach = 25.0 * attempt;
         at = wanted + Vector2(randomRange(-reach, reach), randomRange(-reach, reach));
+        // In the maze it stays in the corridor it was wanted in, not beyond a wall.
+        if (isMaze())
+            at.y = wanted.y + std::max(-kInTheCorridor, std::min(at.y - wanted.y, kInTheCorridor));
         if (at.x < m_left + 150.0 + radius || at.x > m_right - 150.0 - radius || at.y < m_top + 150.0 + radius ||
             at.y > m_bottom - 150.0 - radius)
             continue;
@@ -1305,17 +1375,9 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
 {
     if (hazards.empty())
         return;
-    const bool maze = m_settings.family && m_settings.family->theme == LevelTheme::Maze;
-    // In the maze they wait where corridors cross, a little off the middle, so that there is always
-    // a side to pass on; elsewhere anywhere in the open away from the start.
-    std::vector<Vector2> crossings;
-    if (maze) {
-        for (int column = 0; column < kMazeColumns; ++column) {
-            for (int row = 0; row + 1 < kMazeRows; ++row)
-                crossings.emplace_back(kMazeLeft + (column + 0.5) * kMazeColumnStep,
-                                       kMazeTop + (row + 0.5) * kMazeRowStep);
-        }
-    }
+    // In the maze they wait in the corridors where passages open on them, a little off the middle,
+    // so that there is always a side to pass on; elsewhere anywhere in the open away from the start.
+    std::vector<Vector2> crossings = mazePassageMouths();
     for (int i = 0; i < kHazardCount; ++i) {
         const CreatureKind& kind = hazards[static_cast<std::size_t>(i) % hazards.size()];
         // Seen before it strikes: about as wide as the player as it comes in, or wider.
@@ -1329,7 +1391,7 @@ void LevelLayout::buildHazards(LevelWriter& writer, const std::vector<CreatureKi
             const std::size_t pick = static_cast<std::size_t>(randomIndex(static_cast<int>(crossings.size())));
             const Vector2 crossing = crossings[pick];
             crossings.erase(crossings.begin() + static_cast<std::ptrdiff_t>(pick));
-            const Vector2 offset(randomIndex(2) == 0 ? -90.0 : 90.0, randomIndex(2) == 0 ? -90.0 : 90.0);
+            const Vector2 offset(randomIndex(2) == 0 ? -250.0 : 250.0, randomIndex(2) == 0 ? -90.0 : 90.0);
             found = findSpotNear(crossing + offset, radius, 120.0, at,
                                  [&](const Vector2& spot) { return isClearOfEntrances(spot, kind, area, true); });
         } else {

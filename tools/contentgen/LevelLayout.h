@@ -98,6 +98,9 @@ struct CreatureKind {
     bool treadsWater = false;
     // It flies and may also rest on the water (`FlyingKinds.h`).
     bool restsAfloat = false;
+    // The least area it is laid at: smaller, a floater on a keel stays on its back or rides the waves
+    // far from upright.
+    double leastArea = 0.0;
 };
 
 // A threat as placed in a sub-level, and as the next sub-level of a chain receives it.
@@ -149,6 +152,13 @@ struct SubLevelSettings {
     double startCruiseSpeed = 500.0;
     // The gold medal's time for this sub-level; 0 when the level has none.
     double goldSeconds = 0.0;
+    // How long a steady player is to take over this sub-level: its food and what a meal gives, or
+    // what its count goal collects, are laid out for it. 0 where the sub-level keeps the pace it has
+    // (one of the first levels of the list plays it).
+    double pacedSeconds = 0.0;
+    // The longest any paced sub-level of the chain takes: the chain's sub-levels are as wide as the
+    // widest of them needs, as the game carries what lies out to the right of one into the next.
+    double chainPacedSeconds = 0.0;
     // The player's area that wins the sub-level; 0 when unknown.
     double triggerArea = 0.0;
     std::uint32_t seed = 1;
@@ -169,6 +179,10 @@ struct SubLevelSettings {
     // player neither to the goal nor past its size.
     bool lesson = false;
     std::string lessonSort;
+    // The sort of the hunter the tip of a later level that collects things warns of: it lies on the
+    // way past what the level collects, the first of the hunters where one of that sort goes for
+    // nothing but the player.
+    std::string warnedSort;
     // How many times closer the next sub-level of the chain draws what the game carries on into it
     // from here; 1 where nothing is carried on.
     double carriedCloser = 1.0;
@@ -250,6 +264,14 @@ public:
 
     // Fills the writer's level; false when a cell or kind the layout needs is missing.
     bool build(LevelWriter& writer);
+    // How long a steady player takes to win the sub-level, from the food laid: negative when the food
+    // does not take it to the goal.
+    double steadyPlayerSeconds(double growthRate) const;
+    // How many creatures a paced count goal asks for: a steady player swimming at that cruise
+    // collects them along their route in about the paced time, in a maze or in open water.
+    static int pacedSpecialCount(double pacedSeconds, double cruiseSpeed, bool maze);
+    // How long the way past them is, from the first to the last.
+    static double pacedSpecialsWay(double pacedSeconds, double cruiseSpeed);
     // How many creatures of the count goal found a place.
     int specialsPlaced() const { return m_specialsPlaced; }
     const std::vector<PlacedThreat>& threats() const { return m_threats; }
@@ -284,7 +306,17 @@ private:
     // the sand and the fill under it cover them in every view.
     void cutWhatTheFloorHides();
     bool isFree(const Vector2& at, double radius) const;
+    // How many times wider than a standard sub-level this one is: a paced one that asks for longer
+    // than a standard one holds is wider, so that its food lies no closer together than in any
+    // other; and what is laid along it, that many, for a standard width, along this one.
+    double widthFactor() const;
+    int alongTheWidth(int count) const;
+    // The share of a meal's area the player gains by it.
     double growthRate() const;
+    // Sets that share so that a steady player takes about the paced time to reach the goal through
+    // the food laid; false where that food does not hold the goal with room to spare at it, and more
+    // is wanted.
+    bool paceTheGrowth();
     // A spot in the habitat within the distances from the start; late attempts take any free spot
     // unless the distance must be kept. deep keeps a side-scrolling level's swimmer in the lower half
     // of the water, and lowFlight a flyer low over it (an aircraft's band where it is one); a spot that
@@ -319,7 +351,10 @@ private:
     // Whether whatever else can hurt a player may lie there: further from the start than that hunter,
     // and well apart from it, so that a new player meets it first and alone.
     bool isBeyondTheLesson(const Vector2& at) const;
-    std::vector<Vector2> specialsRoute(int count) const;
+    std::vector<Vector2> specialsRoute(int count);
+    // Where a paced count goal lays its creatures: a gap apart, along rows spread over the depth of
+    // the water that snake from the start to the far side and back, as many rows as they need.
+    std::vector<Vector2> pacedSpecialsRoute(int count, std::vector<Vector2>* gaps = nullptr) const;
     // How much the meals placed so far that the player can eat before the goal grow it by.
     double growthOnOffer() const;
     // Whether a meal there lies where a player goes for it; besideGentleGiants lets it lie nearer a
@@ -388,6 +423,8 @@ private:
     // How far what can hurt a player keeps off the heading ways beyond its reach and the player's,
     // and how long the first stretch of each way is: about three seconds of a player's cruise.
     static constexpr double kHeadingWayBerth = 120.0;
+    // The shortest stretch of floor a walker walks to and fro.
+    static constexpr double kShortestFloorWalk = 200.0;
     static constexpr double kEarlyWayLength = 1800.0;
     // Whether the water stays open from one side of the level to the other with this guarded too;
     // besideWhatIsCarriedIn leaves out the water round what the game carries in from the stretch
@@ -444,6 +481,18 @@ private:
     double lessonMetArea() const;
     // False, with a message, where a rock's stone cannot be shaped from its picture.
     bool buildTerrain(LevelWriter& writer);
+    // Whether the sub-level is a maze, whose water runs in corridors between walls of stone; the
+    // walls, each stone solid where it is drawn, and the corridors' middles and passages noted.
+    bool isMaze() const;
+    bool buildMaze(LevelWriter& writer);
+    double mazeCorridorWidth() const;
+    // The middle of the corridor of that index, from the top; where a passage opens on a corridor,
+    // the corridor's middle beside it.
+    double mazeCorridorAt(int index) const;
+    double mazeCorridorNear(double y) const;
+    // How far off a corridor's middle what is put in it may lie.
+    static constexpr double kInTheCorridor = 100.0;
+    std::vector<Vector2> mazePassageMouths() const;
     // A rock of open water: one of the level's round stones with a smaller one or two at its foot,
     // none of them reaching further than `reach` from the middle, each solid where it is drawn.
     bool buildRock(LevelWriter& writer, const Vector2& centre, double reach);
@@ -516,9 +565,17 @@ private:
                  const std::vector<Obstacle>* keepOff) const;
     int planLine(MovementPlan& plan, Lcg& random, const Vector2& through, double radius, double spread, double reach,
                  const std::vector<Obstacle>* keepOff) const;
-    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it.
+    // There and back along the middle of the corridor of the maze where `at` lies.
+    int planCorridorPatrol(MovementPlan& plan, const Vector2& at, double radius,
+                           const std::vector<Obstacle>* keepOff) const;
+    // How far to either side of its place a patrol in the maze reaches at the most.
+    static constexpr double kCorridorPatrolReach = 1400.0;
+    // There and back along the seabed, with the creature's feet (feetBelow its middle) on it; walksFrom
+    // is where along the seabed the walker is to be put to walk it.
+    static bool walksTheFloor(const Resident& resident);
+    bool floorHoldsAnotherWalker(double radius) const;
     int planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
-                      const std::vector<Obstacle>* keepOff) const;
+                      const std::vector<Obstacle>* keepOff, double& walksFrom) const;
     // low keeps a flyer's haunt low over the water, where a player leaping out of it reaches.
     int planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
                   double halfHeight, const std::vector<Obstacle>* keepOff, bool low = false,
@@ -573,8 +630,9 @@ private:
     // side, the ridge's sand of that colour before the water's.
     Anchor ridgeAt(double x, double radius, const float colour[3]) const;
     // Where to centre a far picture of the cell drawn upright at that width on the seabed behind the
-    // plane, its foot a little under the ground given.
-    double onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const;
+    // plane, its foot a little under the ground given and every column it stands on under the floor's
+    // lowest (the ground, less what it sinks further).
+    double onTheFloorBehind(const std::string& cell, double width, bool flip, double ground, double floor) const;
     void buildDrifts(const LevelLook& level, Lcg& extra, const Put& put);
     // Dims the colour a far picture of the cell drawn at that width on that layer is tinted from (before
     // the water's share of its tint) so that it is drawn no lighter than `most` (a luminance, tint and
@@ -607,6 +665,22 @@ private:
     // How many times the growth to the goal the food of a sub-level holds at the least, where lengths
     // are read.
     static constexpr double kFoodOverTheGoal = 1.6;
+    // How wide a sub-level is, from edge to edge, where it needs no more room; and how long a steady
+    // player takes over a paced one of that width, its food as close together as in any other.
+    static constexpr double kStandardWidth = 6000.0;
+    static constexpr double kPacedSecondsPerStandardWidth = 22.0;
+    // Where a sub-level is paced, food comes in batches of this many meals, at most this many more than
+    // the rest of the layout lays.
+    static constexpr int kPacingFoodBatch = 20;
+    static constexpr int kMostPacingFood = 240;
+    // A paced count goal lays its creatures this far apart along their route, at least and at most
+    // this many.
+    static constexpr double kPacedSpecialsApart = 700.0;
+    static constexpr double kSweepShareOfTheWay = 0.85;
+    static constexpr double kPacedSpecialsOffTheEdges = 800.0;
+    static constexpr int kPacedSlotsPerGap = 4;
+    static constexpr int kFewestPacedSpecials = 4;
+    static constexpr int kMostPacedSpecials = 40;
     // How far meals keep from the edges of the level.
     static constexpr double kEdgeClearance = 350.0;
     // How close a wary player comes to a larger creature, beyond the creature's own reach; and to a
@@ -615,6 +689,9 @@ private:
     static constexpr double kGentleGiantBerth = 360.0;
     // How far the hunters of a count goal keep from what it counts.
     static constexpr double kSpecialGuardDistance = 450.0;
+    // How far the meals of a maze lie and amble from what it counts, which lies in their corridors and
+    // never rights itself once knocked onto its back.
+    static constexpr double kSpecialBerthInMaze = 90.0;
     // How many seated meals lie along a seabed, the fewest and the most on one rock, and their sizes
     // against the player as it enters.
     static constexpr int kSeatedOnTheFloor = 14;
@@ -696,8 +773,11 @@ private:
     std::vector<Obstacle> m_obstacles;
     // The columns of the stone drawn over each rock among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_rockSpans;
-    // The columns of the maze's blocks among the obstacles, in their order, each the highest of the
-    // stones piled there.
+    // The heights of the middles of the maze's corridors, from the top, and the middles of the
+    // passages through its walls.
+    std::vector<double> m_mazeCorridors;
+    std::vector<Vector2> m_mazePassages;
+    // The columns of the maze's stones among the obstacles, in their order.
     std::vector<std::vector<StonePictures::Span>> m_pileTops;
     std::vector<Obstacle> m_placed;
     // Around each threat, the water a wary player keeps out of; round those that leave a player
@@ -712,6 +792,8 @@ private:
     std::vector<std::string> m_threatNames;
     int m_specialsPlaced = 0;
     std::vector<Vector2> m_specialSpots;
+    // The places left open along a paced count goal's way, where what hunts there lies.
+    std::vector<Vector2> m_routeGaps;
     std::vector<Vector2> m_headingWays;
     std::vector<Vector2> m_earlyHeadingWays;
     std::vector<Vector2> m_titleKindSpots;
@@ -729,6 +811,8 @@ private:
     // The growth the meals short of it may give at the most.
     double m_lessonGrowth = 0.0;
     std::vector<Resident> m_residents;
+    // The share of a meal's area the player gains by it, where the sub-level is paced; 0 until then.
+    double m_pacedGrowthRate = 0.0;
 };
 
 } // namespace contentgen

@@ -634,7 +634,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             const double ground = stoneGround(x, width);
             put(near, cell,
                 Vector2(x * near->getParallaxX(),
-                        std::max(standing(cell, ground, width), onTheFloorBehind(cell, width, flip, ground))),
+                        std::max(standing(cell, ground, width), onTheFloorBehind(cell, width, flip, ground, ground))),
                 width, 0.0f, tint, flip, priority, 1.0f);
             return;
         }
@@ -710,8 +710,9 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
             // Its foot at the least under the sand's edge, however little of it the stone sinks.
             const double ground = stoneGround(stoneX, width);
             put(near, cell,
-                Vector2(stoneX * near->getParallaxX(),
-                        std::max(ground + (0.5 - rise) * height, onTheFloorBehind(cell, width, flipStone, ground))),
+                Vector2(
+                    stoneX * near->getParallaxX(),
+                    std::max(ground + (0.5 - rise) * height, onTheFloorBehind(cell, width, flipStone, ground, ground))),
                 width, 0.1f, tint, flipStone, priority, 1.0f);
         }
     }
@@ -865,7 +866,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     auto bareBesideStart = [&](double x) {
         return m_settings.startDepth == StartDepth::NearFloor && std::fabs(x - m_start.x) < 0.5 * kStartViewWidth + 100.0;
     };
-    const int floorCount = m_sideScroll ? 34 : 64;
+    const int floorCount = alongTheWidth(m_sideScroll ? 34 : 64);
     for (int i = 0; i < floorCount; ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(randomIndex(8))]);
         const double x = randomRange(m_left + 50.0, m_right - 50.0);
@@ -914,7 +915,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         putOnARock(anchor.layer, cell, Vector2(anchor.centre.x + across, y), onAnchor, anchor.depth, tint, flip,
                    anchor.priority - 10 + priority / 10, 1.0f);
     }
-    for (int i = 0; m_sideScroll && i < level.floorAdded; ++i) {
+    for (int i = 0; m_sideScroll && i < alongTheWidth(level.floorAdded); ++i) {
         const std::string cell = itemCell(level.floor[static_cast<std::size_t>(extra.below(8))]);
         const double x = extra.range(m_left + 50.0, m_right - 50.0);
         const double width = itemWidth(cell, extra.range(90.0, 200.0), 1.6);
@@ -940,7 +941,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
         const double parallax = m_layers[layerIndex]->getParallaxX();
         const float depth = 0.25f * static_cast<float>(7 - layerIndex);
         const double distance = 1.0 - 0.1 * (6 - layerIndex);
-        const int count = 6 + randomIndex(4);
+        const int count = alongTheWidth(6 + randomIndex(4));
         for (int i = 0; i < count; ++i) {
             const std::string cell = itemCell(level.back[static_cast<std::size_t>(randomIndex(4))]);
             const double x = randomRange(m_left, m_right) * parallax;
@@ -967,16 +968,17 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
                       kOnTheRidge - 1 - priority / 10);
                 continue;
             }
-            const double ground = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width) + sunk;
-            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, ground)), width, depth, tint, flip,
-                priority, 1.0f);
+            const double floor = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width);
+            put(layer, cell, Vector2(x, onTheFloorBehind(cell, width, flip, floor + sunk, floor)), width, depth, tint,
+                flip, priority, 1.0f);
         }
     }
     // Silhouettes far away, on the horizon, each on a stretch of its own: seen through the haze, two
     // that overlapped would show as one thing drawn twice.
     const double distantParallax = m_layers[1]->getParallaxX();
-    const double stretch = (m_right - m_left) * distantParallax / kHorizonSilhouettes;
-    for (int i = 0; i < kHorizonSilhouettes; ++i) {
+    const int silhouettes = alongTheWidth(kHorizonSilhouettes);
+    const double stretch = (m_right - m_left) * distantParallax / silhouettes;
+    for (int i = 0; i < silhouettes; ++i) {
         const std::string& cell = m_look.distant[randomIndex(3)];
         const double along = random01();
         const double y = m_sideScroll ? randomRange(-70.0, -30.0) : randomRange(m_top, m_bottom) * distantParallax;
@@ -993,7 +995,7 @@ bool LevelLayout::buildDressing(LevelWriter& writer)
     // the level shows, to where a plant of the width drawn reaches standing a little below the
     // seabed's usual depth.
     const double frontParallax = m_layers[8]->getParallaxX();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < alongTheWidth(6); ++i) {
         const double x = randomRange(m_left, m_right) * frontParallax;
         const double width = randomRange(180.0, 320.0);
         if (!m_sideScroll)
@@ -1162,7 +1164,7 @@ std::vector<LevelLayout::Anchor> LevelLayout::buildOutcrops(const LevelLook& lev
         const double parallax = layer->getParallaxX();
         const float depth = std::min(1.0f, 0.25f * static_cast<float>(7 - layerIndex));
         const double distance = 1.0 - 0.5 * depth;
-        const int count = layerIndex >= 4 ? level.outcrops + 4 : level.outcrops;
+        const int count = alongTheWidth(layerIndex >= 4 ? level.outcrops + 4 : level.outcrops);
         std::vector<std::pair<Vector2, double>> laid;
         for (int i = 0; i < count; ++i) {
             const double radius = extra.range(130.0, 260.0) * distance * level.stoneScale;
@@ -1290,7 +1292,7 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
               kOnTheRidge);
     // Tall things of the setting behind the player, their feet hidden by the ground in front;
     // everyday things among them keep their own size.
-    for (int i = 0; i < level.tallCount; ++i) {
+    for (int i = 0; i < alongTheWidth(level.tallCount); ++i) {
         const int layerIndex = 5 + extra.below(2);
         Layer* layer = m_layers[layerIndex];
         const std::string& cell =
@@ -1306,19 +1308,23 @@ void LevelLayout::buildSeabedBackdrop(const LevelLook& level, Lcg& extra, const 
         const double width =
             widths > 0.0 ? widths * m_settings.startWidth * (1.0 - 0.5 * depth) : std::min(height / aspect, 900.0);
         // A plant's foot in the bedrock, an everyday thing's where the sand in front hides it in every view.
+        const double floor = seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width);
         const double y =
-            widths > 0.0
-                ? onTheFloorBehind(cell, width, flip, seabedLowestSeenBehind(*layer, x - 0.5 * width, x + 0.5 * width))
-                : bedrock - 0.5 * width * aspect;
+            widths > 0.0 ? onTheFloorBehind(cell, width, flip, floor, floor) : bedrock - 0.5 * width * aspect;
         put(layer, cell, Vector2(x, y), width, depth, kUntinted, flip, priority, 1.0f);
     }
 }
 
-double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool flip, double ground) const
+double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool flip, double ground,
+                                     double floor) const
 {
     // The lowest a player sees of the middle fifth of the columns of its distant picture drawn there,
-    // where it stands, read back from the sheet.
-    double lowest = 0.5 * width * cellAspect(cell);
+    // where it stands, read back from the sheet; and the highest of those it stands on, those within the
+    // foot's rise of it, which a floor in front no deeper than `floor` still hides: a foot sunk only
+    // by its lowest point would show the rest of it over the water beyond.
+    const double height = width * cellAspect(cell);
+    double lowest = 0.5 * height;
+    double standing = lowest;
     const std::vector<StonePictures::Span> spans =
         m_settings.stones
             ? m_settings.stones->spans({distantPicture(cell), Vector2(0.0, 0.0), distantWidth(cell, width), 0.0, flip})
@@ -1326,20 +1332,27 @@ double LevelLayout::onTheFloorBehind(const std::string& cell, double width, bool
     if (!spans.empty()) {
         const double middle = 0.5 * (spans.front().x + spans.back().x);
         const double fifth = 0.2 * (spans.back().x - spans.front().x);
+        auto inTheMiddle = [&](const StonePictures::Span& span) { return std::fabs(span.x - middle) <= 0.5 * fifth; };
         lowest = -1e18;
         for (const StonePictures::Span& span : spans) {
-            if (std::fabs(span.x - middle) <= 0.5 * fifth)
+            if (inTheMiddle(span))
                 lowest = std::max(lowest, span.bottom);
         }
+        const double rise = std::max(2.0, kFootRise * height);
+        standing = lowest;
+        for (const StonePictures::Span& span : spans) {
+            if (inTheMiddle(span) && span.bottom >= lowest - rise)
+                standing = std::min(standing, span.bottom);
+        }
     }
-    return ground + kFootSunk - lowest;
+    return std::max(ground + kFootSunk - lowest, floor - standing);
 }
 
 void LevelLayout::buildDrifts(const LevelLook& level, Lcg& extra, const Put& put)
 {
     // Clouds of tiny plankton far behind the creatures, or of the water's own specks where the
     // plankton's picture is that of a creature here or of a meal in the chain.
-    for (int i = 0; i < level.drifts; ++i) {
+    for (int i = 0; i < alongTheWidth(level.drifts); ++i) {
         const int layerIndex = 3 + extra.below(3);
         Layer* layer = m_layers[layerIndex];
         const double parallax = layer->getParallaxX();

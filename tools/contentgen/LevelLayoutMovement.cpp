@@ -50,6 +50,8 @@ constexpr double kSmallestHauntInRadii = 3.0;
 // The radii given here reach the tips of fins and tails; the water a creature needs round its
 // middle is about half of that.
 constexpr double kBodyShare = 0.55;
+// How far a meal brushing past what a count goal counts may nudge it.
+constexpr double kSpecialNudge = 100.0;
 // How far inside the view of the start what the title names keeps as it moves.
 constexpr double kInsideStartView = 20.0;
 // How far above the surface flyers keep, and how close to the top of the level they may come.
@@ -119,8 +121,14 @@ struct LevelLayout::MovementPlan {
         const std::vector<Obstacle>* keepOff = nullptr;
         int users = 0;
     };
+    // The floor a walker walks or stands on, its body's reach either side included.
+    struct Footing {
+        double left = 0.0;
+        double right = 0.0;
+    };
     std::vector<Way> ways;
     std::vector<Haunt> haunts;
+    std::vector<Footing> footings;
 
     int addWay(std::vector<Vector2> points, bool smooth, double radius, const std::vector<Obstacle>* keepOff)
     {
@@ -259,10 +267,56 @@ int LevelLayout::planLine(MovementPlan& plan, Lcg& random, const Vector2& throug
     return plan.addWay(std::move(best), false, radius, keepOff);
 }
 
-int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
-                               const std::vector<Obstacle>* keepOff) const
+int LevelLayout::planCorridorPatrol(MovementPlan& plan, const Vector2& at, double radius,
+                                    const std::vector<Obstacle>* keepOff) const
 {
-    const double reach = random.range(200.0, 450.0);
+    const double clearance = kBodyShare * radius;
+    // Along the middle of the corridor.
+    const Vector2 through(at.x, mazeCorridorNear(at.y));
+    if (!isOpenWater(through, clearance, keepOff))
+        return -1;
+    double ends[2] = {0.0, 0.0};
+    for (int side = 0; side < 2; ++side) {
+        const double sign = side == 0 ? -1.0 : 1.0;
+        while (ends[side] + kStep <= kCorridorPatrolReach &&
+               isOpenWater(through + Vector2(sign * (ends[side] + kStep), 0.0), clearance, keepOff))
+            ends[side] += kStep;
+    }
+    if (ends[0] + ends[1] < std::max(300.0, 4.0 * radius))
+        return -1;
+    const Vector2 back = through - Vector2(ends[0], 0.0);
+    return plan.addWay({back, through + Vector2(ends[1], 0.0), back}, false, radius, keepOff);
+}
+
+bool LevelLayout::walksTheFloor(const Resident& resident)
+{
+    return resident.habitat == Habitat::Bottom && resident.kind.motion == Motion::Propelled;
+}
+
+// Each walker holds its shortest walk of the floor and its reach either side, and as many again
+// for the room the walks leave between them where they are put.
+bool LevelLayout::floorHoldsAnotherWalker(double radius) const
+{
+    auto held = [](double reach) { return 2.0 * (kShortestFloorWalk + 2.0 * reach); };
+    double taken = held(radius);
+    for (const Resident& resident : m_residents) {
+        if (walksTheFloor(resident))
+            taken += held(resident.kind.reachPerRootArea * std::sqrt(std::max(resident.area, 1.0)));
+    }
+    return taken <= m_right - m_left - 500.0;
+}
+
+int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& at, double radius, double feetBelow,
+                               const std::vector<Obstacle>* keepOff, double& walksFrom) const
+{
+    double reach = random.range(200.0, 450.0);
+    const bool paced = m_settings.pacedSeconds > 0.0;
+    if (paced) {
+        // Where many walk, each walks no further than its share of the floor.
+        const auto walkers = static_cast<double>(std::count_if(m_residents.begin(), m_residents.end(), walksTheFloor));
+        const double share = (m_right - m_left - 500.0) / std::max(1.0, walkers);
+        reach = std::min(reach, std::max(0.5 * kShortestFloorWalk, 0.5 * share - 2.0 * radius));
+    }
     auto walkable = [&](double x) {
         if (x < m_left + 250.0 + radius || x > m_right - 250.0 - radius)
             return false;
@@ -274,39 +328,79 @@ int LevelLayout::planFloorWalk(MovementPlan& plan, Lcg& random, const Vector2& a
     // game's samples of a way that turns back on itself leap ahead at the turn, and a way over a
     // bend would be sampled across it, through the water or the ground.
     // One placed by the level's edge walks from the nearest place it may walk.
-    const double middle = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    // Walkers keep off the floor another walks or stands on: the larger would climb onto the smaller
+    // and walk on over its back, afloat. One placed where another walks walks from the nearest floor
+    // left free; where the others leave it too little to walk, it stands there, and only where they
+    // leave it no floor at all it walks as if alone. (The levels laid out before pacing keep the walks
+    // they were played and measured with.)
     if (m_floor.size() < 2)
         return -1;
-    std::size_t piece = 0;
-    while (piece + 2 < m_floor.size() && m_floor[piece + 1].x <= middle)
-        ++piece;
-    auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
-        left = middle;
-        right = middle;
-        while (middle - left + kStep <= reach && left - kStep >= leftmost && walkable(left - kStep))
-            left -= kStep;
-        while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep))
-            right += kStep;
-        return right - left >= 200.0;
-    };
-    double left = middle;
-    double right = middle;
-    if (stretch(m_floor[piece].x, m_floor[piece + 1].x, left, right)) {
-        const Vector2 from(left, seabedAt(left) - feetBelow);
-        return plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff);
+    const double placed = std::max(m_left + 250.0 + radius, std::min(at.x, m_right - 250.0 - radius));
+    for (const bool keepsApart : {paced, false}) {
+        auto taken = [&](double x) {
+            return keepsApart &&
+                   std::any_of(plan.footings.begin(), plan.footings.end(), [&](const MovementPlan::Footing& other) {
+                       return x > other.left - radius && x < other.right + radius;
+                   });
+        };
+        // Kept apart, it is put only on floor it may stand on, wherever along the floor that is.
+        auto closed = [&](double x) { return taken(x) || (keepsApart && !walkable(x)); };
+        double middle = placed;
+        for (double off = kStep; closed(middle) && off <= (keepsApart ? m_right - m_left : reach); off += kStep) {
+            if (!closed(placed - off))
+                middle = placed - off;
+            else if (!closed(placed + off))
+                middle = placed + off;
+        }
+        if (closed(middle))
+            continue;
+        // Away from where it was put, it is put where it walks from, rather than walk there over another.
+        walksFrom = middle != placed ? middle : at.x;
+        std::size_t piece = 0;
+        while (piece + 2 < m_floor.size() && m_floor[piece + 1].x <= middle)
+            ++piece;
+        auto stretch = [&](double leftmost, double rightmost, double& left, double& right) {
+            left = middle;
+            right = middle;
+            while (middle - left + kStep <= reach && left - kStep >= leftmost && walkable(left - kStep) &&
+                   !taken(left - kStep))
+                left -= kStep;
+            while (right - middle + kStep <= reach && right + kStep <= rightmost && walkable(right + kStep) &&
+                   !taken(right + kStep))
+                right += kStep;
+            return right - left >= kShortestFloorWalk;
+        };
+        auto walks = [&](double left, double right, int way) {
+            if (paced)
+                plan.footings.push_back({left - radius, right + radius});
+            return way;
+        };
+        double left = middle;
+        double right = middle;
+        if (stretch(m_floor[piece].x, m_floor[piece + 1].x, left, right)) {
+            const Vector2 from(left, seabedAt(left) - feetBelow);
+            return walks(left, right,
+                         plan.addWay({from, Vector2(right, seabedAt(right) - feetBelow), from}, false, radius, keepOff));
+        }
+        // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
+        if (!stretch(m_left, m_right, left, right)) {
+            if (keepsApart) {
+                walksFrom = middle;
+                return -1;
+            }
+            continue;
+        }
+        std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
+        for (const Vector2& bend : m_floor) {
+            if (bend.x > left && bend.x < right)
+                points.emplace_back(bend.x, bend.y - feetBelow);
+        }
+        points.emplace_back(right, seabedAt(right) - feetBelow);
+        std::vector<Vector2> back(points.rbegin() + 1, points.rend());
+        points.insert(points.end(), back.begin(), back.end());
+        return walks(left, right, plan.addWay(std::move(points), false, radius, keepOff));
     }
-    // Else over every bend of the seabed between the ends, so that the feet keep to it all the way.
-    if (!stretch(m_left, m_right, left, right))
-        return -1;
-    std::vector<Vector2> points{Vector2(left, seabedAt(left) - feetBelow)};
-    for (const Vector2& bend : m_floor) {
-        if (bend.x > left && bend.x < right)
-            points.emplace_back(bend.x, bend.y - feetBelow);
-    }
-    points.emplace_back(right, seabedAt(right) - feetBelow);
-    std::vector<Vector2> back(points.rbegin() + 1, points.rend());
-    points.insert(points.end(), back.begin(), back.end());
-    return plan.addWay(std::move(points), false, radius, keepOff);
+    return -1;
 }
 
 int LevelLayout::planHaunt(MovementPlan& plan, const Vector2& at, Habitat habitat, double radius, double halfWidth,
@@ -424,9 +518,14 @@ void LevelLayout::buildMovement(LevelWriter& writer)
     std::map<std::tuple<bool, int, int>, std::vector<Obstacle>> zonesByReach;
     std::vector<Obstacle> guardedOrLarge;
     // Under a surface what a count goal counts sinks to the floor; meals swimming through its way
-    // down would nudge it aside, maybe beside a hunter.
+    // down would nudge it aside, maybe beside a hunter. In the maze it lies still in a corridor, where
+    // the meals amble along: one ambling through it would knock it onto its back.
     std::vector<Obstacle> falls;
-    for (const Vector2& special : m_sideScroll ? m_specialSpots : std::vector<Vector2>()) {
+    for (const Vector2& special : m_sideScroll || isMaze() ? m_specialSpots : std::vector<Vector2>()) {
+        if (!m_sideScroll) {
+            falls.push_back({special, kSpecialBerthInMaze});
+            continue;
+        }
         for (double y = special.y; y < seabedAt(special.x); y += 80.0)
             falls.push_back({Vector2(special.x, y), 120.0});
     }
@@ -507,6 +606,20 @@ void LevelLayout::buildMovement(LevelWriter& writer)
             }
         }
         return &zones;
+    };
+    // What a count goal counts lies along the maze's corridors too, and a hunter eats what it swims
+    // into: its patrol turns short of each by both their bodies and a nudge.
+    std::map<int, std::vector<Obstacle>> patrolZonesByReach;
+    auto patrolKeepOffOf = [&](const Resident& resident) {
+        const int reachSteps = static_cast<int>(std::ceil(radiusOf(resident) / kReachStep));
+        std::vector<Obstacle>& zones = patrolZonesByReach[reachSteps];
+        if (zones.empty()) {
+            for (const Resident& special : m_residents) {
+                if (special.role == Role::Special)
+                    zones.push_back({special.at, reachSteps * kReachStep + radiusOf(special) + kSpecialNudge});
+            }
+        }
+        return withBerths(resident, zones.empty() ? nullptr : &zones);
     };
     auto mayRoam = [&](const Resident& resident) { return !canHurtOnArrival(resident.kind, resident.area); };
     // Some meals amble about close to where they lie, on ways and in haunts little beyond the least
@@ -630,13 +743,31 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         // The members keep their offsets from the guide, up to twice the spread either side.
         int way =
             planLoop(plan, random, through, radius, 2.0 * spread, 2.0 * spread + random.range(150.0, 300.0), keepOff);
+        const bool thereAndBack = way < 0;
         if (way < 0)
             way = planLine(plan, random, through, radius, 2.0 * spread, 2.0 * spread + 300.0, keepOff);
         if (way < 0)
             continue;
+        // A member keeps its place beside a way there and back on the side it started, so past a turn
+        // that place lies across the way. One that starts further beside the way than it aims ahead,
+        // where its aim already lies past a turn, would be sent across the way and back by turns and
+        // never get going: it follows the way itself. (The levels laid out before pacing keep the
+        // schools they were played and measured with.)
+        const std::vector<Vector2>& line = plan.ways[static_cast<std::size_t>(way)].points;
+        auto aimsPastATurn = [&](const Resident& member) {
+            if (!thereAndBack || m_settings.pacedSeconds <= 0.0)
+                return false;
+            const Vector2 along = line[1] - line[0];
+            const double length = along.length();
+            const Vector2 offset = member.at - line[0];
+            const double at = dot(offset, along) / length;
+            const double beside = std::fabs(offset.x * along.y - offset.y * along.x) / length;
+            const double aim = kAimAheadWidths * widthOf(member);
+            return beside > aim && at + aim > length;
+        };
         for (const std::size_t member : school) {
             schooled[member] = true;
-            takePath(member, way, kSteerWithOffset, pace);
+            takePath(member, way, aimsPastATurn(m_residents[member]) ? kSteerAhead : kSteerWithOffset, pace);
         }
     }
 
@@ -659,10 +790,17 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         }
         if (m_sideScroll && resident.habitat == Habitat::Bottom) {
             const double feetBelow = resident.kind.feetPerRootArea * std::sqrt(std::max(resident.area, 1.0));
-            // One with nowhere to walk stands where it is, on its feet.
-            if (!takePath(i, planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff),
-                          kSteerAhead, pace))
-                resident.entity->setPosition(Vector2(resident.at.x, seabedAt(resident.at.x) - feetBelow));
+            // One with nowhere to walk stands where it is, or on the free floor it was given, on its feet.
+            double walksFrom = resident.at.x;
+            const int walk =
+                planFloorWalk(plan, random, resident.at, radiusOf(resident), feetBelow, keepOff, walksFrom);
+            if (!takePath(i, walk, kSteerAhead, pace)) {
+                resident.entity->setPosition(Vector2(walksFrom, seabedAt(walksFrom) - feetBelow));
+                if (m_settings.pacedSeconds > 0.0)
+                    plan.footings.push_back({walksFrom - radiusOf(resident), walksFrom + radiusOf(resident)});
+            } else if (walksFrom != resident.at.x) {
+                resident.entity->setPosition(Vector2(walksFrom, seabedAt(walksFrom) - feetBelow));
+            }
             continue;
         }
         if (m_sideScroll && resident.habitat == Habitat::Surface) {
@@ -684,6 +822,13 @@ void LevelLayout::buildMovement(LevelWriter& writer)
                          pace);
             continue;
         }
+        // In the maze what hunts patrols along its corridor, there and back, through whatever swims
+        // there, but short of what is collected there and clear of the water round where a player
+        // comes in.
+        if (isMaze() && resident.role == Role::Threat &&
+            takePath(i, planCorridorPatrol(plan, resident.at, radiusOf(resident), patrolKeepOffOf(resident)),
+                     kSteerAhead, pace))
+            continue;
         switch (resident.role) {
         case Role::Threat:
             // A hunter patrols the water it guards, or swims a round in it; the one a first level's tip
@@ -769,10 +914,11 @@ void LevelLayout::buildMovement(LevelWriter& writer)
 
     // A creature placed to look alive swims. One that the water it keeps off left without a way keeps
     // to the least haunt round the place it was given; where that water leaves no room there, it keeps
-    // off only the water round the entrances, and what cannot hurt a player not even that, as it lies
-    // there already. Without a way it would hang where it was put, and a wave or a bump would roll it
-    // over with nothing to right it. A meal that flies, resting on the surface, keeps to a short
-    // stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
+    // off only the water round the entrances (and in the maze what is collected there), and what
+    // cannot hurt a player not even that, as it lies there already. Without a way it would hang where
+    // it was put, and a wave or a bump would roll it over with nothing to right it. A meal that flies,
+    // resting on the surface, keeps to a short stretch of it. Planned after the others and with no draws, so that their ways stay as they were.
+    const std::vector<Obstacle>* mazeBerths = isMaze() && !falls.empty() ? &falls : nullptr;
     for (std::size_t i = 0; i < m_residents.size(); ++i) {
         const Resident& resident = m_residents[i];
         const bool resting =
@@ -786,7 +932,8 @@ void LevelLayout::buildMovement(LevelWriter& writer)
         const double halfHeight = std::max(0.5 * halfWidth, 1.5 * radius);
         int haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, keepOffOf(resident));
         if (haunt < 0 && !resident.named)
-            haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight, withBerths(resident, nullptr));
+            haunt = planHaunt(plan, resident.at, habitat, radius, halfWidth, halfHeight,
+                              withBerths(resident, mazeBerths));
         if (haunt < 0 && mayRoam(resident)) {
             // The least box round its place, where the water there allows it.
             Vector2 topLeft = resident.at - Vector2(halfWidth, halfHeight);

@@ -49,7 +49,7 @@ void LevelLayout::buildSeated(LevelWriter& writer, const std::vector<CreatureKin
     };
     std::vector<Seat> seats;
     if (m_sideScroll) {
-        for (int i = 0; i < kSeatedOnTheFloor; ++i) {
+        for (int i = 0; i < alongTheWidth(kSeatedOnTheFloor); ++i) {
             const double x = randomRange(m_left + kEdgeClearance, m_right - kEdgeClearance);
             seats.push_back({Vector2(x, seabedAt(x)), 1e9});
         }
@@ -121,6 +121,21 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
     }
     int seat = 0;
     int berth = 0;
+    // A copy the player can outgrow here keeps a wary player's distance from one it never outgrows, and
+    // the other way round: a player keeps away from the one, and would not come near the other.
+    struct Placed {
+        Vector2 at;
+        double area;
+        double reach;
+    };
+    std::vector<Placed> placed;
+    auto outgrown = [&](double area) { return m_settings.triggerArea <= 0.0 || area < m_settings.triggerArea; };
+    auto apartFromTheOthers = [&](const Vector2& spot, double area, double reach) {
+        return std::none_of(placed.begin(), placed.end(), [&](const Placed& other) {
+            const double giantReach = outgrown(area) ? other.reach : reach;
+            return outgrown(area) != outgrown(other.area) && (spot - other.at).length() < kWaryDistance + giantReach;
+        });
+    };
     for (const TitleKind& title : m_settings.titleKinds) {
         const CreatureKind& kind = title.kind;
         const Habitat habitat = m_sideScroll ? kind.habitat : Habitat::Water;
@@ -164,17 +179,19 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
                 const double floorBelow = m_start.y + kFloorBelowStart - feet;
                 const double x = m_start.x + (harmful ? along : alongAt(floorBelow - m_start.y));
                 at = Vector2(x, seabedAt(x) - (seated ? 0.85 : 1.0) * feet);
-                found = isClearOfEntrances(at, kind, area, false) && inView(at);
+                found = isClearOfEntrances(at, kind, area, false) && inView(at) && apartFromTheOthers(at, area, reach);
             } else if (afloat) {
                 // Afloat, as a flyer rests between flights.
                 const double x = m_start.x + (harmful ? along : alongAt(-10.0 - m_start.y));
                 at = Vector2(x, -10.0);
-                found = isClearOfEntrances(at, kind, area, false) && inView(at) && isFree(at, 0.8 * reach);
+                found = isClearOfEntrances(at, kind, area, false) && inView(at) && isFree(at, 0.8 * reach) &&
+                        apartFromTheOthers(at, area, reach);
             } else {
                 const double down = harmful ? randomRange(-300.0, 300.0) : randomRange(-inside.y, inside.y);
                 const Vector2 wanted = m_start + Vector2(harmful ? along : alongAt(down), down);
                 found = findSpotNear(wanted, roughRadius(area), 0.0, at, [&](const Vector2& spot) {
-                    return isClearOfEntrances(spot, kind, area, false) && inView(spot);
+                    return isClearOfEntrances(spot, kind, area, false) && inView(spot) &&
+                           apartFromTheOthers(spot, area, reach);
                 });
                 if (found)
                     m_placed.pop_back();
@@ -191,6 +208,7 @@ void LevelLayout::buildTitleKinds(LevelWriter& writer)
             addResident(entity, kind, area, Role::Meal, seated ? Habitat::Bottom : habitat);
             m_residents.back().named = true;
             m_titleKindSpots.push_back(at);
+            placed.push_back({at, area, reach});
         }
     }
 }

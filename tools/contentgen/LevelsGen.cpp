@@ -4,6 +4,7 @@
 #include "tools/contentgen/EntityGeometry.h"
 #include "tools/contentgen/FlyingKinds.h"
 #include "tools/contentgen/LevelLayout.h"
+#include "tools/contentgen/LevelPacing.h"
 #include "tools/contentgen/LevelPlans.h"
 #include "tools/contentgen/LevelScripts.h"
 #include "tools/contentgen/LevelWriter.h"
@@ -157,6 +158,7 @@ const TitleKindRow kTitleKinds[] = {
     {"mermaid1", "mermaid_mermaid1", 2, 0.4, 0.8, false},
     {"clampdown1", "clam_normal", 3, 0.3, 0.6, false},
     {"octopus1", "octopus_octopus1", 2, 0.4, 0.7, false},
+    {"squid1", "squid_base", 3, 0.3, 0.6, false},
     {"anemone2", "anemone_base", 3, 0.3, 0.6, false},
     {"clampdown2", "clam_normal", 3, 0.3, 0.6, false},
     {"crocodile1", "crocodile_base", 2, 0.4, 0.7, false},
@@ -219,6 +221,9 @@ std::vector<std::string> namedKindsOf(const SubLevelFamily& family)
 // where a leap reaches them, instead of resting on the surface.
 const std::set<std::string> kLeapingFamilies = {"jump1"};
 
+// The share of its gold time a level where a hurt ends it is paced for, against one where it does not.
+constexpr double kDeadlyLevelCare = 0.75;
+
 // How many levels at the head of the list a new player plays before meeting what fires at it.
 constexpr int kFirstLevels = 10;
 
@@ -242,13 +247,18 @@ struct Lesson {
     const char* sort;
 };
 
-// The hunter the tip of each of the first levels warns of, by the part of its entry's name before the
-// first '_'. A new player meets it on the way out before it can win there; where a first level's tip
-// names none, the first hunter of the level serves.
+// The hunter the tip of each of the first levels warns of, and of the later levels whose tips warn of
+// one, by the part of its entry's name before the first '_'. A player meets it on the way out before
+// it can win there; where a first level's tip names none, the first hunter of the level serves.
 const Lesson kLessons[] = {
     {"ducky1", "fish"},    {"lobster1", "lobster"}, {"jump1", "sealion"}, {"sink1part2", "sealion"},
     {"paddlers1", "barracuda"}, {"crab1", "barracuda"}, {"grass1", "fish"},
+    {"torpedo1", "jumbosquid"}, {"plankton1part1", "plankton2"},
 };
+
+// The hunter the tip of a later level that collects things warns of, by sort: it lies on the way past
+// what the level collects, where a player meets it.
+const Lesson kWarnedHunters[] = {{"junk1", "greatwhiteshark"}};
 
 const char* lessonSortOf(const std::string& level)
 {
@@ -270,6 +280,14 @@ const std::set<std::string> kHazardKinds = {"mine"};
 // with the water for want of a way to steer.
 const std::set<std::string> kStationaryKinds = {"iceburg", "oilplatform"};
 const std::set<std::string> kDriftingKinds = {"jellyfish"};
+
+// The narrowest a kind that floats upright on a keel hung far below its middle is laid, in level
+// units. The oil platform's lifts ride a band of surface a few units deep whatever its size: from
+// about 22 to 32 units wide they hold it on its back once a bump turns it over, and under about 75
+// it rides the slopes of the crests the waves raise round a player's view (up to some 60 units tall
+// over 120 across) far from upright, for seconds after it has righted itself. The ducks, whose lifts
+// lie further below their middle, come at sizes at which they float upright.
+const std::map<std::string, double> kLeastWidthsAfloat = {{"oilplatform", 80.0}};
 
 // Shots are fired by the creatures that carry them, never placed on their own.
 const std::set<std::string> kProjectileKinds = {"missile", "bullet", "torpedo"};
@@ -612,6 +630,11 @@ public:
             const double width = prototype.widthFromArea(1.0);
             if (width > 0.0)
                 kind.widthPerRootArea = width;
+            // At the proportions the geometry file gives it, as the game sizes it.
+            const auto leastAfloat = kLeastWidthsAfloat.find(kindBase(entry.first));
+            EntityGeometry afloat;
+            if (leastAfloat != kLeastWidthsAfloat.end() && session.measure(entry.first, afloat))
+                kind.leastArea = leastAfloat->second * leastAfloat->second * afloat.coverage * afloat.aspectRatio;
             // Without a measured outline the diameter reads 1, far too small to trust.
             if (prototype.getNaturalWidth() > 0 && width > 0.0 && prototype.getNaturalDiameter() > 1.0)
                 kind.reachPerRootArea = 0.5 * prototype.getNaturalDiameter() * width / prototype.getNaturalWidth();
@@ -919,6 +942,69 @@ bool playedByTheFirstLevels(const SubLevelFamily& family, int index)
     });
 }
 
+// How far toward the most of the shares below a sub-level's pace lies, on a ratio scale.
+constexpr double kMostShareWeight = 0.25;
+
+// The gold time a first level gives each of its sub-levels; 0 where no first level plays it.
+double firstLevelsShare(const SubLevelFamily& family, int index)
+{
+    double least = 0.0;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        const LevelDefinition* definition = definitionFor(plan.name);
+        if (!definition || plan.subCount <= 0 || !isAFirstLevel(plan) || !playsSubLevel(plan, family, index))
+            continue;
+        const double share = definition->getGoldTime(kPacedDifficulty) / static_cast<double>(plan.subCount);
+        if (least <= 0.0 || share < least)
+            least = share;
+    }
+    return least;
+}
+
+// The share of a level's gold time that falls to each of its sub-levels that no first level plays. A
+// chain played whole that starts with the first levels' sub-levels passes them about as soon as those
+// levels are won (`kSoonestShareOfGold` of their time): they keep the quick pace they teach at, and the
+// paced sub-levels after them have the rest of the level's time.
+double pacedShareOf(const MultiLevelPlan& plan, const SubLevelFamily& family, double gold)
+{
+    const double even = gold / static_cast<double>(plan.subCount);
+    double firstLevelsTake = 0.0;
+    int paced = 0;
+    for (int index = plan.firstSub; index < plan.firstSub + plan.subCount; ++index) {
+        const double first = firstLevelsShare(family, index);
+        firstLevelsTake += kSoonestShareOfGold * first;
+        paced += first > 0.0 ? 0 : 1;
+    }
+    const double left = gold - firstLevelsTake / kPacedShareOfGold;
+    return paced > 0 && left > 0.0 ? std::max(even, left / paced) : even;
+}
+
+// The gold time that falls to a sub-level that no first level plays: each level that plays it shares
+// its own evenly among its sub-levels, and the sub-level takes a share between the least and the most
+// of those: a chain played whole has more time a sub-level than a part of it played alone, and paced
+// for the least alone, the whole chain ended sooner than its pace. It lies nearer the least, as a
+// sub-level paced slower than the steady player's model takes it far longer than in proportion (it
+// grows slower and stays longer among what hunts it), and one paced quicker ends only a little sooner.
+// 0 where a first level plays it, which keeps the pace it has.
+double pacedGoldSeconds(const SubLevelFamily& family, int index)
+{
+    if (playedByTheFirstLevels(family, index))
+        return 0.0;
+    double least = 0.0;
+    double most = 0.0;
+    for (const MultiLevelPlan& plan : multiLevelPlans()) {
+        const LevelDefinition* definition = definitionFor(plan.name);
+        if (!definition || plan.subCount <= 0 || !playsSubLevel(plan, family, index))
+            continue;
+        // Where a hurt ends the level, a player keeps further from what hunts it, and takes longer.
+        const double care = definition->deadly ? kDeadlyLevelCare : 1.0;
+        const double share = care * pacedShareOf(plan, family, definition->getGoldTime(kPacedDifficulty));
+        if (least <= 0.0 || share < least)
+            least = share;
+        most = std::max(most, share);
+    }
+    return std::pow(least, 1.0 - kMostShareWeight) * std::pow(most, kMostShareWeight);
+}
+
 // Under a surface the player starts where what the title names lives: near the surface for what
 // floats or flies, near the floor for what lives on it.
 StartDepth startDepthOf(const Catalogue& catalogue, const SubLevelFamily& family)
@@ -978,6 +1064,31 @@ std::vector<CreatureKind> huntersFor(const Catalogue& catalogue, const SubLevelF
             hunters.push_back(*hunter);
     }
     return hunters;
+}
+
+// The hunter of that sort a tip warns of: of the chain's kinds, else of the settings' hunters, one that
+// goes for nothing but the player, from the least far. One after other creatures would chase them out
+// of the way past what the level collects, where the tip sends a player to meet it.
+const CreatureKind* warnedHunterFor(const Catalogue& catalogue, const std::string& sort,
+                                    const std::vector<CreatureKind>& general,
+                                    const std::vector<std::vector<CreatureKind>>& perSubLevel)
+{
+    std::vector<const CreatureKind*> candidates;
+    for (const CreatureKind& kind : general)
+        candidates.push_back(&kind);
+    for (const std::vector<CreatureKind>& own : perSubLevel) {
+        for (const CreatureKind& kind : own)
+            candidates.push_back(&kind);
+    }
+    for (const ThemeCreatures& creatures : kThemeCreatures)
+        candidates.push_back(catalogue.find(creatures.hunter));
+    const CreatureKind* hunter = nullptr;
+    for (const CreatureKind* kind : candidates) {
+        if (kind && kindBase(kind->name) == sort && huntsAsItShould(*kind, false) &&
+            (!hunter || kind->playerChaseReach < hunter->playerChaseReach))
+            hunter = kind;
+    }
+    return hunter;
 }
 
 // How fast the player creature of that kind swims without a boost at that area, by its own steering.
@@ -1133,6 +1244,9 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
     // The family's own kinds that the first level leaves out, by the sub-level that takes them up.
     std::vector<std::vector<CreatureKind>> deferred(static_cast<std::size_t>(family.count));
     int deferredCount = 0;
+    double chainPacedSeconds = 0.0;
+    for (int index = 0; index < family.count; ++index)
+        chainPacedSeconds = std::max(chainPacedSeconds, pacedSeconds(pacedGoldSeconds(family, index)));
     for (int index = 0; index < family.count; ++index) {
         // The first level a player meets holds nothing that can hurt it or go for it: a new player
         // learns to eat before it learns to flee. What it leaves out comes later in the chain.
@@ -1258,8 +1372,13 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.startWidth = kStartWidth;
         settings.startCruiseSpeed = cruiseSpeedFor(family.playerKind, settings.startArea);
         settings.goldSeconds = goldSecondsPerSubLevel(family);
+        settings.pacedSeconds = pacedSeconds(pacedGoldSeconds(family, index));
+        settings.chainPacedSeconds = chainPacedSeconds;
         if (!settings.specials.empty())
-            settings.specialCount = specialCountFor(settings.goldSeconds);
+            settings.specialCount = settings.pacedSeconds > 0.0
+                                        ? LevelLayout::pacedSpecialCount(settings.pacedSeconds, settings.startCruiseSpeed,
+                                                                         family.theme == LevelTheme::Maze && !family.sideScroll)
+                                        : specialCountFor(settings.goldSeconds);
         // Every plan of a family asks for the same growth of a sub-level.
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
             if (family.base == std::string(plan.family)) {
@@ -1275,12 +1394,13 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
         settings.headingEntrances = entrancesOf(family, index, settings.startDepth, true);
         settings.carriedCloser = carriesOnFrom(family, index) ? kChainScaleStep : 1.0;
         settings.mealsFlyLow = kLeapingFamilies.count(family.base) != 0;
-        // A first level after the first shows a new player the hunter its tip warns of in the stretch
-        // where it starts: one of the hunters there of that sort, else the one of the chain's kinds of
-        // that sort that hunts as it should and goes for a player from the least far.
+        // A first level after the first, and a later one whose tip warns of a hunter, shows a player the
+        // hunter its tip warns of in the stretch where it starts: one of the hunters there of that sort,
+        // else the one of the chain's kinds of that sort that hunts as it should and goes for a player
+        // from the least far.
         for (const MultiLevelPlan& plan : multiLevelPlans()) {
-            if (&plan == first || !isAFirstLevel(plan) || plan.firstSub != index ||
-                family.base != std::string(plan.family))
+            if (&plan == first || (!isAFirstLevel(plan) && *lessonSortOf(plan.name) == '\0') ||
+                plan.firstSub != index || family.base != std::string(plan.family))
                 continue;
             const std::string sort = lessonSortOf(plan.name);
             auto teaches = [&](const CreatureKind& kind) { return sort.empty() || kindBase(kind.name) == sort; };
@@ -1304,6 +1424,21 @@ bool writeFamily(Output& output, const Catalogue& catalogue, const SubLevelFamil
             for (std::vector<CreatureKind>* kinds :
                  {&settings.themeFood, &settings.themeThreats, &settings.specials, &settings.namesakes})
                 kinds->erase(std::remove_if(kinds->begin(), kinds->end(), hurts), kinds->end());
+        }
+        for (const Lesson& warned : kWarnedHunters) {
+            if (std::none_of(multiLevelPlans().begin(), multiLevelPlans().end(), [&](const MultiLevelPlan& plan) {
+                    return plan.name == std::string(warned.level) && plan.firstSub == index &&
+                           family.base == std::string(plan.family);
+                }))
+                continue;
+            settings.warnedSort = warned.sort;
+            if (const CreatureKind* found = warnedHunterFor(catalogue, warned.sort, general, perSubLevel)) {
+                const CreatureKind hunter = *found;
+                settings.hunters.erase(std::remove_if(settings.hunters.begin(), settings.hunters.end(),
+                                                      [&](const CreatureKind& kind) { return kind.name == hunter.name; }),
+                                       settings.hunters.end());
+                settings.hunters.insert(settings.hunters.begin(), hunter);
+            }
         }
         settings.stones = &stones;
         settings.namedKinds = namedKindsOf(family);
