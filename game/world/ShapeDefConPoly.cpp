@@ -183,10 +183,13 @@ void ShapeDefConPoly::getExtentsAlong(double angle, bool flipY, Vector2& top, Ve
     top.y = std::numeric_limits<double>::max();
     bottom.y = -std::numeric_limits<double>::max();
     maxX = -std::numeric_limits<double>::max();
+    // Every corner turns by the same angle: one cosine and sine for them all.
+    Vector2 turn(1.0, 0.0);
+    turn.rotate(-angle);
     for (Vector2 point : m_points) {
         if (flipY)
             point.y = -point.y;
-        point.rotate(-angle);
+        point = Vector2(turn.x * point.x - turn.y * point.y, turn.x * point.y + turn.y * point.x);
         if (point.y < top.y)
             top = point;
         if (point.y > bottom.y)

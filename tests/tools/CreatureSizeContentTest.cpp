@@ -46,7 +46,7 @@ constexpr double kPosedSeconds = 0.5;
 using contenttest::comeInto;
 using contenttest::drawnLength;
 using contenttest::harmTo;
-using contenttest::subLevelsOf;
+using contenttest::subLevelNamesOf;
 
 // Whether the named kind is a creature: something that lives and moves, not a plant or a thing.
 bool isACreature(const std::string& kind)
@@ -140,7 +140,7 @@ TEST(CreatureSizeContentTest, WhatIsLargerThanAPlayerAndBitesHurtsItAndEveryGian
         std::vector<Placed> placed;
         // The kinds of which a creature here eats, bites or fires.
         std::set<std::string> harming;
-        for (const std::string& subLevel : subLevelsOf(window, level)) {
+        for (const std::string& subLevel : subLevelNamesOf(level)) {
             ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
             const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
             ASSERT_NE(player, nullptr);
@@ -203,7 +203,7 @@ TEST_P(FirstLevelsLengthContentTest, WhatAPlayerCanEatIsDrawnNoLongerThanItAndWh
         double seconds = 0.0;
     };
     std::map<std::shared_ptr<ElementEntity>, Offender> offenders;
-    for (const std::string& subLevel : subLevelsOf(window, level)) {
+    for (const std::string& subLevel : subLevelNamesOf(level)) {
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         const double zoom = window.getCamera(0)->getZoom();
         const double slack = contenttest::kLengthSlackPixels * zoom;

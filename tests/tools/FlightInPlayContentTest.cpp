@@ -226,7 +226,7 @@ TEST(FlightInPlayContentTest, WhatFliesStaysAboveTheSurfaceBandWhileAPlayerWaits
     int attackers = 0;
     std::set<std::string> seen;
     for (const std::string& name : contentgen::listedLevels()) {
-        for (const std::string& subLevel : contenttest::subLevelsOf(window, name)) {
+        for (const std::string& subLevel : contenttest::subLevelNamesOf(name)) {
             if (!seen.insert(subLevel).second)
                 continue;
             SCOPED_TRACE(name + " " + subLevel);

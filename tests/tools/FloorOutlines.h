@@ -61,22 +61,64 @@ inline std::vector<std::vector<Vector2>> floorOutlines(const std::vector<Element
     return floor;
 }
 
-// The highest point of the outlines in the column at x; false where none crosses it.
-inline bool topOf(const std::vector<std::vector<Vector2>>& outlines, double x, double& top)
-{
-    bool found = false;
-    for (const std::vector<Vector2>& outline : outlines) {
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Vector2& a = outline[i];
-            const Vector2& b = outline[(i + 1) % outline.size()];
-            if ((x < a.x && x < b.x) || (x > a.x && x > b.x) || a.x == b.x)
+// The highest point of a floor's outlines in a column. A wide level's floor has thousands of
+// edges, and tests ask for thousands of columns: each column reads only the edges over its own
+// stretch of the level.
+class FloorTop {
+public:
+    explicit FloorTop(const std::vector<std::vector<Vector2>>& outlines)
+    {
+        double right = -1e18;
+        m_left = 1e18;
+        for (const std::vector<Vector2>& outline : outlines) {
+            for (const Vector2& point : outline) {
+                m_left = std::min(m_left, point.x);
+                right = std::max(right, point.x);
+            }
+        }
+        if (right < m_left)
+            return;
+        m_stretches.resize(stretchOf(right) + 1);
+        for (const std::vector<Vector2>& outline : outlines) {
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const Vector2& a = outline[i];
+                const Vector2& b = outline[(i + 1) % outline.size()];
+                if (a.x == b.x)
+                    continue;
+                for (std::size_t at = stretchOf(std::min(a.x, b.x)); at <= stretchOf(std::max(a.x, b.x)); ++at)
+                    m_stretches[at].push_back({a, b});
+            }
+        }
+    }
+
+    // False where no outline crosses the column at x.
+    bool at(double x, double& top) const
+    {
+        if (m_stretches.empty() || x < m_left)
+            return false;
+        const std::size_t stretch = stretchOf(x);
+        if (stretch >= m_stretches.size())
+            return false;
+        bool found = false;
+        for (const std::pair<Vector2, Vector2>& edge : m_stretches[stretch]) {
+            const Vector2& a = edge.first;
+            const Vector2& b = edge.second;
+            if ((x < a.x && x < b.x) || (x > a.x && x > b.x))
                 continue;
             const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
             top = found ? std::min(top, y) : y;
             found = true;
         }
+        return found;
     }
-    return found;
-}
+
+private:
+    static constexpr double kStretch = 64.0;
+
+    std::size_t stretchOf(double x) const { return static_cast<std::size_t>((x - m_left) / kStretch); }
+
+    double m_left = 0.0;
+    std::vector<std::vector<std::pair<Vector2, Vector2>>> m_stretches;
+};
 
 } // namespace contenttest

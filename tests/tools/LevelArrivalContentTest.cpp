@@ -46,7 +46,7 @@ using contenttest::kFirstLevels;
 using contenttest::harmTo;
 using contenttest::isInView;
 using contenttest::screenOf;
-using contenttest::subLevelsOf;
+using contenttest::subLevelNamesOf;
 
 // The arrow keys of one of the eight headings held down, or none for (0, 0).
 void holdHeading(int dx, int dy)
@@ -92,7 +92,7 @@ TEST_P(LevelArrivalContentTest, NothingThatCanHurtAPlayerLiesInViewWhereItComesI
     ASSERT_TRUE(m_game.isOpen());
     GameWindow& window = m_game.window();
     const std::string level = GetParam();
-    const std::vector<std::string> subLevels = subLevelsOf(window, level);
+    const std::vector<std::string> subLevels = subLevelNamesOf(level);
     ASSERT_FALSE(subLevels.empty()) << level;
     for (const std::string& subLevel : subLevels) {
         SCOPED_TRACE(level + " " + subLevel);
@@ -162,7 +162,7 @@ TEST_P(LevelArrivalContentTest, EveryLevelAfterTheFirstHoldsSomethingToFleeThatA
     const bool first = place == levels.begin();
     const bool early = place - levels.begin() < static_cast<std::ptrdiff_t>(kFirstLevels);
     int toFlee = 0;
-    for (const std::string& subLevel : subLevelsOf(window, level)) {
+    for (const std::string& subLevel : subLevelNamesOf(level)) {
         SCOPED_TRACE(level + " " + subLevel);
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
@@ -212,7 +212,7 @@ TEST_P(FirstLevelsArrivalContentTest, EveryStartShowsAPlayerSomethingToEat)
     Options::getInstance()->setViewWidth(1366);
     Options::getInstance()->setViewHeight(768);
     const std::string level = GetParam();
-    for (const std::string& subLevel : subLevelsOf(window, level)) {
+    for (const std::string& subLevel : subLevelNamesOf(level)) {
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         const std::shared_ptr<ElementEntity> player = window.getPlayer(0);
         ASSERT_NE(player, nullptr);
@@ -323,7 +323,7 @@ TEST_P(FirstLevelsHeadingContentTest, APlayerHoldingOneHeadingIsNotHurtInTheFirs
     ASSERT_GE(levels.size(), kFirstLevels);
     for (std::size_t index = 0; index < kFirstLevels; ++index) {
         const std::string& level = levels[index];
-        for (const std::string& subLevel : subLevelsOf(window, level)) {
+        for (const std::string& subLevel : subLevelNamesOf(level)) {
             SCOPED_TRACE(level + " " + subLevel);
             ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
             const std::vector<std::string> hurts = unwarnedHurtsHolding(window, heading.dx, heading.dy);

@@ -2003,12 +2003,12 @@ TEST_F(LevelContentTest, NothingFarAwayFloatsOrGlows)
         const double brightest =
             contentgen::kMostLighterThanItsRock * contentgen::luminance(water[0], water[1], water[2]) + 1.0 / 255.0;
         // The floor's top in the plane, every 8 units across the level, where it has one.
-        const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
+        const contenttest::FloorTop floor(contenttest::floorOutlines(plane));
         constexpr double kFloorStep = 8.0;
         std::vector<double> floorTops;
         for (double x = level->getEdgeLeft(); level->isSideScroll() && x <= level->getEdgeRight(); x += kFloorStep) {
             double top = -1e18;
-            contenttest::topOf(floor, x, top);
+            floor.at(x, top);
             floorTops.push_back(top);
         }
         // The deepest the floor's top lies over the plane's columns from left to right.
@@ -2263,7 +2263,7 @@ TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
         // of the level, lie there.
         std::vector<Element*> plane;
         engine.getLayer(level->getCharacterLayer())->collectAll(plane);
-        const std::vector<std::vector<Vector2>> floor = contenttest::floorOutlines(plane);
+        const contenttest::FloorTop floor(contenttest::floorOutlines(plane));
         float water[3];
         waterColourOf(plane, water);
         const double waterLuminance = contentgen::luminance(water[0], water[1], water[2]);
@@ -2363,7 +2363,7 @@ TEST_F(LevelContentTest, EveryPostIsAPileOfItsPierFromUnderTheFloorUpToTheDeck)
                     for (double at = x - half + behind * level->getEdgeLeft();
                          at <= x + half + behind * level->getEdgeRight(); at += 8.0) {
                         double ground = 0.0;
-                        if (contenttest::topOf(floor, at, ground) && bottom < ground) {
+                        if (floor.at(at, ground) && bottom < ground) {
                             faults.push_back("ends in mid-water at y = " + std::to_string(std::lround(bottom)) +
                                              ", over the floor at (" + std::to_string(std::lround(at)) + ", " +
                                              std::to_string(std::lround(ground)) + ")");

@@ -44,16 +44,16 @@ constexpr double kLeastGap = 2.0;
 class SeabedSandContentTest : public contenttest::SubLevelFilesTest {};
 
 using contenttest::floorOutlines;
-using contenttest::topOf;
 
 // The floor's top line from left to right: the corners of its walls that lie on it.
 std::vector<Vector2> floorLine(const std::vector<std::vector<Vector2>>& outlines)
 {
+    const contenttest::FloorTop floorTop(outlines);
     std::vector<Vector2> line;
     for (const std::vector<Vector2>& outline : outlines) {
         for (const Vector2& point : outline) {
             double top = 0.0;
-            if (topOf(outlines, point.x, top) && point.y <= top + 0.01)
+            if (floorTop.at(point.x, top) && point.y <= top + 0.01)
                 line.push_back(point);
         }
     }
@@ -129,6 +129,7 @@ TEST_F(SeabedSandContentTest, TheSandOfThePlayPlaneIsTheFloorItMeetsDownPastTheV
         double foot = 0.0;
         const std::vector<std::vector<Vector2>> floor = floorOutlines(elements, &foot);
         ASSERT_FALSE(floor.empty()) << entry.name << ": no floor under the surface";
+        const contenttest::FloorTop floorTopAt(floor);
         ASSERT_GE(foot, level->getEdgeBottom()) << entry.name;
         ++seabeds;
 
@@ -173,7 +174,7 @@ TEST_F(SeabedSandContentTest, TheSandOfThePlayPlaneIsTheFloorItMeetsDownPastTheV
         for (std::size_t column = 0; column < columns; ++column) {
             const double x = left + column * kColumnStep;
             double floorTop = 0.0;
-            if (!topOf(floor, x, floorTop))
+            if (!floorTopAt.at(x, floorTop))
                 continue;
             ++columnsRead;
             std::vector<std::pair<double, double>>& pieces = sand[column];
@@ -488,7 +489,7 @@ TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
         ElementEngine* engine = level->getElementEngine();
         std::vector<Element*> plane;
         engine->getLayer(level->getCharacterLayer())->collectAll(plane);
-        const std::vector<std::vector<Vector2>> floor = floorOutlines(plane);
+        const contenttest::FloorTop floor(floorOutlines(plane));
         for (int index = 0; index < level->getCharacterLayer(); ++index) {
             const Layer* layer = engine->getLayer(index);
             std::vector<Element*> elements;
@@ -534,7 +535,7 @@ TEST_F(SeabedSandContentTest, WhatAPictureBehindLeavesUndrawnLiesUnderTheSand)
                 const double to = decoration->getX() + half + behind * level->getEdgeRight();
                 for (double x = from; x <= to; x += 8.0) {
                     double top = 0.0;
-                    ASSERT_TRUE(topOf(floor, x, top)) << name << " is cut where no floor lies, at x = " << x;
+                    ASSERT_TRUE(floor.at(x, top)) << name << " is cut where no floor lies, at x = " << x;
                     ASSERT_GE(cutAt, top + kUnderTheRim)
                         << name << " is cut off at y = " << std::lround(cutAt) << ", over the floor at ("
                         << std::lround(x) << ", " << std::lround(top) << ")";

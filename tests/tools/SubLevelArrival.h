@@ -11,6 +11,7 @@
 #include "game/world/Level.h"
 #include "game/world/MultiLevelDef.h"
 #include "pzui/Utilities.h"
+#include "tests/tools/ListedSubLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,13 @@ inline std::string harmTo(const ElementEntity& creature, const ElementEntity& pl
     return {};
 }
 
-inline std::vector<std::string> subLevelsOf(GameWindow& window, const std::string& level)
+// The level's sub-levels in order, read from the multi-level file the game starts it from: starting
+// the whole level only to list them cost as much as the arrival that follows.
+inline std::vector<std::string> subLevelNamesOf(const std::string& level)
 {
     std::vector<std::string> names;
-    if (!window.startLevel(level, 1, false))
-        return names;
-    const MultiLevelDef* multiLevel = window.getMultiLevel();
-    for (int index = 0; index < multiLevel->getSubLevelCount(); ++index)
-        names.push_back(multiLevel->getSubLevel(index)->getName());
+    for (const SubLevelEntry& entry : subLevelsOf(MultiLevelDef::getFilePath(level)))
+        names.push_back(entry.name);
     return names;
 }
 

@@ -223,7 +223,7 @@ TEST_P(TutorialArrowContentTest, EveryArrowLiesWhollyInTheViewAsItComesInClearOf
     // Each sub-level once, as the first level of the lists that has it brings a player in.
     std::set<std::string> seen;
     for (const std::string& level : contentgen::listedLevels()) {
-        for (const std::string& subLevel : contenttest::subLevelsOf(window, level)) {
+        for (const std::string& subLevel : contenttest::subLevelNamesOf(level)) {
             if (!seen.insert(subLevel).second)
                 continue;
             for (const Layout& layout : kLayouts) {

@@ -33,7 +33,7 @@ namespace {
 
 using contenttest::comeInto;
 using contenttest::kindOf;
-using contenttest::subLevelsOf;
+using contenttest::subLevelNamesOf;
 
 constexpr double kHoldStillSeconds = 10.0;
 constexpr double kOnItsBack = 110.0;
@@ -111,7 +111,7 @@ TEST_P(UprightContentTest, NothingWithAClearUpLiesOnItsBack)
     };
     std::map<std::string, Offence> offences;
     int watchedInAll = 0;
-    for (const std::string& subLevel : subLevelsOf(window, level)) {
+    for (const std::string& subLevel : subLevelNamesOf(level)) {
         ASSERT_NO_FATAL_FAILURE(comeInto(window, level, subLevel));
         std::vector<Watched> watched;
         for (const auto& entity : uprightKindsIn(window))
@@ -216,7 +216,7 @@ TEST(FloatersContentTest, DucksAndPlatformsRightThemselves)
     for (const auto& floaters : kFloaters) {
         for (const bool overTheWaves : {false, true}) {
             for (const double over : {150.0, -170.0}) {
-                const std::string subLevel = subLevelsOf(window, floaters.level).front();
+                const std::string subLevel = subLevelNamesOf(floaters.level).front();
                 SCOPED_TRACE(std::string(floaters.level) + (overTheWaves ? " over the waves" : "") + " turned " +
                              std::to_string(static_cast<int>(over)));
                 ASSERT_NO_FATAL_FAILURE(comeInto(window, floaters.level, subLevel));

@@ -139,8 +139,11 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
     };
     for (const auto& entity : m_entities) {
         if (entity.get() == &player || entity->isDead() || entity->isRemoved() || entity->isPlayer() ||
-            m_memory.avoids(*entity, now) ||
-            (flies(entity.get()) && (heightOverTheWater(*entity) > kLeapReach || now < m_memory.shotUntil)))
+            m_memory.avoids(*entity, now))
+            continue;
+        const double height = heightOverTheWater(*entity);
+        const bool inTheAir = height > 0.0;
+        if (inTheAir && (height > kLeapReach || now < m_memory.shotUntil))
             continue;
         const Vector2 offset = entity->getPosition() - at;
         const double distance = offset.length();
@@ -151,7 +154,7 @@ Vector2 Autopilot::choose(const ElementEntity& player, double now, const Element
                 continue;
             const bool counts = m_outcome.specialsWanted > 0 && entity->getSpecial() > 0;
             // What flies lies a dive under it and a leap further off.
-            const double way = distance + (flies(entity.get()) ? kLeapWay : 0.0);
+            const double way = distance + (inTheAir ? kLeapWay : 0.0);
             if ((counts && !foodCounts) || (counts == foodCounts && way < nearestFood)) {
                 nearestFood = way;
                 food = entity.get();
